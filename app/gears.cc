@@ -1,0 +1,128 @@
+#include "app/gears.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/format.h"
+#include "platform/text_file.h"
+
+namespace toothset {
+namespace {
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The line buffer holds 80 characters and a NUL.
+constexpr size_t kPieceCapacity = 81;
+
+void sort_gears(gear_list& gears) {
+  bool exchanged;
+  do {
+    exchanged = false;
+    for (int i = 0; i + 1 < gears.count; ++i) {
+      if (gears.teeth[i] > gears.teeth[i + 1]) {
+        swap(&gears.teeth[i], &gears.teeth[i + 1], sizeof gears.teeth[0]);
+        exchanged = true;
+      }
+    }
+  } while (exchanged);
+}
+
+}  // namespace
+
+char* trim(char* text) {
+  size_t n = std::strlen(text);
+  while (n > 0 && is_space(text[n - 1])) --n;
+  text[n] = '\0';
+  size_t lead = 0;
+  while (is_space(text[lead])) ++lead;
+  if (lead > 0) std::memmove(text, text + lead, n - lead + 1);
+  return text;
+}
+
+void swap(void* first, void* second, std::int16_t size) {
+  unsigned char temp[80];
+  if (size <= 0 || size > 80) return;
+  std::memcpy(temp, first, static_cast<size_t>(size));
+  std::memcpy(first, second, static_cast<size_t>(size));
+  std::memcpy(second, temp, static_cast<size_t>(size));
+}
+
+double gear_line_number(const char* line) {
+  const char* separators = ",\t;";
+  const char* p = line;
+  while (*p && std::strchr(separators, *p)) ++p;
+  const char* end = p + std::strcspn(p, separators);
+  while (p < end && is_space(*p)) ++p;
+
+  // Sign, digits with at most one point, then an exponent with e, E, d or
+  // D; copied into a text that strtod reads in the C locale.
+  std::string number;
+  const char* q = p;
+  if (q < end && (*q == '+' || *q == '-')) number += *q++;
+  size_t digits = 0;
+  while (q < end && is_digit(*q)) {
+    number += *q++;
+    ++digits;
+  }
+  if (q < end && *q == '.') {
+    number += *q++;
+    while (q < end && is_digit(*q)) {
+      number += *q++;
+      ++digits;
+    }
+  }
+  if (digits == 0) return 0.0;
+  if (q < end && std::strchr("eEdD", *q)) {
+    const char* r = q + 1;
+    std::string exponent = "e";
+    if (r < end && (*r == '+' || *r == '-')) exponent += *r++;
+    if (r < end && is_digit(*r)) {
+      while (r < end && is_digit(*r)) exponent += *r++;
+      number += exponent;
+    }
+  }
+  return std::strtod(number.c_str(), nullptr);
+}
+
+read_status read_gears(platform::disk_interface& disk, platform::console& out,
+                       gear_list& gears, const char* name) {
+  auto file = disk.open_for_reading(name);
+  if (!file) {
+    out.write(platform::format("FAILED TO OPEN DATA FILE: %s\n", name));
+    out.write("\a");
+    return read_status::cannot_open;
+  }
+  platform::text_reader reader(*file);
+  gears.count = 0;
+  bool in_data = false;
+  char piece[kPieceCapacity];
+  while (reader.read_piece(piece, sizeof piece)) {
+    trim(piece);  // a NUL in the piece ends its text here
+    if (std::strstr(piece, "STARTOFDATA")) {
+      in_data = true;
+      continue;
+    }
+    if (!in_data) continue;
+    if (std::strstr(piece, "ENDOFDATA")) break;
+    if (piece[0] == '\0' || piece[0] == ';') continue;
+    if (gears.count == kMaxGears) {
+      out.write(platform::format("More than maximum (%d) change gears in data file\n", kMaxGears));
+      out.write("\a");
+      return read_status::too_many;
+    }
+    double teeth = std::trunc(gear_line_number(piece));
+    if (!(teeth >= -32768.0 && teeth <= 32767.0)) {
+      out.write(platform::format("Tooth count out of range in data file: %s\n", piece));
+      out.write("\a");
+      return read_status::out_of_range;
+    }
+    gears.teeth[gears.count++] = static_cast<std::int16_t>(teeth);
+  }
+  sort_gears(gears);
+  return read_status::ok;
+}
+
+}  // namespace toothset

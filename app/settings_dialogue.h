@@ -1,0 +1,16 @@
+// The settings dialogue: the three prompts that set a run's settings.
+#ifndef TOOTHSET_APP_SETTINGS_DIALOGUE_H_
+#define TOOTHSET_APP_SETTINGS_DIALOGUE_H_
+
+#include "app/train_search.h"
+
+namespace toothset {
+
+/// Asks on the console for the required ratio, the allowable ratio
+/// accuracy and the maximum gear pairs, in this order, and stores each
+/// answer or, where it gives no value, the default.
+void ask_settings(run_settings& settings);
+
+}  // namespace toothset
+
+#endif  // TOOTHSET_APP_SETTINGS_DIALOGUE_H_

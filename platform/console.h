@@ -1,0 +1,39 @@
+// The console: standard output shown at once, and line input from standard
+// input. Both go through C stdio, so that a host program that also uses
+// stdio keeps its output and input in order with ours.
+#ifndef TOOTHSET_PLATFORM_CONSOLE_H_
+#define TOOTHSET_PLATFORM_CONSOLE_H_
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// Writes `text` to standard output and flushes it, so that it is on the
+/// screen before this returns, with or without a line end.
+void console_write(std::string_view text);
+
+/// Reads one line of standard input, of any length, into `line` without its
+/// line end ("\n", or "\r\n"). Returns false, with `line` empty, at the end
+/// of the input or on a read error; a last line without a line end is still
+/// a line. NUL bytes are kept as they stand.
+bool read_line(std::string& line);
+
+/// What the program writes to the console. The real one is standard
+/// output; tests use a recording one.
+class console {
+ public:
+  virtual ~console() = default;
+  /// Shows `text` at once.
+  virtual void write(std::string_view text) = 0;
+};
+
+/// The console on standard output.
+class real_console : public console {
+ public:
+  void write(std::string_view text) override { console_write(text); }
+};
+
+}  // namespace platform
+
+#endif  // TOOTHSET_PLATFORM_CONSOLE_H_

@@ -1,0 +1,79 @@
+#include "platform/disk.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+namespace {
+
+class real_input_file : public input_file {
+ public:
+  explicit real_input_file(int fd) : fd_(fd) {}
+  ~real_input_file() override { ::close(fd_); }
+  long read(char* buf, size_t size) override {
+    for (;;) {
+      ssize_t n = ::read(fd_, buf, size);
+      if (n >= 0) return static_cast<long>(n);
+      if (errno != EINTR) return -1;
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+class real_output_file : public output_file {
+ public:
+  explicit real_output_file(int fd) : fd_(fd) {}
+  ~real_output_file() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool write(const char* data, size_t size) override {
+    if (fd_ < 0) return false;
+    while (size > 0) {
+      ssize_t n = ::write(fd_, data, size);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (n == 0) return false;
+      data += n;
+      size -= static_cast<size_t>(n);
+    }
+    return true;
+  }
+  bool close() override {
+    if (fd_ < 0) return false;
+    int rc = ::close(fd_);
+    fd_ = -1;
+    // After EINTR the descriptor is gone on Linux; the data was handed over.
+    return rc == 0 || errno == EINTR;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<input_file> real_disk_interface::open_for_reading(const char* name) {
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<real_input_file>(fd);
+}
+
+std::unique_ptr<output_file> real_disk_interface::open_for_writing(const char* name) {
+  int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  return std::make_unique<real_output_file>(fd);
+}
+
+}  // namespace platform

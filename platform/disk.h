@@ -1,0 +1,53 @@
+// Files, behind a small interface so that tests can put a fake disk in
+// place of the real one.
+#ifndef TOOTHSET_PLATFORM_DISK_H_
+#define TOOTHSET_PLATFORM_DISK_H_
+
+#include <cstddef>
+#include <memory>
+
+namespace platform {
+
+/// A file open for reading, read as bytes.
+class input_file {
+ public:
+  virtual ~input_file() = default;
+  /// Reads up to `size` bytes into `buf`. Returns the number read, 0 at the
+  /// end of the file, or -1 when reading fails.
+  virtual long read(char* buf, size_t size) = 0;
+};
+
+/// A file open for writing, written as bytes.
+class output_file {
+ public:
+  virtual ~output_file() = default;
+  /// Writes all `size` bytes. Returns false when they could not all be
+  /// written (a full disk, for instance).
+  virtual bool write(const char* data, size_t size) = 0;
+  /// Closes the file. Returns false when closing reports a failure. Called
+  /// at most once; a file not closed is closed by its destructor.
+  virtual bool close() = 0;
+};
+
+/// Where the program opens its files.
+class disk_interface {
+ public:
+  virtual ~disk_interface() = default;
+  /// Opens `name` for reading. Null when it cannot be opened, a directory
+  /// included.
+  virtual std::unique_ptr<input_file> open_for_reading(const char* name) = 0;
+  /// Opens `name` for writing, created if absent and emptied if present.
+  /// Null when it cannot be opened.
+  virtual std::unique_ptr<output_file> open_for_writing(const char* name) = 0;
+};
+
+/// The files of the current directory, through POSIX calls.
+class real_disk_interface : public disk_interface {
+ public:
+  std::unique_ptr<input_file> open_for_reading(const char* name) override;
+  std::unique_ptr<output_file> open_for_writing(const char* name) override;
+};
+
+}  // namespace platform
+
+#endif  // TOOTHSET_PLATFORM_DISK_H_

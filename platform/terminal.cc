@@ -1,0 +1,129 @@
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+namespace {
+
+// Signal handlers can reach nothing but globals, so the state that they
+// need lives here, and only here: the terminal, its own settings, the
+// switched ones, and the interrupt mark. It is set before the handlers are
+// installed and cleared after they are removed.
+int g_tty = -1;
+struct termios g_saved;
+struct termios g_switched;
+volatile sig_atomic_t g_interrupted = 0;
+
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction g_old_int, g_old_tstp, g_old_fatal[3];
+
+void restore_terminal() {
+  if (g_tty >= 0) tcsetattr(g_tty, TCSANOW, &g_saved);
+}
+
+void on_interrupt(int) { g_interrupted = 1; }
+
+// Ends the program by the signal's own default action, terminal restored.
+void on_fatal(int sig) {
+  int saved_errno = errno;
+  restore_terminal();
+  struct sigaction dfl = {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(sig, &dfl, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  errno = saved_errno;
+}
+
+// Ctrl-Z: give the shell its terminal back, stop, and switch again on
+// continuing, taking whatever settings the terminal has been given
+// meanwhile as its own.
+void on_stop(int) {
+  int saved_errno = errno;
+  restore_terminal();
+  struct sigaction dfl = {}, self = {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, &self);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);
+  // Continued.
+  sigaction(SIGTSTP, &self, nullptr);
+  if (g_tty >= 0 && tcgetpgrp(g_tty) == getpgrp()) {
+    struct termios now;
+    if (tcgetattr(g_tty, &now) == 0) {
+      g_saved = now;
+      g_switched = now;
+      g_switched.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+      g_switched.c_cc[VMIN] = 1;
+      g_switched.c_cc[VTIME] = 0;
+    }
+    tcsetattr(g_tty, TCSANOW, &g_switched);
+  }
+  errno = saved_errno;
+}
+
+void install(int sig, void (*handler)(int), struct sigaction* old) {
+  struct sigaction sa = {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(sig, &sa, old);
+}
+
+}  // namespace
+
+search_terminal::search_terminal() {
+  g_interrupted = 0;
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // A program in the background leaves the terminal to the foreground: its
+  // keys are not ours, and switching it would stop us.
+  if (fd >= 0 && (tcgetpgrp(fd) != getpgrp() || tcgetattr(fd, &g_saved) != 0)) {
+    close(fd);
+    fd = -1;
+  }
+  fd_ = fd;
+  install(SIGINT, on_interrupt, &g_old_int);
+  if (fd_ < 0) return;
+  g_switched = g_saved;
+  g_switched.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  g_switched.c_cc[VMIN] = 1;
+  g_switched.c_cc[VTIME] = 0;
+  g_tty = fd_;
+  for (int i = 0; i < 3; ++i) install(kFatalSignals[i], on_fatal, &g_old_fatal[i]);
+  install(SIGTSTP, on_stop, &g_old_tstp);
+  tcsetattr(fd_, TCSANOW, &g_switched);
+}
+
+search_terminal::~search_terminal() {
+  if (fd_ >= 0) {
+    restore_terminal();
+    sigaction(SIGTSTP, &g_old_tstp, nullptr);
+    for (int i = 0; i < 3; ++i) sigaction(kFatalSignals[i], &g_old_fatal[i], nullptr);
+    g_tty = -1;
+    close(fd_);
+  }
+  sigaction(SIGINT, &g_old_int, nullptr);
+}
+
+bool search_terminal::key_waiting() const {
+  if (g_interrupted) return true;
+  if (fd_ < 0) return false;
+  int n = 0;
+  return ioctl(fd_, FIONREAD, &n) == 0 && n > 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+// Text files as the program's files are kept: lines end in CR LF on
+// writing; on reading CR LF and LF both end a line and Ctrl-Z ends the file.
+#ifndef TOOTHSET_PLATFORM_TEXT_FILE_H_
+#define TOOTHSET_PLATFORM_TEXT_FILE_H_
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/disk.h"
+
+namespace platform {
+
+/// Reads a text file in pieces, the way fgets reads a text stream: a CR
+/// directly before an LF is dropped (a CR anywhere else is kept), and a
+/// Ctrl-Z (26) ends the file. A read failure ends the file too.
+class text_reader {
+ public:
+  explicit text_reader(input_file& file) : file_(file) {}
+
+  /// Reads the next piece into `buf`: a whole line with its LF, or, for a
+  /// line longer than `capacity` - 1 characters, its next `capacity` - 1
+  /// characters. The piece is NUL-terminated; it may hold NUL bytes of its
+  /// own, and `*length` (when given) tells its true length. Returns false,
+  /// with nothing stored, at the end of the file. `capacity` must be at
+  /// least 2.
+  bool read_piece(char* buf, size_t capacity, size_t* length = nullptr);
+
+  /// True when the end came from a read failure rather than the file's end.
+  bool failed() const { return failed_; }
+
+ private:
+  int next_char();  // the next character after CR LF folding; -1 at the end
+  int next_byte();  // the next raw byte; -1 at the end
+  int peek_byte();
+
+  input_file& file_;
+  char buf_[65536];
+  size_t pos_ = 0;
+  size_t len_ = 0;
+  bool eof_ = false;
+  bool failed_ = false;
+};
+
+/// Writes text to a file through a buffer, each "\n" as CR LF.
+class text_writer {
+ public:
+  explicit text_writer(output_file& file) : file_(file) {}
+  ~text_writer() = default;
+
+  /// Adds `text`. Returns false once any write has failed; nothing is
+  /// written after a failure.
+  bool write(std::string_view text);
+  /// Hands everything buffered to the file.
+  bool flush();
+  /// Flushes and closes the file. Returns true only when every write and
+  /// the close succeeded.
+  bool close();
+  /// True once a write or the close has failed.
+  bool failed() const { return failed_; }
+
+ private:
+  bool spill();
+
+  output_file& file_;
+  std::string buf_;
+  bool failed_ = false;
+  bool closed_ = false;
+  static constexpr size_t kBufferSize = 1 << 16;
+};
+
+}  // namespace platform
+
+#endif  // TOOTHSET_PLATFORM_TEXT_FILE_H_
