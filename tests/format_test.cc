@@ -2,4 +2,128 @@
 
 #include <gtest/gtest.h>
 
-TEST(Format, Placeholder) { EXPECT_EQ(platform::format("%g", 1e-5), "1e-005"); }
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <regex>
+#include <string>
+
+namespace platform {
+namespace {
+
+TEST(Format, ExponentsHaveThreeDigits) {
+  struct {
+    const char* fmt;
+    double value;
+    const char* out;
+  } cases[] = {
+      {"%g", 0.00001, "1e-005"},
+      {"%.3E", 0.0125, "1.250E-002"},
+      {"%.3E", 1500, "1.500E+003"},
+      {"%.3E", 0.0, "0.000E+000"},
+      {"%.3E", -0.02, "-2.000E-002"},
+      {"%g", 1e100, "1e+100"},
+      {"%g", 1e-300, "1e-300"},
+      {"%e", 1.0, "1.000000e+000"},
+      {"%G", 2.5e-7, "2.5E-007"},
+      {"%g", 0.5, "0.5"},
+      {"%g", 123456, "123456"},
+      {"%g", 1234567, "1.23457e+006"},
+      {"%12.2e|", 12345, "   1.23e+004|"},
+      {"%-12.2e|", 12345, "1.23e+004   |"},
+      {"%012.2e", -1.5, "-001.50e+000"},
+      {"%+.1e", 3.0, "+3.0e+000"},
+      {"% .1e", 3.0, " 3.0e+000"},
+      {"%#.0e", 3.0, "3.e+000"},
+      {"%e", INFINITY, "inf"},
+      {"%E", -INFINITY, "-INF"},
+      {"%08e", INFINITY, "     inf"},
+      {"%g", NAN, "nan"},
+      {"%f", 1e-5, "0.000010"},
+      {"%.2lf", 1234567.891, "1234567.89"},
+      {"%a", 1.0, "0x1p+0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(format(c.fmt, c.value), c.out) << c.fmt;
+}
+
+TEST(Format, WidthStarAndLongDouble) {
+  EXPECT_EQ(format("%*.*e|", 11, 1, 5.0), "   5.0e+000|");
+  EXPECT_EQ(format("%*e|", -14, 5.0), "5.000000e+000 |");
+  EXPECT_EQ(format("%Lg", 1e-5L), "1e-005");
+  EXPECT_EQ(format("%Le", 1e-4000L), "1.000000e-4000");
+}
+
+TEST(Format, OtherConversionsAsPrintf) {
+  EXPECT_EQ(format("%d,%5d|%-4d|%i", 42, -7, 3, 0), "42,   -7|3   |0");
+  EXPECT_EQ(format("%ld %lu %lld", -1234567L, 4000000000UL, -5LL), "-1234567 4000000000 -5");
+  EXPECT_EQ(format("%hd %hu %hhd", 70000, 70000, 300), "4464 4464 44");
+  EXPECT_EQ(format("%u %x %X %o %#x", 65535u, 255u, 255u, 8u, 16u), "65535 ff FF 10 0x10");
+  EXPECT_EQ(format("%c%c", 'A', 'b'), "Ab");
+  EXPECT_EQ(format("%s|%5s|%-5s|%.2s", "abc", "ab", "ab", "abcdef"), "abc|   ab|ab   |ab");
+  EXPECT_EQ(format("100%% %s", "e+05"), "100% e+05");  // text from %s keeps its exponent
+  EXPECT_EQ(format("%zu %jd", size_t{7}, intmax_t{-8}), "7 -8");
+}
+
+TEST(Format, OddFormatTextsAreSafe) {
+  int n = 0;
+  EXPECT_EQ(format("a%nb", &n), "ab");
+  EXPECT_EQ(n, 0);
+  // Texts that no compiler check would let through, as a format built at
+  // run time might be.
+  struct {
+    std::string fmt;
+    const char* out;
+  } cases[] = {{"50%", "50"}, {"%y%k", "%y%k"}, {"", ""}, {"%5", ""}, {"%-", ""}};
+  for (const auto& c : cases) {
+    std::string out;
+    append_format(out, c.fmt.c_str(), 0);
+    EXPECT_EQ(out, c.out) << c.fmt;
+  }
+}
+
+TEST(Format, LongOutputIsNotCut) {
+  std::string s = format("%f", 1e300);
+  EXPECT_EQ(s.size(), 301u + 7u);
+  EXPECT_EQ(s.substr(0, 4), "1000");
+  std::string big(5000, 'q');
+  EXPECT_EQ(format("[%s]", big.c_str()), "[" + big + "]");
+}
+
+TEST(Format, AgreesWithPrintfApartFromTheExponent) {
+  // Without a field width the only difference from printf is the exponent,
+  // widened with zeros to three digits.
+  const char* fmts[] = {"%g", "%.3E", "%e", "%.10g", "%.0e", "%+g", "%G", "%#g"};
+  const double values[] = {0, -0.0, 1, -1, 0.1, 1e-5, 123.456, 9.9999e99, 5e-324,
+                           std::numeric_limits<double>::max(), 1e21, 7e-10, 1e16, 0.0001};
+  const std::regex exponent("([eE][+-])([0-9]{1,2})$");
+  for (const char* f : fmts) {
+    for (double v : values) {
+      char ref[512];
+      std::snprintf(ref, sizeof ref, f, v);
+      std::smatch m;
+      std::string expected = ref;
+      if (std::regex_search(expected, m, exponent))
+        expected = m.prefix().str() + m[1].str() + std::string(3 - m[2].length(), '0') + m[2].str();
+      EXPECT_EQ(format(f, v), expected) << f << " of " << v;
+    }
+  }
+}
+
+TEST(WidenExponent, OnlyTouchesAnExponent) {
+  struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"1e+05", "1e+005"}, {"-2E-7", "-2E-007"}, {"1e+123", "1e+123"}, {"1e+1234", "1e+1234"},
+      {"12.5", "12.5"},    {"inf", "inf"},       {"1e", "1e"},         {"1e+", "1e+"},
+      {"e5", "e5"},
+  };
+  for (const auto& c : cases) {
+    std::string s = c.in;
+    widen_exponent(s);
+    EXPECT_EQ(s, c.out) << c.in;
+  }
+}
+
+}  // namespace
+}  // namespace platform
