@@ -1,0 +1,204 @@
+// Fuzzes the gear list reader with arbitrary file contents, handed out in
+// arbitrary read sizes and optionally cut short by a read failure. Every
+// outcome is checked against a plain model of the file format written here
+// from the format's rules: the same status, the same gears in the same
+// order, the same console text.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/gears.h"
+#include "platform/console.h"
+#include "platform/disk.h"
+
+namespace {
+
+class memory_input : public platform::input_file {
+ public:
+  memory_input(const std::string& data, size_t chunk, size_t fail_at)
+      : data_(data), chunk_(chunk), fail_at_(fail_at) {}
+  long read(char* buf, size_t size) override {
+    if (pos_ >= fail_at_) return -1;
+    size_t n = size;
+    if (n > chunk_) n = chunk_;
+    if (n > data_.size() - pos_) n = data_.size() - pos_;
+    if (n > fail_at_ - pos_) n = fail_at_ - pos_;
+    std::memcpy(buf, data_.data() + pos_, n);
+    pos_ += n;
+    return static_cast<long>(n);
+  }
+
+ private:
+  const std::string& data_;
+  size_t chunk_, fail_at_, pos_ = 0;
+};
+
+class memory_disk : public platform::disk_interface {
+ public:
+  memory_disk(const std::string& data, size_t chunk, size_t fail_at)
+      : data_(data), chunk_(chunk), fail_at_(fail_at) {}
+  std::unique_ptr<platform::input_file> open_for_reading(const char* name) override {
+    if (std::strcmp(name, toothset::kGearFileName) != 0) return nullptr;
+    return std::make_unique<memory_input>(data_, chunk_, fail_at_);
+  }
+  std::unique_ptr<platform::output_file> open_for_writing(const char*) override {
+    return nullptr;
+  }
+
+ private:
+  const std::string& data_;
+  size_t chunk_, fail_at_;
+};
+
+class recording_console : public platform::console {
+ public:
+  std::string text;
+  void write(std::string_view t) override { text.append(t); }
+};
+
+struct outcome {
+  toothset::read_status status = toothset::read_status::ok;
+  std::vector<std::int16_t> teeth;
+  std::string console;
+};
+
+// ---- The model -------------------------------------------------------------
+
+bool white(char c) { return c == 9 || c == 10 || c == 11 || c == 12 || c == 13 || c == 32; }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+bool separator(char c) { return c == ',' || c == '\t' || c == ';'; }
+
+// The pieces of the file: lines of at most 80 characters (CR LF as LF), the
+// file ending at a Ctrl-Z.
+std::vector<std::string> model_pieces(const std::string& file) {
+  std::string text;
+  for (size_t i = 0; i < file.size(); ++i) {
+    if (file[i] == 26) break;
+    if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n') continue;
+    text += file[i];
+  }
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (char c : text) {
+    piece += c;
+    if (c == '\n' || piece.size() == 80) {
+      pieces.push_back(piece);
+      piece.clear();
+    }
+  }
+  if (!piece.empty()) pieces.push_back(piece);
+  return pieces;
+}
+
+std::string model_trim(std::string s) {
+  s = s.substr(0, s.find('\0'));
+  size_t b = 0, e = s.size();
+  while (b < e && white(s[b])) ++b;
+  while (e > b && white(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+// The number at the start of the first field, before it is cut.
+double model_number(const std::string& line) {
+  size_t i = 0;
+  while (i < line.size() && separator(line[i])) ++i;
+  size_t end = i;
+  while (end < line.size() && !separator(line[end])) ++end;
+  std::string field = line.substr(i, end - i);
+  size_t p = 0;
+  while (p < field.size() && white(field[p])) ++p;
+  std::string num;
+  if (p < field.size() && (field[p] == '+' || field[p] == '-')) num += field[p++];
+  size_t before = 0, after = 0;
+  while (p < field.size() && digit(field[p])) num += field[p++], ++before;
+  if (p < field.size() && field[p] == '.') {
+    num += field[p++];
+    while (p < field.size() && digit(field[p])) num += field[p++], ++after;
+  }
+  if (before + after == 0) return 0.0;
+  if (p < field.size() && std::strchr("eEdD", field[p])) {
+    size_t q = p + 1;
+    std::string exp = "e";
+    if (q < field.size() && (field[q] == '+' || field[q] == '-')) exp += field[q++];
+    if (q < field.size() && digit(field[q])) {
+      while (q < field.size() && digit(field[q])) exp += field[q++];
+      num += exp;
+    }
+  }
+  return std::strtod(num.c_str(), nullptr);
+}
+
+outcome model(const std::string& file) {
+  outcome out;
+  bool in_data = false;
+  for (const std::string& raw : model_pieces(file)) {
+    std::string piece = model_trim(raw);
+    if (piece.find("STARTOFDATA") != std::string::npos) {
+      in_data = true;
+      continue;
+    }
+    if (!in_data) continue;
+    if (piece.find("ENDOFDATA") != std::string::npos) break;
+    if (piece.empty() || piece[0] == ';') continue;
+    if (out.teeth.size() == 200) {
+      out.status = toothset::read_status::too_many;
+      out.console = "More than maximum (200) change gears in data file\n\a";
+      return out;
+    }
+    double t = std::trunc(model_number(piece));
+    if (!(t >= -32768.0 && t <= 32767.0)) {
+      out.status = toothset::read_status::out_of_range;
+      out.console = "Tooth count out of range in data file: " + piece + "\n\a";
+      return out;
+    }
+    out.teeth.push_back(static_cast<std::int16_t>(t));
+  }
+  // Equal tooth counts are indistinguishable, so any sort gives the order.
+  for (size_t i = 1; i < out.teeth.size(); ++i)
+    for (size_t j = i; j > 0 && out.teeth[j - 1] > out.teeth[j]; --j)
+      std::swap(out.teeth[j - 1], out.teeth[j]);
+  return out;
+}
+
+outcome run_reader(const std::string& file, size_t chunk, size_t fail_at) {
+  memory_disk disk(file, chunk, fail_at);
+  recording_console console;
+  toothset::gear_list gears;
+  outcome out;
+  out.status = toothset::read_gears(disk, console, gears);
+  if (gears.count < 0 || gears.count > toothset::kMaxGears) std::abort();
+  out.teeth.assign(gears.teeth, gears.teeth + gears.count);
+  out.console = console.text;
+  return out;
+}
+
+void check_same(const outcome& got, const outcome& want) {
+  if (got.status != want.status || got.console != want.console) std::abort();
+  // On a refused file the list is unsorted and of no use; only the
+  // message and the status count then.
+  if (got.status == toothset::read_status::ok && got.teeth != want.teeth) std::abort();
+}
+
+}  // namespace
+
+// Input: one byte choosing the read size, one choosing where a read fails
+// (0: never), then the file.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  const size_t chunk = 1 + data[0] % 97;
+  const size_t fail_code = data[1];
+  std::string file(reinterpret_cast<const char*>(data + 2), size - 2);
+
+  check_same(run_reader(file, SIZE_MAX, SIZE_MAX), model(file));
+  check_same(run_reader(file, chunk, SIZE_MAX), model(file));
+  if (fail_code != 0) {
+    // A read failure ends the file where it happens.
+    size_t fail_at = file.empty() ? 0 : (fail_code * 7919u) % (file.size() + 1);
+    check_same(run_reader(file, chunk, fail_at), model(file.substr(0, fail_at)));
+  }
+  return 0;
+}
