@@ -1,0 +1,127 @@
+#include "app/settings_dialogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/console_capture.h"
+#include "tests/program_runner.h"
+
+namespace {
+
+using testing_support::run_captured;
+using testing_support::run_with_gears;
+using toothset::run_settings;
+
+const std::string kPrompts =
+    "Required ratio [0.5] ? Allowable ratio accuracy [0.01 %] ? "
+    "Maximum gear pairs to examine [1] ? ";
+
+struct dialogue_case {
+  std::string input;
+  double ratio;
+  double accuracy;
+  int max_pairs;
+  std::string after_prompts;  // the console after the three prompts
+};
+
+TEST(SettingsDialogue, AnswersDefaultsAndTheLimitOfTenPairs) {
+  const dialogue_case cases[] = {
+      {"\n\n\n", 0.5, 0.01, 1, ""},
+      {"", 0.5, 0.01, 1, ""},
+      {"abc\nx\n?\n", 0.5, 0.01, 1, ""},
+      {"1.75\n0.5\n3\n", 1.75, 0.5, 3, ""},
+      {"1.75\n", 1.75, 0.01, 1, ""},
+      {"\n\n2.9\n", 0.5, 0.01, 2, ""},
+      {"\n-1\n0\n", 0.5, -1, 0, ""},
+      {"\n\n-5\n", 0.5, 0.01, -5, ""},
+      {"\n\n10\n", 0.5, 0.01, 10, ""},
+      {"\n\n11\n", 0.5, 0.01, 10, "Maximum gear pairs limited to 10\n"},
+      {"\n\n32767\n", 0.5, 0.01, 10, "Maximum gear pairs limited to 10\n"},
+      {"\n\n40000\n", 0.5, 0.01, 1, ""},  // beyond a 16-bit integer: no value
+      {"0.5\r\n0.01\r\n1\r\n", 0.5, 0.01, 1, ""},
+  };
+  for (const auto& c : cases) {
+    // Start from settings other than the defaults: every field is set.
+    run_settings start{9, 9, 9};
+    std::string block(sizeof start, '\0');
+    std::memcpy(block.data(), &start, sizeof start);
+    auto run = run_captured(c.input, block, [](char* b) {
+      run_settings s;
+      std::memcpy(&s, b, sizeof s);
+      toothset::ask_settings(s);
+      std::memcpy(b, &s, sizeof s);
+    });
+    run_settings got;
+    std::memcpy(&got, run.block.data(), sizeof got);
+    EXPECT_EQ(got.required_ratio, c.ratio) << c.input;
+    EXPECT_EQ(got.accuracy, c.accuracy) << c.input;
+    EXPECT_EQ(got.max_pairs, c.max_pairs) << c.input;
+    EXPECT_EQ(run.out, kPrompts + c.after_prompts) << c.input;
+  }
+}
+
+// Whole runs of the program, answering the prompts as a user would.
+const std::string kFourGears = "STARTOFDATA\n20\n30\n40\n60\nENDOFDATA\n";
+const std::string kHead =
+    "TOOTHSET CALCULATIONS\n\nNumber of gears read = 4\nNumber of unique gear pairs = 6\n";
+const std::string kPatience = "\npatience...\n You can press any key to abort\n";
+const std::string kDataOn = "\n\nYour data is on: TOOTHSET.OUT\n";
+
+// The typical run: 0.5, 0.01 % and one pair, however the answers give them.
+TEST(SettingsDialogueRun, DefaultsFromEmptyNonNumericAndMissingAnswers) {
+  const std::string console = kHead + kPrompts + kPatience +
+                              "\nlooping on 1 gear pairs\n1,2," + kDataOn;
+  const std::string report =
+      "Required ratio = 0.5\r\nAllowable ratio accuracy = 0.01 %\r\n"
+      "\r\n 1 GEAR PAIR(S)\r\n\r\n"
+      " 20:40  0.500000  0.000E+000 %\r\n"
+      " 30:60  0.500000  0.000E+000 %\r\n";
+  for (const std::string input : {"\n\n\n", "abc\n?\nmany\n", "", "0.5\n", "0.5\n0.01\n1\n"}) {
+    const auto r = run_with_gears(kFourGears, input);
+    EXPECT_EQ(r.console, console) << input;
+    EXPECT_EQ(r.report, report) << input;
+    EXPECT_EQ(r.status, 0) << input;
+  }
+}
+
+TEST(SettingsDialogueRun, TheAnswersAreUsed) {
+  const auto r = run_with_gears(kFourGears, "1.5\n0\n1\n");
+  EXPECT_EQ(r.console, kHead + kPrompts + kPatience + "\nlooping on 1 gear pairs\n1,2," + kDataOn);
+  EXPECT_EQ(r.report,
+            "Required ratio = 1.5\r\nAllowable ratio accuracy = 0 %\r\n"
+            "\r\n 1 GEAR PAIR(S)\r\n\r\n"
+            " 30:20  1.500000  0.000E+000 %\r\n"
+            " 60:40  1.500000  0.000E+000 %\r\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST(SettingsDialogueRun, AnAccuracyThatAcceptsNothing) {
+  const auto r = run_with_gears(kFourGears, "0.5\n-1\n0\n");
+  EXPECT_EQ(r.console,
+            kHead + kPrompts + kPatience + "\nlooping on 1 gear pairs\n\nNO SOLUTION FOUND\n");
+  EXPECT_EQ(r.report,
+            "Required ratio = 0.5\r\nAllowable ratio accuracy = -1 %\r\n"
+            "\r\n 1 GEAR PAIR(S)\r\n\r\n");
+}
+
+TEST(SettingsDialogueRun, MoreThanTenPairsSearchesTen) {
+  const auto r = run_with_gears("STARTOFDATA\n20\n40\n60\nENDOFDATA\n", "\n\n25\n");
+  std::string console =
+      "TOOTHSET CALCULATIONS\n\nNumber of gears read = 3\nNumber of unique gear pairs = 3\n" +
+      kPrompts + "Maximum gear pairs limited to 10\n" + kPatience +
+      "\nlooping on 1 gear pairs\n1,";
+  std::string report =
+      "Required ratio = 0.5\r\nAllowable ratio accuracy = 0.01 %\r\n"
+      "\r\n 1 GEAR PAIR(S)\r\n\r\n 20:40  0.500000  0.000E+000 %\r\n";
+  for (int k = 2; k <= 10; ++k) {
+    console += "\nlooping on " + std::to_string(k) + " gear pairs\n";
+    report += "\r\n " + std::to_string(k) + " GEAR PAIR(S)\r\n\r\n";
+  }
+  EXPECT_EQ(r.console, console + kDataOn);
+  EXPECT_EQ(r.report, report);
+  EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace
