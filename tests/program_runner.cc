@@ -28,8 +28,9 @@ temp_dir::~temp_dir() {
   std::error_code ec;
   // Make anything a test locked readable again so that it can go.
   for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ec))
-    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
+    if (!entry.is_symlink(ec))
+      std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(path_, ec);
 }
 
@@ -39,6 +40,9 @@ void temp_dir::write(const std::string& name, const std::string& bytes) const {
 }
 
 std::string temp_dir::read(const std::string& name) const {
+  struct stat st;
+  if (lstat(file(name).c_str(), &st) != 0) return "<missing>";
+  if (!S_ISREG(st.st_mode)) return "<not a file>";  // a link, say to /dev/full
   std::ifstream in(file(name), std::ios::binary);
   if (!in) return "<missing>";
   std::ostringstream s;

@@ -21,7 +21,8 @@ class temp_dir {
   std::string file(const std::string& name) const { return path_ + "/" + name; }
   /// Writes `bytes` to `name` inside the directory.
   void write(const std::string& name, const std::string& bytes) const;
-  /// The bytes of `name`, or "<missing>" when there is no such file.
+  /// The bytes of `name`; "<missing>" when there is no such file, and
+  /// "<not a file>" when it is a link, a directory or a device.
   std::string read(const std::string& name) const;
 
  private:
@@ -32,7 +33,7 @@ class temp_dir {
 struct run_result {
   std::string console;  ///< everything written to standard output
   std::string errors;   ///< everything written to standard error
-  std::string report;   ///< TOOTHSET.OUT's bytes, or "<missing>"
+  std::string report;   ///< TOOTHSET.OUT's bytes, as temp_dir::read gives them
   int status = -1;      ///< the exit status; 128 + signal when killed
 };
 
