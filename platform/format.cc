@@ -1,5 +1,6 @@
 #include "platform/format.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,7 +16,19 @@ struct conversion_spec {
   int precision = -1;  // -1: none
   std::string length;  // "", "hh", "h", "l", "ll", "L", "j", "z", "t", "q"
   char conv = 0;
+  bool too_wide = false;  // a width or precision beyond what printf can give
 };
+
+// Reads the digits at `p` into `value`; a number beyond INT_MAX marks the
+// conversion too wide instead of overflowing.
+void read_count(const char*& p, int& value, bool& too_wide) {
+  value = 0;
+  while (*p >= '0' && *p <= '9') {
+    int digit = *p++ - '0';
+    if (value > (INT_MAX - digit) / 10) too_wide = true;
+    else value = value * 10 + digit;
+  }
+}
 
 // Formats one argument with snprintf into `out`, growing as needed.
 template <typename T>
@@ -111,7 +124,7 @@ void append_vformat(std::string& out, const char* fmt, va_list args) {
       ++p;
     } else if (*p >= '0' && *p <= '9') {
       c.width = 0;
-      while (*p >= '0' && *p <= '9') c.width = c.width * 10 + (*p++ - '0');
+      read_count(p, c.width, c.too_wide);
     }
     if (*p == '.') {
       ++p;
@@ -121,7 +134,7 @@ void append_vformat(std::string& out, const char* fmt, va_list args) {
         if (c.precision < 0) c.precision = -1;
         ++p;
       } else {
-        while (*p >= '0' && *p <= '9') c.precision = c.precision * 10 + (*p++ - '0');
+        read_count(p, c.precision, c.too_wide);
       }
     }
     while (*p && std::strchr("hlLjztq", *p)) c.length += *p++;
@@ -129,6 +142,10 @@ void append_vformat(std::string& out, const char* fmt, va_list args) {
     if (!c.conv) break;  // a lone "%" at the end writes nothing
     ++p;
     const std::string& len = c.length;
+    // Like printf, which fails on such a conversion, a too wide one writes
+    // nothing; it still takes its argument.
+    if (c.too_wide) c.width = c.precision = -1;
+    const size_t mark = out.size();
     switch (c.conv) {
       case 'd':
       case 'i':
@@ -183,6 +200,7 @@ void append_vformat(std::string& out, const char* fmt, va_list args) {
         out.append(start, static_cast<size_t>(p - start));
         break;
     }
+    if (c.too_wide) out.resize(mark);
   }
   va_end(ap);
 }

@@ -127,3 +127,22 @@ TEST(WidenExponent, OnlyTouchesAnExponent) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A width or precision beyond what printf can give makes its conversion
+// write nothing, as printf's own failure would, without overflowing; the
+// argument is still taken, so the next conversion gets its own.
+TEST(Format, WidthsBeyondTheIntegerRangeWriteNothing) {
+  // Built at run time: the compiler would refuse them as literals.
+  const std::string too_wide_int = std::string("[%") + "99999999999d|%d]";
+  const std::string too_precise = std::string("[%.") + "99999999999f|%d]";
+  const std::string too_wide_text = std::string("[%") + "2147483648s|%s]";
+  EXPECT_EQ(format(too_wide_int.c_str(), 1, 2), "[|2]");
+  EXPECT_EQ(format(too_precise.c_str(), 1.5, 2), "[|2]");
+  EXPECT_EQ(format(too_wide_text.c_str(), "a", "b"), "[|b]");
+}
+
+}  // namespace
+}  // namespace platform
