@@ -17,15 +17,30 @@ std::int8_t cf(const char* conversion);
 
 /// The fewest decimals, 0 to 9 (10 when none is enough), with which the
 /// float (type 8) or double `value` printed with the conversion's letter
-/// reads back to within 1e-9 of itself.
+/// (its first character of "eEfFgG") reads back to within 1e-9 of itself.
+/// A float is compared in float precision. An infinity or a NaN gives 0,
+/// and so does a text without a conversion letter. Writes nothing, unless
+/// `cf` does.
 std::int16_t ndec(const void* value, const char* conversion);
 
 /// Prints `label` = and the value, with automatic decimals, engineering
-/// form of exponents and thousands separators as the kind calls for.
+/// form of exponents and thousands separators as the kind calls for; an
+/// empty label prints the value alone. A newline follows when the
+/// conversion holds one and the printed text does not. A conversion that
+/// names no kind, or whose format does not fit the value (more or fewer
+/// than one conversion, "*" or "n", a letter or size of another kind, a
+/// conversion behind the conversion letter), prints the line "vpr ERROR"
+/// and nothing else. The label is plain text.
 void vpr(const char* label, const void* value, const char* conversion);
 
 /// Asks for a value: shows "label [default hint] ? ", reads one line and
-/// stores the value that it gives, or the default when it gives none.
+/// stores the value that it gives, or the default converted to the kind
+/// when it gives none (an empty or unreadable line, a number outside the
+/// kind's range, the end of the input). Only the first 39 characters of
+/// the line count, up to a NUL. A string variable (room for 40 bytes)
+/// shows its own text as the default and is kept on an empty line. A
+/// conversion that names no kind shows "VIN ERROR" and reads nothing.
+/// Never writes past the width of the kind; label and hint are plain text.
 void vin(const char* label, void* value, const char* conversion, double default_value,
          const char* hint);
 
