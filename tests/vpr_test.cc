@@ -195,6 +195,30 @@ TEST(Vpr, AcceptsFormatsThatFitTheValue) {
   });
 }
 
+// Each conversion gets the argument type it takes, whatever the kind.
+TEST(Vpr, ArgumentsFitTheConversionLetter) {
+  expect_all({
+      {short_value(-1), "%x d", "ffffffff d"},
+      {short_value(-1), "%hx d", "ffff d"},
+      {char_value(-1), "%x c", "ffffffff c"},
+      {long_value(-1), "%lx d", "ffffffffffffffff d"},
+      {ulong_value(4294967295ul), "%ld u", "4,294,967,295 u"},
+      {ushort_value(65535), "%d u", "65,535 u"},
+      {ushort_value(65535), "%hd u", "-1 u"},
+  });
+}
+
+// Only the value's own digits are grouped: text around it stays as it is.
+TEST(Vpr, SeparatorsStayInsideTheNumber) {
+  expect_all({
+      {short_value(1234), "%d, 1999", "1,234, 1999"},
+      {short_value(1234), "No. %d", "No. 1,234"},
+      {double_value(2.5), "lf ft.", "2.5 ft."},
+      {double_value(1234.5), "lf ft.", "1,234.5 ft."},
+      {double_value(12345), "le ft.", "12.345 E3 ft."},
+  });
+}
+
 TEST(Vpr, LabelAndNewline) {
   EXPECT_EQ(printed(double_value(2.5), "lf", "x"), "x = 2.5");
   EXPECT_EQ(printed(double_value(2.5), "lf\n", "x"), "x = 2.5\n");

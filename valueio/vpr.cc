@@ -19,29 +19,37 @@ T read_as(const void* value) {
   return v;
 }
 
-// Formats the value behind `value`, of kind `type`, with the single
-// conversion `spec`, handing it as the table of kinds says.
-std::string format_value(int type, const void* value, const char* spec) {
+// The value behind `value` of a whole kind (0, 2 to 7), widened with
+// its sign (or without, for the unsigned kinds).
+long long whole_value(int type, const void* value) {
   switch (type) {
-    case 0:
-      return platform::format(spec, static_cast<int>(read_as<std::int8_t>(value)));
-    case 1:
-      return platform::format(spec, static_cast<const char*>(value));
+    case 0: return read_as<std::int8_t>(value);
     case 2:
-    case 4:
-      return platform::format(spec, static_cast<int>(read_as<std::int16_t>(value)));
+    case 4: return read_as<std::int16_t>(value);
     case 3:
-    case 5:
-      return platform::format(spec, static_cast<unsigned>(read_as<std::uint16_t>(value)));
-    case 6:
-      return platform::format(spec, static_cast<long>(read_as<std::int32_t>(value)));
-    case 7:
-      return platform::format(spec, static_cast<unsigned long>(read_as<std::uint32_t>(value)));
-    case 8:
-      return platform::format(spec, static_cast<double>(read_as<float>(value)));
-    default:
-      return platform::format(spec, read_as<double>(value));
+    case 5: return read_as<std::uint16_t>(value);
+    case 6: return read_as<std::int32_t>(value);
+    default: return read_as<std::uint32_t>(value);
   }
+}
+
+// Formats the value behind `value`, of kind `type`, with the single
+// conversion `spec`, handed as the type that the conversion takes: an int
+// or unsigned (a long or unsigned long with the size "l"), the text, or a
+// double (a float widened).
+std::string format_value(int type, const void* value, const std::string& spec) {
+  const char* format = spec.c_str();
+  if (type == 1) return platform::format(format, static_cast<const char*>(value));
+  if (type == 8) return platform::format(format, static_cast<double>(read_as<float>(value)));
+  if (type == 9) return platform::format(format, read_as<double>(value));
+  const long long v = whole_value(type, value);
+  const bool is_long = spec.size() >= 2 && spec[spec.size() - 2] == 'l';
+  const bool is_unsigned = std::strchr("uxXo", spec.back()) != nullptr;
+  if (is_long)
+    return is_unsigned ? platform::format(format, static_cast<unsigned long>(v))
+                       : platform::format(format, static_cast<long>(v));
+  return is_unsigned ? platform::format(format, static_cast<unsigned>(v))
+                     : platform::format(format, static_cast<int>(v));
 }
 
 // Puts a comma between groups of three digits of the number `text`:
@@ -141,7 +149,7 @@ void vpr(const char* label, const void* value, const char* conversion) {
     return;
   }
 
-  std::string number = format_value(type, value, parts.conversion.c_str());
+  std::string number = format_value(type, value, parts.conversion);
   std::string printed = parts.before + number + parts.after;
   if (floating && printed.find_first_of("eE") != std::string::npos) {
     const double x = type == 8 ? read_as<float>(value) : read_as<double>(value);
