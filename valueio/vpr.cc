@@ -121,8 +121,8 @@ void vpr(const char* label, const void* value, const char* conversion) {
   const bool floating = type == 8 || type == 9;
 
   // The value's format text: the conversion text itself when it holds a
-  // "%", "%" and the text for the whole kinds, the automatic decimals for
-  // the floating kinds.
+  // "%"; otherwise "%" and the text for the whole kinds, and the automatic
+  // decimals for the floating kinds.
   std::string format;
   std::string tail;  // what follows the conversion letter (floating kinds)
   if (floating) {
