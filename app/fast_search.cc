@@ -90,15 +90,73 @@ struct search_plan {
   double required = 0;
   double accuracy = 0;
   bool bisect = true;
-  // The lowest error accepted: every finite e with |e| <= accuracy is at
-  // least this, and every e below it is refused.
-  double lowest = 0;
+  // The train ratios that are accepted: exactly those from low_ratio to
+  // high_ratio (none when low_ratio > high_ratio).
+  double low_ratio = 0;
+  double high_ratio = 0;
   std::vector<pair_entry> pair;  // by pair number
   std::vector<int> row_base;     // pair number of (a, b) is row_base[a] + b
   std::vector<sorted_entry> sorted;
   std::size_t negative_end = 0;  // sorted[0, negative_end) have ratio < 0
   std::size_t live_pairs = 0;
+  // Where to begin looking for a positive ratio x: the place in `sorted`
+  // of the first positive ratio whose bucket_key is at least x's, by
+  // bucket_key(x) - first_bucket; a bucket is a 1/2048 of a binade.
+  std::uint64_t first_bucket = 0;
+  std::vector<std::uint32_t> bucket_start;
 };
+
+// The doubles in their order, as integers: -0.0 and 0.0 are both 0.
+std::int64_t place_of(double x) {
+  const auto bits = std::bit_cast<std::int64_t>(x);
+  return bits >= 0 ? bits : -(bits & std::numeric_limits<std::int64_t>::max());
+}
+
+double double_at(std::int64_t place) {
+  if (place >= 0) return std::bit_cast<double>(place);
+  return std::bit_cast<double>(static_cast<std::uint64_t>(-place) | (std::uint64_t{1} << 63));
+}
+
+// The finite train ratios that a search accepts, from `low` to `high`.
+//
+// The percent error is a monotone function of the train's ratio: it
+// subtracts the required ratio, multiplies by 100 and divides by the
+// required ratio, and rounding keeps each step monotone. An accepted error
+// lies between -accuracy and accuracy, so the accepted ratios are one run
+// of the doubles in their order; its ends are found by bisection over all
+// finite doubles with the acceptance test itself. So a ratio x is accepted
+// exactly when low <= x <= high. Needs a finite required ratio that is
+// not 0, and an accuracy that is not a NaN.
+void accepted_ratios(double required, double accuracy, double& low, double& high) {
+  const double lowest = -accuracy;  // below this an error is too low
+  // -1 below the accepted ratios, 0 among them, 1 above; never falls.
+  const auto where = [&](std::int64_t place) {
+    const double e = percent_error(double_at(place), required);
+    const int side = e < lowest ? -1 : within_accuracy(e, accuracy) ? 0 : 1;
+    return required > 0 ? side : -side;
+  };
+  // The first place from which `where` is at least `side`.
+  const auto first = [&](int side) {
+    std::int64_t lo = place_of(-std::numeric_limits<double>::max());
+    std::int64_t hi = place_of(std::numeric_limits<double>::max()) + 1;
+    while (lo < hi) {
+      const std::int64_t mid =
+          lo + static_cast<std::int64_t>((static_cast<std::uint64_t>(hi) -
+                                          static_cast<std::uint64_t>(lo)) / 2);
+      if (where(mid) < side)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return lo;
+  };
+  const std::int64_t from = first(0), to = first(1) - 1;
+  low = double_at(from);
+  high = from <= to ? double_at(to) : -std::numeric_limits<double>::infinity();
+}
+
+// For positive doubles: a key that never falls as the value rises.
+std::uint64_t bucket_key(double x) { return std::bit_cast<std::uint64_t>(x) >> 41; }
 
 search_plan make_plan(const gear_list& gears, const run_settings& settings, int k,
                       bool bisect) {
@@ -109,7 +167,7 @@ search_plan make_plan(const gear_list& gears, const run_settings& settings, int 
   plan.required = settings.required_ratio;
   plan.accuracy = settings.accuracy;
   plan.bisect = bisect;
-  plan.lowest = std::max(-plan.accuracy, -std::numeric_limits<double>::max());
+  accepted_ratios(plan.required, plan.accuracy, plan.low_ratio, plan.high_ratio);
   plan.pair.reserve(static_cast<std::size_t>(plan.pairs));
   plan.row_base.resize(static_cast<std::size_t>(plan.n));
   int number = 0;
@@ -137,7 +195,32 @@ search_plan make_plan(const gear_list& gears, const run_settings& settings, int 
       std::partition_point(plan.sorted.begin(), plan.sorted.end(),
                            [](const sorted_entry& e) { return e.ratio < 0; }) -
       plan.sorted.begin());
+  if (plan.negative_end < plan.sorted.size()) {
+    plan.first_bucket = bucket_key(plan.sorted[plan.negative_end].ratio);
+    const std::uint64_t buckets = bucket_key(plan.sorted.back().ratio) - plan.first_bucket + 1;
+    plan.bucket_start.reserve(buckets);
+    std::size_t i = plan.negative_end;
+    for (std::uint64_t b = 0; b < buckets; ++b) {
+      while (bucket_key(plan.sorted[i].ratio) - plan.first_bucket < b) ++i;
+      plan.bucket_start.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
   return plan;
+}
+
+// The first place in `plan.sorted`, from `from` on, whose ratio is not
+// below the positive `x`.
+std::size_t first_not_below(const search_plan& plan, std::size_t from, double x) {
+  const std::uint64_t key = bucket_key(x);
+  std::size_t i;
+  if (key < plan.first_bucket)
+    i = from;
+  else if (key - plan.first_bucket >= plan.bucket_start.size())
+    i = plan.sorted.size();
+  else
+    i = plan.bucket_start[key - plan.first_bucket];
+  while (i < plan.sorted.size() && plan.sorted[i].ratio < x) ++i;
+  return i;
 }
 
 // Whether no train can be accepted whatever its ratio. Every product of
@@ -228,7 +311,12 @@ class walker {
     left_[j] = straight ? e.t1 : e.t2;
     right_[j] = straight ? e.t2 : e.t1;
     const double ratio = ratio_with(product, straight, e.ratio);
-    return out_.add(left_, right_, plan_.k, ratio, percent_error(ratio, plan_.required));
+    const double error = percent_error(ratio, plan_.required);
+    // Always true for a train found through the accepted ratios; the test
+    // is the one every train is judged by, and costs nothing beside the
+    // line.
+    if (!within_accuracy(error, plan_.accuracy)) return true;
+    return out_.add(left_, right_, plan_.k, ratio, error);
   }
 
   // The last level, below a running product `product`.
@@ -236,18 +324,16 @@ class walker {
     const bool straight = product > plan_.required;
     if (!plan_.bisect || !std::isfinite(product) || product == 0.0) return scan(product, straight);
 
-    // Which way the error goes as the ratio rises, on either sign of it.
-    int rising = (plan_.required > 0) == (product > 0) ? 1 : -1;
-    if (!straight) rising = -rising;
+    // Whether the train's ratio rises with the last pair's ratio, on
+    // either sign of that.
+    const int rising = straight == (product > 0) ? 1 : -1;
     // Where a pair stands against the accepted run, by its place in the
     // ratio order: -1 before it, 0 in it, 1 after it. Never falls as the
-    // place rises, as the error is monotone in the ratio on each sign.
+    // place rises, as the train's ratio is monotone in the pair's ratio
+    // on each sign.
     const auto side = [&](std::size_t i) {
-      const double e =
-          percent_error(ratio_with(product, straight, plan_.sorted[i].ratio), plan_.required);
-      if (e < plan_.lowest) return -rising;
-      if (within_accuracy(e, plan_.accuracy)) return 0;
-      return rising;
+      const double x = ratio_with(product, straight, plan_.sorted[i].ratio);
+      return x < plan_.low_ratio ? -rising : x > plan_.high_ratio ? rising : 0;
     };
     // The ratio that gives the required ratio exactly, and the lowest ratio
     // that can come near enough: only a hint of where to begin looking,
@@ -270,12 +356,17 @@ class walker {
       // is seen to fall before it.
       std::size_t lo = from, hi = to;
       if (hinted && (target < 0) == (s == 0)) {
-        const auto begin = plan_.sorted.begin();
-        const std::size_t h = static_cast<std::size_t>(
-            std::partition_point(begin + static_cast<std::ptrdiff_t>(from),
-                                 begin + static_cast<std::ptrdiff_t>(to),
-                                 [&](const sorted_entry& e) { return e.ratio < hint_low; }) -
-            begin);
+        std::size_t h;
+        if (s == 1) {
+          h = first_not_below(plan_, from, hint_low);
+        } else {
+          const auto begin = plan_.sorted.begin();
+          h = static_cast<std::size_t>(
+              std::partition_point(begin + static_cast<std::ptrdiff_t>(from),
+                                   begin + static_cast<std::ptrdiff_t>(to),
+                                   [&](const sorted_entry& e) { return e.ratio < hint_low; }) -
+              begin);
+        }
         ++units;
         if (h == from || side(h - 1) < 0)
           lo = hi = h;
@@ -658,6 +749,7 @@ search_end search_trains_tuned(const gear_list& gears, const run_settings& setti
   if (accepts_nothing(settings)) return search_end::finished;
 
   const search_plan plan = make_plan(gears, settings, k, tuning.bisect);
+  if (plan.low_ratio > plan.high_ratio) return search_end::finished;  // no ratio is accepted
   unsigned threads = tuning.threads;
   if (threads == 0) {
     threads = std::max(1u, std::thread::hardware_concurrency());
