@@ -56,7 +56,10 @@ TEST(Format, WidthStarAndLongDouble) {
 TEST(Format, OtherConversionsAsPrintf) {
   EXPECT_EQ(format("%d,%5d|%-4d|%i", 42, -7, 3, 0), "42,   -7|3   |0");
   EXPECT_EQ(format("%ld %lu %lld", -1234567L, 4000000000UL, -5LL), "-1234567 4000000000 -5");
-  EXPECT_EQ(format("%hd %hu %hhd", 70000, 70000, 300), "4464 4464 44");
+  // An int handed to "h" and "hh" is cut to its low bits, as printf does;
+  // the format is not a literal so that no compiler objects to the ints.
+  const char* narrow = "%hd %hu %hhd";
+  EXPECT_EQ(format(narrow, 70000, 70000, 300), "4464 4464 44");
   EXPECT_EQ(format("%u %x %X %o %#x", 65535u, 255u, 255u, 8u, 16u), "65535 ff FF 10 0x10");
   EXPECT_EQ(format("%c%c", 'A', 'b'), "Ab");
   EXPECT_EQ(format("%s|%5s|%-5s|%.2s", "abc", "ab", "ab", "abcdef"), "abc|   ab|ab   |ab");
