@@ -20,8 +20,11 @@ struct termios g_saved;
 struct termios g_switched;
 volatile sig_atomic_t g_interrupted = 0;
 
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction g_old_int, g_old_tstp, g_old_fatal[3];
+// SIGPIPE among them: a reader of the output that goes away (a pager that
+// quits) ends the program at its next write.
+constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+constexpr int kFatalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
+struct sigaction g_old_int, g_old_tstp, g_old_fatal[kFatalCount];
 
 void restore_terminal() {
   if (g_tty >= 0) tcsetattr(g_tty, TCSANOW, &g_saved);
@@ -84,6 +87,13 @@ void install(int sig, void (*handler)(int), struct sigaction* old) {
   sigaction(sig, &sa, old);
 }
 
+// As install, but a signal that the program was started with ignored (a
+// hangup under nohup, for instance) stays ignored.
+void install_unless_ignored(int sig, void (*handler)(int), struct sigaction* old) {
+  sigaction(sig, nullptr, old);
+  if (old->sa_handler != SIG_IGN) install(sig, handler, nullptr);
+}
+
 }  // namespace
 
 search_terminal::search_terminal() {
@@ -103,8 +113,9 @@ search_terminal::search_terminal() {
   g_switched.c_cc[VMIN] = 1;
   g_switched.c_cc[VTIME] = 0;
   g_tty = fd_;
-  for (int i = 0; i < 3; ++i) install(kFatalSignals[i], on_fatal, &g_old_fatal[i]);
-  install(SIGTSTP, on_stop, &g_old_tstp);
+  for (int i = 0; i < kFatalCount; ++i)
+    install_unless_ignored(kFatalSignals[i], on_fatal, &g_old_fatal[i]);
+  install_unless_ignored(SIGTSTP, on_stop, &g_old_tstp);
   tcsetattr(fd_, TCSANOW, &g_switched);
 }
 
@@ -112,7 +123,7 @@ search_terminal::~search_terminal() {
   if (fd_ >= 0) {
     restore_terminal();
     sigaction(SIGTSTP, &g_old_tstp, nullptr);
-    for (int i = 0; i < 3; ++i) sigaction(kFatalSignals[i], &g_old_fatal[i], nullptr);
+    for (int i = 0; i < kFatalCount; ++i) sigaction(kFatalSignals[i], &g_old_fatal[i], nullptr);
     g_tty = -1;
     close(fd_);
   }

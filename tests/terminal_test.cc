@@ -98,7 +98,13 @@ class terminal_session {
   // Starts toothset in `dir`. Standard output and error go to the
   // terminal; standard input is the terminal too, or, when `piped` is
   // given, a pipe that holds those bytes and stays open (no end of input).
-  terminal_session(const temp_dir& dir, std::optional<std::string> piped) {
+  // With `output_pipe`, standard output goes to a pipe instead, read by
+  // read_output(); `ignored` is a signal that the program starts with
+  // ignored, as under nohup (0: none).
+  terminal_session(const temp_dir& dir, std::optional<std::string> piped,
+                   bool output_pipe = false, int ignored = 0) {
+    int out_pipe[2] = {-1, -1};
+    if (output_pipe && pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     struct termios settings = unusual_settings();
     struct winsize size = {24, 80, 0, 0};
     if (openpty(&master_, &slave_, nullptr, &settings, &size) != 0)
@@ -138,14 +144,21 @@ class terminal_session {
         signal(SIGTTOU, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);
         signal(SIGINT, SIG_DFL);
+        if (ignored) signal(ignored, SIG_IGN);
+        if (output_pipe) close(out_pipe[0]);
         dup2(piped ? in_pipe[0] : slave_, 0);
-        dup2(slave_, 1);
+        dup2(output_pipe ? out_pipe[1] : slave_, 1);
         dup2(slave_, 2);
         struct rlimit no_core = {0, 0};
         setrlimit(RLIMIT_CORE, &no_core);  // SIGQUIT would leave a core file
         if (chdir(dir.path().c_str()) != 0) _exit(126);
         execl(testing_support::toothset_binary(), "toothset", static_cast<char*>(nullptr));
         _exit(127);
+      }
+      // Only the test may hold the output pipe's reading end.
+      if (output_pipe) {
+        close(out_pipe[0]);
+        close(out_pipe[1]);
       }
       setpgid(program, program);
       tcsetpgrp(slave_, program);
@@ -176,6 +189,32 @@ class terminal_session {
       close(in_pipe[0]);
       pipe_ = in_pipe[1];
     }
+    if (output_pipe) {
+      close(out_pipe[1]);
+      output_ = out_pipe[0];
+    }
+  }
+
+  // Reads the output pipe until it has shown `text`. False when it does not
+  // come within the timeout.
+  bool read_output_until(std::string_view text) {
+    const auto deadline = clock_type::now() + kTimeout;
+    while (output_text_.find(text) == std::string::npos) {
+      if (clock_type::now() > deadline) return false;
+      struct pollfd p = {output_, POLLIN, 0};
+      if (poll(&p, 1, 100) != 1) continue;
+      char buf[4096];
+      ssize_t n = read(output_, buf, sizeof buf);
+      if (n <= 0) return false;
+      output_text_.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  }
+
+  // Closes the reading end of the output pipe, as a pager that quits does.
+  void close_output() {
+    close(output_);
+    output_ = -1;
   }
 
   ~terminal_session() {
@@ -189,6 +228,7 @@ class terminal_session {
     close(events_);
     close(commands_);
     if (pipe_ >= 0) close(pipe_);
+    if (output_ >= 0) close(output_);
     if (slave_ >= 0) close(slave_);
     close(master_);
   }
@@ -317,7 +357,8 @@ class terminal_session {
     return true;
   }
 
-  int master_ = -1, slave_ = -1, pipe_ = -1, events_ = -1, commands_ = -1;
+  int master_ = -1, slave_ = -1, pipe_ = -1, events_ = -1, commands_ = -1, output_ = -1;
+  std::string output_text_;
   pid_t shell_ = -1, pid_ = -1;
   int status_ = -1;
   std::string screen_;
@@ -344,9 +385,10 @@ const std::string kAbortEnd = crlf("\nRUN ABORTED BY USER\n\n\nYour data is on: 
 class Terminal : public testing::Test {
  protected:
   // Starts the program on `gears`.
-  void start(const std::string& gears, std::optional<std::string> piped = std::nullopt) {
+  void start(const std::string& gears, std::optional<std::string> piped = std::nullopt,
+             bool output_pipe = false, int ignored = 0) {
     dir_.write("TOOTHSET.DAT", gears);
-    session_.emplace(dir_, std::move(piped));
+    session_.emplace(dir_, std::move(piped), output_pipe, ignored);
   }
   // Answers the three prompts as they come, each line ended by Enter.
   void answer(const std::string& a1, const std::string& a2, const std::string& a3) {
@@ -565,6 +607,32 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalFatal,
                                          fatal_case{"Hangup", SIGHUP, nullptr},
                                          fatal_case{"QuitKey", SIGQUIT, "\x1c"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Terminal, OutputPipeClosedDuringTheSearchLeavesTheTerminalRestored) {
+  // As with "toothset | head": the reader goes, the next count written
+  // ends the program by SIGPIPE, and the terminal must come back.
+  start(long_gears(), "0.5\n0.0001\n4\n", true);
+  ASSERT_TRUE(session_->read_output_until("\nlooping on 1 gear pairs\n"));
+  ASSERT_TRUE(session_->wait_switched());
+  session_->close_output();
+  finish();
+  EXPECT_EQ(session_->status(), 128 + SIGPIPE);
+}
+
+TEST_F(Terminal, IgnoredHangupStaysIgnoredDuringTheSearch) {
+  // Started as under nohup: a hangup during the search must not end it.
+  start(long_gears(), std::nullopt, false, SIGHUP);
+  answer("0.5", "0.0001", "4");
+  ASSERT_TRUE(session_->wait_for(crlf("\nlooping on 1 gear pairs\n"))) << session_->screen();
+  ASSERT_TRUE(session_->wait_switched());
+  session_->signal_program(SIGHUP);
+  session_->type("h");
+  finish();
+  EXPECT_EQ(session_->status(), 0);
+  EXPECT_THAT(session_->screen(), EndsWith(kAbortEnd));
+  expect_aborted_report("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n");
+  EXPECT_EQ(session_->unread(), "h");
+}
 
 // Lines left in the pipe after the answers: more than a stdio buffer holds,
 // so that some stay in the pipe itself; the pipe stays open.
