@@ -18,7 +18,7 @@ jobs=${FUZZ_JOBS:-$(nproc)}
 echo "== building the fuzz targets in $build"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTOOTHSET_TESTS=OFF -DTOOTHSET_FUZZ=ON \
+  -DTOOTHSET_TESTS=OFF -DTOOTHSET_BENCH=OFF -DTOOTHSET_FUZZ=ON \
   -DTOOTHSET_SANITIZE=address,undefined \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
 cmake --build "$build"
