@@ -33,5 +33,7 @@ int main() {
         return toothset::search_trains(gears, settings, k, sink, stop);
       },
   };
-  return toothset::run_program(env);
+  const int status = toothset::run_program(env);
+  platform::end_by_deferred_signal();
+  return status;
 }

@@ -7,30 +7,44 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace platform {
 namespace {
 
 // Signal handlers can reach nothing but globals, so the state that they
 // need lives here, and only here: the terminal, its own settings, the
-// switched ones, and the interrupt mark. It is set before the handlers are
-// installed and cleared after they are removed.
+// switched ones, the interrupt mark and the signal whose end was put off.
+// It is set before the handlers are installed and cleared after they are
+// removed.
 int g_tty = -1;
 struct termios g_saved;
 struct termios g_switched;
 volatile sig_atomic_t g_interrupted = 0;
+volatile sig_atomic_t g_deferred_signal = 0;
 
-// SIGPIPE among them: a reader of the output that goes away (a pager that
-// quits) ends the program at its next write.
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
+// A request to end (SIGTERM) and a hangup end the search as a key does, so
+// that the report is complete; the program then ends by the signal
+// (end_by_deferred_signal).
+constexpr int kDeferredSignals[] = {SIGTERM, SIGHUP};
+constexpr int kDeferredCount = sizeof kDeferredSignals / sizeof kDeferredSignals[0];
+// These end the program at once, terminal restored. SIGPIPE among them: a
+// reader of the output that goes away (a pager that quits) ends the
+// program at its next write.
+constexpr int kFatalSignals[] = {SIGQUIT, SIGPIPE};
 constexpr int kFatalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
-struct sigaction g_old_int, g_old_tstp, g_old_fatal[kFatalCount];
+struct sigaction g_old_int, g_old_tstp, g_old_fatal[kFatalCount], g_old_deferred[kDeferredCount];
 
 void restore_terminal() {
   if (g_tty >= 0) tcsetattr(g_tty, TCSANOW, &g_saved);
 }
 
 void on_interrupt(int) { g_interrupted = 1; }
+
+void on_deferred(int sig) {
+  g_deferred_signal = sig;
+  g_interrupted = 1;
+}
 
 // Ends the program by the signal's own default action, terminal restored.
 void on_fatal(int sig) {
@@ -106,7 +120,10 @@ search_terminal::search_terminal() {
     fd = -1;
   }
   fd_ = fd;
-  install(SIGINT, on_interrupt, &g_old_int);
+  g_deferred_signal = 0;
+  install_unless_ignored(SIGINT, on_interrupt, &g_old_int);
+  for (int i = 0; i < kDeferredCount; ++i)
+    install_unless_ignored(kDeferredSignals[i], on_deferred, &g_old_deferred[i]);
   if (fd_ < 0) return;
   g_switched = g_saved;
   g_switched.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -127,7 +144,21 @@ search_terminal::~search_terminal() {
     g_tty = -1;
     close(fd_);
   }
+  for (int i = 0; i < kDeferredCount; ++i) sigaction(kDeferredSignals[i], &g_old_deferred[i], nullptr);
   sigaction(SIGINT, &g_old_int, nullptr);
+}
+
+void end_by_deferred_signal() {
+  const int sig = g_deferred_signal;
+  if (sig == 0) return;
+  g_deferred_signal = 0;
+  std::fflush(nullptr);
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
 }
 
 bool search_terminal::key_waiting() const {

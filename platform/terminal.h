@@ -10,9 +10,11 @@ namespace platform {
 /// While an object lives, the terminal (when there is one and the program
 /// is in its foreground) shows no echo and makes a key press readable
 /// without Enter; nothing is read from it. Ctrl-C counts as a key instead of
-/// ending the program. The terminal's own settings come back when the
-/// object goes, and also when a signal ends or stops the program meanwhile
-/// (they are switched again when it continues).
+/// ending the program, and so do SIGTERM and SIGHUP, whose end is put off
+/// until end_by_deferred_signal. The terminal's own settings come back when
+/// the object goes, and also when a signal ends or stops the program
+/// meanwhile (they are switched again when it continues). Signals that the
+/// program was started with ignored stay ignored.
 ///
 /// Only one may live at a time.
 class search_terminal {
@@ -33,6 +35,10 @@ class search_terminal {
  private:
   int fd_ = -1;
 };
+
+/// Ends the program by the SIGTERM or SIGHUP that ended a search, if one
+/// did, after the program has finished its files; returns otherwise.
+void end_by_deferred_signal();
 
 }  // namespace platform
 

@@ -581,11 +581,14 @@ TEST_F(Terminal, CtrlZGivesTheTerminalBackAndContinuingSwitchesItAgain) {
 }
 
 // Signals that end the program during a search: it dies by the signal,
-// with the terminal restored (checked in the teardown).
+// with the terminal restored (checked in the teardown). A request to end
+// and a hangup first end the search as a key does, so that nothing of the
+// report is lost; the quit key ends the program at once.
 struct fatal_case {
   const char* name;
   int sig;
   const char* key;  // typed to raise it, or null to send it
+  bool report_complete;
 };
 
 class TerminalFatal : public Terminal, public testing::WithParamInterface<fatal_case> {};
@@ -599,13 +602,18 @@ TEST_P(TerminalFatal, EndsTheProgramWithTheTerminalRestored) {
   else session_->signal_program(c.sig);
   finish();
   EXPECT_EQ(session_->status(), 128 + c.sig);
-  EXPECT_THAT(session_->screen(), Not(HasSubstr("RUN ABORTED BY USER")));
+  if (c.report_complete) {
+    EXPECT_THAT(session_->screen(), EndsWith(kAbortEnd));
+    expect_aborted_report("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n");
+  } else {
+    EXPECT_THAT(session_->screen(), Not(HasSubstr("RUN ABORTED BY USER")));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalFatal,
-                         testing::Values(fatal_case{"Term", SIGTERM, nullptr},
-                                         fatal_case{"Hangup", SIGHUP, nullptr},
-                                         fatal_case{"QuitKey", SIGQUIT, "\x1c"}),
+                         testing::Values(fatal_case{"Term", SIGTERM, nullptr, true},
+                                         fatal_case{"Hangup", SIGHUP, nullptr, true},
+                                         fatal_case{"QuitKey", SIGQUIT, "\x1c", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Terminal, OutputPipeClosedDuringTheSearchLeavesTheTerminalRestored) {
