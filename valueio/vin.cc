@@ -128,7 +128,9 @@ std::string read_answer() {
 void vin(const char* label, void* value, const char* conversion, double default_value,
          const char* hint) {
   platform::console_write(std::string(label) + " [");
-  const std::string tail = *hint ? " " + std::string(hint) + "] ? " : "] ? ";
+  std::string tail;
+  if (*hint) tail.append(" ").append(hint);
+  tail += "] ? ";
   const int type = cf(conversion);
   if (type < 0 || type > 9) {
     platform::console_write("VIN ERROR\n");

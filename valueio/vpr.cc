@@ -141,7 +141,7 @@ void vpr(const char* label, const void* value, const char* conversion) {
       format += tail_format;
     }
   } else {
-    format = has_percent ? std::string(text) : "%" + std::string(text);
+    format = has_percent ? std::string(text) : std::string("%").append(text);
   }
   internal::one_conversion parts;
   if (!internal::split_format(format, type, parts)) {
