@@ -53,6 +53,10 @@ std::string temp_dir::read(const std::string& name) const {
 const char* toothset_binary() { return TOOTHSET_BINARY; }
 
 run_result run_toothset(const temp_dir& dir, const std::string& input) {
+  return run_program(dir, TOOTHSET_BINARY, input);
+}
+
+run_result run_program(const temp_dir& dir, const char* binary, const std::string& input) {
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe2(in_pipe, O_CLOEXEC) || pipe2(out_pipe, O_CLOEXEC) || pipe2(err_pipe, O_CLOEXEC))
     throw std::runtime_error("pipe failed");
@@ -64,7 +68,7 @@ run_result run_toothset(const temp_dir& dir, const std::string& input) {
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
-    execl(TOOTHSET_BINARY, "toothset", static_cast<char*>(nullptr));
+    execl(binary, binary, static_cast<char*>(nullptr));
     _exit(127);
   }
   close(in_pipe[0]);

@@ -41,6 +41,9 @@ struct run_result {
 /// controlling terminal, and waits for it to end.
 run_result run_toothset(const temp_dir& dir, const std::string& input);
 
+/// As run_toothset, for the program `binary`.
+run_result run_program(const temp_dir& dir, const char* binary, const std::string& input);
+
 /// Writes `gear_file` as TOOTHSET.DAT into a fresh directory and runs
 /// toothset there with `input`.
 run_result run_with_gears(const std::string& gear_file, const std::string& input);
