@@ -67,6 +67,9 @@ run_result run_program(const temp_dir& dir, const char* binary, const std::strin
     dup2(in_pipe[0], 0);
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
+    // A pipe that landed on 0, 1 or 2 (the runner started with one of them
+    // closed) was not moved by dup2 and still closes on exec.
+    for (int fd = 0; fd < 3; ++fd) fcntl(fd, F_SETFD, 0);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     execl(binary, binary, static_cast<char*>(nullptr));
     _exit(127);
