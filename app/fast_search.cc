@@ -468,7 +468,6 @@ class direct_out {
     const auto now = clock_type::now();
     if (now - last_poll_ < kPollEvery) return true;
     if (!flush()) return false;
-    sink_.idle();
     last_poll_ = now;
     if (stop_()) {
       end_ = search_end::key;
@@ -733,7 +732,6 @@ search_end search_threaded(const search_plan& plan, train_sink& sink, const key_
     const auto now = clock_type::now();
     if (now - last_poll >= kPollEvery) {
       last_poll = now;
-      sink.idle();
       if (stop()) return search_end::key;
     }
   }

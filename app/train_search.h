@@ -46,9 +46,6 @@ class train_sink {
   /// Takes `count` result lines, each ending in "\n", in visiting order.
   /// Returns false when they could not be kept; the search then stops.
   virtual bool accept(std::string_view lines, std::uint64_t count) = 0;
-  /// Called by a search that gathers results, at least every few
-  /// milliseconds while it runs, so that the sink can show its progress.
-  virtual void idle() {}
 };
 
 /// Asked by a search whether to stop: true when a key is waiting.

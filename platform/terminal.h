@@ -29,9 +29,6 @@ class search_terminal {
   /// Without a terminal only Ctrl-C (a SIGINT) counts.
   bool key_waiting() const;
 
-  /// True when a terminal was found and switched.
-  bool has_terminal() const { return fd_ >= 0; }
-
  private:
   int fd_ = -1;
 };

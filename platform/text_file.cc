@@ -71,8 +71,6 @@ bool text_writer::write(std::string_view text) {
   return true;
 }
 
-bool text_writer::flush() { return !closed_ && spill(); }
-
 bool text_writer::close() {
   if (closed_) return !failed_;
   spill();

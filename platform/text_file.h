@@ -51,8 +51,6 @@ class text_writer {
   /// Adds `text`. Returns false once any write has failed; nothing is
   /// written after a failure.
   bool write(std::string_view text);
-  /// Hands everything buffered to the file.
-  bool flush();
   /// Flushes and closes the file. Returns true only when every write and
   /// the close succeeded.
   bool close();
