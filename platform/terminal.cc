@@ -35,6 +35,16 @@ constexpr int kFatalSignals[] = {SIGQUIT, SIGPIPE};
 constexpr int kFatalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
 struct sigaction g_old_int, g_old_tstp, g_old_fatal[kFatalCount], g_old_deferred[kDeferredCount];
 
+// The terminal's settings `own` as switched for the search: a key press is
+// readable at once, without Enter, and not echoed.
+struct termios switched_from(const struct termios& own) {
+  struct termios t = own;
+  t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
 void restore_terminal() {
   if (g_tty >= 0) tcsetattr(g_tty, TCSANOW, &g_saved);
 }
@@ -46,19 +56,26 @@ void on_deferred(int sig) {
   g_interrupted = 1;
 }
 
-// Ends the program by the signal's own default action, terminal restored.
-void on_fatal(int sig) {
-  int saved_errno = errno;
-  restore_terminal();
+// Raises `sig` with its default action, unblocked, keeping the action it
+// had in `*old` when given: for the signals that end the program this does
+// not return. Safe in a signal handler.
+void raise_by_default(int sig, struct sigaction* old = nullptr) {
   struct sigaction dfl = {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
-  sigaction(sig, &dfl, nullptr);
+  sigaction(sig, &dfl, old);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, sig);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(sig);
+}
+
+// Ends the program by the signal's own default action, terminal restored.
+void on_fatal(int sig) {
+  int saved_errno = errno;
+  restore_terminal();
+  raise_by_default(sig);
   errno = saved_errno;
 }
 
@@ -68,25 +85,15 @@ void on_fatal(int sig) {
 void on_stop(int) {
   int saved_errno = errno;
   restore_terminal();
-  struct sigaction dfl = {}, self = {};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  sigaction(SIGTSTP, &dfl, &self);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(SIGTSTP);
+  struct sigaction self = {};
+  raise_by_default(SIGTSTP, &self);
   // Continued.
   sigaction(SIGTSTP, &self, nullptr);
   if (g_tty >= 0 && tcgetpgrp(g_tty) == getpgrp()) {
     struct termios now;
     if (tcgetattr(g_tty, &now) == 0) {
       g_saved = now;
-      g_switched = now;
-      g_switched.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-      g_switched.c_cc[VMIN] = 1;
-      g_switched.c_cc[VTIME] = 0;
+      g_switched = switched_from(now);
     }
     tcsetattr(g_tty, TCSANOW, &g_switched);
   }
@@ -125,10 +132,7 @@ search_terminal::search_terminal() {
   for (int i = 0; i < kDeferredCount; ++i)
     install_unless_ignored(kDeferredSignals[i], on_deferred, &g_old_deferred[i]);
   if (fd_ < 0) return;
-  g_switched = g_saved;
-  g_switched.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  g_switched.c_cc[VMIN] = 1;
-  g_switched.c_cc[VTIME] = 0;
+  g_switched = switched_from(g_saved);
   g_tty = fd_;
   for (int i = 0; i < kFatalCount; ++i)
     install_unless_ignored(kFatalSignals[i], on_fatal, &g_old_fatal[i]);
@@ -153,12 +157,7 @@ void end_by_deferred_signal() {
   if (sig == 0) return;
   g_deferred_signal = 0;
   std::fflush(nullptr);
-  signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(sig);
+  raise_by_default(sig);
 }
 
 bool search_terminal::key_waiting() const {
