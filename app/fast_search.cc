@@ -285,18 +285,24 @@ class walker {
     return go_on && spend(1);
   }
 
-  // Every pair of free gears at level j, in pair number order.
-  bool level(int j, double product) {
+  // Calls `visit` with the pair number of every pair of two gears that no
+  // earlier level holds, in pair number order, until it returns false.
+  template <class Visit>
+  bool each_free_pair(Visit&& visit) const {
     const int n = plan_.n;
     for (int a = 0; a + 1 < n; ++a) {
       if (used_[a]) continue;
       const int base = plan_.row_base[static_cast<std::size_t>(a)];
       for (int b = a + 1; b < n; ++b) {
-        if (used_[b]) continue;
-        if (!descend(j, base + b, product)) return false;
+        if (!used_[b] && !visit(base + b)) return false;
       }
     }
     return true;
+  }
+
+  // Every pair of free gears at level j, in pair number order.
+  bool level(int j, double product) {
+    return each_free_pair([&](int p) { return descend(j, p, product); });
   }
 
   // The train's ratio and error with pair `ratio` last, as the literal
@@ -423,21 +429,14 @@ class walker {
 
   // The last level by trying every pair of free gears in pair number order.
   bool scan(double product, bool straight) {
-    const int n = plan_.n;
-    for (int a = 0; a + 1 < n; ++a) {
-      if (used_[a]) continue;
-      const int base = plan_.row_base[static_cast<std::size_t>(a)];
-      for (int b = a + 1; b < n; ++b) {
-        if (used_[b]) continue;
-        const pair_entry& e = plan_.pair[static_cast<std::size_t>(base + b)];
-        if (!e.live) continue;
-        const double ratio = ratio_with(product, straight, e.ratio);
-        if (within_accuracy(percent_error(ratio, plan_.required), plan_.accuracy) &&
-            !write(base + b, product, straight))
-          return false;
-      }
-    }
-    return spend(static_cast<unsigned>(plan_.pairs) + 1);
+    const bool go_on = each_free_pair([&](int p) {
+      const pair_entry& e = plan_.pair[static_cast<std::size_t>(p)];
+      if (!e.live) return true;
+      const double ratio = ratio_with(product, straight, e.ratio);
+      return !within_accuracy(percent_error(ratio, plan_.required), plan_.accuracy) ||
+             write(p, product, straight);
+    });
+    return go_on && spend(static_cast<unsigned>(plan_.pairs) + 1);
   }
 
   const search_plan& plan_;
