@@ -21,8 +21,7 @@ constexpr auto kCountDelay = std::chrono::milliseconds(20);
 // while the search runs (through `tick`) and in full by `show`.
 class report_sink : public train_sink {
  public:
-  report_sink(platform::text_writer& report, platform::console& console,
-              std::uint64_t& match_count)
+  report_sink(platform::text_writer& report, platform::console& console, std::uint64_t& match_count)
       : report_(report), console_(console), match_count_(match_count) {}
 
   bool accept(std::string_view lines, std::uint64_t count) override {
@@ -97,7 +96,7 @@ int run_program(program_env& env) {
   report.write(platform::format("Allowable ratio accuracy = %g %%\n", settings.accuracy));
   console.write("\npatience...\n You can press any key to abort\n");
 
-  const int max_pairs = settings.max_pairs < 1 ? 1
+  const int max_pairs = settings.max_pairs < 1                ? 1
                         : settings.max_pairs > kMaxTrainPairs ? kMaxTrainPairs
                                                               : settings.max_pairs;
   search_end end = search_end::finished;

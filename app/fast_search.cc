@@ -141,8 +141,8 @@ void accepted_ratios(double required, double accuracy, double& low, double& high
     std::int64_t hi = place_of(std::numeric_limits<double>::max()) + 1;
     while (lo < hi) {
       const std::int64_t mid =
-          lo + static_cast<std::int64_t>((static_cast<std::uint64_t>(hi) -
-                                          static_cast<std::uint64_t>(lo)) / 2);
+          lo + static_cast<std::int64_t>(
+                   (static_cast<std::uint64_t>(hi) - static_cast<std::uint64_t>(lo)) / 2);
       if (where(mid) < side)
         lo = mid + 1;
       else
@@ -158,8 +158,7 @@ void accepted_ratios(double required, double accuracy, double& low, double& high
 // For positive doubles: a key that never falls as the value rises.
 std::uint64_t bucket_key(double x) { return std::bit_cast<std::uint64_t>(x) >> 41; }
 
-search_plan make_plan(const gear_list& gears, const run_settings& settings, int k,
-                      bool bisect) {
+search_plan make_plan(const gear_list& gears, const run_settings& settings, int k, bool bisect) {
   search_plan plan;
   plan.n = gears.count;
   plan.k = k;
@@ -228,8 +227,7 @@ std::size_t first_not_below(const search_plan& plan, std::size_t from, double x)
 // required ratio of 0, infinite or not a number the error is never finite,
 // and a negative or not-a-number accuracy is never met.
 bool accepts_nothing(const run_settings& s) {
-  return !std::isfinite(s.required_ratio) || s.required_ratio == 0.0 ||
-         !(s.accuracy >= 0.0);
+  return !std::isfinite(s.required_ratio) || s.required_ratio == 0.0 || !(s.accuracy >= 0.0);
 }
 
 // Walks the trains whose first pair lies in a range, depth first, and
@@ -456,8 +454,7 @@ class direct_out {
   direct_out(train_sink& sink, const key_test& stop, std::size_t chunk)
       : sink_(sink), stop_(stop), chunk_(chunk), last_poll_(clock_type::now()) {}
 
-  bool add(const std::int16_t* left, const std::int16_t* right, int k, double ratio,
-           double error) {
+  bool add(const std::int16_t* left, const std::int16_t* right, int k, double ratio, double error) {
     append_result_line(lines_, left, right, k, ratio, error);
     ++count_;
     return lines_.size() < chunk_ || flush();
@@ -509,8 +506,12 @@ struct piece {
 struct shared_work {
   shared_work(const search_plan& plan_, int pieces_, int per_piece_, int window_,
               std::size_t chunk_bytes_, std::size_t waiting_bytes_)
-      : plan(plan_), pieces(pieces_), per_piece(per_piece_), window(window_),
-        chunk_bytes(chunk_bytes_), waiting_bytes(waiting_bytes_),
+      : plan(plan_),
+        pieces(pieces_),
+        per_piece(per_piece_),
+        window(window_),
+        chunk_bytes(chunk_bytes_),
+        waiting_bytes(waiting_bytes_),
         ring(static_cast<std::size_t>(window_)) {}
 
   const search_plan& plan;
@@ -521,13 +522,13 @@ struct shared_work {
   const std::size_t waiting_bytes;
 
   std::mutex mutex;
-  std::condition_variable to_merger;  // a chunk or a finished piece
+  std::condition_variable to_merger;   // a chunk or a finished piece
   std::condition_variable to_workers;  // room in a piece or in the window
   std::vector<piece> ring;
-  int head = 0;  // the piece being handed on
+  int head = 0;             // the piece being handed on
   std::size_t waiting = 0;  // bytes in all the slots
   int sleepers = 0;         // workers waiting on to_workers
-  int next = 0;  // the next piece to start
+  int next = 0;             // the next piece to start
   std::atomic<bool> cancel{false};
   std::exception_ptr failure;
 };
@@ -537,12 +538,12 @@ struct shared_work {
 class worker_out {
  public:
   worker_out(shared_work& work, int index)
-      : work_(work), index_(index),
+      : work_(work),
+        index_(index),
         slot_(work.ring[static_cast<std::size_t>(index % work.window)]),
         last_flush_(clock_type::now()) {}
 
-  bool add(const std::int16_t* left, const std::int16_t* right, int k, double ratio,
-           double error) {
+  bool add(const std::int16_t* left, const std::int16_t* right, int k, double ratio, double error) {
     append_result_line(lines_, left, right, k, ratio, error);
     ++count_;
     return lines_.size() < work_.chunk_bytes || flush();

@@ -87,8 +87,8 @@ double gear_line_number(const char* line) {
   return std::strtod(number.c_str(), nullptr);
 }
 
-read_status read_gears(platform::disk_interface& disk, platform::console& out,
-                       gear_list& gears, const char* name) {
+read_status read_gears(platform::disk_interface& disk, platform::console& out, gear_list& gears,
+                       const char* name) {
   auto file = disk.open_for_reading(name);
   if (!file) {
     out.write(platform::format("FAILED TO OPEN DATA FILE: %s\n", name));

@@ -46,8 +46,8 @@ double gear_line_number(const char* line);
 /// STARTOFDATA and ENDOFDATA markers, sorted ascending. Writes its failure
 /// messages, each followed by a bell, to `out`. On `cannot_open` the list is
 /// left as it was.
-read_status read_gears(platform::disk_interface& disk, platform::console& out,
-                       gear_list& gears, const char* name = kGearFileName);
+read_status read_gears(platform::disk_interface& disk, platform::console& out, gear_list& gears,
+                       const char* name = kGearFileName);
 
 }  // namespace toothset
 

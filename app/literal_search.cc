@@ -37,8 +37,7 @@ namespace {
 bool advance(train_counter& c, int k) {
   for (int j = k - 1; j >= 0; --j) {
     c.current[j] = static_cast<std::int16_t>(c.current[j] + c.step[j]);
-    if ((c.step[j] > 0 && c.current[j] < c.end[j]) ||
-        (c.step[j] < 0 && c.current[j] > c.end[j]))
+    if ((c.step[j] > 0 && c.current[j] < c.end[j]) || (c.step[j] < 0 && c.current[j] > c.end[j]))
       return true;
     c.current[j] = c.start[j];
   }
@@ -59,8 +58,8 @@ bool shares_gear(const train_counter& c, const train_slot* slot, int k) {
 
 }  // namespace
 
-search_end search_trains_literal(const gear_list& gears, const run_settings& settings,
-                                 int k, train_sink& sink, const key_test& stop) {
+search_end search_trains_literal(const gear_list& gears, const run_settings& settings, int k,
+                                 train_sink& sink, const key_test& stop) {
   const int n = gears.count;
   if (n < 2 || k < 1 || k > kMaxTrainPairs) return search_end::finished;
   train_counter counter;

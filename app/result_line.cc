@@ -11,8 +11,8 @@ constexpr size_t kNumberRoom = 352;
 
 }  // namespace
 
-void append_result_line(std::string& out, const std::int16_t* left,
-                        const std::int16_t* right, int k, double ratio, double error) {
+void append_result_line(std::string& out, const std::int16_t* left, const std::int16_t* right,
+                        int k, double ratio, double error) {
   char buf[kNumberRoom];
   // Every to_chars stops short of the end, leaving room for the literal
   // characters written after it.

@@ -11,8 +11,8 @@ namespace toothset {
 /// (first) or "-" (later), then "left:right" in tooth counts; then
 /// "  %.6lf  %.3E %%\n" of the train's ratio and signed percent error, with
 /// a three-digit exponent. The same bytes as printf, many times faster.
-void append_result_line(std::string& out, const std::int16_t* left,
-                        const std::int16_t* right, int k, double ratio, double error);
+void append_result_line(std::string& out, const std::int16_t* left, const std::int16_t* right,
+                        int k, double ratio, double error);
 
 /// Appends `value` in decimal followed by a comma: the running count.
 void append_count(std::string& out, std::uint64_t value);

@@ -61,8 +61,8 @@ enum class search_end {
 /// The literal search: visits every train of `k` pairs one by one, in the
 /// order of its pair numbers, decodes each afresh, and asks `stop` before
 /// each train. The reference that the fast search is measured against.
-search_end search_trains_literal(const gear_list& gears, const run_settings& settings,
-                                 int k, train_sink& sink, const key_test& stop);
+search_end search_trains_literal(const gear_list& gears, const run_settings& settings, int k,
+                                 train_sink& sink, const key_test& stop);
 
 /// Tuning of the fast search.
 struct search_options {

@@ -53,8 +53,8 @@ struct bench_case {
 
 const std::vector<bench_case>& cases() {
   static const std::vector<bench_case> all = {
-      {"C1", s30(), 0.472441, 0.001, 3, true},  {"C2", s16(), 0.472441, 0.01, 4, true},
-      {"C3", s30(), 0.472441, 0.1, 3, true},    {"C4", s200(), 0.5, 0.01, 2, true},
+      {"C1", s30(), 0.472441, 0.001, 3, true},   {"C2", s16(), 0.472441, 0.01, 4, true},
+      {"C3", s30(), 0.472441, 0.1, 3, true},     {"C4", s200(), 0.5, 0.01, 2, true},
       {"C5", s30(), 0.472441, 0.0001, 4, false},
   };
   return all;
@@ -103,8 +103,9 @@ class speedup_reporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n| case | literal | fast, 1 thread | fast, 2 threads | fast, all cores | "
-                "literal / fast 1 thread | literal / fast all cores | 1 thread / 2 threads |\n");
+    std::printf(
+        "\n| case | literal | fast, 1 thread | fast, 2 threads | fast, all cores | "
+        "literal / fast 1 thread | literal / fast all cores | 1 thread / 2 threads |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const bench_case& c : cases()) {
       const std::string n = c.name;
@@ -150,28 +151,26 @@ int main(int argc, char** argv) {
     for (unsigned threads : {1u, 2u, 0u}) {
       const std::string name = std::string(c.name) + "/fast/threads:" +
                                (threads == 0 ? std::string("all") : std::to_string(threads));
-      benchmark::RegisterBenchmark(name.c_str(),
-                                   [&c, threads](benchmark::State& state) {
-                                     toothset::search_options options;
-                                     options.threads = threads;
-                                     run_case(state, c,
-                                              [&](const gear_list& g, const run_settings& s,
-                                                  int k, toothset::train_sink& sink,
-                                                  const toothset::key_test& stop) {
-                                                return toothset::search_trains(g, s, k, sink,
-                                                                               stop, options);
-                                              });
-                                   })
+      benchmark::RegisterBenchmark(
+          name.c_str(),
+          [&c, threads](benchmark::State& state) {
+            toothset::search_options options;
+            options.threads = threads;
+            run_case(state, c,
+                     [&](const gear_list& g, const run_settings& s, int k,
+                         toothset::train_sink& sink, const toothset::key_test& stop) {
+                       return toothset::search_trains(g, s, k, sink, stop, options);
+                     });
+          })
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime()
           ->MeasureProcessCPUTime();
     }
     if (c.literal) {
       // Once: it takes from seconds to minutes.
-      benchmark::RegisterBenchmark((std::string(c.name) + "/literal").c_str(),
-                                   [&c](benchmark::State& state) {
-                                     run_case(state, c, toothset::search_trains_literal);
-                                   })
+      benchmark::RegisterBenchmark(
+          (std::string(c.name) + "/literal").c_str(),
+          [&c](benchmark::State& state) { run_case(state, c, toothset::search_trains_literal); })
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1)
           ->UseRealTime();

@@ -45,8 +45,8 @@ class fed_input {
  public:
   explicit fed_input(const std::string& bytes) : bytes_(bytes), saved_(stdin) {
     // fmemopen refuses an empty buffer; an empty input is /dev/null.
-    stream_ = bytes_.empty() ? std::fopen("/dev/null", "r")
-                             : fmemopen(bytes_.data(), bytes_.size(), "r");
+    stream_ =
+        bytes_.empty() ? std::fopen("/dev/null", "r") : fmemopen(bytes_.data(), bytes_.size(), "r");
     if (!stream_) std::abort();
     stdin = stream_;
   }

@@ -45,9 +45,7 @@ class memory_disk : public platform::disk_interface {
     if (std::strcmp(name, toothset::kGearFileName) != 0) return nullptr;
     return std::make_unique<memory_input>(data_, chunk_, fail_at_);
   }
-  std::unique_ptr<platform::output_file> open_for_writing(const char*) override {
-    return nullptr;
-  }
+  std::unique_ptr<platform::output_file> open_for_writing(const char*) override { return nullptr; }
 
  private:
   const std::string& data_;

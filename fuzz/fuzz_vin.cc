@@ -24,8 +24,8 @@ struct kind_case {
 };
 
 const kind_case kKinds[] = {
-    {"c", 0, 1},  {"s", 1, 40},  {"hd", 2, 2}, {"hu", 3, 2}, {"d", 4, 2},   {"%u", 5, 2},
-    {"ld", 6, 4}, {"lu", 7, 4},  {"f", 8, 4},  {"lf", 9, 8}, {"le", 9, 8},  {"lg\n", 9, 8},
+    {"c", 0, 1},   {"s", 1, 40}, {"hd", 2, 2}, {"hu", 3, 2}, {"d", 4, 2},  {"%u", 5, 2},
+    {"ld", 6, 4},  {"lu", 7, 4}, {"f", 8, 4},  {"lf", 9, 8}, {"le", 9, 8}, {"lg\n", 9, 8},
     {"%x", -1, 0}, {"%d", 4, 2}, {"%G", 8, 4}, {"h", -3, 0},
 };
 
@@ -68,26 +68,36 @@ void model_store(const kind_case& k, const std::string& a, double d, unsigned ch
   auto put = [&](auto x) { std::memcpy(out, &x, sizeof x); };
   switch (k.type) {
     case 0:
-      if (!a.empty()) put(static_cast<std::int8_t>(a[0]));
-      else put(static_cast<std::int8_t>(w & 0xff));
+      if (!a.empty())
+        put(static_cast<std::int8_t>(a[0]));
+      else
+        put(static_cast<std::int8_t>(w & 0xff));
       break;
     case 2:
     case 4:
-      if (whole_answer(a, INT16_MIN, INT16_MAX, v)) put(static_cast<std::int16_t>(v));
-      else put(static_cast<std::int16_t>(w & 0xffff));
+      if (whole_answer(a, INT16_MIN, INT16_MAX, v))
+        put(static_cast<std::int16_t>(v));
+      else
+        put(static_cast<std::int16_t>(w & 0xffff));
       break;
     case 3:
     case 5:
-      if (whole_answer(a, 0, UINT16_MAX, v)) put(static_cast<std::uint16_t>(v));
-      else put(static_cast<std::uint16_t>(w & 0xffff));
+      if (whole_answer(a, 0, UINT16_MAX, v))
+        put(static_cast<std::uint16_t>(v));
+      else
+        put(static_cast<std::uint16_t>(w & 0xffff));
       break;
     case 6:
-      if (whole_answer(a, INT32_MIN, INT32_MAX, v)) put(static_cast<std::int32_t>(v));
-      else put(static_cast<std::int32_t>(w & 0xffffffff));
+      if (whole_answer(a, INT32_MIN, INT32_MAX, v))
+        put(static_cast<std::int32_t>(v));
+      else
+        put(static_cast<std::int32_t>(w & 0xffffffff));
       break;
     case 7:
-      if (whole_answer(a, 0, UINT32_MAX, v)) put(static_cast<std::uint32_t>(v));
-      else put(static_cast<std::uint32_t>(w & 0xffffffff));
+      if (whole_answer(a, 0, UINT32_MAX, v))
+        put(static_cast<std::uint32_t>(v));
+      else
+        put(static_cast<std::uint32_t>(w & 0xffffffff));
       break;
     case 8: {
       char* end = nullptr;

@@ -25,8 +25,10 @@ void read_count(const char*& p, int& value, bool& too_wide) {
   value = 0;
   while (*p >= '0' && *p <= '9') {
     int digit = *p++ - '0';
-    if (value > (INT_MAX - digit) / 10) too_wide = true;
-    else value = value * 10 + digit;
+    if (value > (INT_MAX - digit) / 10)
+      too_wide = true;
+    else
+      value = value * 10 + digit;
   }
 }
 
@@ -149,21 +151,31 @@ void append_vformat(std::string& out, const char* fmt, va_list args) {
     switch (c.conv) {
       case 'd':
       case 'i':
-        if (len == "l") append_one(out, build_spec(c, true), va_arg(ap, long));
-        else if (len == "ll" || len == "q") append_one(out, build_spec(c, true), va_arg(ap, long long));
-        else if (len == "j") append_one(out, build_spec(c, true), va_arg(ap, std::intmax_t));
-        else if (len == "z" || len == "t") append_one(out, build_spec(c, true), va_arg(ap, std::ptrdiff_t));
-        else append_one(out, build_spec(c, true), va_arg(ap, int));
+        if (len == "l")
+          append_one(out, build_spec(c, true), va_arg(ap, long));
+        else if (len == "ll" || len == "q")
+          append_one(out, build_spec(c, true), va_arg(ap, long long));
+        else if (len == "j")
+          append_one(out, build_spec(c, true), va_arg(ap, std::intmax_t));
+        else if (len == "z" || len == "t")
+          append_one(out, build_spec(c, true), va_arg(ap, std::ptrdiff_t));
+        else
+          append_one(out, build_spec(c, true), va_arg(ap, int));
         break;
       case 'u':
       case 'o':
       case 'x':
       case 'X':
-        if (len == "l") append_one(out, build_spec(c, true), va_arg(ap, unsigned long));
-        else if (len == "ll" || len == "q") append_one(out, build_spec(c, true), va_arg(ap, unsigned long long));
-        else if (len == "j") append_one(out, build_spec(c, true), va_arg(ap, std::uintmax_t));
-        else if (len == "z" || len == "t") append_one(out, build_spec(c, true), va_arg(ap, std::size_t));
-        else append_one(out, build_spec(c, true), va_arg(ap, unsigned));
+        if (len == "l")
+          append_one(out, build_spec(c, true), va_arg(ap, unsigned long));
+        else if (len == "ll" || len == "q")
+          append_one(out, build_spec(c, true), va_arg(ap, unsigned long long));
+        else if (len == "j")
+          append_one(out, build_spec(c, true), va_arg(ap, std::uintmax_t));
+        else if (len == "z" || len == "t")
+          append_one(out, build_spec(c, true), va_arg(ap, std::size_t));
+        else
+          append_one(out, build_spec(c, true), va_arg(ap, unsigned));
         break;
       case 'c':
         append_one(out, build_spec(c, true), va_arg(ap, int));
@@ -181,16 +193,20 @@ void append_vformat(std::string& out, const char* fmt, va_list args) {
       case 'F':
       case 'a':
       case 'A':
-        if (len == "L") append_one(out, build_spec(c, true), va_arg(ap, long double));
-        else append_one(out, build_spec(c, true), va_arg(ap, double));
+        if (len == "L")
+          append_one(out, build_spec(c, true), va_arg(ap, long double));
+        else
+          append_one(out, build_spec(c, true), va_arg(ap, double));
         break;
       case 'e':
       case 'E':
       case 'g':
       case 'G': {
         std::string num;
-        if (len == "L") append_one(num, build_spec(c, false), va_arg(ap, long double));
-        else append_one(num, build_spec(c, false), va_arg(ap, double));
+        if (len == "L")
+          append_one(num, build_spec(c, false), va_arg(ap, long double));
+        else
+          append_one(num, build_spec(c, false), va_arg(ap, double));
         widen_exponent(num);
         pad_number(out, std::move(num), c);
         break;

@@ -17,8 +17,7 @@ namespace platform {
 void append_vformat(std::string& out, const char* fmt, va_list args);
 
 /// As append_vformat, with the arguments given directly.
-void append_format(std::string& out, const char* fmt, ...)
-    __attribute__((format(printf, 2, 3)));
+void append_format(std::string& out, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
 /// The formatted text as a new string.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -148,7 +148,8 @@ search_terminal::~search_terminal() {
     g_tty = -1;
     close(fd_);
   }
-  for (int i = 0; i < kDeferredCount; ++i) sigaction(kDeferredSignals[i], &g_old_deferred[i], nullptr);
+  for (int i = 0; i < kDeferredCount; ++i)
+    sigaction(kDeferredSignals[i], &g_old_deferred[i], nullptr);
   sigaction(SIGINT, &g_old_int, nullptr);
 }
 

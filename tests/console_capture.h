@@ -19,9 +19,9 @@ namespace testing_support {
 
 /// What the code wrote, and the bytes of its shared block afterwards.
 struct captured_run {
-  std::string out;    ///< everything on standard output
-  std::string block;  ///< the shared block as the code left it
-  bool ended = false; ///< the child ended normally, exit status 0
+  std::string out;     ///< everything on standard output
+  std::string block;   ///< the shared block as the code left it
+  bool ended = false;  ///< the child ended normally, exit status 0
 };
 
 /// Runs `body` in a child with `input` on standard input. `body` gets a

@@ -60,7 +60,8 @@ fake_run run_fake(fake_disk& disk, run_settings answers, long key_at = -1) {
       search_trains_literal,
   };
   int status = run_program(env);
-  return {status, console.text, disk.files.count("TOOTHSET.OUT") ? disk.files["TOOTHSET.OUT"] : "<missing>"};
+  return {status, console.text,
+          disk.files.count("TOOTHSET.OUT") ? disk.files["TOOTHSET.OUT"] : "<missing>"};
 }
 
 run_settings settings(double ratio, double accuracy, int pairs) {
@@ -88,8 +89,10 @@ TEST(Driver, CountRunsOnAcrossSizes) {
   // Within 50 % of 0.5 every single pair is accepted (30:40 exactly at
   // the limit), and some trains of two.
   fake_run r = run_fake(disk, settings(0.5, 50, 2));
-  const std::string sizes = "\nlooping on 1 gear pairs\n1,2,3,4,5,6,\nlooping on 2 gear pairs\n7,8,";
-  EXPECT_EQ(r.console.substr(0, std::string(kHead4).size() + std::string(kPatience).size() + sizes.size()),
+  const std::string sizes =
+      "\nlooping on 1 gear pairs\n1,2,3,4,5,6,\nlooping on 2 gear pairs\n7,8,";
+  EXPECT_EQ(r.console.substr(
+                0, std::string(kHead4).size() + std::string(kPatience).size() + sizes.size()),
             std::string(kHead4) + kPatience + sizes);
 }
 
@@ -109,11 +112,13 @@ TEST(Driver, AKeyEndsTheRunWithTheAbortTexts) {
     disk.files["TOOTHSET.DAT"] = kFourGears;
     fake_run r = run_fake(disk, settings(0.5, 0.01, 3), c.key_at);
     EXPECT_EQ(r.status, 0) << c.name;
-    EXPECT_EQ(r.console, std::string(kHead4) + kPatience + "\nlooping on 1 gear pairs\n" + c.counts +
+    EXPECT_EQ(r.console, std::string(kHead4) + kPatience + "\nlooping on 1 gear pairs\n" +
+                             c.counts +
                              "\nRUN ABORTED BY USER\n\n\nYour data is on: TOOTHSET.OUT\n")
         << c.name;
-    EXPECT_EQ(r.report, std::string("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.01 %\r\n") +
-                            c.report_tail + "\r\nRUN ABORTED BY USER")
+    EXPECT_EQ(r.report,
+              std::string("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.01 %\r\n") +
+                  c.report_tail + "\r\nRUN ABORTED BY USER")
         << c.name;
   }
 }
@@ -261,8 +266,9 @@ TEST(Program, ReportOnAFullDisk) {
   ASSERT_EQ(symlink("/dev/full", dir.file("TOOTHSET.OUT").c_str()), 0);
   run_result r = run_toothset(dir, "\n\n\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.console, std::string(kHead4) + kPrompts + kPatience +
-                           "\nlooping on 1 gear pairs\n1,2,FAILED TO WRITE OUTPUT FILE: TOOTHSET.OUT\n\a");
+  EXPECT_EQ(r.console,
+            std::string(kHead4) + kPrompts + kPatience +
+                "\nlooping on 1 gear pairs\n1,2,FAILED TO WRITE OUTPUT FILE: TOOTHSET.OUT\n\a");
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ class fake_disk : public platform::disk_interface {
     reader(fake_disk& disk, const std::string& data) : disk_(disk), data_(data) {}
     long read(char* buf, size_t size) override {
       if (pos_ >= disk_.fail_read_after) return -1;
-      size_t n = std::min({size, disk_.read_chunk, data_.size() - pos_,
-                           disk_.fail_read_after - pos_});
+      size_t n =
+          std::min({size, disk_.read_chunk, data_.size() - pos_, disk_.fail_read_after - pos_});
       std::memcpy(buf, data_.data() + pos_, n);
       pos_ += n;
       return static_cast<long>(n);

@@ -194,10 +194,10 @@ TEST(FastSearch, WorkedExamples) {
 // Settings at the edges of the arithmetic, on gear lists that hold equal
 // tooth counts, gears of no teeth and negative tooth counts.
 TEST(FastSearch, SameAsLiteralForOddSettings) {
-  const double ratios[] = {0.5,    1,   2,     0.472441, -0.5,   -2,    0,    -0.0,
-                           kNaN,   kInf, -kInf, 5e-324,   1e-300, 1e300, 1.0 / 3};
-  const double accuracies[] = {0.01, 0,   -1,   kNaN,   kInf, -kInf,  1e300,
-                               1e-300, 100, 99.9, 49.99, 50,   250, -0.0};
+  const double ratios[] = {0.5,  1,    2,     0.472441, -0.5,   -2,    0,      -0.0,
+                           kNaN, kInf, -kInf, 5e-324,   1e-300, 1e300, 1.0 / 3};
+  const double accuracies[] = {0.01,   0,   -1,   kNaN,  kInf, -kInf, 1e300,
+                               1e-300, 100, 99.9, 49.99, 50,   250,   -0.0};
   const struct {
     std::vector<int> teeth;
     int k;
@@ -240,14 +240,14 @@ TEST(FastSearch, SameAsLiteralOnRandomCases) {
     return std::uniform_int_distribution<long long>(lo, hi)(rng);
   };
   const auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
-  const int pool[] = {-40, -20, -12, -6, -1, 0,  1,  2,  3,  4,  5,  6,   8,     10,    12,
-                      15,  16,  18,  20, 24, 25, 30, 36, 40, 45, 48, 50, 60,  72,    75,
+  const int pool[] = {-40, -20, -12, -6,  -1, 0,  1,  2,  3,  4,  5,  6,   8,     10,    12,
+                      15,  16,  18,  20,  24, 25, 30, 36, 40, 45, 48, 50,  60,    72,    75,
                       80,  90,  100, 127, 30, 40, 60, 20, 24, 36, 48, 127, 32767, -32768};
   const int max_gears[] = {0, 16, 12, 8, 7};  // by size
   const double special_ratios[] = {0, -0.0, kNaN, kInf, -kInf, 5e-324, 1e-300, 1e300};
-  const double accuracies[] = {0,    -0.01, -1e-300, 1e-12, 1e-300, 5e-324, 0.001, 0.01, 0.1,
-                               1,    5,     20,      49.9,  50,     99,     100,   150,  1e3,
-                               1e300, kInf, kNaN,    -0.0,  -kInf};
+  const double accuracies[] = {0,   -0.01, -1e-300, 1e-12, 1e-300, 5e-324, 0.001, 0.01,
+                               0.1, 1,     5,       20,    49.9,   50,     99,    100,
+                               150, 1e3,   1e300,   kInf,  kNaN,   -0.0,   -kInf};
   int with_lines = 0, at_limit = 0;
   for (int c = 0; c < kCases; ++c) {
     const int k = static_cast<int>(pick(1, 4));
@@ -279,7 +279,8 @@ TEST(FastSearch, SameAsLiteralOnRandomCases) {
         break;
       case 1: {  // a product like a train's
         ratio = 1;
-        for (int j = 0; j < k; ++j) ratio = chance(0.5) ? ratio * pair_ratio() : ratio / pair_ratio();
+        for (int j = 0; j < k; ++j)
+          ratio = chance(0.5) ? ratio * pair_ratio() : ratio / pair_ratio();
         break;
       }
       case 2: {
@@ -353,7 +354,8 @@ void expect_prefix_of_literal(const outcome& got, const std::string& label) {
   ASSERT_LE(got.lines.size(), c.full.lines.size()) << label;
   EXPECT_EQ(got.lines, c.full.lines.substr(0, got.lines.size())) << label;
   EXPECT_TRUE(got.lines.empty() || got.lines.back() == '\n') << label;
-  EXPECT_EQ(got.count, static_cast<std::uint64_t>(std::count(got.lines.begin(), got.lines.end(), '\n')))
+  EXPECT_EQ(got.count,
+            static_cast<std::uint64_t>(std::count(got.lines.begin(), got.lines.end(), '\n')))
       << label;
 }
 
@@ -363,8 +365,9 @@ TEST(FastSearch, KeyWaitingAtTheStartHandsOnNothing) {
   for (const named_tuning& t : tunings()) {
     int polls = 0;
     recording_sink sink;
-    const search_end end = search_trains_tuned(c.gears, settings_of(c.ratio, c.accuracy), c.k,
-                                               sink, [&] { return ++polls, true; }, t.tuning);
+    const search_end end = search_trains_tuned(
+        c.gears, settings_of(c.ratio, c.accuracy), c.k, sink, [&] { return ++polls, true; },
+        t.tuning);
     EXPECT_EQ(end, search_end::key) << t.name;
     EXPECT_EQ(polls, 1) << t.name;
     EXPECT_EQ(sink.calls, 0) << t.name;
@@ -388,8 +391,9 @@ TEST(FastSearch, KeyLaterHandsOnAPrefixOfTheLiteralOutput) {
       // are found and the stop comes early in the search.
       sink.delay = std::chrono::microseconds(300);
       int polls = 0;
-      const search_end end = search_trains_tuned(c.gears, settings_of(c.ratio, c.accuracy), c.k,
-                                                 sink, [&] { return ++polls == stop_at; }, tuning);
+      const search_end end = search_trains_tuned(
+          c.gears, settings_of(c.ratio, c.accuracy), c.k, sink, [&] { return ++polls == stop_at; },
+          tuning);
       const std::string label = std::string(t.name) + ", key at poll " + std::to_string(stop_at);
       EXPECT_EQ(end, search_end::key) << label;
       EXPECT_EQ(polls, stop_at) << label;
@@ -407,8 +411,8 @@ TEST(FastSearch, RefusingSinkStopsTheSearch) {
       tuning.chunk_bytes = std::min<std::size_t>(tuning.chunk_bytes, 500);
       recording_sink sink;
       sink.refuse_call = refuse;
-      const search_end end = search_trains_tuned(c.gears, settings_of(c.ratio, c.accuracy), c.k,
-                                                 sink, never, tuning);
+      const search_end end =
+          search_trains_tuned(c.gears, settings_of(c.ratio, c.accuracy), c.k, sink, never, tuning);
       const std::string label = std::string(t.name) + ", refusing call " + std::to_string(refuse);
       EXPECT_EQ(end, search_end::sink_failed) << label;
       EXPECT_EQ(sink.calls, refuse + 1) << label;
@@ -471,11 +475,12 @@ TEST(FastSearch, ProgramWritesWhatTheLiteralSearchWrites) {
       {2, 1, 4, "2\n1\n4\n"},
   };
   for (const auto& c : cases) {
-    std::string console = "TOOTHSET CALCULATIONS\n\nNumber of gears read = 8\n"
-                          "Number of unique gear pairs = 28\n"
-                          "Required ratio [0.5] ? Allowable ratio accuracy [0.01 %] ? "
-                          "Maximum gear pairs to examine [1] ? "
-                          "\npatience...\n You can press any key to abort\n";
+    std::string console =
+        "TOOTHSET CALCULATIONS\n\nNumber of gears read = 8\n"
+        "Number of unique gear pairs = 28\n"
+        "Required ratio [0.5] ? Allowable ratio accuracy [0.01 %] ? "
+        "Maximum gear pairs to examine [1] ? "
+        "\npatience...\n You can press any key to abort\n";
     std::string report = platform::format("Required ratio = %g\n", c.ratio) +
                          platform::format("Allowable ratio accuracy = %g %%\n", c.accuracy);
     std::uint64_t matches = 0;

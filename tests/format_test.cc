@@ -96,8 +96,9 @@ TEST(Format, AgreesWithPrintfApartFromTheExponent) {
   // Without a field width the only difference from printf is the exponent,
   // widened with zeros to three digits.
   const char* fmts[] = {"%g", "%.3E", "%e", "%.10g", "%.0e", "%+g", "%G", "%#g"};
-  const double values[] = {0, -0.0, 1, -1, 0.1, 1e-5, 123.456, 9.9999e99, 5e-324,
-                           std::numeric_limits<double>::max(), 1e21, 7e-10, 1e16, 0.0001};
+  const double values[] = {0,    -0.0,    1,         -1,     0.1,
+                           1e-5, 123.456, 9.9999e99, 5e-324, std::numeric_limits<double>::max(),
+                           1e21, 7e-10,   1e16,      0.0001};
   const std::regex exponent("([eE][+-])([0-9]{1,2})$");
   for (const char* f : fmts) {
     for (double v : values) {
@@ -117,9 +118,9 @@ TEST(WidenExponent, OnlyTouchesAnExponent) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"1e+05", "1e+005"}, {"-2E-7", "-2E-007"}, {"1e+123", "1e+123"}, {"1e+1234", "1e+1234"},
-      {"12.5", "12.5"},    {"inf", "inf"},       {"1e", "1e"},         {"1e+", "1e+"},
-      {"e5", "e5"},
+      {"1e+05", "1e+005"},    {"-2E-7", "-2E-007"}, {"1e+123", "1e+123"},
+      {"1e+1234", "1e+1234"}, {"12.5", "12.5"},     {"inf", "inf"},
+      {"1e", "1e"},           {"1e+", "1e+"},       {"e5", "e5"},
   };
   for (const auto& c : cases) {
     std::string s = c.in;

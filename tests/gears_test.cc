@@ -80,12 +80,37 @@ TEST(ReadGears, FirstFieldGivesTheToothCount) {
     const char* line;
     int teeth;
   } cases[] = {
-      {"55 60", 55}, {"20,30", 20}, {"20\t30", 20}, {"20;30", 20}, {", 35", 35},
-      {",;35", 35},  {"+8", 8},     {"-12.9", -12}, {"1e2", 100},  {"2D1", 20},
-      {"5e", 5},     {".5", 0},     {"0x10", 0},    {"teeth 40", 0}, {"7.", 7},
-      {"1E+1", 10},  {"3d-1", 0},   {"+", 0},       {"-.", 0},      {"\xb5" "20", 0},
-      {"32767", 32767}, {"-32768", -32768}, {"32767.99", 32767}, {"-32768.9", -32768},
-      {",", 0},      {",;\t,", 0},   {"1e+", 1},     {"12e-x", 12},  {"9 e1", 9},
+      {"55 60", 55},
+      {"20,30", 20},
+      {"20\t30", 20},
+      {"20;30", 20},
+      {", 35", 35},
+      {",;35", 35},
+      {"+8", 8},
+      {"-12.9", -12},
+      {"1e2", 100},
+      {"2D1", 20},
+      {"5e", 5},
+      {".5", 0},
+      {"0x10", 0},
+      {"teeth 40", 0},
+      {"7.", 7},
+      {"1E+1", 10},
+      {"3d-1", 0},
+      {"+", 0},
+      {"-.", 0},
+      {"\xb5"
+       "20",
+       0},
+      {"32767", 32767},
+      {"-32768", -32768},
+      {"32767.99", 32767},
+      {"-32768.9", -32768},
+      {",", 0},
+      {",;\t,", 0},
+      {"1e+", 1},
+      {"12e-x", 12},
+      {"9 e1", 9},
   };
   for (const auto& c : cases) {
     std::string file = std::string("STARTOFDATA\n") + c.line + "\n";
@@ -105,7 +130,9 @@ TEST(ReadGears, MarkersAndLineKinds) {
       {"start marker inside a comment, first line", "; STARTOFDATA\n20\n", {20}},
       {"end marker inside a comment", "STARTOFDATA\n20\n; ENDOFDATA here\n30\n", {20}},
       {"start marker line with a number stores nothing", "40 STARTOFDATA\n20\n", {20}},
-      {"gear line holding the end marker stores nothing", "STARTOFDATA\n20\n30 ENDOFDATA\n40\n", {20}},
+      {"gear line holding the end marker stores nothing",
+       "STARTOFDATA\n20\n30 ENDOFDATA\n40\n",
+       {20}},
       {"both markers on one line start the data", "STARTOFDATA ENDOFDATA\n20\n", {20}},
       {"second start marker passed over", "STARTOFDATA\n20\nSTARTOFDATA\n30\n", {20, 30}},
       {"no end marker runs to the end", "STARTOFDATA\n20\n\n;x\n30", {20, 30}},
@@ -114,10 +141,21 @@ TEST(ReadGears, MarkersAndLineKinds) {
       {"comment only after trimming", "STARTOFDATA\n   ; 30\n20\n", {20}},
       {"equal counts kept, sorted", "STARTOFDATA\n40\n20\n35\n20\n", {20, 20, 35, 40}},
       {"negative and zero sort first", "STARTOFDATA\n30\n-5\n0\n", {-5, 0, 30}},
-      {"Ctrl-Z ends the file", "STARTOFDATA\n20\n30\n40\n\x1a" "50\n60\n", {20, 30, 40}},
+      {"Ctrl-Z ends the file",
+       "STARTOFDATA\n20\n30\n40\n\x1a"
+       "50\n60\n",
+       {20, 30, 40}},
       {"a lone CR stays part of the line", "STARTOFDATA\n20\r30\n", {20}},
-      {"a NUL ends the text of its piece", std::string("STARTOFDATA\n2\0" "5\n30\n", 19), {2, 30}},
-      {"a piece ending in NUL is blank", std::string("STARTOFDATA\n\0" "25\n30\n", 19), {30}},
+      {"a NUL ends the text of its piece",
+       std::string("STARTOFDATA\n2\0"
+                   "5\n30\n",
+                   19),
+       {2, 30}},
+      {"a piece ending in NUL is blank",
+       std::string("STARTOFDATA\n\0"
+                   "25\n30\n",
+                   19),
+       {30}},
       {"piece of blanks, TAB, digits, CR", "STARTOFDATA\n  \t 20 \r\n", {20}},
   };
   for (const auto& c : cases) EXPECT_EQ(teeth_of(c.file), c.teeth) << c.name;
@@ -188,7 +226,8 @@ TEST(ReadGears, ReadFailureEndsTheFileQuietly) {
   recording_console console;
   gear_list gears;
   EXPECT_EQ(read_gears(disk, console, gears), read_status::ok);
-  EXPECT_EQ(std::vector<int>(gears.teeth, gears.teeth + gears.count), (std::vector<int>{3, 20, 40}));
+  EXPECT_EQ(std::vector<int>(gears.teeth, gears.teeth + gears.count),
+            (std::vector<int>{3, 20, 40}));
   EXPECT_EQ(console.text, "");
 }
 
@@ -197,8 +236,19 @@ TEST(Trim, RemovesExactlyTheSixWhiteSpaceCharacters) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"  \t 20 \r\n", "20"}, {" \t  \t", ""}, {"", ""}, {"x", "x"},
-      {"\v\fa b\f\v", "a b"}, {"\xa0" "20\xa0", "\xa0" "20\xa0"}, {"\x1c" "5", "\x1c" "5"},
+      {"  \t 20 \r\n", "20"},
+      {" \t  \t", ""},
+      {"", ""},
+      {"x", "x"},
+      {"\v\fa b\f\v", "a b"},
+      {"\xa0"
+       "20\xa0",
+       "\xa0"
+       "20\xa0"},
+      {"\x1c"
+       "5",
+       "\x1c"
+       "5"},
   };
   for (const auto& c : cases) {
     std::string buf = c.in;

@@ -4,16 +4,15 @@
 // written, and answers that are long, unprintable, format texts or out of
 // range. Each run's console text, report bytes and exit status are compared
 // whole.
+#include <gmock/gmock.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <functional>
@@ -60,9 +59,8 @@ expected_run searched(int gears, const std::string& ratio, const std::string& ac
                       const std::string& after_prompts = "") {
   expected_run e;
   e.console = kBanner + "Number of gears read = " + std::to_string(gears) +
-              "\nNumber of unique gear pairs = " + std::to_string(gears * (gears - 1) / 2) +
-              "\n" + kPrompts + after_prompts +
-              "\npatience...\n You can press any key to abort\n";
+              "\nNumber of unique gear pairs = " + std::to_string(gears * (gears - 1) / 2) + "\n" +
+              kPrompts + after_prompts + "\npatience...\n You can press any key to abort\n";
   e.report = "Required ratio = " + ratio + "\r\nAllowable ratio accuracy = " + accuracy + " %\r\n";
   int matches = 0;
   for (size_t k = 1; k <= sizes.size(); ++k) {
@@ -144,11 +142,10 @@ const gear_file_case kGearFiles[] = {
     {"ControlCharactersAreAGearOfNoTeeth",
      [] { return std::string("STARTOFDATA\n\x01\x02\x7f\x1b[0m\n20\n40\n"); },
      [] { return defaults(3, {exact(20, 40)}); }},
-    {"NulEndsTheTextOfItsPiece",
-     [] { return std::string("STARTOFDATA\n20\0 99\n\0;x\n40\n", 26); },
+    {"NulEndsTheTextOfItsPiece", [] { return std::string("STARTOFDATA\n20\0 99\n\0;x\n40\n", 26); },
      [] { return defaults(2, {exact(20, 40)}); }},
-    {"NulBeforeTheStartMarkerHidesIt",
-     [] { return std::string("\0STARTOFDATA\n20\n40\n", 19); }, [] { return defaults(0); }},
+    {"NulBeforeTheStartMarkerHidesIt", [] { return std::string("\0STARTOFDATA\n20\n40\n", 19); },
+     [] { return defaults(0); }},
     {"MegabyteOfBlanksAfterANumber",
      [] { return "STARTOFDATA\n40\n30" + repeat(" \t", 1 << 19) + "\n60\n"; },
      [] { return defaults(3, {exact(30, 60)}); }},
@@ -158,8 +155,7 @@ const gear_file_case kGearFiles[] = {
     {"MegabytePreambleWithAMarkerAcrossTwoPieces",
      [] { return std::string(75, '-') + "STARTOFDATA" + std::string(1 << 20, '-') + "\n20\n40\n"; },
      [] { return defaults(0); }},
-    {"MillionPreambleLines",
-     [] { return repeat("preamble\n", 1000000) + "STARTOFDATA\n20\n40\n"; },
+    {"MillionPreambleLines", [] { return repeat("preamble\n", 1000000) + "STARTOFDATA\n20\n40\n"; },
      [] { return defaults(2, {exact(20, 40)}); }},
     {"MillionCommentAndBlankLines",
      [] { return "STARTOFDATA\n20\n" + repeat("; remark\n\n \t\r\n", 500000) + "40\n"; },
@@ -170,12 +166,21 @@ const gear_file_case kGearFiles[] = {
      [] { return defaults(2, {exact(20, 40)}); }},
     {"LoneCarriageReturnsEndNoLine", [] { return std::string("STARTOFDATA\r20\r40\r"); },
      [] { return defaults(0); }},
-    {"CarriageReturnsInsideLines",
-     [] { return std::string("STARTOFDATA\n20\r60\n\r\r\n40\r\n"); },
+    {"CarriageReturnsInsideLines", [] { return std::string("STARTOFDATA\n20\r60\n\r\r\n40\r\n"); },
      [] { return defaults(2, {exact(20, 40)}); }},
-    {"CtrlZEndsTheFile", [] { return std::string("STARTOFDATA\n20\n40\n\x1a" "60\n30\n"); },
+    {"CtrlZEndsTheFile",
+     [] {
+       return std::string(
+           "STARTOFDATA\n20\n40\n\x1a"
+           "60\n30\n");
+     },
      [] { return defaults(2, {exact(20, 40)}); }},
-    {"CtrlZInsideANumber", [] { return std::string("STARTOFDATA\n40\n2\x1a" "0\n"); },
+    {"CtrlZInsideANumber",
+     [] {
+       return std::string(
+           "STARTOFDATA\n40\n2\x1a"
+           "0\n");
+     },
      [] { return defaults(2); }},
     {"CtrlZBeforeTheStartMarker", [] { return std::string("\x1aSTARTOFDATA\n20\n40\n"); },
      [] { return defaults(0); }},
@@ -204,9 +209,10 @@ const gear_file_case kGearFiles[] = {
      [] { return refused("Tooth count out of range in data file: 1D5, big\n\a"); }},
     {"ToothCountOverflowsADouble", [] { return std::string("STARTOFDATA\n1e400\n"); },
      [] { return refused("Tooth count out of range in data file: 1e400\n\a"); }},
-    {"ToothCountOfManyDigits",
-     [] { return "STARTOFDATA\n" + std::string(70, '9') + "\n"; },
-     [] { return refused("Tooth count out of range in data file: " + std::string(70, '9') + "\n\a"); }},
+    {"ToothCountOfManyDigits", [] { return "STARTOFDATA\n" + std::string(70, '9') + "\n"; },
+     [] {
+       return refused("Tooth count out of range in data file: " + std::string(70, '9') + "\n\a");
+     }},
     {"OutOfRangeLineHoldingFormatTexts",
      [] { return std::string("STARTOFDATA\n   70000 ; %s%n%d%%  \r\n"); },
      [] { return refused("Tooth count out of range in data file: 70000 ; %s%n%d%%\n\a"); }},
@@ -221,7 +227,7 @@ TEST_P(GearFile, RunsAsTheFileSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, GearFile, testing::ValuesIn(kGearFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // ---- Files that cannot be opened, read or written ---------------------------
 
@@ -346,7 +352,10 @@ const full_disk_case kFullDisk[] = {
        return e;
      }},
     // Nothing to write: an empty report on a full disk is still complete.
-    {"NoDataFile", nullptr, [] { return expected_run{kBanner + kDataFailed, "", 0}; }},
+    {"NoDataFile", nullptr,
+     [] {
+       return expected_run{kBanner + kDataFailed, "", 0};
+     }},
     {"TooManyGears", [] { return "STARTOFDATA\n" + gear_lines(1, 201); },
      [] { return refused(kTooMany); }},
 };
@@ -364,7 +373,7 @@ TEST_P(FullDisk, IsAFailureAndNeverYourDataIsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, FullDisk, testing::ValuesIn(kFullDisk),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(HostileFiles, FullDiskDuringALongReportStopsTheSearchAtOnce) {
   // 10000 accepted trains, far more than the report's buffer holds: the
@@ -393,7 +402,9 @@ const std::string kTwoGears = "STARTOFDATA\n20\n40\n";
 
 const answer_case kAnswers[] = {
     {"EndOfInputAtTheFirstPrompt", kSmallGears, "",
-     [] { return defaults(4, {exact(20, 40), exact(30, 60)}); }},
+     [] {
+       return defaults(4, {exact(20, 40), exact(30, 60)});
+     }},
     {"EndOfInputInsideTheFirstAnswer", kSmallGears, "1",
      [] { return searched(4, "1", "0.01", {{}}); }},
     {"EndOfInputAtTheSecondPrompt", kSmallGears, "1\n",
@@ -403,42 +414,53 @@ const answer_case kAnswers[] = {
     // Only the first 39 characters of a line count, and the rest of a long
     // line is never taken as a later answer.
     {"LongLineWithTheNumberFirst", kSmallGears, "1" + std::string(1 << 20, '0') + "\n\n2\n",
-     [] { return searched(4, "1e+038", "0.01", {{}, {}}); }},
+     [] {
+       return searched(4, "1e+038", "0.01", {{}, {}});
+     }},
     {"LongLineWithTheNumberAfter39Characters", kSmallGears,
      std::string(39, ' ') + "1\n" + std::string(1 << 20, '7') + "\n\n",
-     [] { return searched(4, "0.5", "7.77778e+038", {{" 20:30  0.666667  3.333E+001 %",
-                                                     exact(20, 40),
-                                                     " 20:60  0.333333  -3.333E+001 %",
-                                                     " 30:40  0.750000  5.000E+001 %",
-                                                     exact(30, 60),
-                                                     " 40:60  0.666667  3.333E+001 %"}}); }},
+     [] {
+       return searched(
+           4, "0.5", "7.77778e+038",
+           {{" 20:30  0.666667  3.333E+001 %", exact(20, 40), " 20:60  0.333333  -3.333E+001 %",
+             " 30:40  0.750000  5.000E+001 %", exact(30, 60), " 40:60  0.666667  3.333E+001 %"}});
+     }},
     {"ControlCharacters", kSmallGears, std::string("\x1b[2J1\n\t 0.01\x07\n\x7f\b2\n"),
-     [] { return defaults(4, {exact(20, 40), exact(30, 60)}); }},
-    {"NulEndsTheAnswer", kSmallGears, std::string("1\0" "9\n\0" "5\n\n", 8),
+     [] {
+       return defaults(4, {exact(20, 40), exact(30, 60)});
+     }},
+    {"NulEndsTheAnswer", kSmallGears,
+     std::string("1\0"
+                 "9\n\0"
+                 "5\n\n",
+                 8),
      [] { return searched(4, "1", "0.01", {{}}); }},
     {"CarriageReturnLineEnds", kSmallGears, "1\r\n0.01\r\n2\r\n",
      [] {
-       return searched(4, "1", "0.01",
-                       {{}, {" 30:20-40:60  1.000000  0.000E+000 %",
-                             " 40:20-30:60  1.000000  0.000E+000 %",
-                             " 60:30-20:40  1.000000  0.000E+000 %",
-                             " 60:40-20:30  1.000000  0.000E+000 %"}});
+       return searched(
+           4, "1", "0.01",
+           {{},
+            {" 30:20-40:60  1.000000  0.000E+000 %", " 40:20-30:60  1.000000  0.000E+000 %",
+             " 60:30-20:40  1.000000  0.000E+000 %", " 60:40-20:30  1.000000  0.000E+000 %"}});
      }},
     {"FormatTexts", kSmallGears, "%s%n%s%n\n%d%x%p\n%n%n%n\n",
-     [] { return defaults(4, {exact(20, 40), exact(30, 60)}); }},
+     [] {
+       return defaults(4, {exact(20, 40), exact(30, 60)});
+     }},
     {"InfiniteRatioAndAccuracy", kSmallGears, "1e999\n-1e999\n",
      [] { return searched(4, "inf", "-inf", {{}}); }},
-    {"NotANumberRatio", kSmallGears, "nan\n",
-     [] { return searched(4, "nan", "0.01", {{}}); }},
+    {"NotANumberRatio", kSmallGears, "nan\n", [] { return searched(4, "nan", "0.01", {{}}); }},
     {"InfiniteAccuracyAcceptsEveryPair", kSmallGears, "\ninf\n",
      [] {
-       return searched(4, "0.5", "inf",
-                       {{" 20:30  0.666667  3.333E+001 %", exact(20, 40),
-                         " 20:60  0.333333  -3.333E+001 %", " 30:40  0.750000  5.000E+001 %",
-                         exact(30, 60), " 40:60  0.666667  3.333E+001 %"}});
+       return searched(
+           4, "0.5", "inf",
+           {{" 20:30  0.666667  3.333E+001 %", exact(20, 40), " 20:60  0.333333  -3.333E+001 %",
+             " 30:40  0.750000  5.000E+001 %", exact(30, 60), " 40:60  0.666667  3.333E+001 %"}});
      }},
     {"HexadecimalRatio", kSmallGears, "0x1p-1\n",
-     [] { return defaults(4, {exact(20, 40), exact(30, 60)}); }},
+     [] {
+       return defaults(4, {exact(20, 40), exact(30, 60)});
+     }},
     {"MaximumPairsBeyondTheShortRange", kTwoGears, "\n\n99999\n",
      [] { return defaults(2, {exact(20, 40)}); }},
     {"MaximumPairsNegative", kTwoGears, "\n\n-32768\n",
@@ -459,6 +481,6 @@ TEST_P(Answer, IsTakenAsTheDialogueSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, Answer, testing::ValuesIn(kAnswers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

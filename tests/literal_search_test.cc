@@ -36,14 +36,14 @@ struct outcome {
   long polls;
 };
 
-outcome run(const gear_list& gears, double ratio, double accuracy, int k,
-            long stop_at_poll = -1) {
+outcome run(const gear_list& gears, double ratio, double accuracy, int k, long stop_at_poll = -1) {
   run_settings s;
   s.required_ratio = ratio;
   s.accuracy = accuracy;
   collecting_sink sink;
   long polls = 0;
-  search_end end = search_trains_literal(gears, s, k, sink, [&] { return polls++ == stop_at_poll; });
+  search_end end =
+      search_trains_literal(gears, s, k, sink, [&] { return polls++ == stop_at_poll; });
   return {end, sink.lines, sink.count, polls};
 }
 
@@ -194,8 +194,9 @@ TEST(LiteralSearch, ARefusingSinkStopsTheSearch) {
   collecting_sink sink;
   sink.refuse_after = 2;
   long polls = 0;
-  EXPECT_EQ(search_trains_literal(gears_of({20, 30, 40, 60}), s, 2, sink, [&] { return ++polls, false; }),
-            search_end::sink_failed);
+  EXPECT_EQ(
+      search_trains_literal(gears_of({20, 30, 40, 60}), s, 2, sink, [&] { return ++polls, false; }),
+      search_end::sink_failed);
   EXPECT_EQ(sink.count, 2u);
   EXPECT_EQ(polls, 4 * 6 + 2);  // stopped at the third accepted train, (4, 1)
 }

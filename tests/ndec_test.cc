@@ -43,9 +43,9 @@ TEST(Ndec, Doubles) {
       {12345, "lG", 5},
       {0.25, "%8.3lf\n", 2},  // width, precision and the rest take no part
       {1.0 / 7, "lf", 9},
-      {1e30, "lf", 0},        // the trial text is as long as it needs
+      {1e30, "lf", 0},  // the trial text is as long as it needs
       {1e300, "lf", 0},
-      {1.5e-300, "le", 0},    // "2e-300": the tolerance is absolute
+      {1.5e-300, "le", 0},         // "2e-300": the tolerance is absolute
       {0.1234567891234, "lf", 8},  // "0.12345679" is 9e-10 away
       {0.1234567861, "lf", 9},     // "0.12345679" is 3.9e-9 away
       {1.5e-5, "le", 1},           // "1.5e-005" reads back
@@ -53,27 +53,20 @@ TEST(Ndec, Doubles) {
       {123.456789012, "lg", 10},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(valueio::ndec(&c.value, c.conversion), c.decimals)
-        << c.value << " " << c.conversion;
+    EXPECT_EQ(valueio::ndec(&c.value, c.conversion), c.decimals) << c.value << " " << c.conversion;
 }
 
 // A float is compared in float precision: the number read back is first
 // made a float.
 TEST(Ndec, FloatsCompareInFloatPrecision) {
   const float_case cases[] = {
-      {0.3f, "f", 1},
-      {3.14159265f, "f", 7},
-      {123456.7f, "f", 1},
-      {0.1f, "f", 1},
-      {0.1f, "g", 0},
-      {0.3f, "e", 0},  // "3e-001" reads back as the same float
-      {16777216.0f, "f", 0},
-      {1e-5f, "f", 5},
-      {1.0f / 3, "f", 8},  // "0.33333334" is the very float
+      {0.3f, "f", 1},        {3.14159265f, "f", 7}, {123456.7f, "f", 1}, {0.1f, "f", 1},
+      {0.1f, "g", 0},        {0.3f, "e", 0},  // "3e-001" reads back as the same float
+      {16777216.0f, "f", 0}, {1e-5f, "f", 5},       {1.0f / 3, "f", 8},  // "0.33333334" is the very
+                                                                         // float
   };
   for (const auto& c : cases)
-    EXPECT_EQ(valueio::ndec(&c.value, c.conversion), c.decimals)
-        << c.value << " " << c.conversion;
+    EXPECT_EQ(valueio::ndec(&c.value, c.conversion), c.decimals) << c.value << " " << c.conversion;
 }
 
 // The same bits taken as a double would need many more decimals.

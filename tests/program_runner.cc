@@ -92,9 +92,18 @@ run_result run_program(const temp_dir& dir, const char* binary, const std::strin
     struct pollfd fds[3];
     int n = 0;
     int out_i = -1, err_i = -1, in_i = -1;
-    if (out_open) { fds[n] = {out_pipe[0], POLLIN, 0}; out_i = n++; }
-    if (err_open) { fds[n] = {err_pipe[0], POLLIN, 0}; err_i = n++; }
-    if (in_fd >= 0) { fds[n] = {in_fd, POLLOUT, 0}; in_i = n++; }
+    if (out_open) {
+      fds[n] = {out_pipe[0], POLLIN, 0};
+      out_i = n++;
+    }
+    if (err_open) {
+      fds[n] = {err_pipe[0], POLLIN, 0};
+      err_i = n++;
+    }
+    if (in_fd >= 0) {
+      fds[n] = {in_fd, POLLOUT, 0};
+      in_i = n++;
+    }
     if (poll(fds, n, -1) < 0) {
       if (errno == EINTR) continue;
       break;
@@ -102,13 +111,17 @@ run_result run_program(const temp_dir& dir, const char* binary, const std::strin
     char buf[65536];
     if (out_i >= 0 && fds[out_i].revents) {
       ssize_t r = read(out_pipe[0], buf, sizeof buf);
-      if (r > 0) result.console.append(buf, static_cast<size_t>(r));
-      else out_open = false;
+      if (r > 0)
+        result.console.append(buf, static_cast<size_t>(r));
+      else
+        out_open = false;
     }
     if (err_i >= 0 && fds[err_i].revents) {
       ssize_t r = read(err_pipe[0], buf, sizeof buf);
-      if (r > 0) result.errors.append(buf, static_cast<size_t>(r));
-      else err_open = false;
+      if (r > 0)
+        result.errors.append(buf, static_cast<size_t>(r));
+      else
+        err_open = false;
     }
     if (in_i >= 0 && fds[in_i].revents) {
       ssize_t w = (fds[in_i].revents & POLLOUT)

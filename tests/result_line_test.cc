@@ -15,10 +15,11 @@ namespace {
 
 // The line as printf would write it, with the program's three-digit
 // exponents: the reference for the fast formatting.
-std::string printf_line(const std::int16_t* left, const std::int16_t* right, int k,
-                        double ratio, double error) {
+std::string printf_line(const std::int16_t* left, const std::int16_t* right, int k, double ratio,
+                        double error) {
   std::string s;
-  for (int j = 0; j < k; ++j) platform::append_format(s, "%c%d:%d", j ? '-' : ' ', left[j], right[j]);
+  for (int j = 0; j < k; ++j)
+    platform::append_format(s, "%c%d:%d", j ? '-' : ' ', left[j], right[j]);
   platform::append_format(s, "  %.6lf  %.3E %%\n", ratio, error);
   return s;
 }
@@ -36,7 +37,8 @@ TEST(ResultLine, WorkedExamples) {
   const std::int16_t l2[] = {30, 40}, r2[] = {20, 60};
   EXPECT_EQ(line(l2, r2, 2, 1.0, 0.0), " 30:20-40:60  1.000000  0.000E+000 %\n");
   const std::int16_t l3[] = {-5, 32767, -32768}, r3[] = {7, 0, 127};
-  EXPECT_EQ(line(l3, r3, 3, -0.0125, 0.0125), " -5:7-32767:0--32768:127  -0.012500  1.250E-002 %\n");
+  EXPECT_EQ(line(l3, r3, 3, -0.0125, 0.0125),
+            " -5:7-32767:0--32768:127  -0.012500  1.250E-002 %\n");
   EXPECT_EQ(line(l1, r1, 1, 0.49, -0.02), " 20:40  0.490000  -2.000E-002 %\n");
 }
 
@@ -45,10 +47,22 @@ TEST(ResultLine, SameBytesAsPrintf) {
   std::uniform_int_distribution<int> teeth(-32768, 32767);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   std::uniform_int_distribution<int> exponent(-320, 308);
-  const double specials[] = {0.0, -0.0, 1.0, 0.5, 0.0000005, 0.0000015, 2.5e-7, 0.9999995,
-                             1e-5, 99.9995, 1.0005, 1e22, 1e300,
+  const double specials[] = {0.0,
+                             -0.0,
+                             1.0,
+                             0.5,
+                             0.0000005,
+                             0.0000015,
+                             2.5e-7,
+                             0.9999995,
+                             1e-5,
+                             99.9995,
+                             1.0005,
+                             1e22,
+                             1e300,
                              std::numeric_limits<double>::max(),
-                             std::numeric_limits<double>::denorm_min(), 0.47244094488188976};
+                             std::numeric_limits<double>::denorm_min(),
+                             0.47244094488188976};
   std::int16_t left[10], right[10];
   for (int i = 0; i < 20000; ++i) {
     int k = 1 + i % 10;

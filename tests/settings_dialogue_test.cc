@@ -71,8 +71,8 @@ const std::string kDataOn = "\n\nYour data is on: TOOTHSET.OUT\n";
 
 // The typical run: 0.5, 0.01 % and one pair, however the answers give them.
 TEST(SettingsDialogueRun, DefaultsFromEmptyNonNumericAndMissingAnswers) {
-  const std::string console = kHead + kPrompts + kPatience +
-                              "\nlooping on 1 gear pairs\n1,2," + kDataOn;
+  const std::string console =
+      kHead + kPrompts + kPatience + "\nlooping on 1 gear pairs\n1,2," + kDataOn;
   const std::string report =
       "Required ratio = 0.5\r\nAllowable ratio accuracy = 0.01 %\r\n"
       "\r\n 1 GEAR PAIR(S)\r\n\r\n"
@@ -110,8 +110,7 @@ TEST(SettingsDialogueRun, MoreThanTenPairsSearchesTen) {
   const auto r = run_with_gears("STARTOFDATA\n20\n40\n60\nENDOFDATA\n", "\n\n25\n");
   std::string console =
       "TOOTHSET CALCULATIONS\n\nNumber of gears read = 3\nNumber of unique gear pairs = 3\n" +
-      kPrompts + "Maximum gear pairs limited to 10\n" + kPatience +
-      "\nlooping on 1 gear pairs\n1,";
+      kPrompts + "Maximum gear pairs limited to 10\n" + kPatience + "\nlooping on 1 gear pairs\n1,";
   std::string report =
       "Required ratio = 0.5\r\nAllowable ratio accuracy = 0.01 %\r\n"
       "\r\n 1 GEAR PAIR(S)\r\n\r\n 20:40  0.500000  0.000E+000 %\r\n";

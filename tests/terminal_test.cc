@@ -5,6 +5,8 @@
 // terminal's settings must be exactly what they were before, field by
 // field, and the test looks at what is left unread in the terminal's input.
 #include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -13,9 +15,6 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
@@ -101,8 +100,8 @@ class terminal_session {
   // With `output_pipe`, standard output goes to a pipe instead, read by
   // read_output(); `ignored` is a signal that the program starts with
   // ignored, as under nohup (0: none).
-  terminal_session(const temp_dir& dir, std::optional<std::string> piped,
-                   bool output_pipe = false, int ignored = 0) {
+  terminal_session(const temp_dir& dir, std::optional<std::string> piped, bool output_pipe = false,
+                   int ignored = 0) {
     int out_pipe[2] = {-1, -1};
     if (output_pipe && pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     struct termios settings = unusual_settings();
@@ -419,7 +418,8 @@ class Terminal : public testing::Test {
     const std::string r = report();
     EXPECT_THAT(r, StartsWith(settings_lines + "\r\n 1 GEAR PAIR(S)\r\n\r\n"));
     EXPECT_THAT(r, EndsWith("\r\nRUN ABORTED BY USER"));
-    static const std::regex result_line(R"( \d+:\d+(-\d+:\d+)*  \d+\.\d{6}  -?\d\.\d{3}E[+-]\d{3} %)");
+    static const std::regex result_line(
+        R"( \d+:\d+(-\d+:\d+)*  \d+\.\d{6}  -?\d\.\d{3}E[+-]\d{3} %)");
     static const std::regex header(R"( \d+ GEAR PAIR\(S\))");
     std::istringstream in(r.substr(0, r.size() - std::strlen("\r\nRUN ABORTED BY USER")));
     std::string line;
@@ -454,18 +454,17 @@ TEST_F(Terminal, AnswersAreEchoedAndTheRunEndsNormally) {
   start(kSmallGears);
   answer("1", "", "2");
   finish();
-  EXPECT_EQ(session_->screen(),
-            crlf("TOOTHSET CALCULATIONS\n\n"
-                 "Number of gears read = 4\n"
-                 "Number of unique gear pairs = 6\n"
-                 "Required ratio [0.5] ? 1\n"
-                 "Allowable ratio accuracy [0.01 %] ? \n"
-                 "Maximum gear pairs to examine [1] ? 2\n"
-                 "\npatience...\n You can press any key to abort\n"
-                 "\nlooping on 1 gear pairs\n"
-                 "\nlooping on 2 gear pairs\n"
-                 "1,2,3,4,"
-                 "\n\nYour data is on: TOOTHSET.OUT\n"));
+  EXPECT_EQ(session_->screen(), crlf("TOOTHSET CALCULATIONS\n\n"
+                                     "Number of gears read = 4\n"
+                                     "Number of unique gear pairs = 6\n"
+                                     "Required ratio [0.5] ? 1\n"
+                                     "Allowable ratio accuracy [0.01 %] ? \n"
+                                     "Maximum gear pairs to examine [1] ? 2\n"
+                                     "\npatience...\n You can press any key to abort\n"
+                                     "\nlooping on 1 gear pairs\n"
+                                     "\nlooping on 2 gear pairs\n"
+                                     "1,2,3,4,"
+                                     "\n\nYour data is on: TOOTHSET.OUT\n"));
   EXPECT_EQ(report(),
             "Required ratio = 1\r\nAllowable ratio accuracy = 0.01 %\r\n"
             "\r\n 1 GEAR PAIR(S)\r\n\r\n"
@@ -483,10 +482,14 @@ TEST_F(Terminal, LineEditingOfTheTerminalReachesTheAnswer) {
   // program gets is the edited answer ("1"), with a backspace and a line
   // kill along the way.
   start(kSmallGears);
-  answer("9\b1", "0.7\x15" "0.01", "x\b");
+  answer("9\b1",
+         "0.7\x15"
+         "0.01",
+         "x\b");
   finish();
   EXPECT_THAT(report(), StartsWith("Required ratio = 1\r\nAllowable ratio accuracy = 0.01 %\r\n"));
-  EXPECT_THAT(session_->screen(), HasSubstr(crlf("\nlooping on 1 gear pairs\n\nNO SOLUTION FOUND\n")));
+  EXPECT_THAT(session_->screen(),
+              HasSubstr(crlf("\nlooping on 1 gear pairs\n\nNO SOLUTION FOUND\n")));
   EXPECT_EQ(session_->status(), 0);
 }
 
@@ -598,8 +601,10 @@ TEST_P(TerminalFatal, EndsTheProgramWithTheTerminalRestored) {
   start(long_gears());
   answer("0.5", "0.0001", "4");
   ASSERT_TRUE(session_->wait_for(crlf("\nlooping on 1 gear pairs\n"))) << session_->screen();
-  if (c.key) session_->type(c.key);
-  else session_->signal_program(c.sig);
+  if (c.key)
+    session_->type(c.key);
+  else
+    session_->signal_program(c.sig);
   finish();
   EXPECT_EQ(session_->status(), 128 + c.sig);
   if (c.report_complete) {
@@ -614,7 +619,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalFatal,
                          testing::Values(fatal_case{"Term", SIGTERM, nullptr, true},
                                          fatal_case{"Hangup", SIGHUP, nullptr, true},
                                          fatal_case{"QuitKey", SIGQUIT, "\x1c", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Terminal, OutputPipeClosedDuringTheSearchLeavesTheTerminalRestored) {
   // As with "toothset | head": the reader goes, the next count written
@@ -653,16 +658,15 @@ std::string leftover_lines() {
 TEST_F(Terminal, LeftoverPipedLinesDoNotEndTheSearch) {
   start(kSmallGears, "0.5\n\n\n" + leftover_lines());
   finish();
-  EXPECT_EQ(session_->screen(),
-            crlf("TOOTHSET CALCULATIONS\n\n"
-                 "Number of gears read = 4\n"
-                 "Number of unique gear pairs = 6\n"
-                 "Required ratio [0.5] ? Allowable ratio accuracy [0.01 %] ? "
-                 "Maximum gear pairs to examine [1] ? "
-                 "\npatience...\n You can press any key to abort\n"
-                 "\nlooping on 1 gear pairs\n"
-                 "1,2,"
-                 "\n\nYour data is on: TOOTHSET.OUT\n"));
+  EXPECT_EQ(session_->screen(), crlf("TOOTHSET CALCULATIONS\n\n"
+                                     "Number of gears read = 4\n"
+                                     "Number of unique gear pairs = 6\n"
+                                     "Required ratio [0.5] ? Allowable ratio accuracy [0.01 %] ? "
+                                     "Maximum gear pairs to examine [1] ? "
+                                     "\npatience...\n You can press any key to abort\n"
+                                     "\nlooping on 1 gear pairs\n"
+                                     "1,2,"
+                                     "\n\nYour data is on: TOOTHSET.OUT\n"));
   EXPECT_EQ(report(),
             "Required ratio = 0.5\r\nAllowable ratio accuracy = 0.01 %\r\n"
             "\r\n 1 GEAR PAIR(S)\r\n\r\n"

@@ -43,8 +43,16 @@ TEST(TextReader, SplitsIntoPieces) {
       {"lone CR kept", "a\rb\n\r", 81, {"a\rb\n", "\r"}},
       {"CR CR LF keeps the first", "a\r\r\n", 81, {"a\r\n"}},
       {"last line unended", "ab\ncd", 81, {"ab\n", "cd"}},
-      {"Ctrl-Z ends the file", "ab\ncd\x1a" "ef\n", 81, {"ab\n", "cd"}},
-      {"Ctrl-Z first", "\x1a" "ab\n", 81, {}},
+      {"Ctrl-Z ends the file",
+       "ab\ncd\x1a"
+       "ef\n",
+       81,
+       {"ab\n", "cd"}},
+      {"Ctrl-Z first",
+       "\x1a"
+       "ab\n",
+       81,
+       {}},
       {"long line in pieces", "abcdefg\n", 4, {"abc", "def", "g\n"}},
       {"exact fill leaves the line end", "abc\n", 4, {"abc", "\n"}},
       {"CR LF at a piece boundary is one LF", "abc\r\nd", 4, {"abc", "\n", "d"}},

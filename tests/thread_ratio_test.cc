@@ -14,10 +14,14 @@ TEST(ThreadRatio, AsksAndPrintsThroughTheValueRoutines) {
     const char* input;
     const char* console;
   } cases[] = {
-      {"\n\n", "Pitch wanted [1.5 mm] ? Leadscrew threads per inch [8] ? Required ratio = 0.472440945\n"},
-      {"2\n10\n", "Pitch wanted [1.5 mm] ? Leadscrew threads per inch [8] ? Required ratio = 0.787401575\n"},
-      {"1.25 mm\n", "Pitch wanted [1.5 mm] ? Leadscrew threads per inch [8] ? Required ratio = 0.393700787\n"},
-      {"", "Pitch wanted [1.5 mm] ? Leadscrew threads per inch [8] ? Required ratio = 0.472440945\n"},
+      {"\n\n",
+       "Pitch wanted [1.5 mm] ? Leadscrew threads per inch [8] ? Required ratio = 0.472440945\n"},
+      {"2\n10\n",
+       "Pitch wanted [1.5 mm] ? Leadscrew threads per inch [8] ? Required ratio = 0.787401575\n"},
+      {"1.25 mm\n",
+       "Pitch wanted [1.5 mm] ? Leadscrew threads per inch [8] ? Required ratio = 0.393700787\n"},
+      {"",
+       "Pitch wanted [1.5 mm] ? Leadscrew threads per inch [8] ? Required ratio = 0.472440945\n"},
   };
   for (const auto& c : cases) {
     temp_dir dir;

@@ -19,10 +19,10 @@ const std::string kGuard(8, '\xaa');
 struct ask_case {
   const char* conversion;
   double default_value;
-  std::string input;     // what the user types, line ends included
-  std::string before;    // the variable's bytes on entry
-  std::string shown;     // the console after "x [", up to the end
-  std::string after;     // the variable's bytes afterwards
+  std::string input;   // what the user types, line ends included
+  std::string before;  // the variable's bytes on entry
+  std::string shown;   // the console after "x [", up to the end
+  std::string after;   // the variable's bytes afterwards
 };
 
 struct asked {
@@ -43,8 +43,8 @@ asked ask(const char* label, const std::string& before, const char* conversion,
 void expect_all(const std::vector<ask_case>& cases) {
   for (const auto& c : cases) {
     const asked a = ask("x", c.before, c.conversion, c.default_value, "", c.input);
-    const std::string where = std::string("conversion \"") + c.conversion + "\", input \"" +
-                              c.input + "\"";
+    const std::string where =
+        std::string("conversion \"") + c.conversion + "\", input \"" + c.input + "\"";
     EXPECT_EQ(a.out, "x [" + c.shown) << where;
     EXPECT_EQ(a.value, c.after + kGuard) << where;
   }
@@ -114,9 +114,9 @@ TEST(Vin, DefaultConversionsKeepTheLowBits) {
       {"c", 321, "\n", char_value(0), "A] ? ", char_value('A')},
       {"c", -191, "\n", char_value(0), "A] ? ", char_value('A')},
       {"%d", nan, "\n", short_value(9), "0] ? ", short_value(0)},
-      {"%d", 1e30, "\n", short_value(9), "-1] ? ", short_value(-1)},    // 2^63-1
+      {"%d", 1e30, "\n", short_value(9), "-1] ? ", short_value(-1)},  // 2^63-1
       {"%u", 1e30, "\n", ushort_value(9), "65,535] ? ", ushort_value(65535)},
-      {"%d", -1e30, "\n", short_value(9), "0] ? ", short_value(0)},     // -2^63
+      {"%d", -1e30, "\n", short_value(9), "0] ? ", short_value(0)},  // -2^63
       {"%lu", 1e30, "\n", ulong_value(9), "4,294,967,295] ? ", ulong_value(4294967295ul)},
       {"f", 1e300, "\n", float_value(0), "inf] ? ",
        float_value(std::numeric_limits<float>::infinity())},
@@ -152,7 +152,11 @@ TEST(Vin, OnlyTheFirst39CharactersCount) {
   expect_all({
       {"lf", 0.5, std::string(38, ' ') + "12\n", double_value(0), "0.5] ? ", double_value(1)},
       {"lf", 0.5, std::string(39, ' ') + "12\n", double_value(0), "0.5] ? ", double_value(0.5)},
-      {"lf", 0.5, std::string("1\0" "2\n", 4), double_value(0), "0.5] ? ", double_value(1)},
+      {"lf", 0.5,
+       std::string("1\0"
+                   "2\n",
+                   4),
+       double_value(0), "0.5] ? ", double_value(1)},
       {"c", 65, std::string("\0q\n", 3), char_value(0), "A] ? ", char_value('A')},
   });
 }

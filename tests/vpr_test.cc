@@ -49,10 +49,10 @@ TEST(Vpr, WholeKindsCharactersAndStrings) {
       {short_value(-32768), "%d", "-32,768"},
       {short_value(123), "%d", "123"},
       {short_value(-123), "%d", "-123"},
-      {char_value(-61), "%c", "\xc3"},         // a code above 127 prints as its byte
-      {char_value(-1), "%d c", "-1 c"},        // the code widened with its sign
+      {char_value(-61), "%c", "\xc3"},   // a code above 127 prints as its byte
+      {char_value(-1), "%d c", "-1 c"},  // the code widened with its sign
       {char_value(65), "%3c", "  A"},
-      {string_value("50%d"), "%s", "50%d"},    // a string value is plain text
+      {string_value("50%d"), "%s", "50%d"},  // a string value is plain text
       {string_value("abc"), "%5s|", "  abc|"},
       {string_value(""), "s", ""},
       {long_value(1234567), "%+ld", "+1,234,567"},
@@ -153,28 +153,28 @@ TEST(Vpr, NoCapacityLimits) {
 TEST(Vpr, RefusesFormatsThatDoNotFitTheValue) {
   const std::string refused = "vpr ERROR\n";
   expect_all({
-      {short_value(3), "%d days", refused},         // a string for its "s"
-      {double_value(2.5), "lf sec", refused},       // a character for its "c"
+      {short_value(3), "%d days", refused},    // a string for its "s"
+      {double_value(2.5), "lf sec", refused},  // a character for its "c"
       {string_value("a"), "%s%s", refused},
-      {double_value(2.5), "Rate %lf", refused},     // its tail " %lf"
+      {double_value(2.5), "Rate %lf", refused},  // its tail " %lf"
       {short_value(3), "%*d", refused},
       {double_value(2.5), "%.*lf", refused},
       {short_value(3), "%nd", refused},
       {short_value(3), "%d%n", refused},
-      {long_value(3), "%lld", refused},             // a size too wide
+      {long_value(3), "%lld", refused},  // a size too wide
       {string_value("a"), "%ls", refused},
       {float_value(2.5f), "%hlf", refused},
-      {long_value(3), "%hf", refused},              // a long read as a float
-      {short_value(3), "%d%", refused},             // a "%" that begins nothing
+      {long_value(3), "%hf", refused},   // a long read as a float
+      {short_value(3), "%d%", refused},  // a "%" that begins nothing
       {short_value(3), "%1$d", refused},
-      {string_value("a"), "l", refused},            // "%l" has no conversion letter
+      {string_value("a"), "l", refused},  // "%l" has no conversion letter
       {string_value("a"), "%lx", refused},
       {short_value(3), "%hd %hd", refused},
       {double_value(2.5), "%lf%lf", refused},
-      {short_value(3), "%%d", refused},             // no conversion at all
+      {short_value(3), "%%d", refused},  // no conversion at all
       {char_value(65), "%s c", refused},
       {double_value(2.5), "%lp e", refused},
-      {short_value(3), "%99999999999d", refused},   // a width no output can have
+      {short_value(3), "%99999999999d", refused},  // a width no output can have
   });
 }
 

@@ -36,15 +36,29 @@ kind_value convert_default(int type, double value) {
   kind_value out;
   const auto whole = static_cast<std::uint64_t>(internal::truncate_default(value));
   switch (type) {
-    case 0: out.set(static_cast<std::int8_t>(whole & 0xff)); break;
+    case 0:
+      out.set(static_cast<std::int8_t>(whole & 0xff));
+      break;
     case 2:
-    case 4: out.set(static_cast<std::int16_t>(whole & 0xffff)); break;
+    case 4:
+      out.set(static_cast<std::int16_t>(whole & 0xffff));
+      break;
     case 3:
-    case 5: out.set(static_cast<std::uint16_t>(whole & 0xffff)); break;
-    case 6: out.set(static_cast<std::int32_t>(whole & 0xffffffff)); break;
-    case 7: out.set(static_cast<std::uint32_t>(whole & 0xffffffff)); break;
-    case 8: out.set(static_cast<float>(value)); break;
-    default: out.set(value); break;
+    case 5:
+      out.set(static_cast<std::uint16_t>(whole & 0xffff));
+      break;
+    case 6:
+      out.set(static_cast<std::int32_t>(whole & 0xffffffff));
+      break;
+    case 7:
+      out.set(static_cast<std::uint32_t>(whole & 0xffffffff));
+      break;
+    case 8:
+      out.set(static_cast<float>(value));
+      break;
+    default:
+      out.set(value);
+      break;
   }
   return out;
 }

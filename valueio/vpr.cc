@@ -23,13 +23,18 @@ T read_as(const void* value) {
 // its sign (or without, for the unsigned kinds).
 long long whole_value(int type, const void* value) {
   switch (type) {
-    case 0: return read_as<std::int8_t>(value);
+    case 0:
+      return read_as<std::int8_t>(value);
     case 2:
-    case 4: return read_as<std::int16_t>(value);
+    case 4:
+      return read_as<std::int16_t>(value);
     case 3:
-    case 5: return read_as<std::uint16_t>(value);
-    case 6: return read_as<std::int32_t>(value);
-    default: return read_as<std::uint32_t>(value);
+    case 5:
+      return read_as<std::uint16_t>(value);
+    case 6:
+      return read_as<std::int32_t>(value);
+    default:
+      return read_as<std::uint32_t>(value);
   }
 }
 
