@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds every fuzz target with clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer in a build directory of its own, and runs each
-# for a bounded time (FUZZ_SECONDS, 60 by default), as many at once as there
-# are cores. Fails when any target finds a crash, a sanitizer report, a
+# UndefinedBehaviorSanitizer in a build directory of its own (the preset
+# "fuzz"), and runs each for a bounded time (FUZZ_SECONDS, 60 by default),
+# as many at once as there are cores. Fails when any target finds a crash, a sanitizer report, a
 # leak, a timeout or an out-of-memory; the inputs that did it are kept in
 # the build directory's artifacts/ and printed.
 #
@@ -16,11 +16,7 @@ seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-$(nproc)}
 
 echo "== building the fuzz targets in $build"
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTOOTHSET_TESTS=OFF -DTOOTHSET_BENCH=OFF -DTOOTHSET_FUZZ=ON \
-  -DTOOTHSET_SANITIZE=address,undefined \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
+cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build"
 
 targets=()
