@@ -1,7 +1,6 @@
 #include "app/result_line.h"
 
 #include <charconv>
-#include <cstring>
 
 #include "platform/format.h"
 
@@ -39,8 +38,9 @@ void append_result_line(std::string& out, const std::int16_t* left, const std::i
   // to_chars writes "1.250e-02": the report shows an upper-case E and at
   // least three exponent digits. Only the bytes just written are looked at.
   const auto size = static_cast<std::size_t>(p - mantissa);
-  if (auto* e = static_cast<char*>(std::memchr(mantissa, 'e', size))) *e = 'E';
-  p = mantissa + platform::widen_exponent(mantissa, size);
+  const std::size_t e = platform::exponent_letter(mantissa, size);
+  if (e < size) mantissa[e] = 'E';
+  p = mantissa + platform::widen_exponent_at(mantissa, size, e);
   *p++ = ' ';
   *p++ = '%';
   *p++ = '\n';

@@ -11,12 +11,20 @@
 namespace platform {
 namespace {
 
-// Reads the digits at `p` into `value`; a number beyond INT_MAX marks the
-// conversion too wide instead of overflowing.
-void read_count(std::string_view text, std::size_t& p, int& value, bool& too_wide) {
+// The flag characters of a conversion, and the letters of its size.
+constexpr bool is_flag(char c) {
+  return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0' || c == '\'';
+}
+constexpr bool is_size_letter(char c) {
+  return c == 'h' || c == 'l' || c == 'L' || c == 'j' || c == 'z' || c == 't' || c == 'q';
+}
+
+// Reads the digits at `p` (up to `end`) into `value`; a number beyond
+// INT_MAX marks the conversion too wide instead of overflowing.
+void read_count(const char*& p, const char* end, int& value, bool& too_wide) {
   value = 0;
-  while (p < text.size() && is_digit(text[p])) {
-    int digit = text[p++] - '0';
+  while (p < end && is_digit(*p)) {
+    int digit = *p++ - '0';
     if (value > (INT_MAX - digit) / 10)
       too_wide = true;
     else
@@ -25,9 +33,11 @@ void read_count(std::string_view text, std::size_t& p, int& value, bool& too_wid
 }
 
 // A conversion as the formatter carries it out: the parsed one, with the
-// width and precision that "*" took from the arguments.
+// width and precision that "*" took from the arguments. A negative width
+// from "*" stands for the flag "-" and its magnitude.
 struct conversion_to_do {
-  std::string flags;
+  std::string_view flags;
+  bool left = false;  // "-" among the flags, or from a negative "*" width
   int width = -1;
   int precision = -1;
   std::string_view size;
@@ -53,6 +63,7 @@ void append_one(std::string& out, const std::string& spec, T value) {
 std::string build_spec(const conversion_to_do& c, bool with_width) {
   std::string s = "%";
   s += c.flags;
+  if (c.left && c.flags.find('-') == std::string_view::npos) s += '-';
   if (with_width && c.width >= 0) s += std::to_string(c.width);
   if (c.precision >= 0) {
     s += '.';
@@ -69,8 +80,8 @@ std::string build_spec(const conversion_to_do& c, bool with_width) {
 void pad_number(std::string& out, std::string num, const conversion_to_do& c) {
   if (c.width >= 0 && num.size() < static_cast<size_t>(c.width)) {
     size_t fill = static_cast<size_t>(c.width) - num.size();
-    bool left = c.flags.find('-') != std::string::npos;
-    bool zero = c.flags.find('0') != std::string::npos;
+    bool left = c.left;
+    bool zero = c.flags.find('0') != std::string_view::npos;
     bool finite = num.find_first_of("0123456789") != std::string::npos &&
                   num.find_first_of("iInN") == std::string::npos;
     if (left) {
@@ -95,6 +106,7 @@ class formatter {
   bool on_conversion(const conversion_spec& spec) {
     conversion_to_do c;
     c.flags = spec.flags;
+    c.left = spec.flags.find('-') != std::string_view::npos;
     c.width = spec.width;
     c.precision = spec.precision;
     c.size = spec.size;
@@ -102,7 +114,7 @@ class formatter {
     if (spec.width_star) {
       c.width = va_arg(args_, int);
       if (c.width < 0) {
-        c.flags += '-';
+        c.left = true;
         c.width = -c.width;
       }
     }
@@ -201,48 +213,38 @@ class formatter {
 }  // namespace
 
 std::size_t parse_conversion(std::string_view format, std::size_t at, conversion_spec& out) {
-  out = conversion_spec{};
-  std::size_t p = at + 1;
-  const std::size_t flags = p;
-  while (p < format.size() && std::strchr("-+ #0'", format[p]) && format[p] != '\0') ++p;
-  out.flags = format.substr(flags, p - flags);
-  if (p < format.size() && format[p] == '*') {
+  const char* const begin = format.data();
+  const char* const end = begin + format.size();
+  const char* p = begin + at + 1;
+  const char* const flags = p;
+  while (p < end && is_flag(*p)) ++p;
+  out.flags = std::string_view(flags, static_cast<std::size_t>(p - flags));
+  out.width = -1;
+  out.width_star = false;
+  out.precision = -1;
+  out.precision_star = false;
+  out.too_wide = false;
+  if (p < end && *p == '*') {
     out.width_star = true;
     ++p;
-  } else if (p < format.size() && is_digit(format[p])) {
-    read_count(format, p, out.width, out.too_wide);
+  } else if (p < end && is_digit(*p)) {
+    read_count(p, end, out.width, out.too_wide);
   }
-  if (p < format.size() && format[p] == '.') {
+  if (p < end && *p == '.') {
     ++p;
-    if (p < format.size() && format[p] == '*') {
+    if (p < end && *p == '*') {
       out.precision_star = true;
       ++p;
     } else {
-      read_count(format, p, out.precision, out.too_wide);
+      read_count(p, end, out.precision, out.too_wide);
     }
   }
-  const std::size_t size = p;
-  while (p < format.size() && format[p] != '\0' && std::strchr("hlLjztq", format[p])) ++p;
-  out.size = format.substr(size, p - size);
-  if (p < format.size() && format[p] != '\0') out.letter = format[p++];
-  out.text = format.substr(at, p - at);
-  return p;
-}
-
-std::size_t widen_exponent(char* number, std::size_t size) {
-  const std::string_view text(number, size);
-  const std::size_t e = text.find_last_of("eE");
-  if (e == std::string_view::npos || e + 2 >= size) return size;
-  const std::size_t sign = e + 1;
-  if (text[sign] != '+' && text[sign] != '-') return size;
-  std::size_t end = sign + 1;
-  while (end < size && is_digit(text[end])) ++end;
-  const std::size_t count = end - (sign + 1);
-  if (count == 0 || count >= 3) return size;
-  const std::size_t pad = 3 - count;
-  std::memmove(number + sign + 1 + pad, number + sign + 1, size - (sign + 1));
-  std::memset(number + sign + 1, '0', pad);
-  return size + pad;
+  const char* const size = p;
+  while (p < end && is_size_letter(*p)) ++p;
+  out.size = std::string_view(size, static_cast<std::size_t>(p - size));
+  out.letter = p < end ? *p++ : '\0';
+  out.text = std::string_view(begin + at, static_cast<std::size_t>(p - (begin + at)));
+  return static_cast<std::size_t>(p - begin);
 }
 
 void widen_exponent(std::string& number) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/chars.h"
+
 namespace platform {
 
 /// One conversion of a format text, "%[flags][width][.precision][size]letter".
@@ -43,12 +45,12 @@ bool parse_format(std::string_view format, Handler&& handler) {
     if (format[p] != '%') {
       std::size_t q = format.find('%', p);
       if (q == std::string_view::npos) q = format.size();
-      handler.on_text(format.substr(p, q - p));
+      handler.on_text(std::string_view(format.data() + p, q - p));
       p = q;
       continue;
     }
     if (p + 1 < format.size() && format[p + 1] == '%') {
-      handler.on_text(format.substr(p, 1));
+      handler.on_text(std::string_view(format.data() + p, 1));
       p += 2;
       continue;
     }
@@ -71,12 +73,41 @@ void append_format(std::string& out, const char* fmt, ...) __attribute__((format
 /// The formatted text as a new string.
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+/// The position of the exponent letter ("e" or "E", the last one) of the
+/// number `number[0, size)`, or `size` when it holds none. Nothing at or
+/// past `number[size]` is read.
+inline std::size_t exponent_letter(const char* number, std::size_t size) {
+  std::size_t e = size;
+  while (e > 0 && number[e - 1] != 'e' && number[e - 1] != 'E') --e;
+  return e == 0 ? size : e - 1;
+}
+
 /// Widens the exponent of the number `number[0, size)` printed in exponent
-/// form, such as "1.5e+05" or "-2E-7", to at least three digits, in place,
-/// and returns its new size. The buffer must have room for two characters
+/// form, such as "1.5e+05" or "-2E-7", whose letter stands at `letter`
+/// (as exponent_letter gives it), to at least three digits, in place, and
+/// returns its new size. The buffer must have room for two characters
 /// more; nothing at or past `number[size]` is read. Text without an
 /// exponent (no "e" or "E" followed by a sign and digits) is left as it is.
-std::size_t widen_exponent(char* number, std::size_t size);
+inline std::size_t widen_exponent_at(char* number, std::size_t size, std::size_t letter) {
+  const std::size_t sign = letter + 1;
+  if (letter >= size || sign + 1 >= size || (number[sign] != '+' && number[sign] != '-'))
+    return size;
+  std::size_t end = sign + 1;
+  while (end < size && is_digit(number[end])) ++end;
+  const std::size_t count = end - (sign + 1);
+  if (count == 0 || count >= 3) return size;
+  // One or two zeros go in front of the digits.
+  const std::size_t pad = 3 - count;
+  for (std::size_t i = size; i-- > sign + 1;) number[i + pad] = number[i];
+  number[sign + 1] = '0';
+  if (pad == 2) number[sign + 2] = '0';
+  return size + pad;
+}
+
+/// As widen_exponent_at, finding the letter first.
+inline std::size_t widen_exponent(char* number, std::size_t size) {
+  return widen_exponent_at(number, size, exponent_letter(number, size));
+}
 
 /// As above, on a string.
 void widen_exponent(std::string& number);
