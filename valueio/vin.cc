@@ -130,7 +130,7 @@ bool scan_answer(kind k, const char* answer, kind_value& out) {
 }
 
 // Reads one answer line: its first characters up to a NUL, at most
-// kAnswerLength of them; the rest of the line is dropped unread. The end
+// kAnswerLength of them; the rest of the line is read and dropped. The end
 // of the input gives an empty answer.
 std::string read_answer(platform::line_source& in) {
   std::string line;
