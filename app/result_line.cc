@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/format.h"
+
 namespace toothset {
 namespace {
 
@@ -15,7 +17,7 @@ void append_result_line(std::string& out, const std::int16_t* left, const std::i
                         int k, double ratio, double error) {
   char buf[kNumberRoom];
   // Every to_chars stops short of the end, leaving room for the literal
-  // characters written after it.
+  // characters written after it and for the widened exponent.
   char* const limit = buf + sizeof buf - 16;
   for (int j = 0; j < k; ++j) {
     char* p = buf;
@@ -31,23 +33,14 @@ void append_result_line(std::string& out, const std::int16_t* left, const std::i
   p = std::to_chars(p, limit, ratio, std::chars_format::fixed, 6).ptr;
   *p++ = ' ';
   *p++ = ' ';
-  char* mantissa = p;
+  char* const mantissa = p;
   p = std::to_chars(p, limit, error, std::chars_format::scientific, 3).ptr;
-  // to_chars writes "1.250e-02": an upper-case E and at least three
-  // exponent digits, as the report shows exponents.
-  char* e = p;
-  while (e > mantissa && *e != 'e') --e;
-  if (*e == 'e') {
-    *e = 'E';
-    char* digits = e + 2;
-    size_t count = static_cast<size_t>(p - digits);
-    if (count < 3) {
-      size_t pad = 3 - count;
-      for (char* q = p - 1; q >= digits; --q) q[pad] = *q;
-      for (size_t i = 0; i < pad; ++i) digits[i] = '0';
-      p += pad;
-    }
-  }
+  // to_chars writes "1.250e-02": the report shows an upper-case E and at
+  // least three exponent digits. Only the bytes just written are looked at.
+  const auto size = static_cast<std::size_t>(p - mantissa);
+  const std::size_t e = platform::exponent_letter(mantissa, size);
+  if (e < size) mantissa[e] = 'E';
+  p = mantissa + platform::widen_exponent_at(mantissa, size, e);
   *p++ = ' ';
   *p++ = '%';
   *p++ = '\n';

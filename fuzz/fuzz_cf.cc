@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz/console_capture.h"
+#include "tests/console_capture.h"
 #include "valueio/valueio.h"
 
 namespace {
@@ -31,14 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   text = text.substr(0, text.find('\0'));
   const int want = model(text);
-  std::string printed;
-  int got;
-  {
-    fuzzing::captured_output out;
-    got = valueio::cf(text.c_str());
-    printed = out.text();
-  }
+  testing_support::fake_console console;
+  const int got = valueio::cf(console, text.c_str());
   if (got != want) std::abort();
-  if (printed != (want < 0 ? "cf ERROR\n" : "")) std::abort();
+  if (console.out() != (want < 0 ? "cf ERROR\n" : "")) std::abort();
   return 0;
 }

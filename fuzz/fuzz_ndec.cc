@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/console_capture.h"
+#include "tests/console_capture.h"
 #include "valueio/valueio.h"
 
 namespace {
@@ -41,11 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   std::memcpy(value, data, 8);
   std::string text(reinterpret_cast<const char*>(data + 8), size - 8);
   text = text.substr(0, text.find('\0'));
-  int type;
-  {
-    fuzzing::captured_output out;  // cf's error line, if any
-    type = valueio::cf(text.c_str());
-  }
+  testing_support::fake_console cf_console;  // cf's error line, if any
+  const int type = valueio::cf(cf_console, text.c_str());
   if (type != 8 && type != 9) return 0;  // ndec serves these kinds only
   const bool is_float = type == 8;
   float xf = 0;
@@ -58,13 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   }
   const char letter = text[text.find_first_of("eEfFgG")];
   const int want = model(x, xf, is_float, letter);
-  std::string printed;
-  int got;
-  {
-    fuzzing::captured_output out;
-    got = valueio::ndec(value, text.c_str());
-    printed = out.text();
-  }
+  testing_support::fake_console console;
+  const int got = valueio::ndec(console, value, text.c_str());
+  const std::string& printed = console.out();
   if (got != want) {
     std::fprintf(stderr, "ndec(%.17g, \"%s\") = %d, want %d\n", x, text.c_str(), got, want);
     std::abort();

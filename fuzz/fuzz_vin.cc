@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz/console_capture.h"
+#include "tests/console_capture.h"
 #include "valueio/valueio.h"
 
 namespace {
@@ -147,15 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   unsigned char want[64];
   std::memcpy(want, var, sizeof var);
 
-  std::string printed;
-  long consumed;
-  {
-    fuzzing::fed_input in(input);
-    fuzzing::captured_output out;
-    valueio::vin("Label %s", var, k.conversion, d, "hint %n");
-    printed = out.text();
-    consumed = in.consumed();
-  }
+  testing_support::fake_console console(input);
+  valueio::vin(console.io(), "Label %s", var, k.conversion, d, "hint %n");
+  const std::string& printed = console.out();
+  const auto consumed = static_cast<long>(console.consumed());
   if (printed.compare(0, 10, "Label %s [") != 0) std::abort();
   if (k.type < 0) {
     if (printed != "Label %s [cf ERROR\nVIN ERROR\n" || consumed != 0) std::abort();

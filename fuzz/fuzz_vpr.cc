@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz/console_capture.h"
+#include "tests/console_capture.h"
 #include "valueio/valueio.h"
 
 namespace {
@@ -70,18 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (digits > 4) return 0;
   }
 
-  int type;
-  std::string printed;
-  {
-    fuzzing::captured_output out;
-    type = valueio::cf(text.c_str());
-    if (type == 1) {
-      valueio::vpr(label, string_value.c_str(), text.c_str());
-    } else {
-      valueio::vpr(label, value, text.c_str());
-    }
-    printed = out.text();
+  testing_support::fake_console console;
+  const int type = valueio::cf(console, text.c_str());
+  if (type == 1) {
+    valueio::vpr(console, label, string_value.c_str(), text.c_str());
+  } else {
+    valueio::vpr(console, label, value, text.c_str());
   }
+  std::string printed = console.out();
   const std::string cf_line = type < 0 ? "cf ERROR\n" : "";
   if (type < 0) {
     if (printed != cf_line + "cf ERROR\nvpr ERROR\n") std::abort();

@@ -4,8 +4,10 @@
 #ifndef TOOTHSET_PLATFORM_CONSOLE_H_
 #define TOOTHSET_PLATFORM_CONSOLE_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -14,10 +16,13 @@ namespace platform {
 void console_write(std::string_view text);
 
 /// Reads one line of standard input, of any length, into `line` without its
-/// line end ("\n", or "\r\n"). Returns false, with `line` empty, at the end
-/// of the input or on a read error; a last line without a line end is still
-/// a line. NUL bytes are kept as they stand.
-bool read_line(std::string& line);
+/// line end ("\n", or "\r\n"), after flushing standard output. Only the
+/// first `keep` bytes of the line are kept; the rest of it is read and
+/// dropped, so the memory used stays bounded whatever arrives. Returns
+/// false, with `line` empty, at the end of the input or on a read error; a
+/// last line without a line end is still a line. NUL bytes are kept as
+/// they stand.
+bool read_line(std::string& line, std::size_t keep);
 
 /// What the program writes to the console. The real one is standard
 /// output; tests use a recording one.
@@ -32,6 +37,38 @@ class console {
 class real_console : public console {
  public:
   void write(std::string_view text) override { console_write(text); }
+};
+
+/// Where the program's answer lines come from. The real one is standard
+/// input; tests and fuzzers use one that reads from memory.
+class line_source {
+ public:
+  virtual ~line_source() = default;
+  /// Reads the next line as read_line does: without its line end, at most
+  /// `keep` bytes of it kept and the rest dropped; false at the end of the
+  /// input.
+  virtual bool read_line(std::string& line, std::size_t keep) = 0;
+};
+
+/// Lines from standard input.
+class real_line_source : public line_source {
+ public:
+  bool read_line(std::string& line, std::size_t keep) override {
+    return platform::read_line(line, keep);
+  }
+};
+
+/// Lines from a text in memory, cut exactly as standard input's would be.
+class memory_line_source : public line_source {
+ public:
+  explicit memory_line_source(std::string text) : text_(std::move(text)) {}
+  bool read_line(std::string& line, std::size_t keep) override;
+  /// How many bytes of the text have been read.
+  std::size_t consumed() const { return next_; }
+
+ private:
+  std::string text_;
+  std::size_t next_ = 0;
 };
 
 }  // namespace platform

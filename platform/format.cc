@@ -6,24 +6,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/chars.h"
+
 namespace platform {
 namespace {
 
-// One conversion of a format text, as parsed from "%[flags][width][.prec][len]conv".
-struct conversion_spec {
-  std::string flags;
-  int width = -1;      // -1: none
-  int precision = -1;  // -1: none
-  std::string length;  // "", "hh", "h", "l", "ll", "L", "j", "z", "t", "q"
-  char conv = 0;
-  bool too_wide = false;  // a width or precision beyond what printf can give
-};
+// The flag characters of a conversion, and the letters of its size.
+constexpr bool is_flag(char c) {
+  return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0' || c == '\'';
+}
+constexpr bool is_size_letter(char c) {
+  return c == 'h' || c == 'l' || c == 'L' || c == 'j' || c == 'z' || c == 't' || c == 'q';
+}
 
-// Reads the digits at `p` into `value`; a number beyond INT_MAX marks the
-// conversion too wide instead of overflowing.
-void read_count(const char*& p, int& value, bool& too_wide) {
+// Reads the digits at `p` (up to `end`) into `value`; a number beyond
+// INT_MAX marks the conversion too wide instead of overflowing.
+void read_count(const char*& p, const char* end, int& value, bool& too_wide) {
   value = 0;
-  while (*p >= '0' && *p <= '9') {
+  while (p < end && is_digit(*p)) {
     int digit = *p++ - '0';
     if (value > (INT_MAX - digit) / 10)
       too_wide = true;
@@ -31,6 +31,18 @@ void read_count(const char*& p, int& value, bool& too_wide) {
       value = value * 10 + digit;
   }
 }
+
+// A conversion as the formatter carries it out: the parsed one, with the
+// width and precision that "*" took from the arguments. A negative width
+// from "*" stands for the flag "-" and its magnitude.
+struct conversion_to_do {
+  std::string_view flags;
+  bool left = false;  // "-" among the flags, or from a negative "*" width
+  int width = -1;
+  int precision = -1;
+  std::string_view size;
+  char letter = 0;
+};
 
 // Formats one argument with snprintf into `out`, growing as needed.
 template <typename T>
@@ -48,27 +60,28 @@ void append_one(std::string& out, const std::string& spec, T value) {
   out += big;
 }
 
-std::string build_spec(const conversion_spec& c, bool with_width) {
+std::string build_spec(const conversion_to_do& c, bool with_width) {
   std::string s = "%";
   s += c.flags;
+  if (c.left && c.flags.find('-') == std::string_view::npos) s += '-';
   if (with_width && c.width >= 0) s += std::to_string(c.width);
   if (c.precision >= 0) {
     s += '.';
     s += std::to_string(c.precision);
   }
-  s += c.length;
-  s += c.conv;
+  s += c.size;
+  s += c.letter;
   return s;
 }
 
 // Pads a number that was formatted without its field width, the way printf
 // pads: left-justified with "-", zeros after the sign with "0" (finite
 // values only), else blanks in front.
-void pad_number(std::string& out, std::string num, const conversion_spec& c) {
+void pad_number(std::string& out, std::string num, const conversion_to_do& c) {
   if (c.width >= 0 && num.size() < static_cast<size_t>(c.width)) {
     size_t fill = static_cast<size_t>(c.width) - num.size();
-    bool left = c.flags.find('-') != std::string::npos;
-    bool zero = c.flags.find('0') != std::string::npos;
+    bool left = c.left;
+    bool zero = c.flags.find('0') != std::string_view::npos;
     bool finite = num.find_first_of("0123456789") != std::string::npos &&
                   num.find_first_of("iInN") == std::string::npos;
     if (left) {
@@ -83,120 +96,95 @@ void pad_number(std::string& out, std::string num, const conversion_spec& c) {
   out += num;
 }
 
-}  // namespace
+// Carries out each conversion of a format text on the arguments in turn.
+class formatter {
+ public:
+  formatter(std::string& out, va_list& args) : out_(out), args_(args) {}
 
-void widen_exponent(std::string& number) {
-  size_t e = number.find_last_of("eE");
-  if (e == std::string::npos || e + 2 >= number.size()) return;
-  size_t sign = e + 1;
-  if (number[sign] != '+' && number[sign] != '-') return;
-  size_t digits = number.find_first_not_of("0123456789", sign + 1);
-  if (digits == std::string::npos) digits = number.size();
-  size_t count = digits - (sign + 1);
-  if (count == 0) return;
-  if (count < 3) number.insert(sign + 1, 3 - count, '0');
-}
+  void on_text(std::string_view text) { out_ += text; }
 
-void append_vformat(std::string& out, const char* fmt, va_list args) {
-  va_list ap;
-  va_copy(ap, args);
-  const char* p = fmt;
-  while (*p) {
-    if (*p != '%') {
-      const char* q = std::strchr(p, '%');
-      size_t n = q ? static_cast<size_t>(q - p) : std::strlen(p);
-      out.append(p, n);
-      p += n;
-      continue;
-    }
-    const char* start = p++;
-    if (*p == '%') {
-      out += '%';
-      ++p;
-      continue;
-    }
-    conversion_spec c;
-    while (*p && std::strchr("-+ #0'", *p)) c.flags += *p++;
-    if (*p == '*') {
-      c.width = va_arg(ap, int);
+  bool on_conversion(const conversion_spec& spec) {
+    conversion_to_do c;
+    c.flags = spec.flags;
+    c.left = spec.flags.find('-') != std::string_view::npos;
+    c.width = spec.width;
+    c.precision = spec.precision;
+    c.size = spec.size;
+    c.letter = spec.letter;
+    if (spec.width_star) {
+      c.width = va_arg(args_, int);
       if (c.width < 0) {
-        c.flags += '-';
+        c.left = true;
         c.width = -c.width;
       }
-      ++p;
-    } else if (*p >= '0' && *p <= '9') {
-      c.width = 0;
-      read_count(p, c.width, c.too_wide);
     }
-    if (*p == '.') {
-      ++p;
-      c.precision = 0;
-      if (*p == '*') {
-        c.precision = va_arg(ap, int);
-        if (c.precision < 0) c.precision = -1;
-        ++p;
-      } else {
-        read_count(p, c.precision, c.too_wide);
-      }
+    if (spec.precision_star) {
+      c.precision = va_arg(args_, int);
+      if (c.precision < 0) c.precision = -1;
     }
-    while (*p && std::strchr("hlLjztq", *p)) c.length += *p++;
-    c.conv = *p;
-    if (!c.conv) break;  // a lone "%" at the end writes nothing
-    ++p;
-    const std::string& len = c.length;
+    if (!c.letter) return false;  // a lone "%" at the end writes nothing
     // Like printf, which fails on such a conversion, a too wide one writes
     // nothing; it still takes its argument.
-    if (c.too_wide) c.width = c.precision = -1;
-    const size_t mark = out.size();
-    switch (c.conv) {
+    if (spec.too_wide) c.width = c.precision = -1;
+    const size_t mark = out_.size();
+    carry_out(c, spec.text);
+    if (spec.too_wide) out_.resize(mark);
+    return true;
+  }
+
+ private:
+  void carry_out(const conversion_to_do& c, std::string_view text) {
+    const std::string_view len = c.size;
+    std::string& out = out_;
+    switch (c.letter) {
       case 'd':
       case 'i':
         if (len == "l")
-          append_one(out, build_spec(c, true), va_arg(ap, long));
+          append_one(out, build_spec(c, true), va_arg(args_, long));
         else if (len == "ll" || len == "q")
-          append_one(out, build_spec(c, true), va_arg(ap, long long));
+          append_one(out, build_spec(c, true), va_arg(args_, long long));
         else if (len == "j")
-          append_one(out, build_spec(c, true), va_arg(ap, std::intmax_t));
+          append_one(out, build_spec(c, true), va_arg(args_, std::intmax_t));
         else if (len == "z" || len == "t")
-          append_one(out, build_spec(c, true), va_arg(ap, std::ptrdiff_t));
+          append_one(out, build_spec(c, true), va_arg(args_, std::ptrdiff_t));
         else
-          append_one(out, build_spec(c, true), va_arg(ap, int));
+          append_one(out, build_spec(c, true), va_arg(args_, int));
         break;
       case 'u':
       case 'o':
       case 'x':
       case 'X':
         if (len == "l")
-          append_one(out, build_spec(c, true), va_arg(ap, unsigned long));
+          append_one(out, build_spec(c, true), va_arg(args_, unsigned long));
         else if (len == "ll" || len == "q")
-          append_one(out, build_spec(c, true), va_arg(ap, unsigned long long));
+          append_one(out, build_spec(c, true), va_arg(args_, unsigned long long));
         else if (len == "j")
-          append_one(out, build_spec(c, true), va_arg(ap, std::uintmax_t));
+          append_one(out, build_spec(c, true), va_arg(args_, std::uintmax_t));
         else if (len == "z" || len == "t")
-          append_one(out, build_spec(c, true), va_arg(ap, std::size_t));
+          append_one(out, build_spec(c, true), va_arg(args_, std::size_t));
         else
-          append_one(out, build_spec(c, true), va_arg(ap, unsigned));
+          append_one(out, build_spec(c, true), va_arg(args_, unsigned));
         break;
       case 'c':
-        append_one(out, build_spec(c, true), va_arg(ap, int));
+        append_one(out, build_spec(c, true), va_arg(args_, int));
         break;
       case 's':
-        append_one(out, build_spec(c, true), va_arg(ap, const char*));
+        append_one(out, build_spec(c, true), va_arg(args_, const char*));
         break;
       case 'p':
-        append_one(out, build_spec(c, true), va_arg(ap, void*));
+        append_one(out, build_spec(c, true), va_arg(args_, void*));
         break;
       case 'n':
-        (void)va_arg(ap, void*);
+        (void)va_arg(args_, void*);
         break;
       case 'f':
       case 'F':
       case 'a':
       case 'A':
         if (len == "L")
-          append_one(out, build_spec(c, true), va_arg(ap, long double));
+          append_one(out, build_spec(c, true), va_arg(args_, long double));
         else
-          append_one(out, build_spec(c, true), va_arg(ap, double));
+          append_one(out, build_spec(c, true), va_arg(args_, double));
         break;
       case 'e':
       case 'E':
@@ -204,20 +192,71 @@ void append_vformat(std::string& out, const char* fmt, va_list args) {
       case 'G': {
         std::string num;
         if (len == "L")
-          append_one(num, build_spec(c, false), va_arg(ap, long double));
+          append_one(num, build_spec(c, false), va_arg(args_, long double));
         else
-          append_one(num, build_spec(c, false), va_arg(ap, double));
+          append_one(num, build_spec(c, false), va_arg(args_, double));
         widen_exponent(num);
         pad_number(out, std::move(num), c);
         break;
       }
       default:
         // Not a conversion: printed as it stands, and no argument is taken.
-        out.append(start, static_cast<size_t>(p - start));
+        out += text;
         break;
     }
-    if (c.too_wide) out.resize(mark);
   }
+
+  std::string& out_;
+  va_list& args_;
+};
+
+}  // namespace
+
+std::size_t parse_conversion(std::string_view format, std::size_t at, conversion_spec& out) {
+  const char* const begin = format.data();
+  const char* const end = begin + format.size();
+  const char* p = begin + at + 1;
+  const char* const flags = p;
+  while (p < end && is_flag(*p)) ++p;
+  out.flags = std::string_view(flags, static_cast<std::size_t>(p - flags));
+  out.width = -1;
+  out.width_star = false;
+  out.precision = -1;
+  out.precision_star = false;
+  out.too_wide = false;
+  if (p < end && *p == '*') {
+    out.width_star = true;
+    ++p;
+  } else if (p < end && is_digit(*p)) {
+    read_count(p, end, out.width, out.too_wide);
+  }
+  if (p < end && *p == '.') {
+    ++p;
+    if (p < end && *p == '*') {
+      out.precision_star = true;
+      ++p;
+    } else {
+      read_count(p, end, out.precision, out.too_wide);
+    }
+  }
+  const char* const size = p;
+  while (p < end && is_size_letter(*p)) ++p;
+  out.size = std::string_view(size, static_cast<std::size_t>(p - size));
+  out.letter = p < end ? *p++ : '\0';
+  out.text = std::string_view(begin + at, static_cast<std::size_t>(p - (begin + at)));
+  return static_cast<std::size_t>(p - begin);
+}
+
+void widen_exponent(std::string& number) {
+  const std::size_t size = number.size();
+  number.resize(size + 2);
+  number.resize(widen_exponent(number.data(), size));
+}
+
+void append_vformat(std::string& out, const char* fmt, va_list args) {
+  va_list ap;
+  va_copy(ap, args);
+  parse_format(fmt, formatter(out, ap));
   va_end(ap);
 }
 

@@ -7,6 +7,7 @@
 
 namespace {
 
+using testing_support::fake_console;
 using testing_support::run_captured;
 
 struct cf_case {
@@ -14,12 +15,11 @@ struct cf_case {
   int type;
 };
 
-// Classifies `text` in a child; the type and what went to the console.
+// Classifies `text`; the type and what went to the console.
 std::pair<int, std::string> classify(const char* text) {
-  auto run = run_captured("", std::string(1, '\0'),
-                          [&](char* block) { block[0] = static_cast<char>(valueio::cf(text)); });
-  EXPECT_TRUE(run.ended);
-  return {static_cast<signed char>(run.block[0]), run.out};
+  fake_console console;
+  const int type = valueio::cf(console, text);
+  return {type, console.out()};
 }
 
 TEST(Cf, ClassifiesEveryKind) {
@@ -67,12 +67,22 @@ TEST(Cf, TextsThatNameNoKindSayCfError) {
 }
 
 TEST(Cf, EveryCallOnTheSameTextGivesTheSame) {
+  fake_console console;
+  EXPECT_EQ(valueio::cf(console, "h"), -3);
+  EXPECT_EQ(valueio::cf(console, "h"), -3);
+  EXPECT_EQ(console.out(), "cf ERROR\ncf ERROR\n");
+}
+
+// On standard output the line is there before cf returns, and each call
+// gives the same again.
+TEST(Cf, WritesItsLineOnStandardOutputAtOnce) {
   auto run = run_captured("", std::string(2, '\0'), [](char* block) {
     block[0] = static_cast<char>(valueio::cf("h"));
-    block[1] = static_cast<char>(valueio::cf("h"));
+    block[1] = static_cast<char>(valueio::cf("%d"));
   });
-  EXPECT_EQ(run.block, std::string("\xfd\xfd", 2));
-  EXPECT_EQ(run.out, "cf ERROR\ncf ERROR\n");
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.block, std::string("\xfd\x04", 2));
+  EXPECT_EQ(run.out, "cf ERROR\n");
 }
 
 }  // namespace

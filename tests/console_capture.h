@@ -1,7 +1,10 @@
-// Runs a piece of code as a user would meet it: in a child process whose
-// standard input holds given text and whose standard output is collected.
-// The child ends without flushing anything, so only what the code itself
-// has flushed is seen.
+// The console for tests and fuzzers of the value routines and the settings
+// dialogue: a fake one in the caller's own process, which records what is
+// written and serves answer lines from a text; and, for the promise that
+// output is on the screen before a routine returns, a run of a piece of
+// code in a child process whose standard input holds given text and whose
+// standard output is collected. The child ends without flushing anything,
+// so only what the code itself has flushed is seen.
 #ifndef TOOTHSET_TESTS_CONSOLE_CAPTURE_H_
 #define TOOTHSET_TESTS_CONSOLE_CAPTURE_H_
 
@@ -14,8 +17,32 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/console.h"
+#include "valueio/valueio.h"
 
 namespace testing_support {
+
+/// A console in memory: records everything written to it, and reads its
+/// lines from `input` exactly as from standard input.
+class fake_console : public platform::console {
+ public:
+  explicit fake_console(std::string input = "") : in_(std::move(input)) {}
+  void write(std::string_view text) override { out_ += text; }
+
+  /// Everything written so far.
+  const std::string& out() const { return out_; }
+  /// How many bytes of the input have been read.
+  std::size_t consumed() const { return in_.consumed(); }
+  /// The console as the value routines take it.
+  valueio::console_io io() { return {*this, in_}; }
+
+ private:
+  std::string out_;
+  platform::memory_line_source in_;
+};
 
 /// What the code wrote, and the bytes of its shared block afterwards.
 struct captured_run {

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <regex>
 #include <string>
 
@@ -113,6 +115,36 @@ TEST(Format, AgreesWithPrintfApartFromTheExponent) {
   }
 }
 
+// In a buffer: exactly the bytes of the number are looked at, whatever
+// lies behind them, and the buffer needs room for two more.
+TEST(WidenExponent, InABufferReadsOnlyTheNumber) {
+  struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"1.250e-02", "1.250e-002"},
+      {"-2E-7", "-2E-007"},
+      {"1e+123", "1e+123"},
+      {"12.5", "12.5"},
+      {"inf", "inf"},
+      {"1e", "1e"},
+      {"1e+", "1e+"},
+      {"", ""},
+      {"3.367e-149", "3.367e-149"},
+      {"5e+0 x", "5e+000 x"},
+  };
+  for (const auto& c : cases) {
+    const std::size_t size = std::strlen(c.in);
+    // Exactly the room promised, filled with what would look like an
+    // exponent; a sanitizer build sees any read or write beyond it.
+    std::unique_ptr<char[]> buffer(new char[size + 2]);
+    std::memset(buffer.get(), 'e', size + 2);
+    std::memcpy(buffer.get(), c.in, size);
+    const std::size_t widened = widen_exponent(buffer.get(), size);
+    EXPECT_EQ(std::string(buffer.get(), widened), c.out) << c.in;
+  }
+}
+
 TEST(WidenExponent, OnlyTouchesAnExponent) {
   struct {
     const char* in;
@@ -134,6 +166,81 @@ TEST(WidenExponent, OnlyTouchesAnExponent) {
 
 namespace platform {
 namespace {
+
+struct parse_case {
+  const char* text;
+  const char* flags;
+  int width;
+  bool width_star;
+  int precision;
+  bool precision_star;
+  const char* size;
+  char letter;
+  bool too_wide;
+  std::size_t length;  // of the conversion's text
+};
+
+// The one grammar of a conversion, as both the formatter and the value
+// printer's check take it.
+TEST(ParseConversion, FlagsWidthPrecisionSizeLetter) {
+  const std::string too_wide = std::string("%") + "2147483648d";
+  const std::string too_precise = std::string("%.") + "99999999999f";
+  const parse_case cases[] = {
+      {"%d", "", -1, false, -1, false, "", 'd', false, 2},
+      {"%-+ #0'8.3lf rest", "-+ #0'", 8, false, 3, false, "l", 'f', false, 12},
+      {"%*.*e", "", -1, true, -1, true, "", 'e', false, 5},
+      {"%.d", "", -1, false, 0, false, "", 'd', false, 3},
+      {"%hhd", "", -1, false, -1, false, "hh", 'd', false, 4},
+      {"%Lg", "", -1, false, -1, false, "L", 'g', false, 3},
+      {"%5", "", 5, false, -1, false, "", '\0', false, 2},
+      {"%l", "", -1, false, -1, false, "l", '\0', false, 2},
+      {"%", "", -1, false, -1, false, "", '\0', false, 1},
+      {"%5%", "", 5, false, -1, false, "", '%', false, 3},
+      {"%1$d", "", 1, false, -1, false, "", '$', false, 3},
+      {"%5*d", "", 5, false, -1, false, "", '*', false, 3},
+      {"%y", "", -1, false, -1, false, "", 'y', false, 2},
+      {too_wide.c_str(), "", 214748364, false, -1, false, "", 'd', true, 12},
+      {too_precise.c_str(), "", -1, false, 999999999, false, "", 'f', true, 14},
+      {"%2147483647d", "", 2147483647, false, -1, false, "", 'd', false, 12},
+  };
+  for (const auto& c : cases) {
+    conversion_spec spec;
+    const std::string_view text(c.text);
+    EXPECT_EQ(parse_conversion(text, 0, spec), c.length) << c.text;
+    EXPECT_EQ(spec.text, text.substr(0, c.length)) << c.text;
+    EXPECT_EQ(spec.flags, c.flags) << c.text;
+    EXPECT_EQ(spec.width, c.width) << c.text;
+    EXPECT_EQ(spec.width_star, c.width_star) << c.text;
+    EXPECT_EQ(spec.precision, c.precision) << c.text;
+    EXPECT_EQ(spec.precision_star, c.precision_star) << c.text;
+    EXPECT_EQ(spec.size, c.size) << c.text;
+    EXPECT_EQ(spec.letter, c.letter) << c.text;
+    EXPECT_EQ(spec.too_wide, c.too_wide) << c.text;
+  }
+}
+
+// The walk hands literal text ("%%" as "%") and conversions in order, and
+// ends where the handler says.
+TEST(ParseFormat, TextAndConversionsInOrder) {
+  struct recorder {
+    std::string seen;
+    int conversions_allowed;
+    void on_text(std::string_view t) { seen.append("[").append(t).append("]"); }
+    bool on_conversion(const conversion_spec& c) {
+      seen.append("<").append(c.text).append(">");
+      return --conversions_allowed >= 0;
+    }
+  };
+  recorder all{"", 10};
+  EXPECT_TRUE(parse_format("a%%b%5.2lf c%d%", all));
+  EXPECT_EQ(all.seen, "[a][%][b]<%5.2lf>[ c]<%d><%>");
+  recorder one{"", 0};
+  EXPECT_FALSE(parse_format("%d x %s", one));
+  EXPECT_EQ(one.seen, "<%d>");
+  recorder none{"", 0};
+  EXPECT_TRUE(parse_format("", none));
+  EXPECT_EQ(none.seen, "");
+}
 
 // A width or precision beyond what printf can give makes its conversion
 // write nothing, as printf's own failure would, without overflowing; the

@@ -114,6 +114,9 @@ struct gear_file_case {
   std::function<expected_run()> expected;
 };
 
+// The case by its name, in test names and messages.
+void PrintTo(const gear_file_case& c, std::ostream* os) { *os << c.name; }
+
 std::string random_bytes(size_t n, unsigned seed) {
   std::mt19937 rng(seed);
   std::string s(n, '\0');
@@ -333,6 +336,9 @@ struct full_disk_case {
   std::function<expected_run()> expected;
 };
 
+// The case by its name, in test names and messages.
+void PrintTo(const full_disk_case& c, std::ostream* os) { *os << c.name; }
+
 const full_disk_case kFullDisk[] = {
     // The report is written once the run ends; nothing then is a success.
     {"SmallReport", [] { return kSmallGears; },
@@ -397,6 +403,9 @@ struct answer_case {
   std::string input;
   std::function<expected_run()> expected;
 };
+
+// The case by its name, in test names and messages.
+void PrintTo(const answer_case& c, std::ostream* os) { *os << c.name; }
 
 const std::string kTwoGears = "STARTOFDATA\n20\n40\n";
 

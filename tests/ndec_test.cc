@@ -9,6 +9,16 @@
 
 namespace {
 
+using testing_support::fake_console;
+
+// The decimals for the value behind `value`; nothing goes to the console.
+int decimals(const void* value, const char* conversion) {
+  fake_console console;
+  const int n = valueio::ndec(console, value, conversion);
+  EXPECT_EQ(console.out(), "") << conversion;
+  return n;
+}
+
 struct double_case {
   double value;
   const char* conversion;
@@ -53,7 +63,7 @@ TEST(Ndec, Doubles) {
       {123.456789012, "lg", 10},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(valueio::ndec(&c.value, c.conversion), c.decimals) << c.value << " " << c.conversion;
+    EXPECT_EQ(decimals(&c.value, c.conversion), c.decimals) << c.value << " " << c.conversion;
 }
 
 // A float is compared in float precision: the number read back is first
@@ -66,15 +76,15 @@ TEST(Ndec, FloatsCompareInFloatPrecision) {
                                                                          // float
   };
   for (const auto& c : cases)
-    EXPECT_EQ(valueio::ndec(&c.value, c.conversion), c.decimals) << c.value << " " << c.conversion;
+    EXPECT_EQ(decimals(&c.value, c.conversion), c.decimals) << c.value << " " << c.conversion;
 }
 
 // The same bits taken as a double would need many more decimals.
 TEST(Ndec, TheKindDecidesHowTheValueIsRead) {
   const double widened = 0.3f;
-  EXPECT_EQ(valueio::ndec(&widened, "lf"), 9);
+  EXPECT_EQ(decimals(&widened, "lf"), 9);
   const float narrow = 0.3f;
-  EXPECT_EQ(valueio::ndec(&narrow, "%f"), 1);
+  EXPECT_EQ(decimals(&narrow, "%f"), 1);
 }
 
 TEST(Ndec, NumbersThatAreNotFiniteGiveZero) {
@@ -82,21 +92,24 @@ TEST(Ndec, NumbersThatAreNotFiniteGiveZero) {
                             -std::numeric_limits<double>::infinity(),
                             std::numeric_limits<double>::quiet_NaN()};
   for (double d : doubles) {
-    EXPECT_EQ(valueio::ndec(&d, "lf"), 0) << d;
-    EXPECT_EQ(valueio::ndec(&d, "le"), 0) << d;
+    EXPECT_EQ(decimals(&d, "lf"), 0) << d;
+    EXPECT_EQ(decimals(&d, "le"), 0) << d;
   }
   const float f = std::numeric_limits<float>::infinity();
-  EXPECT_EQ(valueio::ndec(&f, "f"), 0);
+  EXPECT_EQ(decimals(&f, "f"), 0);
 }
 
-TEST(Ndec, WritesNothingToTheConsole) {
+// A text that names no kind leaves cf's line; on standard output it is
+// there before ndec returns.
+TEST(Ndec, OnlyCfWritesAndAtOnce) {
   const std::string out = testing_support::output_of([] {
     const double d = 1.0 / 3;
     valueio::ndec(&d, "lf");
     const float f = 0.3f;
     valueio::ndec(&f, "f");
+    valueio::ndec(&d, "%x");
   });
-  EXPECT_EQ(out, "");
+  EXPECT_EQ(out, "cf ERROR\n");
 }
 
 }  // namespace

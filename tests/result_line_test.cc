@@ -83,6 +83,27 @@ TEST(ResultLine, SameBytesAsPrintf) {
   }
 }
 
+// Leaves 'e' bytes on the stack, where the next call's buffer lies.
+__attribute__((noinline)) void leave_e_on_the_stack() {
+  volatile char junk[8192];
+  for (auto& c : junk) c = 'e';
+}
+
+// The exponent is found among the bytes that were written for it, never in
+// what an earlier call left behind them: an "e" there once kept the line's
+// exponent unconverted ("3.367e-149").
+TEST(ResultLine, StaleBytesBehindTheErrorAreNotRead) {
+  const std::int16_t l[] = {20, 30}, r[] = {40, 60};
+  const double errors[] = {3.367e-149, -0.02, 0.0, 1e-5, 2.5e100, -7e-300};
+  for (double error : errors) {
+    for (int k = 1; k <= 2; ++k) {
+      leave_e_on_the_stack();
+      const std::string got = line(l, r, k, 0.5, error);
+      EXPECT_EQ(got, printf_line(l, r, k, 0.5, error)) << error;
+    }
+  }
+}
+
 TEST(ResultLine, CountsAreDecimalWithAComma) {
   std::string s;
   append_count(s, 1);

@@ -1,6 +1,7 @@
 #include "app/settings_dialogue.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -10,8 +11,10 @@
 
 namespace {
 
+using testing_support::fake_console;
 using testing_support::run_captured;
 using testing_support::run_with_gears;
+using testing_support::temp_dir;
 using toothset::run_settings;
 
 const std::string kPrompts =
@@ -44,22 +47,36 @@ TEST(SettingsDialogue, AnswersDefaultsAndTheLimitOfTenPairs) {
   };
   for (const auto& c : cases) {
     // Start from settings other than the defaults: every field is set.
-    run_settings start{9, 9, 9};
-    std::string block(sizeof start, '\0');
-    std::memcpy(block.data(), &start, sizeof start);
-    auto run = run_captured(c.input, block, [](char* b) {
-      run_settings s;
-      std::memcpy(&s, b, sizeof s);
-      toothset::ask_settings(s);
-      std::memcpy(b, &s, sizeof s);
-    });
-    run_settings got;
-    std::memcpy(&got, run.block.data(), sizeof got);
+    run_settings got{9, 9, 9};
+    fake_console console(c.input);
+    toothset::ask_settings_on(console.io(), got);
     EXPECT_EQ(got.required_ratio, c.ratio) << c.input;
     EXPECT_EQ(got.accuracy, c.accuracy) << c.input;
     EXPECT_EQ(got.max_pairs, c.max_pairs) << c.input;
-    EXPECT_EQ(run.out, kPrompts + c.after_prompts) << c.input;
+    EXPECT_EQ(console.out(), kPrompts + c.after_prompts) << c.input;
   }
+}
+
+// On the real console the prompts and the line about the limit are on
+// standard output before the dialogue returns; the answers come from
+// standard input.
+TEST(SettingsDialogue, TalksOnStandardOutputAndInput) {
+  run_settings start{9, 9, 9};
+  std::string block(sizeof start, '\0');
+  std::memcpy(block.data(), &start, sizeof start);
+  auto run = run_captured("1.75\n\n11\n", block, [](char* b) {
+    run_settings s;
+    std::memcpy(&s, b, sizeof s);
+    toothset::ask_settings(s);
+    std::memcpy(b, &s, sizeof s);
+  });
+  EXPECT_TRUE(run.ended);
+  run_settings got;
+  std::memcpy(&got, run.block.data(), sizeof got);
+  EXPECT_EQ(got.required_ratio, 1.75);
+  EXPECT_EQ(got.accuracy, 0.01);
+  EXPECT_EQ(got.max_pairs, 10);
+  EXPECT_EQ(run.out, kPrompts + "Maximum gear pairs limited to 10\n");
 }
 
 // Whole runs of the program, answering the prompts as a user would.
@@ -84,6 +101,43 @@ TEST(SettingsDialogueRun, DefaultsFromEmptyNonNumericAndMissingAnswers) {
     EXPECT_EQ(r.report, report) << input;
     EXPECT_EQ(r.status, 0) << input;
   }
+}
+
+// Whether this build's sanitizers reserve more address space than any
+// small limit allows.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kAddressSpaceLimits = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+constexpr bool kAddressSpaceLimits = false;
+#else
+constexpr bool kAddressSpaceLimits = true;
+#endif
+#else
+constexpr bool kAddressSpaceLimits = true;
+#endif
+
+// An answer line that never ends, as from /dev/zero: 16 MB of NUL bytes
+// and no line end. The program keeps only the start of it, so it runs the
+// same way in 32 MB of address space as with an empty answer.
+TEST(SettingsDialogueRun, AnEndlessAnswerLineTakesNoMoreMemory) {
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT", kFourGears);
+  const std::string limit = kAddressSpaceLimits ? "ulimit -v 32768 || exit 125\n" : "";
+  dir.write("limited",
+            "#!/bin/sh\n" + limit + "exec '" + testing_support::toothset_binary() + "'\n");
+  ASSERT_EQ(chmod(dir.file("limited").c_str(), 0700), 0);
+  const auto r =
+      testing_support::run_program(dir, dir.file("limited").c_str(), std::string(16 << 20, '\0'));
+  EXPECT_EQ(r.console, kHead + kPrompts + kPatience + "\nlooping on 1 gear pairs\n1,2," + kDataOn);
+  EXPECT_EQ(r.report,
+            "Required ratio = 0.5\r\nAllowable ratio accuracy = 0.01 %\r\n"
+            "\r\n 1 GEAR PAIR(S)\r\n\r\n"
+            " 20:40  0.500000  0.000E+000 %\r\n"
+            " 30:60  0.500000  0.000E+000 %\r\n");
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.status, 0);
 }
 
 TEST(SettingsDialogueRun, TheAnswersAreUsed) {

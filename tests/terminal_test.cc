@@ -594,6 +594,9 @@ struct fatal_case {
   bool report_complete;
 };
 
+// The case by its name, in test names and messages.
+void PrintTo(const fatal_case& c, std::ostream* os) { *os << c.name; }
+
 class TerminalFatal : public Terminal, public testing::WithParamInterface<fatal_case> {};
 
 TEST_P(TerminalFatal, EndsTheProgramWithTheTerminalRestored) {

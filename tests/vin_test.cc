@@ -30,14 +30,17 @@ struct asked {
   std::string value;  // the variable with its guard
 };
 
-// Runs vin("x", ...) in a child with `input` on standard input.
+// Runs vin with `input` as what the user types; exactly one line of it
+// is read.
 asked ask(const char* label, const std::string& before, const char* conversion,
           double default_value, const char* hint, const std::string& input) {
-  auto run = run_captured(input, before + kGuard, [&](char* block) {
-    valueio::vin(label, block, conversion, default_value, hint);
-  });
-  EXPECT_TRUE(run.ended);
-  return {run.out, run.block};
+  std::string variable = before + kGuard;
+  fake_console console(input);
+  valueio::vin(console.io(), label, variable.data(), conversion, default_value, hint);
+  const std::size_t line_end = input.find('\n');
+  EXPECT_EQ(console.consumed(), line_end == std::string::npos ? input.size() : line_end + 1)
+      << "input \"" << input << "\"";
+  return {console.out(), variable};
 }
 
 void expect_all(const std::vector<ask_case>& cases) {
@@ -163,14 +166,15 @@ TEST(Vin, OnlyTheFirst39CharactersCount) {
 
 // The rest of a long line is never the answer to the next prompt.
 TEST(Vin, ALongLineIsReadWhole) {
-  auto run = run_captured(std::string(5000, '9') + "\n7\n", double_value(0) + double_value(0),
-                          [](char* block) {
-                            valueio::vin("a", block, "lf", 0.5, "");
-                            valueio::vin("b", block + 8, "lf", 0.5, "");
-                          });
-  EXPECT_EQ(run.out, "a [0.5] ? b [0.5] ? ");
-  EXPECT_EQ(value_of<double>(run.block), 999999999999999999999999999999999999999.0);
-  EXPECT_EQ(value_of<double>(run.block.substr(8)), 7.0);
+  for (std::size_t length : {40, 41, 5000, 3 << 20}) {
+    fake_console console(std::string(length, '9') + "\r\n7\n");
+    double a = 0, b = 0;
+    valueio::vin(console.io(), "a", &a, "lf", 0.5, "");
+    valueio::vin(console.io(), "b", &b, "lf", 0.5, "");
+    EXPECT_EQ(console.out(), "a [0.5] ? b [0.5] ? ");
+    EXPECT_EQ(a, 999999999999999999999999999999999999999.0) << length;
+    EXPECT_EQ(b, 7.0) << length;
+  }
 }
 
 TEST(Vin, StringKind) {
@@ -182,6 +186,12 @@ TEST(Vin, StringKind) {
       {"\n", "old"},
       {"", "old"},
       {std::string(45, 'z') + "\n", std::string(39, 'z')},
+      // The line end's CR is never part of the text, at the limit or not.
+      {std::string(38, 'z') + "\r\n", std::string(38, 'z')},
+      {std::string(39, 'z') + "\r\n", std::string(39, 'z')},
+      {std::string(40, 'z') + "\r\n", std::string(39, 'z')},
+      {std::string(38, 'z') + "\r", std::string(38, 'z') + "\r"},  // no line end: a CR like any
+      {std::string(37, 'z') + "\r\r\n", std::string(37, 'z') + "\r"},
       {std::string("ab\0cd\n", 6), "ab"},
       {"50%s\n", "50%s"},
   };
@@ -209,13 +219,27 @@ TEST(Vin, LabelAndHintArePlainText) {
 // A text that names no kind reads nothing: the line is left for the next
 // prompt, and the variable keeps its value.
 TEST(Vin, TextThatNamesNoKind) {
-  auto run = run_captured("2.5\n", double_value(-7) + double_value(-7), [](char* block) {
-    valueio::vin("a", block, "%x", 0.5, "h");
+  fake_console console("2.5\n");
+  double a = -7, b = -7;
+  valueio::vin(console.io(), "a", &a, "%x", 0.5, "h");
+  EXPECT_EQ(console.consumed(), 0u);
+  valueio::vin(console.io(), "b", &b, "lf", 0.5, "");
+  EXPECT_EQ(console.out(), "a [cf ERROR\nVIN ERROR\nb [0.5] ? ");
+  EXPECT_EQ(a, -7.0);
+  EXPECT_EQ(b, 2.5);
+}
+
+// On the real console the prompt is on standard output before the answer
+// is read from standard input, one line for each prompt.
+TEST(Vin, AsksOnStandardOutputAndReadsStandardInput) {
+  auto run = run_captured("1.75\n\n", double_value(-7) + double_value(-7), [](char* block) {
+    valueio::vin("a", block, "lf", 0.5, "mm");
     valueio::vin("b", block + 8, "lf", 0.5, "");
   });
-  EXPECT_EQ(run.out, "a [cf ERROR\nVIN ERROR\nb [0.5] ? ");
-  EXPECT_EQ(value_of<double>(run.block), -7.0);
-  EXPECT_EQ(value_of<double>(run.block.substr(8)), 2.5);
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.out, "a [0.5 mm] ? b [0.5] ? ");
+  EXPECT_EQ(value_of<double>(run.block), 1.75);
+  EXPECT_EQ(value_of<double>(run.block.substr(8)), 0.5);
 }
 
 // A text the printer refuses still classifies: the prompt goes on and

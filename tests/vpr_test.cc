@@ -18,12 +18,13 @@ struct print_case {
   std::string out;  // the whole console output, with an empty label
 };
 
-// What vpr writes for the variable `value`, in a child.
+// What vpr writes for the variable `value`.
 std::string printed(const std::string& value, const char* conversion, const char* label = "") {
-  auto run = run_captured("", value, [&](char* block) { valueio::vpr(label, block, conversion); });
-  EXPECT_TRUE(run.ended) << conversion;
-  EXPECT_EQ(run.block, value) << "the value was changed";
-  return run.out;
+  std::string variable = value;
+  fake_console console;
+  valueio::vpr(console, label, variable.data(), conversion);
+  EXPECT_EQ(variable, value) << "the value was changed";
+  return console.out();
 }
 
 void expect_all(const std::vector<print_case>& cases) {
@@ -226,6 +227,17 @@ TEST(Vpr, LabelAndNewline) {
   EXPECT_EQ(printed(string_value("a"), "%s\n"), "a\n");  // holds one already
   EXPECT_EQ(printed(short_value(5), "\n%d"), "\n5");
   EXPECT_EQ(printed(char_value(0), "%cX"), "");  // a NUL ends the printed text
+}
+
+// On standard output everything is there before vpr returns.
+TEST(Vpr, WritesOnStandardOutputAtOnce) {
+  const std::string value = double_value(1234.5);
+  auto run = run_captured("", value, [](char* block) {
+    valueio::vpr("x", block, "lf");
+    valueio::vpr("", block, "%x");
+  });
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.out, "x = 1,234.5cf ERROR\nvpr ERROR\n");
 }
 
 TEST(Vpr, TextsThatNameNoKind) {

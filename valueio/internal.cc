@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/format.h"
+
 namespace valueio::internal {
 namespace {
 
@@ -11,42 +13,65 @@ namespace {
 constexpr const char* kIntegerLetters = "diucxXo";
 constexpr const char* kFloatConversions = "eEfFgGaA";
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Reads the digits at `p` (advancing it); false when they make a number
-// too large for formatted output's field widths and precisions.
-bool read_count(std::string_view text, std::size_t& p) {
-  long long n = 0;
-  while (p < text.size() && is_digit(text[p])) {
-    n = n * 10 + (text[p++] - '0');
-    if (n > INT_MAX) return false;
-  }
-  return true;
-}
-
-// Whether `letter` with the size `size` fits the value kind `type`.
-bool fits_kind(int type, char letter, std::string& size) {
-  switch (type) {
-    case 0:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
+// Whether `letter` with the size `size` fits the kind `k`; the size that
+// formatted output is to be given comes back in `size`.
+bool fits_kind(kind k, char letter, std::string_view& size) {
+  switch (k) {
+    case kind::character:
+    case kind::short_integer:
+    case kind::unsigned_short:
+    case kind::integer:
+    case kind::unsigned_integer:
       return std::strchr(kIntegerLetters, letter) && (size.empty() || size == "h" || size == "hh");
-    case 6:
-    case 7:
+    case kind::long_integer:
+    case kind::unsigned_long:
       return std::strchr(kIntegerLetters, letter) && size == "l";
-    case 1:
+    case kind::string:
       return letter == 's' && size.empty();
-    case 8:
-    case 9:
+    case kind::single:
+    case kind::double_precision:
       if (!std::strchr(kFloatConversions, letter)) return false;
       if (size == "L") size = "l";
       return size.empty() || size == "l";
-    default:
-      return false;
   }
+  return false;
 }
+
+// The checker on the parsed format: the literal text goes around the one
+// conversion, which must fit the kind and take no argument of its own.
+class one_conversion_check {
+ public:
+  one_conversion_check(kind k, one_conversion& out) : kind_(k), out_(out) {}
+
+  void on_text(std::string_view text) { (found_ ? out_.after : out_.before) += text; }
+
+  bool on_conversion(const platform::conversion_spec& c) {
+    if (found_) return false;  // a second conversion
+    if (c.letter == '\0' || c.width_star || c.precision_star || c.too_wide) return false;
+    std::string_view size = c.size;
+    if (!fits_kind(kind_, c.letter, size)) return false;
+    const std::string_view head = c.text.substr(0, c.text.size() - c.size.size() - 1);
+    out_.conversion.assign(head).append(size) += c.letter;
+    out_.long_size = size == "l";
+    out_.letter = c.letter;
+    found_ = true;
+    return true;
+  }
+
+  bool found() const { return found_; }
+
+ private:
+  kind kind_;
+  one_conversion& out_;
+  bool found_ = false;
+};
+
+// Takes literal text only: any conversion ends the walk.
+struct literal_only {
+  std::string& out;
+  void on_text(std::string_view text) { out += text; }
+  bool on_conversion(const platform::conversion_spec&) { return false; }
+};
 
 }  // namespace
 
@@ -54,52 +79,15 @@ std::size_t conversion_letter(std::string_view conversion) {
   return conversion.find_first_of(kFloatLetters);
 }
 
-bool split_format(std::string_view format, int type, one_conversion& out) {
+bool split_format(std::string_view format, kind k, one_conversion& out) {
   out = one_conversion{};
-  bool found = false;
-  std::size_t p = 0;
-  while (p < format.size()) {
-    char c = format[p];
-    if (c != '%') {
-      (found ? out.after : out.before) += c;
-      ++p;
-      continue;
-    }
-    if (p + 1 < format.size() && format[p + 1] == '%') {
-      (found ? out.after : out.before) += '%';
-      p += 2;
-      continue;
-    }
-    if (found) return false;  // a second conversion
-    std::size_t start = p++;
-    while (p < format.size() && std::strchr("-+ #0'", format[p]) && format[p] != '\0') ++p;
-    if (!read_count(format, p)) return false;
-    if (p < format.size() && format[p] == '.') {
-      ++p;
-      if (!read_count(format, p)) return false;
-    }
-    std::size_t size_start = p;
-    while (p < format.size() && format[p] != '\0' && std::strchr("hlLjztq", format[p])) ++p;
-    if (p >= format.size()) return false;  // a "%" that ends the text
-    std::string size(format.substr(size_start, p - size_start));
-    char letter = format[p++];
-    if (letter == '\0' || !fits_kind(type, letter, size)) return false;
-    out.conversion = std::string(format.substr(start, size_start - start)) + size + letter;
-    found = true;
-  }
-  return found;
+  one_conversion_check check(k, out);
+  return platform::parse_format(format, check) && check.found();
 }
 
 bool literal_text(std::string_view format, std::string& out) {
   out.clear();
-  for (std::size_t p = 0; p < format.size(); ++p) {
-    if (format[p] == '%') {
-      if (p + 1 >= format.size() || format[p + 1] != '%') return false;
-      ++p;
-    }
-    out += format[p];
-  }
-  return true;
+  return platform::parse_format(format, literal_only{out});
 }
 
 std::int64_t truncate_default(double value) {

@@ -16,8 +16,8 @@ constexpr double kTolerance = 1e-9;
 
 }  // namespace
 
-std::int16_t ndec(const void* value, const char* conversion) {
-  const bool is_float = cf(conversion) == 8;
+std::int16_t ndec(platform::console& out, const void* value, const char* conversion) {
+  const bool is_float = cf(out, conversion) == internal::type_of(internal::kind::single);
   double x;  // the value to print; a float widened
   float xf = 0;
   if (is_float) {
@@ -44,6 +44,11 @@ std::int16_t ndec(const void* value, const char* conversion) {
     if (std::fabs(difference) < kTolerance) return static_cast<std::int16_t>(i);
   }
   return 10;
+}
+
+std::int16_t ndec(const void* value, const char* conversion) {
+  platform::real_console out;
+  return ndec(out, value, conversion);
 }
 
 }  // namespace valueio
