@@ -34,10 +34,10 @@ const char kFourGears[] = "STARTOFDATA\n20\n30\n40\n60\n";
 // ---------------------------------------------------------------------------
 // In-process runs with fakes.
 
-class scripted_keyboard : public keyboard {
+class scripted_keyboard : public platform::keyboard {
  public:
   explicit scripted_keyboard(long press_at) : press_at_(press_at) {}
-  bool key_waiting() override { return polls_++ == press_at_; }
+  bool poll_stop() override { return polls_++ == press_at_; }
 
  private:
   long press_at_;
@@ -235,7 +235,7 @@ TEST(Program, RefusedFiles) {
     int status;
   } cases[] = {
       {"missing data file", nullptr,
-       "TOOTHSET CALCULATIONS\n\nFAILED TO OPEN DATA FILE: TOOTHSET.DAT\n\a", 0},
+       "TOOTHSET CALCULATIONS\n\nFAILED TO OPEN DATA FILE: TOOTHSET.DAT\n\a", 1},
       {"too many gears", many.c_str(),
        "TOOTHSET CALCULATIONS\n\nMore than maximum (200) change gears in data file\n\a", 1},
       {"tooth count out of range", "STARTOFDATA\n20\n\t40000 teeth\t\n",

@@ -236,13 +236,13 @@ const std::string kSmallGears = "STARTOFDATA\n20\n30\n40\n60\n";
 TEST(HostileFiles, DataFileThatIsADirectoryCannotBeOpened) {
   temp_dir dir;
   ASSERT_EQ(mkdir(dir.file("TOOTHSET.DAT").c_str(), 0755), 0);
-  expect_run(run_toothset(dir, ""), {kBanner + kDataFailed, "", 0});
+  expect_run(run_toothset(dir, ""), {kBanner + kDataFailed, "", 1});
 }
 
 TEST(HostileFiles, DataFileLinkedToADirectoryCannotBeOpened) {
   temp_dir dir;
   ASSERT_EQ(symlink("/", dir.file("TOOTHSET.DAT").c_str()), 0);
-  expect_run(run_toothset(dir, ""), {kBanner + kDataFailed, "", 0});
+  expect_run(run_toothset(dir, ""), {kBanner + kDataFailed, "", 1});
 }
 
 TEST(HostileFiles, DataFileWhoseReadingFailsAtOnceHoldsNoGears) {
@@ -311,7 +311,7 @@ TEST(HostileFiles, UnreadableDataFileCannotBeOpened) {
   // The file really is unreadable for the user that ran the program.
   EXPECT_EQ(r.console, kBanner + kDataFailed);
   EXPECT_EQ(r.report, "");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST(HostileFiles, ReportBlockedByADirectory) {
@@ -354,7 +354,7 @@ const full_disk_case kFullDisk[] = {
     // Nothing to write: an empty report on a full disk is still complete.
     {"NoDataFile", nullptr,
      [] {
-       return expected_run{kBanner + kDataFailed, "", 0};
+       return expected_run{kBanner + kDataFailed, "", 1};
      }},
     {"TooManyGears", [] { return "STARTOFDATA\n" + gear_lines(1, 201); },
      [] { return refused(kTooMany); }},

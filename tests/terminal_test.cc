@@ -493,7 +493,7 @@ TEST_F(Terminal, LineEditingOfTheTerminalReachesTheAnswer) {
   EXPECT_EQ(session_->status(), 0);
 }
 
-TEST_F(Terminal, AKeyDuringALongSearchEndsItAndStaysUnread) {
+TEST_F(Terminal, AKeyDuringALongSearchEndsItAndIsDiscarded) {
   start(long_gears());
   answer("0.5", "0.0001", "4");
   ASSERT_TRUE(session_->wait_for(crlf("\nlooping on 1 gear pairs\n"))) << session_->screen();
@@ -505,7 +505,7 @@ TEST_F(Terminal, AKeyDuringALongSearchEndsItAndStaysUnread) {
   const std::string& s = session_->screen();
   EXPECT_EQ(s.find('q', s.find(kPrompt3)), std::string::npos) << s;
   expect_aborted_report("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n");
-  EXPECT_EQ(session_->unread(), "q");
+  EXPECT_EQ(session_->unread(), "");  // discarded, not left to the shell
 }
 
 TEST_F(Terminal, AKeyTypedAheadEndsTheSearchBeforeAnyTrain) {
@@ -533,7 +533,7 @@ TEST_F(Terminal, AKeyTypedAheadEndsTheSearchBeforeAnyTrain) {
             "\r\n 1 GEAR PAIR(S)\r\n\r\n"
             "\r\nRUN ABORTED BY USER");
   EXPECT_EQ(session_->status(), 0);
-  EXPECT_EQ(session_->unread(), "x");
+  EXPECT_EQ(session_->unread(), "");  // discarded, not left to the shell
 }
 
 TEST_F(Terminal, CtrlCDuringTheSearchEndsItLikeAKey) {
@@ -580,7 +580,7 @@ TEST_F(Terminal, CtrlZGivesTheTerminalBackAndContinuingSwitchesItAgain) {
   EXPECT_EQ(session_->status(), 0);
   EXPECT_THAT(session_->screen(), EndsWith(kAbortEnd));
   expect_aborted_report("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n");
-  EXPECT_EQ(session_->unread(), "k");
+  EXPECT_EQ(session_->unread(), "");  // discarded, not left to the shell
 }
 
 // Signals that end the program during a search: it dies by the signal,
@@ -644,7 +644,7 @@ TEST_F(Terminal, IgnoredHangupStaysIgnoredDuringTheSearch) {
   EXPECT_EQ(session_->status(), 0);
   EXPECT_THAT(session_->screen(), EndsWith(kAbortEnd));
   expect_aborted_report("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n");
-  EXPECT_EQ(session_->unread(), "h");
+  EXPECT_EQ(session_->unread(), "");  // discarded, not left to the shell
 }
 
 // Lines left in the pipe after the answers: more than a stdio buffer holds,
@@ -683,7 +683,7 @@ TEST_F(Terminal, WithPipedAnswersAKeyOnTheTerminalEndsTheSearch) {
   EXPECT_EQ(session_->status(), 0);
   EXPECT_THAT(session_->screen(), EndsWith(kAbortEnd));
   expect_aborted_report("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n");
-  EXPECT_EQ(session_->unread(), "z");
+  EXPECT_EQ(session_->unread(), "");  // discarded, not left to the shell
 }
 
 }  // namespace
