@@ -84,6 +84,15 @@ std::unique_ptr<output_file> real_disk_interface::open_locked_for_writing(const 
   // that run wrote.
   int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  // A device such as /dev/null, or a FIFO, is written as it is, as when it
+  // is opened with O_TRUNC: neither locked (two runs may share /dev/null)
+  // nor emptied.
+  if (!S_ISREG(st.st_mode)) return std::make_unique<real_output_file>(fd);
   int rc;
   while ((rc = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
   }
@@ -92,10 +101,7 @@ std::unique_ptr<output_file> real_disk_interface::open_locked_for_writing(const 
     in_use = true;
     return nullptr;
   }
-  // Only a regular file can be emptied; a device such as /dev/null or a
-  // FIFO is written as it is, as when it is opened with O_TRUNC.
-  struct stat st;
-  if (fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && ftruncate(fd, 0) != 0)) {
+  if (ftruncate(fd, 0) != 0) {
     ::close(fd);
     return nullptr;
   }

@@ -55,8 +55,9 @@ class real_disk_interface : public disk_interface {
  public:
   std::unique_ptr<input_file> open_for_reading(const char* name) override;
   std::unique_ptr<output_file> open_for_writing(const char* name) override;
-  /// The lock is an advisory whole-file lock (flock). On a file system
-  /// that cannot lock, the file is opened unlocked.
+  /// The lock is an advisory whole-file lock (flock), taken on a regular
+  /// file only; on a file system that cannot lock, the file is opened
+  /// unlocked. A device or a FIFO is neither locked nor emptied.
   std::unique_ptr<output_file> open_locked_for_writing(const char* name, bool& in_use) override;
 };
 
