@@ -99,9 +99,10 @@ class terminal_session {
   // given, a pipe that holds those bytes and stays open (no end of input).
   // With `output_pipe`, standard output goes to a pipe instead, read by
   // read_output(); `ignored` is a signal that the program starts with
-  // ignored, as under nohup (0: none).
+  // ignored, as under nohup (0: none). With `background`, the program starts
+  // in the background, as with "toothset &".
   terminal_session(const temp_dir& dir, std::optional<std::string> piped, bool output_pipe = false,
-                   int ignored = 0) {
+                   int ignored = 0, bool background = false) {
     int out_pipe[2] = {-1, -1};
     if (output_pipe && pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     struct termios settings = unusual_settings();
@@ -128,18 +129,20 @@ class terminal_session {
     if (shell_ < 0) throw std::runtime_error("fork failed");
     if (shell_ == 0) {
       // A small job-control shell: it leads the terminal's session, runs
-      // the program in a foreground group of its own, takes the terminal
-      // back when the program stops, tells the test (the program's pid
-      // first, then "S" at each stop), continues it on the test's word, and
-      // ends with the program's exit status, or 128 + the signal that
-      // ended it.
+      // the program in a group of its own, in the foreground unless told
+      // otherwise, takes the terminal back when the program stops, tells
+      // the test (the program's pid first, then "S" at each stop), and ends
+      // with the program's exit status, or 128 + the signal that ended it.
+      // The test's words: "C" continues a stopped program in the
+      // foreground (fg), "B" in the background (bg), and "F" gives a
+      // program that runs in the background the foreground (fg).
       setsid();
       if (ioctl(slave_, TIOCSCTTY, 0) != 0) _exit(125);
       signal(SIGTTOU, SIG_IGN);
       pid_t program = fork();
       if (program == 0) {
         setpgid(0, 0);
-        tcsetpgrp(slave_, getpid());
+        if (!background) tcsetpgrp(slave_, getpid());
         signal(SIGTTOU, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);
         signal(SIGINT, SIG_DFL);
@@ -160,23 +163,30 @@ class terminal_session {
         close(out_pipe[1]);
       }
       setpgid(program, program);
-      tcsetpgrp(slave_, program);
+      if (!background) tcsetpgrp(slave_, program);
       if (write(events[1], &program, sizeof program) != sizeof program) _exit(124);
       for (;;) {
         int st = 0;
-        if (waitpid(program, &st, WUNTRACED) < 0) {
+        pid_t r = waitpid(program, &st, WUNTRACED | WNOHANG);
+        if (r < 0) {
           if (errno == EINTR) continue;
           _exit(124);
         }
-        if (WIFSTOPPED(st)) {
+        if (r == program && WIFSTOPPED(st)) {
           tcsetpgrp(slave_, getpgrp());
           char c = 'S';
           if (write(events[1], &c, 1) != 1 || read(commands[0], &c, 1) != 1) _exit(124);
-          tcsetpgrp(slave_, program);
+          if (c == 'C') tcsetpgrp(slave_, program);
           kill(-program, SIGCONT);
           continue;
         }
-        _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st));
+        if (r == program) _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st));
+        struct pollfd p = {commands[0], POLLIN, 0};
+        if (poll(&p, 1, 5) == 1) {
+          char c = 0;
+          if (read(commands[0], &c, 1) != 1) _exit(124);
+          if (c == 'F') tcsetpgrp(slave_, program);
+        }
       }
     }
     close(events[1]);
@@ -264,15 +274,10 @@ class terminal_session {
   // and takes what is left unread in its input. False on a timeout.
   bool finish() {
     const auto deadline = clock_type::now() + kTimeout;
-    int status = 0;
-    for (;;) {
-      pid_t r = waitpid(shell_, &status, WNOHANG);
-      if (r == shell_) break;
+    while (running()) {
       if (clock_type::now() > deadline) return false;
       pump(20);
     }
-    shell_ = -1;
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     tcgetattr(slave_, &after_);
     int pending = 0;
     ioctl(slave_, FIONREAD, &pending);
@@ -306,9 +311,61 @@ class terminal_session {
   }
 
   // Brings the stopped program back to the foreground and continues it.
-  void resume() {
-    char c = 'C';
-    ASSERT_EQ(write(commands_, &c, 1), 1);
+  void resume() { command('C'); }
+  // Continues the stopped program in the background.
+  void resume_in_background() { command('B'); }
+  // Gives the program that runs in the background the foreground.
+  void to_foreground() { command('F'); }
+
+  // True while the program has not ended.
+  bool running() {
+    int status = 0;
+    pid_t r = waitpid(shell_, &status, WNOHANG);
+    if (r != shell_) return true;
+    shell_ = -1;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+  }
+
+  // Waits until the screen has grown `times` times, each time by what the
+  // program wrote after the last: its running count, shown only from its
+  // key test, so that the program has asked for keys since. False when it
+  // does not grow within the timeout.
+  bool wait_more_output(int times) {
+    for (int i = 0; i < times; ++i) {
+      const size_t size = screen_.size();
+      const auto deadline = clock_type::now() + kTimeout;
+      while (screen_.size() == size) {
+        if (clock_type::now() > deadline) return false;
+        pump(20);
+      }
+    }
+    return true;
+  }
+
+  // Takes the lines waiting in the terminal's input, as the shell would.
+  std::string take_input() {
+    std::string taken;
+    int flags = fcntl(slave_, F_GETFL);
+    fcntl(slave_, F_SETFL, flags | O_NONBLOCK);
+    char buf[256];
+    ssize_t r;
+    while ((r = read(slave_, buf, sizeof buf)) > 0) taken.append(buf, static_cast<size_t>(r));
+    fcntl(slave_, F_SETFL, flags);
+    return taken;
+  }
+
+  // Waits until the output pipe holds all but at most `room` bytes of what
+  // it can hold, the program writing and the test not reading.
+  bool wait_output_full(int room) {
+    const int capacity = fcntl(output_, F_GETPIPE_SZ);
+    const auto deadline = clock_type::now() + kTimeout;
+    for (;;) {
+      int held = 0;
+      if (ioctl(output_, FIONREAD, &held) == 0 && held >= capacity - room) return true;
+      if (clock_type::now() > deadline) return false;
+      pump(5);
+    }
   }
 
   // Waits until the terminal is switched for a search (no line editing).
@@ -356,6 +413,8 @@ class terminal_session {
     return true;
   }
 
+  void command(char c) { ASSERT_EQ(write(commands_, &c, 1), 1); }
+
   int master_ = -1, slave_ = -1, pipe_ = -1, events_ = -1, commands_ = -1, output_ = -1;
   std::string output_text_;
   pid_t shell_ = -1, pid_ = -1;
@@ -385,9 +444,9 @@ class Terminal : public testing::Test {
  protected:
   // Starts the program on `gears`.
   void start(const std::string& gears, std::optional<std::string> piped = std::nullopt,
-             bool output_pipe = false, int ignored = 0) {
+             bool output_pipe = false, int ignored = 0, bool background = false) {
     dir_.write("TOOTHSET.DAT", gears);
-    session_.emplace(dir_, std::move(piped), output_pipe, ignored);
+    session_.emplace(dir_, std::move(piped), output_pipe, ignored, background);
   }
   // Answers the three prompts as they come, each line ended by Enter.
   void answer(const std::string& a1, const std::string& a2, const std::string& a3) {
@@ -584,9 +643,10 @@ TEST_F(Terminal, CtrlZGivesTheTerminalBackAndContinuingSwitchesItAgain) {
 }
 
 // Signals that end the program during a search: it dies by the signal,
-// with the terminal restored (checked in the teardown). A request to end
-// and a hangup first end the search as a key does, so that nothing of the
-// report is lost; the quit key ends the program at once.
+// with the terminal restored (checked in the teardown). A request to end,
+// a hangup and a CPU time limit first end the search as a key does, so
+// that nothing of the report is lost; the quit key ends the program at
+// once.
 struct fatal_case {
   const char* name;
   int sig;
@@ -618,6 +678,7 @@ TEST_P(TerminalFatal, EndsTheProgramWithTheTerminalRestored) {
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalFatal,
                          testing::Values(fatal_case{"Term", SIGTERM, nullptr, true},
                                          fatal_case{"Hangup", SIGHUP, nullptr, true},
+                                         fatal_case{"CpuTimeLimit", SIGXCPU, nullptr, true},
                                          fatal_case{"QuitKey", SIGQUIT, "\x1c", false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
@@ -685,5 +746,89 @@ TEST_F(Terminal, WithPipedAnswersAKeyOnTheTerminalEndsTheSearch) {
   expect_aborted_report("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n");
   EXPECT_EQ(session_->unread(), "");  // discarded, not left to the shell
 }
+
+// ---- Job control ------------------------------------------------------------
+
+TEST_F(Terminal, InTheBackgroundAfterCtrlZNoKeyIsTakenAndTheTerminalIsLeftAlone) {
+  start(long_gears());
+  answer("0.5", "0.0001", "4");
+  ASSERT_TRUE(session_->wait_for(crlf("\nlooping on 1 gear pairs\n"))) << session_->screen();
+  session_->type("\x1a");
+  ASSERT_TRUE(session_->wait_stopped()) << session_->screen();
+  session_->resume_in_background();
+  // A line typed for the shell while the search goes on (bg).
+  session_->type("ls\r");
+  ASSERT_TRUE(session_->wait_more_output(3)) << "the search ended: " << session_->screen();
+  EXPECT_TRUE(session_->running());
+  EXPECT_THAT(session_->screen(), Not(HasSubstr("RUN ABORTED")));
+  EXPECT_EQ(describe(session_->settings_now()), describe(session_->before()))
+      << "the terminal was switched from the background";
+  EXPECT_EQ(session_->take_input(), "ls\n");  // the shell's line, untouched
+  // Ended while in the background: it must end, not stop on its way out.
+  session_->signal_program(SIGTERM);
+  finish();
+  EXPECT_EQ(session_->status(), 128 + SIGTERM);
+  EXPECT_THAT(session_->screen(), EndsWith(kAbortEnd));
+  expect_aborted_report("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n");
+}
+
+TEST_F(Terminal, StartedInTheBackgroundTakesKeysOnceInTheForeground) {
+  // "toothset < answers &", then "fg".
+  start(long_gears(), "0.5\n0.0001\n4\n" + leftover_lines(), false, 0, true);
+  ASSERT_TRUE(session_->wait_for(crlf("\nlooping on 1 gear pairs\n"))) << session_->screen();
+  session_->type("x\r");  // for the shell, not for the program
+  ASSERT_TRUE(session_->wait_more_output(3)) << "the search ended: " << session_->screen();
+  EXPECT_TRUE(session_->running());
+  EXPECT_EQ(describe(session_->settings_now()), describe(session_->before()))
+      << "the terminal was switched from the background";
+  EXPECT_EQ(session_->take_input(), "x\n");
+  session_->to_foreground();
+  ASSERT_TRUE(session_->wait_switched()) << "not switched in the foreground";
+  session_->type("k");
+  finish();
+  EXPECT_EQ(session_->status(), 0);
+  EXPECT_THAT(session_->screen(), EndsWith(kAbortEnd));
+  expect_aborted_report("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n");
+  EXPECT_EQ(session_->unread(), "");
+}
+
+// ---- A console that takes nothing ------------------------------------------
+
+// The console's output goes to a pipe that nobody reads: the running count
+// fills it and the program's next write waits. The signal must end that
+// wait, and the run then ends as it would have, its report complete; what
+// the console cannot take is dropped.
+struct stall_case {
+  const char* name;
+  int sig;           // sent to the program, or 0
+  const char* keys;  // typed instead
+  int status;
+};
+
+class TerminalStalledOutput : public Terminal, public testing::WithParamInterface<stall_case> {};
+
+TEST_P(TerminalStalledOutput, ASignalStillEndsTheRun) {
+  const stall_case& c = GetParam();
+  // Within 50 % of 0.5, most pairs and trains are accepted: a flood of
+  // counts.
+  start(long_gears(), "0.5\n50\n4\n", true);
+  ASSERT_TRUE(session_->read_output_until("\nlooping on 1 gear pairs\n"));
+  ASSERT_TRUE(session_->wait_output_full(4096)) << "the output pipe did not fill";
+  if (c.keys)
+    session_->type(c.keys);
+  else
+    session_->signal_program(c.sig);
+  finish();
+  EXPECT_EQ(session_->status(), c.status);
+  const std::string r = report();
+  EXPECT_THAT(r, StartsWith("Required ratio = 0.5\r\nAllowable ratio accuracy = 50 %\r\n"
+                            "\r\n 1 GEAR PAIR(S)\r\n\r\n"));
+  EXPECT_THAT(r, EndsWith("\r\nRUN ABORTED BY USER"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stall, TerminalStalledOutput,
+                         testing::Values(stall_case{"Term", SIGTERM, nullptr, 128 + SIGTERM},
+                                         stall_case{"CtrlC", 0, "\x03", 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
