@@ -36,8 +36,9 @@ constexpr int kDeferredSignals[] = {SIGTERM, SIGHUP, SIGXCPU};
 constexpr int kDeferredCount = sizeof kDeferredSignals / sizeof kDeferredSignals[0];
 // These end the program at once, terminal restored. SIGPIPE among them: a
 // reader of the output that goes away (a pager that quits) ends the
-// program at its next write.
-constexpr int kFatalSignals[] = {SIGQUIT, SIGPIPE};
+// program at its next write; and SIGABRT, by which an exception that
+// nothing catches (on a search thread, say) ends it.
+constexpr int kFatalSignals[] = {SIGQUIT, SIGPIPE, SIGABRT};
 constexpr int kFatalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
 struct sigaction g_old_int, g_old_tstp, g_old_cont, g_old_fatal[kFatalCount],
     g_old_deferred[kDeferredCount];

@@ -122,6 +122,7 @@ TEST(ReadGears, MarkersAndLineKinds) {
     std::string file;
     std::vector<int> teeth;
   } cases[] = {
+      {"the four gears of the worked run", testing_support::kFourGears, {20, 30, 40, 60}},
       {"no start marker", "20\n30\nENDOFDATA\n", {}},
       {"empty file", "", {}},
       {"lower-case markers are no markers", "startofdata\nSTARTOFDATA\nendofdata\n20\n", {0, 20}},

@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "tests/program_runner.h"
+#include "tests/program_texts.h"
 
 namespace {
 
@@ -34,6 +35,16 @@ using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
+using testing_support::kAborted;
+using testing_support::kFourGears;
+using testing_support::kFourGearsConsole;
+using testing_support::kFourGearsHead;
+using testing_support::kFourGearsReport;
+using testing_support::kPatience;
+using testing_support::kPrompt1;
+using testing_support::kPrompt2;
+using testing_support::kPrompt3;
+using testing_support::kYourData;
 using testing_support::temp_dir;
 
 using clock_type = std::chrono::steady_clock;
@@ -42,7 +53,7 @@ using clock_type = std::chrono::steady_clock;
 constexpr auto kTimeout = 30s;
 
 // Four gears that make short runs.
-const char* const kSmallGears = "STARTOFDATA\n20\n30\n40\n60\n";
+const std::string& kSmallGears = kFourGears;
 
 // 200 gears, 20 to 219 teeth: trains of three or four pairs take far longer
 // than any test waits, whatever the search, so a run only ends by a key, a
@@ -435,10 +446,7 @@ std::string crlf(std::string_view text) {
   return out;
 }
 
-const char* const kPrompt1 = "Required ratio [0.5] ? ";
-const char* const kPrompt2 = "Allowable ratio accuracy [0.01 %] ? ";
-const char* const kPrompt3 = "Maximum gear pairs to examine [1] ? ";
-const std::string kAbortEnd = crlf("\nRUN ABORTED BY USER\n\n\nYour data is on: TOOTHSET.OUT\n");
+const std::string kAbortEnd = crlf(kAborted);
 
 class Terminal : public testing::Test {
  protected:
@@ -513,17 +521,12 @@ TEST_F(Terminal, AnswersAreEchoedAndTheRunEndsNormally) {
   start(kSmallGears);
   answer("1", "", "2");
   finish();
-  EXPECT_EQ(session_->screen(), crlf("TOOTHSET CALCULATIONS\n\n"
-                                     "Number of gears read = 4\n"
-                                     "Number of unique gear pairs = 6\n"
-                                     "Required ratio [0.5] ? 1\n"
-                                     "Allowable ratio accuracy [0.01 %] ? \n"
-                                     "Maximum gear pairs to examine [1] ? 2\n"
-                                     "\npatience...\n You can press any key to abort\n"
+  EXPECT_EQ(session_->screen(), crlf(kFourGearsHead + kPrompt1 + "1\n" + kPrompt2 + "\n" +
+                                     kPrompt3 + "2\n" + kPatience +
                                      "\nlooping on 1 gear pairs\n"
                                      "\nlooping on 2 gear pairs\n"
-                                     "1,2,3,4,"
-                                     "\n\nYour data is on: TOOTHSET.OUT\n"));
+                                     "1,2,3,4," +
+                                     kYourData));
   EXPECT_EQ(report(),
             "Required ratio = 1\r\nAllowable ratio accuracy = 0.01 %\r\n"
             "\r\n 1 GEAR PAIR(S)\r\n\r\n"
@@ -577,16 +580,9 @@ TEST_F(Terminal, AKeyTypedAheadEndsTheSearchBeforeAnyTrain) {
   session_->type("\rx");  // Enter, and at once a key before the search
   finish();
   EXPECT_EQ(session_->screen(),
-            crlf("TOOTHSET CALCULATIONS\n\n"
-                 "Number of gears read = 4\n"
-                 "Number of unique gear pairs = 6\n"
-                 "Required ratio [0.5] ? \n"
-                 "Allowable ratio accuracy [0.01 %] ? \n"
-                 "Maximum gear pairs to examine [1] ? \n"
+            crlf(kFourGearsHead + kPrompt1 + "\n" + kPrompt2 + "\n" + kPrompt3 + "\n" +
                  "x"  // echoed as typed, before the search switched the echo off
-                 "\npatience...\n You can press any key to abort\n"
-                 "\nlooping on 1 gear pairs\n") +
-                kAbortEnd);
+                 + kPatience + "\nlooping on 1 gear pairs\n" + kAborted));
   EXPECT_EQ(report(),
             "Required ratio = 0.5\r\nAllowable ratio accuracy = 0.01 %\r\n"
             "\r\n 1 GEAR PAIR(S)\r\n\r\n"
@@ -646,7 +642,7 @@ TEST_F(Terminal, CtrlZGivesTheTerminalBackAndContinuingSwitchesItAgain) {
 // with the terminal restored (checked in the teardown). A request to end,
 // a hangup and a CPU time limit first end the search as a key does, so
 // that nothing of the report is lost; the quit key ends the program at
-// once.
+// once, and so does an abort (an exception that nothing catches).
 struct fatal_case {
   const char* name;
   int sig;
@@ -679,7 +675,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalFatal,
                          testing::Values(fatal_case{"Term", SIGTERM, nullptr, true},
                                          fatal_case{"Hangup", SIGHUP, nullptr, true},
                                          fatal_case{"CpuTimeLimit", SIGXCPU, nullptr, true},
-                                         fatal_case{"QuitKey", SIGQUIT, "\x1c", false}),
+                                         fatal_case{"QuitKey", SIGQUIT, "\x1c", false},
+                                         // as std::terminate raises it
+                                         fatal_case{"Abort", SIGABRT, nullptr, false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Terminal, OutputPipeClosedDuringTheSearchLeavesTheTerminalRestored) {
@@ -719,20 +717,8 @@ std::string leftover_lines() {
 TEST_F(Terminal, LeftoverPipedLinesDoNotEndTheSearch) {
   start(kSmallGears, "0.5\n\n\n" + leftover_lines());
   finish();
-  EXPECT_EQ(session_->screen(), crlf("TOOTHSET CALCULATIONS\n\n"
-                                     "Number of gears read = 4\n"
-                                     "Number of unique gear pairs = 6\n"
-                                     "Required ratio [0.5] ? Allowable ratio accuracy [0.01 %] ? "
-                                     "Maximum gear pairs to examine [1] ? "
-                                     "\npatience...\n You can press any key to abort\n"
-                                     "\nlooping on 1 gear pairs\n"
-                                     "1,2,"
-                                     "\n\nYour data is on: TOOTHSET.OUT\n"));
-  EXPECT_EQ(report(),
-            "Required ratio = 0.5\r\nAllowable ratio accuracy = 0.01 %\r\n"
-            "\r\n 1 GEAR PAIR(S)\r\n\r\n"
-            " 20:40  0.500000  0.000E+000 %\r\n"
-            " 30:60  0.500000  0.000E+000 %\r\n");
+  EXPECT_EQ(session_->screen(), crlf(kFourGearsConsole));
+  EXPECT_EQ(report(), kFourGearsReport);
   EXPECT_EQ(session_->status(), 0);
 }
 
