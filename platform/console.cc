@@ -66,6 +66,14 @@ void console_write(std::string_view text) {
     ssize_t n = write(fd, text.data(), text.size() < kPiece ? text.size() : kPiece);
     if (n < 0) {
       if (errno == EINTR) continue;
+      // An output that another program made non-blocking: wait for room
+      // as a blocking write would (a signal ends the wait too; after a
+      // stop, the wait is the short one above).
+      if (errno == EAGAIN) {
+        struct pollfd p = {fd, POLLOUT, 0};
+        if (!stop_signalled()) poll(&p, 1, -1);
+        continue;
+      }
       return;  // a closed or broken output: the text has nowhere to go
     }
     text.remove_prefix(static_cast<size_t>(n));
