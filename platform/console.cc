@@ -61,19 +61,15 @@ void console_write(std::string_view text) {
   // a pipe with any room at all takes without waiting.
   constexpr size_t kPiece = 4096;
   while (!text.empty()) {
-    // After a stop was signalled, wait for room only a short while.
+    // Wait for room first, so that a signal that asks the search to end
+    // also ends the wait; after one, wait for room only a short while.
+    if (!stop_signalled()) wait_for_room_or_stop(fd);
     if (stop_signalled() && !output_ready(fd)) return;
     ssize_t n = write(fd, text.data(), text.size() < kPiece ? text.size() : kPiece);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      // An output that another program made non-blocking: wait for room
-      // as a blocking write would (a signal ends the wait too; after a
-      // stop, the wait is the short one above).
-      if (errno == EAGAIN) {
-        struct pollfd p = {fd, POLLOUT, 0};
-        if (!stop_signalled()) poll(&p, 1, -1);
-        continue;
-      }
+      // Interrupted, or an output that another program made non-blocking:
+      // the wait above comes again.
+      if (errno == EINTR || errno == EAGAIN) continue;
       return;  // a closed or broken output: the text has nowhere to go
     }
     text.remove_prefix(static_cast<size_t>(n));

@@ -1,6 +1,7 @@
 #include "platform/terminal.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -16,12 +17,12 @@ namespace {
 
 // Signal handlers can reach nothing but globals, so the state that they
 // need lives here, and only here: the terminal, the program's process
-// group, the terminal's own settings, the switched ones and whether they
-// are in force, the interrupt mark, the mark of a continue, and the signal
-// whose end was put off. It is set before the handlers are installed and
-// cleared after they are removed.
+// group, the thread that runs the search, the terminal's own settings, the switched ones and
+// whether they are in force, the interrupt mark, the mark of a continue, and the signal whose end
+// was put off. It is set before the handlers are installed and cleared after they are removed.
 int g_tty = -1;
 pid_t g_group = 0;
+pid_t g_main_thread = 0;
 struct termios g_saved;
 struct termios g_switched;
 volatile sig_atomic_t g_is_switched = 0;
@@ -85,11 +86,22 @@ void restore_terminal(bool discard = false) {
   g_is_switched = 0;
 }
 
-void on_interrupt(int) { g_interrupted = 1; }
+// A signal sent to the process may be handled on any of its threads, a
+// search thread among them; the thread that runs the search and writes the
+// console must see it too, so that a wait of its own ends.
+void forward_to_main_thread(int sig) {
+  if (g_main_thread != 0 && gettid() != g_main_thread) tgkill(getpid(), g_main_thread, sig);
+}
+
+void on_interrupt(int sig) {
+  g_interrupted = 1;
+  forward_to_main_thread(sig);
+}
 
 void on_deferred(int sig) {
   g_deferred_signal = sig;
   g_interrupted = 1;
+  forward_to_main_thread(sig);
 }
 
 void on_continue(int) { g_continued = 1; }
@@ -173,6 +185,7 @@ class handlers_held {
 search_terminal::search_terminal() {
   g_interrupted = 0;
   g_deferred_signal = 0;
+  g_main_thread = gettid();
   install_unless_ignored(SIGINT, on_interrupt, &g_old_int, false);
   for (int i = 0; i < kDeferredCount; ++i)
     install_unless_ignored(kDeferredSignals[i], on_deferred, &g_old_deferred[i], false);
@@ -207,6 +220,7 @@ search_terminal::~search_terminal() {
   for (int i = 0; i < kDeferredCount; ++i)
     sigaction(kDeferredSignals[i], &g_old_deferred[i], nullptr);
   sigaction(SIGINT, &g_old_int, nullptr);
+  g_main_thread = 0;
 }
 
 bool search_terminal::poll_stop() {
@@ -234,6 +248,25 @@ bool search_terminal::poll_stop() {
 }
 
 bool stop_signalled() { return g_interrupted != 0; }
+
+void wait_for_room_or_stop(int fd) {
+  // The signals that stop a search are held while the mark is looked at,
+  // and let in only inside ppoll, so that one cannot come between the look
+  // and the wait.
+  sigset_t stops, old;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  for (int sig : kDeferredSignals) sigaddset(&stops, sig);
+  pthread_sigmask(SIG_BLOCK, &stops, &old);
+  if (!g_interrupted) {
+    sigset_t during = old;
+    sigdelset(&during, SIGINT);
+    for (int sig : kDeferredSignals) sigdelset(&during, sig);
+    struct pollfd p = {fd, POLLOUT, 0};
+    ppoll(&p, 1, nullptr, &during);
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
 
 void end_by_deferred_signal() {
   const int sig = g_deferred_signal;

@@ -50,6 +50,12 @@ class search_terminal : public keyboard {
 /// this run to end.
 bool stop_signalled();
 
+/// Waits until the descriptor `fd` takes more output, or until Ctrl-C or
+/// one of the signals above comes, whichever is first; returns at once when
+/// one has come already. A signal that comes while this is being called is
+/// never missed: it ends the wait.
+void wait_for_room_or_stop(int fd);
+
 /// Ends the program by the SIGTERM, SIGHUP or SIGXCPU that ended a search,
 /// if one did, after the program has finished its files; returns otherwise.
 void end_by_deferred_signal();
