@@ -265,8 +265,8 @@ TEST(Program, TwoSizes) {
   run_result r = run_with_gears(kFourGears, "1\n0.01\n2\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.console, kHead4 + kPrompts + kPatience +
-                           "\nlooping on 1 gear pairs\n\nlooping on 2 gear pairs\n1,2,3,4,"
-                           "\n\nYour data is on: TOOTHSET.OUT\n");
+                           "\nlooping on 1 gear pairs\n\nlooping on 2 gear pairs\n1,2,3,4," +
+                           kYourData);
   EXPECT_EQ(r.report,
             "Required ratio = 1\r\n"
             "Allowable ratio accuracy = 0.01 %\r\n"
