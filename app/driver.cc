@@ -1,6 +1,7 @@
 #include "app/driver.h"
 
 #include <chrono>
+#include <exception>
 #include <string>
 
 #include "app/gears.h"
@@ -52,37 +53,36 @@ class report_sink : public train_sink {
   clock_type::time_point last_shown_ = clock_type::now();
 };
 
-int write_failed(platform::console& console) {
-  console.write(platform::format("FAILED TO WRITE OUTPUT FILE: %s\n", kReportFileName));
+// Writes a message that ends the run, then the bell, and gives the exit
+// status of a failed run.
+int fail(platform::console& console, const std::string& message) {
+  console.write(message);
   console.write("\a");
   return 1;
 }
 
-}  // namespace
+int write_failed(platform::console& console) {
+  return fail(console, platform::format("FAILED TO WRITE OUTPUT FILE: %s\n", kReportFileName));
+}
 
-int run_program(program_env& env) {
+// The run once the report is open: everything but the failures that throw.
+int run_with_report(program_env& env, platform::text_writer& report) {
   platform::console& console = env.console;
   std::uint64_t match_count = 0;
-  console.write("TOOTHSET CALCULATIONS\n\n");
-
-  auto report_file = env.disk.open_for_writing(kReportFileName);
-  if (!report_file) {
-    console.write(platform::format("FAILED TO OPEN OUTPUT FILE: %s\n", kReportFileName));
-    console.write("\a");
-    return 1;
-  }
-  platform::text_writer report(*report_file);
 
   gear_list gears;
-  switch (read_gears(env.disk, console, gears)) {
+  std::string message;
+  switch (read_gears(env.disk, gears, message)) {
     case read_status::ok:
       break;
     case read_status::cannot_open:
-      return report.close() ? 0 : write_failed(console);
+      // No gears is no run: a failure, with the report left empty.
+      fail(console, message + "\n");
+      return report.close() ? 1 : write_failed(console);
     case read_status::too_many:
     case read_status::out_of_range:
       report.close();
-      return 1;
+      return fail(console, message + "\n");
   }
 
   const int pairs = pair_count(gears);
@@ -102,10 +102,12 @@ int run_program(program_env& env) {
   search_end end = search_end::finished;
   {
     report_sink sink(report, console, match_count);
-    std::unique_ptr<keyboard> keys = env.open_keyboard();
-    const key_test stop = [&sink, &keys] {
+    std::unique_ptr<platform::keyboard> keys = env.open_keyboard();
+    // Asked every millisecond or so: shows the running count when it is
+    // due, and tells whether a key or an interrupt stops the search.
+    const key_test poll_stop = [&sink, &keys] {
       sink.tick();
-      return keys->key_waiting();
+      return keys->poll_stop();
     };
     for (int k = 1; k <= max_pairs && end == search_end::finished; ++k) {
       console.write(platform::format("\nlooping on %d gear pairs\n", k));
@@ -113,7 +115,7 @@ int run_program(program_env& env) {
         end = search_end::sink_failed;
         break;
       }
-      end = env.search(gears, settings, k, sink, stop);
+      end = env.search(gears, settings, k, sink, poll_stop);
       sink.show();
     }
   }
@@ -136,6 +138,35 @@ int run_program(program_env& env) {
   }
   console.write(platform::format("\n\nYour data is on: %s\n", kReportFileName));
   return 0;
+}
+
+}  // namespace
+
+int run_program(program_env& env) {
+  platform::console& console = env.console;
+  console.write("TOOTHSET CALCULATIONS\n\n");
+
+  // Locked before it is emptied: a report that another run is writing
+  // stays as that run leaves it.
+  bool in_use = false;
+  auto report_file = env.disk.open_locked_for_writing(kReportFileName, in_use);
+  if (in_use)
+    return fail(console, platform::format("%s IS IN USE BY ANOTHER RUN\n", kReportFileName));
+  if (!report_file)
+    return fail(console, platform::format("FAILED TO OPEN OUTPUT FILE: %s\n", kReportFileName));
+  platform::text_writer report(*report_file);
+  // A search or a write that throws ends the run here, the keyboard
+  // already switched back by then: the report keeps what was written.
+  std::string failure;
+  try {
+    return run_with_report(env, report);
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "unknown error";
+  }
+  report.close();
+  return fail(console, "\nRUN FAILED: " + failure + "\n");
 }
 
 }  // namespace toothset

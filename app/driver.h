@@ -9,20 +9,12 @@
 #include "app/train_search.h"
 #include "platform/console.h"
 #include "platform/disk.h"
+#include "platform/keyboard.h"
 
 namespace toothset {
 
 /// The name of the report file, in the current directory.
 inline constexpr const char* kReportFileName = "TOOTHSET.OUT";
-
-/// The keyboard while the search runs.
-class keyboard {
- public:
-  virtual ~keyboard() = default;
-  /// True when a key is waiting (or the search was interrupted). Neither
-  /// waits nor takes the key.
-  virtual bool key_waiting() = 0;
-};
 
 /// What a run talks to. The real program wires the current directory, the
 /// console, the settings dialogue and the terminal; tests wire fakes.
@@ -33,7 +25,7 @@ struct program_env {
   std::function<void(run_settings&)> ask_settings;
   /// Switches the keyboard for the search; it is switched back when the
   /// returned object goes.
-  std::function<std::unique_ptr<keyboard>()> open_keyboard;
+  std::function<std::unique_ptr<platform::keyboard>()> open_keyboard;
   /// Runs the search of one train size; the program's fast search unless
   /// a test puts another in.
   std::function<search_end(const gear_list&, const run_settings&, int, train_sink&,
@@ -42,7 +34,10 @@ struct program_env {
 };
 
 /// Runs the program once and returns its exit status: 1 when the report
-/// cannot be opened or written, or the gear list is refused; 0 otherwise.
+/// cannot be opened, is in use by another run or cannot be written, when
+/// the gear list cannot be opened or is refused, and when the search or a
+/// write throws (the keyboard switched back and the report closed first);
+/// 0 otherwise.
 int run_program(program_env& env);
 
 }  // namespace toothset

@@ -87,12 +87,12 @@ double gear_line_number(const char* line) {
   return std::strtod(number.c_str(), nullptr);
 }
 
-read_status read_gears(platform::disk_interface& disk, platform::console& out, gear_list& gears,
+read_status read_gears(platform::disk_interface& disk, gear_list& gears, std::string& message,
                        const char* name) {
+  message.clear();
   auto file = disk.open_for_reading(name);
   if (!file) {
-    out.write(platform::format("FAILED TO OPEN DATA FILE: %s\n", name));
-    out.write("\a");
+    message = platform::format("FAILED TO OPEN DATA FILE: %s", name);
     return read_status::cannot_open;
   }
   platform::text_reader reader(*file);
@@ -109,14 +109,12 @@ read_status read_gears(platform::disk_interface& disk, platform::console& out, g
     if (std::strstr(piece, "ENDOFDATA")) break;
     if (piece[0] == '\0' || piece[0] == ';') continue;
     if (gears.count == kMaxGears) {
-      out.write(platform::format("More than maximum (%d) change gears in data file\n", kMaxGears));
-      out.write("\a");
+      message = platform::format("More than maximum (%d) change gears in data file", kMaxGears);
       return read_status::too_many;
     }
     double teeth = std::trunc(gear_line_number(piece));
     if (!(teeth >= -32768.0 && teeth <= 32767.0)) {
-      out.write(platform::format("Tooth count out of range in data file: %s\n", piece));
-      out.write("\a");
+      message = platform::format("Tooth count out of range in data file: %s", piece);
       return read_status::out_of_range;
     }
     gears.teeth[gears.count++] = static_cast<std::int16_t>(teeth);

@@ -3,8 +3,8 @@
 #define TOOTHSET_APP_GEARS_H_
 
 #include <cstdint>
+#include <string>
 
-#include "platform/console.h"
 #include "platform/disk.h"
 
 namespace toothset {
@@ -43,10 +43,11 @@ void swap(void* first, void* second, std::int16_t size);
 double gear_line_number(const char* line);
 
 /// Loads `gears` from the file `name` on `disk`: the gear lines between the
-/// STARTOFDATA and ENDOFDATA markers, sorted ascending. Writes its failure
-/// messages, each followed by a bell, to `out`. On `cannot_open` the list is
-/// left as it was.
-read_status read_gears(platform::disk_interface& disk, platform::console& out, gear_list& gears,
+/// STARTOFDATA and ENDOFDATA markers, sorted ascending. Prints nothing: on
+/// any status but `ok` it fills `message` with the one line that tells the
+/// user why (without its line end), and leaves it empty otherwise. On
+/// `cannot_open` the list is left as it was.
+read_status read_gears(platform::disk_interface& disk, gear_list& gears, std::string& message,
                        const char* name = kGearFileName);
 
 }  // namespace toothset

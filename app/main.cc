@@ -1,39 +1,42 @@
 // toothset: finds the trains of change gear pairs that give a required
 // ratio, from the gears listed in TOOTHSET.DAT, into the report TOOTHSET.OUT.
+#include <exception>
 #include <memory>
+#include <string>
 
 #include "app/driver.h"
 #include "app/settings_dialogue.h"
 #include "platform/console.h"
 #include "platform/disk.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 
-namespace {
-
-class terminal_keyboard : public toothset::keyboard {
- public:
-  bool key_waiting() override { return terminal_.key_waiting(); }
-
- private:
-  platform::search_terminal terminal_;
-};
-
-}  // namespace
-
 int main() {
+  // Before anything is opened: a closed standard output must not become
+  // the report.
+  platform::open_standard_descriptors();
+  platform::fail_writes_beyond_size_limit();
   platform::real_disk_interface disk;
   platform::real_console console;
   toothset::program_env env{
       disk,
       console,
       toothset::ask_settings,
-      [] { return std::make_unique<terminal_keyboard>(); },
+      [] { return std::make_unique<platform::search_terminal>(); },
       [](const toothset::gear_list& gears, const toothset::run_settings& settings, int k,
-         toothset::train_sink& sink, const toothset::key_test& stop) {
-        return toothset::search_trains(gears, settings, k, sink, stop);
+         toothset::train_sink& sink, const toothset::key_test& poll_stop) {
+        return toothset::search_trains(gears, settings, k, sink, poll_stop);
       },
   };
-  const int status = toothset::run_program(env);
+  int status;
+  try {
+    status = toothset::run_program(env);
+  } catch (const std::exception& e) {
+    // Before the report was open, or from the settings dialogue: nothing
+    // to close, and the terminal is not switched then.
+    console.write(std::string("\nRUN FAILED: ") + e.what() + "\n\a");
+    status = 1;
+  }
   platform::end_by_deferred_signal();
   return status;
 }

@@ -2,7 +2,7 @@
 // arbitrary read sizes and optionally cut short by a read failure. Every
 // outcome is checked against a plain model of the file format written here
 // from the format's rules: the same status, the same gears in the same
-// order, the same console text.
+// order, the same message.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -12,56 +12,14 @@
 #include <vector>
 
 #include "app/gears.h"
-#include "platform/console.h"
-#include "platform/disk.h"
+#include "tests/fake_disk.h"
 
 namespace {
-
-class memory_input : public platform::input_file {
- public:
-  memory_input(const std::string& data, size_t chunk, size_t fail_at)
-      : data_(data), chunk_(chunk), fail_at_(fail_at) {}
-  long read(char* buf, size_t size) override {
-    if (pos_ >= fail_at_) return -1;
-    size_t n = size;
-    if (n > chunk_) n = chunk_;
-    if (n > data_.size() - pos_) n = data_.size() - pos_;
-    if (n > fail_at_ - pos_) n = fail_at_ - pos_;
-    std::memcpy(buf, data_.data() + pos_, n);
-    pos_ += n;
-    return static_cast<long>(n);
-  }
-
- private:
-  const std::string& data_;
-  size_t chunk_, fail_at_, pos_ = 0;
-};
-
-class memory_disk : public platform::disk_interface {
- public:
-  memory_disk(const std::string& data, size_t chunk, size_t fail_at)
-      : data_(data), chunk_(chunk), fail_at_(fail_at) {}
-  std::unique_ptr<platform::input_file> open_for_reading(const char* name) override {
-    if (std::strcmp(name, toothset::kGearFileName) != 0) return nullptr;
-    return std::make_unique<memory_input>(data_, chunk_, fail_at_);
-  }
-  std::unique_ptr<platform::output_file> open_for_writing(const char*) override { return nullptr; }
-
- private:
-  const std::string& data_;
-  size_t chunk_, fail_at_;
-};
-
-class recording_console : public platform::console {
- public:
-  std::string text;
-  void write(std::string_view t) override { text.append(t); }
-};
 
 struct outcome {
   toothset::read_status status = toothset::read_status::ok;
   std::vector<std::int16_t> teeth;
-  std::string console;
+  std::string message;
 };
 
 // ---- The model -------------------------------------------------------------
@@ -144,13 +102,13 @@ outcome model(const std::string& file) {
     if (piece.empty() || piece[0] == ';') continue;
     if (out.teeth.size() == 200) {
       out.status = toothset::read_status::too_many;
-      out.console = "More than maximum (200) change gears in data file\n\a";
+      out.message = "More than maximum (200) change gears in data file";
       return out;
     }
     double t = std::trunc(model_number(piece));
     if (!(t >= -32768.0 && t <= 32767.0)) {
       out.status = toothset::read_status::out_of_range;
-      out.console = "Tooth count out of range in data file: " + piece + "\n\a";
+      out.message = "Tooth count out of range in data file: " + piece;
       return out;
     }
     out.teeth.push_back(static_cast<std::int16_t>(t));
@@ -163,19 +121,20 @@ outcome model(const std::string& file) {
 }
 
 outcome run_reader(const std::string& file, size_t chunk, size_t fail_at) {
-  memory_disk disk(file, chunk, fail_at);
-  recording_console console;
+  testing_support::fake_disk disk;
+  disk.files[toothset::kGearFileName] = file;
+  disk.read_chunk = chunk;
+  disk.fail_read_after = fail_at;
   toothset::gear_list gears;
   outcome out;
-  out.status = toothset::read_gears(disk, console, gears);
+  out.status = toothset::read_gears(disk, gears, out.message);
   if (gears.count < 0 || gears.count > toothset::kMaxGears) std::abort();
   out.teeth.assign(gears.teeth, gears.teeth + gears.count);
-  out.console = console.text;
   return out;
 }
 
 void check_same(const outcome& got, const outcome& want) {
-  if (got.status != want.status || got.console != want.console) std::abort();
+  if (got.status != want.status || got.message != want.message) std::abort();
   // On a refused file the list is unsorted and of no use; only the
   // message and the status count then.
   if (got.status == toothset::read_status::ok && got.teeth != want.teeth) std::abort();

@@ -1,6 +1,7 @@
 // The console: standard output shown at once, and line input from standard
-// input. Both go through C stdio, so that a host program that also uses
-// stdio keeps its output and input in order with ours.
+// input. Input goes through C stdio; output is written straight to the
+// descriptor after whatever stdio still holds, so that a host program that
+// also uses stdio keeps its output and input in order with ours.
 #ifndef TOOTHSET_PLATFORM_CONSOLE_H_
 #define TOOTHSET_PLATFORM_CONSOLE_H_
 
@@ -12,7 +13,12 @@
 namespace platform {
 
 /// Writes `text` to standard output and flushes it, so that it is on the
-/// screen before this returns, with or without a line end.
+/// screen before this returns, with or without a line end. A write that
+/// cannot go on (a reader that does not read, a terminal stopped by Ctrl-S)
+/// waits, unless a signal has asked the search to end (stop_signalled in
+/// platform/terminal.h): that signal ends a blocked write, and from then on
+/// text that the console takes no part of within half a second is dropped
+/// rather than waited for, and so is all text after it.
 void console_write(std::string_view text);
 
 /// Reads one line of standard input, of any length, into `line` without its

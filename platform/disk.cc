@@ -1,6 +1,7 @@
 #include "platform/disk.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +74,37 @@ std::unique_ptr<input_file> real_disk_interface::open_for_reading(const char* na
 std::unique_ptr<output_file> real_disk_interface::open_for_writing(const char* name) {
   int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
+  return std::make_unique<real_output_file>(fd);
+}
+
+std::unique_ptr<output_file> real_disk_interface::open_locked_for_writing(const char* name,
+                                                                          bool& in_use) {
+  in_use = false;
+  // Not emptied on opening: a file that another run holds must keep what
+  // that run wrote.
+  int fd = ::open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  // A device such as /dev/null, or a FIFO, is written as it is, as when it
+  // is opened with O_TRUNC: neither locked (two runs may share /dev/null)
+  // nor emptied.
+  if (!S_ISREG(st.st_mode)) return std::make_unique<real_output_file>(fd);
+  int rc;
+  while ((rc = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (rc != 0 && errno == EWOULDBLOCK) {
+    ::close(fd);
+    in_use = true;
+    return nullptr;
+  }
+  if (ftruncate(fd, 0) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
   return std::make_unique<real_output_file>(fd);
 }
 

@@ -39,6 +39,15 @@ class disk_interface {
   /// Opens `name` for writing, created if absent and emptied if present.
   /// Null when it cannot be opened.
   virtual std::unique_ptr<output_file> open_for_writing(const char* name) = 0;
+  /// As open_for_writing, and the file is locked for as long as it stays
+  /// open, so that no other run writes it meanwhile. It is emptied only once
+  /// it is locked: when another run holds the lock, this gives null with
+  /// `in_use` set, and the file is left exactly as it was. `in_use` is false
+  /// after every other outcome. By default no file is ever in use.
+  virtual std::unique_ptr<output_file> open_locked_for_writing(const char* name, bool& in_use) {
+    in_use = false;
+    return open_for_writing(name);
+  }
 };
 
 /// The files of the current directory, through POSIX calls.
@@ -46,6 +55,10 @@ class real_disk_interface : public disk_interface {
  public:
   std::unique_ptr<input_file> open_for_reading(const char* name) override;
   std::unique_ptr<output_file> open_for_writing(const char* name) override;
+  /// The lock is an advisory whole-file lock (flock), taken on a regular
+  /// file only; on a file system that cannot lock, the file is opened
+  /// unlocked. A device or a FIFO is neither locked nor emptied.
+  std::unique_ptr<output_file> open_locked_for_writing(const char* name, bool& in_use) override;
 };
 
 }  // namespace platform

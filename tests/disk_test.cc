@@ -43,5 +43,47 @@ TEST(RealDisk, WritingEmptiesAndReportsFailure) {
   EXPECT_FALSE(full->write("x", 1));
 }
 
+TEST(RealDisk, ALockedFileIsEmptiedOnlyByItsHolder) {
+  temp_dir dir;
+  real_disk_interface disk;
+  dir.write("out", "old contents");
+  bool in_use = true;
+  auto first = disk.open_locked_for_writing(dir.file("out").c_str(), in_use);
+  ASSERT_TRUE(first);
+  EXPECT_FALSE(in_use);
+  EXPECT_EQ(dir.read("out"), "");  // emptied once locked
+  EXPECT_TRUE(first->write("first", 5));
+
+  auto second = disk.open_locked_for_writing(dir.file("out").c_str(), in_use);
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(in_use);
+  EXPECT_EQ(dir.read("out"), "first") << "the holder's file was touched";
+
+  EXPECT_TRUE(first->close());
+  second = disk.open_locked_for_writing(dir.file("out").c_str(), in_use);
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(in_use);
+  EXPECT_EQ(dir.read("out"), "");
+}
+
+TEST(RealDisk, LockedOpeningFailsAsPlainOpeningDoes) {
+  temp_dir dir;
+  real_disk_interface disk;
+  bool in_use = true;
+  ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0755), 0);
+  EXPECT_FALSE(disk.open_locked_for_writing(dir.file("sub").c_str(), in_use));
+  EXPECT_FALSE(in_use);
+  EXPECT_FALSE(disk.open_locked_for_writing(dir.file("no/such/dir").c_str(), in_use));
+  EXPECT_FALSE(in_use);
+  // A device is written as it is, and never in use: two runs may both
+  // write to /dev/null.
+  auto full = disk.open_locked_for_writing("/dev/full", in_use);
+  ASSERT_TRUE(full);
+  EXPECT_FALSE(full->write("x", 1));
+  auto full2 = disk.open_locked_for_writing("/dev/full", in_use);
+  EXPECT_TRUE(full2);
+  EXPECT_FALSE(in_use);
+}
+
 }  // namespace
 }  // namespace platform

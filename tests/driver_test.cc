@@ -3,41 +3,45 @@
 // a fresh directory for the paths a user meets.
 #include "app/driver.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "tests/fake_disk.h"
 #include "tests/program_runner.h"
+#include "tests/program_texts.h"
 
 namespace toothset {
 namespace {
 
 using testing_support::fake_disk;
+using testing_support::kBanner;
+using testing_support::kDefaultSettingsReport;
+using testing_support::kFourGears;
+using testing_support::kFourGearsConsole;
+using testing_support::kFourGearsReport;
+using testing_support::kPatience;
+using testing_support::kPrompts;
+using testing_support::kYourData;
 using testing_support::recording_console;
 using testing_support::run_result;
 using testing_support::run_with_gears;
 using testing_support::temp_dir;
 
-const char kPrompts[] =
-    "Required ratio [0.5] ? Allowable ratio accuracy [0.01 %] ? "
-    "Maximum gear pairs to examine [1] ? ";
-const char kHead4[] =
-    "TOOTHSET CALCULATIONS\n\n"
-    "Number of gears read = 4\n"
-    "Number of unique gear pairs = 6\n";
-const char kPatience[] = "\npatience...\n You can press any key to abort\n";
-const char kFourGears[] = "STARTOFDATA\n20\n30\n40\n60\n";
+const std::string& kHead4 = testing_support::kFourGearsHead;
 
 // ---------------------------------------------------------------------------
 // In-process runs with fakes.
 
-class scripted_keyboard : public keyboard {
+class scripted_keyboard : public platform::keyboard {
  public:
   explicit scripted_keyboard(long press_at) : press_at_(press_at) {}
-  bool key_waiting() override { return polls_++ == press_at_; }
+  bool poll_stop() override { return polls_++ == press_at_; }
 
  private:
   long press_at_;
@@ -78,7 +82,7 @@ TEST(Driver, MaximumPairsBelowOneSearchesOnePair) {
     disk.files["TOOTHSET.DAT"] = kFourGears;
     fake_run r = run_fake(disk, settings(0.5, 0.01, pairs));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.console, std::string(kHead4) + kPatience +
+    EXPECT_EQ(r.console, kHead4 + kPatience +
                              "\nlooping on 1 gear pairs\n1,2,\n\nYour data is on: TOOTHSET.OUT\n");
   }
 }
@@ -91,9 +95,8 @@ TEST(Driver, CountRunsOnAcrossSizes) {
   fake_run r = run_fake(disk, settings(0.5, 50, 2));
   const std::string sizes =
       "\nlooping on 1 gear pairs\n1,2,3,4,5,6,\nlooping on 2 gear pairs\n7,8,";
-  EXPECT_EQ(r.console.substr(
-                0, std::string(kHead4).size() + std::string(kPatience).size() + sizes.size()),
-            std::string(kHead4) + kPatience + sizes);
+  EXPECT_EQ(r.console.substr(0, kHead4.size() + kPatience.size() + sizes.size()),
+            kHead4 + kPatience + sizes);
 }
 
 TEST(Driver, AKeyEndsTheRunWithTheAbortTexts) {
@@ -112,8 +115,7 @@ TEST(Driver, AKeyEndsTheRunWithTheAbortTexts) {
     disk.files["TOOTHSET.DAT"] = kFourGears;
     fake_run r = run_fake(disk, settings(0.5, 0.01, 3), c.key_at);
     EXPECT_EQ(r.status, 0) << c.name;
-    EXPECT_EQ(r.console, std::string(kHead4) + kPatience + "\nlooping on 1 gear pairs\n" +
-                             c.counts +
+    EXPECT_EQ(r.console, kHead4 + kPatience + "\nlooping on 1 gear pairs\n" + c.counts +
                              "\nRUN ABORTED BY USER\n\n\nYour data is on: TOOTHSET.OUT\n")
         << c.name;
     EXPECT_EQ(r.report,
@@ -149,10 +151,59 @@ TEST(Driver, AFailingCloseIsNoSuccess) {
     disk.fail_close = true;
     fake_run r = run_fake(disk, settings(ratio, 0.01, 1));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.console, std::string(kHead4) + kPatience + "\nlooping on 1 gear pairs\n" +
+    EXPECT_EQ(r.console, kHead4 + kPatience + "\nlooping on 1 gear pairs\n" +
                              (ratio == 0.5 ? "1,2," : "") +
                              "FAILED TO WRITE OUTPUT FILE: TOOTHSET.OUT\n\a");
   }
+}
+
+TEST(Driver, AReportInUseEndsTheRunBeforeTheGearList) {
+  fake_disk disk;
+  disk.files["TOOTHSET.DAT"] = kFourGears;
+  disk.files["TOOTHSET.OUT"] = "another run's";
+  disk.in_use = "TOOTHSET.OUT";
+  fake_run r = run_fake(disk, settings(0.5, 0.01, 1));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.console, kBanner + "TOOTHSET.OUT IS IN USE BY ANOTHER RUN\n\a");
+  EXPECT_EQ(r.report, "another run's");
+}
+
+// A keyboard that notes on the console when it is switched back.
+class noting_keyboard : public platform::keyboard {
+ public:
+  explicit noting_keyboard(recording_console& console) : console_(console) {}
+  ~noting_keyboard() override { console_.write("<keyboard closed>"); }
+  bool poll_stop() override { return false; }
+
+ private:
+  recording_console& console_;
+};
+
+TEST(Driver, ASearchThatThrowsEndsTheRunCleanly) {
+  fake_disk disk;
+  disk.files["TOOTHSET.DAT"] = kFourGears;
+  recording_console console;
+  program_env env{
+      disk,
+      console,
+      [](run_settings& s) { s = settings(0.5, 0.01, 1); },
+      [&console] { return std::make_unique<noting_keyboard>(console); },
+      [](const gear_list&, const run_settings&, int, train_sink& sink,
+         const key_test&) -> search_end {
+        sink.accept(" 20:40  0.500000  0.000E+000 %\n", 1);
+        throw std::runtime_error("cannot start a search thread");
+      },
+  };
+  EXPECT_EQ(run_program(env), 1);
+  // The keyboard is switched back before the message; the report keeps
+  // what was accepted, and is closed.
+  EXPECT_EQ(console.text, kHead4 + kPatience +
+                              "\nlooping on 1 gear pairs\n<keyboard closed>"
+                              "\nRUN FAILED: cannot start a search thread\n\a");
+  EXPECT_EQ(disk.files["TOOTHSET.OUT"], kDefaultSettingsReport +
+                                            "\r\n 1 GEAR PAIR(S)\r\n\r\n"
+                                            " 20:40  0.500000  0.000E+000 %\r\n");
+  EXPECT_EQ(disk.closes, 1);
 }
 
 TEST(Driver, PairCounts) {
@@ -170,8 +221,8 @@ TEST(Driver, PairCounts) {
     // A required ratio of 0 accepts nothing, so even 200 gears end at once.
     fake_run r = run_fake(disk, settings(c.gears == 200 ? 0.0 : 0.5, 0.01, 1));
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.console, std::string("TOOTHSET CALCULATIONS\n\n") + c.line + kPatience +
-                             "\nlooping on 1 gear pairs\n\nNO SOLUTION FOUND\n");
+    EXPECT_EQ(r.console,
+              kBanner + c.line + kPatience + "\nlooping on 1 gear pairs\n\nNO SOLUTION FOUND\n");
   }
 }
 
@@ -184,23 +235,38 @@ TEST(Program, NormalRun) {
   dir.write("TOOTHSET.OUT", "an old report that must go\n");
   run_result r = run_toothset(dir, "0.5\n\n\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.console, std::string(kHead4) + kPrompts + kPatience +
-                           "\nlooping on 1 gear pairs\n1,2,\n\nYour data is on: TOOTHSET.OUT\n");
-  EXPECT_EQ(r.report,
-            "Required ratio = 0.5\r\n"
-            "Allowable ratio accuracy = 0.01 %\r\n"
-            "\r\n 1 GEAR PAIR(S)\r\n\r\n"
-            " 20:40  0.500000  0.000E+000 %\r\n"
-            " 30:60  0.500000  0.000E+000 %\r\n");
+  EXPECT_EQ(r.console, kFourGearsConsole);
+  EXPECT_EQ(r.report, kFourGearsReport);
   EXPECT_EQ(r.errors, "");
+}
+
+TEST(Program, AReportInUseByAnotherRunIsLeftAlone) {
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT", kFourGears);
+  const std::string other = "Required ratio = 0.25\r\nAllowable ratio accuracy = 0.01 %\r\n";
+  dir.write("TOOTHSET.OUT", other);
+  // Another run holds the report, as a run in the middle of its search.
+  const int held = open(dir.file("TOOTHSET.OUT").c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  run_result r = run_toothset(dir, "0.5\n\n\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.console, kBanner + "TOOTHSET.OUT IS IN USE BY ANOTHER RUN\n\a");
+  EXPECT_EQ(r.report, other) << "the other run's report was touched";
+  // Once that run has ended, the report is this run's.
+  close(held);
+  r = run_toothset(dir, "0.5\n\n\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console, kFourGearsConsole);
+  EXPECT_EQ(r.report, kFourGearsReport);
 }
 
 TEST(Program, TwoSizes) {
   run_result r = run_with_gears(kFourGears, "1\n0.01\n2\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.console, std::string(kHead4) + kPrompts + kPatience +
-                           "\nlooping on 1 gear pairs\n\nlooping on 2 gear pairs\n1,2,3,4,"
-                           "\n\nYour data is on: TOOTHSET.OUT\n");
+  EXPECT_EQ(r.console, kHead4 + kPrompts + kPatience +
+                           "\nlooping on 1 gear pairs\n\nlooping on 2 gear pairs\n1,2,3,4," +
+                           kYourData);
   EXPECT_EQ(r.report,
             "Required ratio = 1\r\n"
             "Allowable ratio accuracy = 0.01 %\r\n"
@@ -215,7 +281,7 @@ TEST(Program, TwoSizes) {
 TEST(Program, NoSolution) {
   run_result r = run_with_gears(kFourGears, "0.123\n0.00001\n2\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.console, std::string(kHead4) + kPrompts + kPatience +
+  EXPECT_EQ(r.console, kHead4 + kPrompts + kPatience +
                            "\nlooping on 1 gear pairs\n\nlooping on 2 gear pairs\n"
                            "\nNO SOLUTION FOUND\n");
   EXPECT_EQ(r.report,
@@ -234,19 +300,18 @@ TEST(Program, RefusedFiles) {
     const char* console;
     int status;
   } cases[] = {
-      {"missing data file", nullptr,
-       "TOOTHSET CALCULATIONS\n\nFAILED TO OPEN DATA FILE: TOOTHSET.DAT\n\a", 0},
-      {"too many gears", many.c_str(),
-       "TOOTHSET CALCULATIONS\n\nMore than maximum (200) change gears in data file\n\a", 1},
+      // No gears is no run: a failure too.
+      {"missing data file", nullptr, "FAILED TO OPEN DATA FILE: TOOTHSET.DAT\n\a", 1},
+      {"too many gears", many.c_str(), "More than maximum (200) change gears in data file\n\a", 1},
       {"tooth count out of range", "STARTOFDATA\n20\n\t40000 teeth\t\n",
-       "TOOTHSET CALCULATIONS\n\nTooth count out of range in data file: 40000 teeth\n\a", 1},
+       "Tooth count out of range in data file: 40000 teeth\n\a", 1},
   };
   for (const auto& c : cases) {
     temp_dir dir;
     if (c.gear_file) dir.write("TOOTHSET.DAT", c.gear_file);
     run_result r = run_toothset(dir, "0.5\n\n\n");
     EXPECT_EQ(r.status, c.status) << c.name;
-    EXPECT_EQ(r.console, c.console) << c.name;
+    EXPECT_EQ(r.console, kBanner + c.console) << c.name;
     EXPECT_EQ(r.report, "") << c.name;  // created and left empty
   }
 }
@@ -257,7 +322,7 @@ TEST(Program, NoReportFilePossible) {
   ASSERT_EQ(mkdir(dir.file("TOOTHSET.OUT").c_str(), 0755), 0);
   run_result r = run_toothset(dir, "\n\n\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.console, "TOOTHSET CALCULATIONS\n\nFAILED TO OPEN OUTPUT FILE: TOOTHSET.OUT\n\a");
+  EXPECT_EQ(r.console, kBanner + "FAILED TO OPEN OUTPUT FILE: TOOTHSET.OUT\n\a");
 }
 
 TEST(Program, ReportOnAFullDisk) {
@@ -267,7 +332,7 @@ TEST(Program, ReportOnAFullDisk) {
   run_result r = run_toothset(dir, "\n\n\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.console,
-            std::string(kHead4) + kPrompts + kPatience +
+            kHead4 + kPrompts + kPatience +
                 "\nlooping on 1 gear pairs\n1,2,FAILED TO WRITE OUTPUT FILE: TOOTHSET.OUT\n\a");
 }
 

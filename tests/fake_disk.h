@@ -28,6 +28,10 @@ class fake_disk : public platform::disk_interface {
   bool fail_close = false;
   /// Names that cannot be opened for writing.
   std::string unwritable;
+  /// A name whose lock another run holds.
+  std::string in_use;
+  /// How many written files have been closed.
+  int closes = 0;
 
   std::unique_ptr<platform::input_file> open_for_reading(const char* name) override {
     auto it = files.find(name);
@@ -38,6 +42,11 @@ class fake_disk : public platform::disk_interface {
     if (unwritable == name) return nullptr;
     files[name].clear();
     return std::make_unique<writer>(*this, files[name]);
+  }
+  std::unique_ptr<platform::output_file> open_locked_for_writing(const char* name,
+                                                                 bool& locked) override {
+    locked = in_use == name;
+    return locked ? nullptr : open_for_writing(name);
   }
 
  private:
@@ -66,7 +75,10 @@ class fake_disk : public platform::disk_interface {
       data_.append(data, std::min(size, room));
       return size <= room;
     }
-    bool close() override { return !disk_.fail_close; }
+    bool close() override {
+      ++disk_.closes;
+      return !disk_.fail_close;
+    }
 
    private:
     fake_disk& disk_;

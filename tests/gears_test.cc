@@ -6,40 +6,38 @@
 #include <vector>
 
 #include "tests/fake_disk.h"
+#include "tests/program_texts.h"
 
 namespace toothset {
 namespace {
 
 using testing_support::fake_disk;
-using testing_support::recording_console;
 
 struct load_result {
   read_status status;
   std::vector<int> teeth;
-  std::string console;
+  std::string message;
 };
 
 load_result load(const std::string& file, size_t read_chunk = 4096) {
   fake_disk disk;
   disk.read_chunk = read_chunk;
   disk.files["TOOTHSET.DAT"] = file;
-  recording_console console;
   gear_list gears;
   load_result r;
-  r.status = read_gears(disk, console, gears);
+  r.status = read_gears(disk, gears, r.message);
   r.teeth.assign(gears.teeth, gears.teeth + gears.count);
-  r.console = console.text;
   return r;
 }
 
 std::vector<int> teeth_of(const std::string& file) {
   load_result r = load(file);
   EXPECT_EQ(r.status, read_status::ok);
-  EXPECT_EQ(r.console, "");
+  EXPECT_EQ(r.message, "");
   return r.teeth;
 }
 
-const char kWorkedExample[] =
+const char kWorkedGearFile[] =
     "Change gears at hand\n"
     "ENDOFDATA before the start has no effect\n"
     "STARTOFDATA\n"
@@ -57,11 +55,11 @@ const char kWorkedExample[] =
     "60\n";
 
 TEST(ReadGears, WorkedExample) {
-  EXPECT_EQ(teeth_of(kWorkedExample), (std::vector<int>{0, 20, 25, 30, 40, 45, 50, 127}));
+  EXPECT_EQ(teeth_of(kWorkedGearFile), (std::vector<int>{0, 20, 25, 30, 40, 45, 50, 127}));
 }
 
 TEST(ReadGears, LineEndsAndChunkingDoNotMatter) {
-  std::string lf = kWorkedExample;
+  std::string lf = kWorkedGearFile;
   std::string crlf;
   for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   std::string unended = lf.substr(0, lf.size() - 1);
@@ -124,6 +122,7 @@ TEST(ReadGears, MarkersAndLineKinds) {
     std::string file;
     std::vector<int> teeth;
   } cases[] = {
+      {"the four gears of the worked run", testing_support::kFourGears, {20, 30, 40, 60}},
       {"no start marker", "20\n30\nENDOFDATA\n", {}},
       {"empty file", "", {}},
       {"lower-case markers are no markers", "startofdata\nSTARTOFDATA\nendofdata\n20\n", {0, 20}},
@@ -192,28 +191,41 @@ TEST(ReadGears, TwoHundredGearsAreTheLimit) {
     EXPECT_EQ(r.teeth.front(), 801);
     EXPECT_EQ(r.teeth.back(), 1000);
   }
-  load_result r = load("STARTOFDATA\n" + gear_lines(201));
-  EXPECT_EQ(r.status, read_status::too_many);
-  EXPECT_EQ(r.console, "More than maximum (200) change gears in data file\n\a");
 }
 
-TEST(ReadGears, ToothCountOutOfRangeRefusesTheFile) {
-  for (const char* line : {"32768", "-32769", "1e5", "1e999", "99999999999999999999"}) {
-    load_result r = load(std::string("STARTOFDATA\n20\n  ") + line + " teeth \n30\n");
-    EXPECT_EQ(r.status, read_status::out_of_range) << line;
-    EXPECT_EQ(r.console,
-              std::string("Tooth count out of range in data file: ") + line + " teeth\n\a");
+TEST(ReadGears, RefusedFilesSayWhy) {
+  const std::string kTooMany = "More than maximum (200) change gears in data file";
+  const std::string kRange = "Tooth count out of range in data file: ";
+  struct {
+    std::string file;
+    read_status status;
+    std::string message;
+  } cases[] = {
+      {"STARTOFDATA\n" + gear_lines(201), read_status::too_many, kTooMany},
+      {"STARTOFDATA\n" + gear_lines(200) + "; end\n7\n", read_status::too_many, kTooMany},
+      // A tooth count out of range is named by its trimmed line.
+      {"STARTOFDATA\n20\n  32768 teeth \n30\n", read_status::out_of_range, kRange + "32768 teeth"},
+      {"STARTOFDATA\n-32769\n", read_status::out_of_range, kRange + "-32769"},
+      {"STARTOFDATA\n\t1e5\r\n", read_status::out_of_range, kRange + "1e5"},
+      {"STARTOFDATA\n1e999 ; %s\n", read_status::out_of_range, kRange + "1e999 ; %s"},
+      {"STARTOFDATA\n99999999999999999999\n", read_status::out_of_range,
+       kRange + "99999999999999999999"},
+  };
+  for (const auto& c : cases) {
+    load_result r = load(c.file);
+    EXPECT_EQ(r.status, c.status) << c.message;
+    EXPECT_EQ(r.message, c.message);
   }
 }
 
 TEST(ReadGears, MissingFileLeavesTheListAlone) {
   fake_disk disk;
-  recording_console console;
   gear_list gears;
   gears.count = 1;
   gears.teeth[0] = 42;
-  EXPECT_EQ(read_gears(disk, console, gears), read_status::cannot_open);
-  EXPECT_EQ(console.text, "FAILED TO OPEN DATA FILE: TOOTHSET.DAT\n\a");
+  std::string message = "left from before";
+  EXPECT_EQ(read_gears(disk, gears, message), read_status::cannot_open);
+  EXPECT_EQ(message, "FAILED TO OPEN DATA FILE: TOOTHSET.DAT");
   EXPECT_EQ(gears.count, 1);
   EXPECT_EQ(gears.teeth[0], 42);
 }
@@ -223,12 +235,12 @@ TEST(ReadGears, ReadFailureEndsTheFileQuietly) {
   disk.files["TOOTHSET.DAT"] = "STARTOFDATA\n40\n20\n30\n50\n";
   disk.read_chunk = 1;
   disk.fail_read_after = 19;  // through "20\n" and the "3"
-  recording_console console;
   gear_list gears;
-  EXPECT_EQ(read_gears(disk, console, gears), read_status::ok);
+  std::string message = "left from before";
+  EXPECT_EQ(read_gears(disk, gears, message), read_status::ok);
   EXPECT_EQ(std::vector<int>(gears.teeth, gears.teeth + gears.count),
             (std::vector<int>{3, 20, 40}));
-  EXPECT_EQ(console.text, "");
+  EXPECT_EQ(message, "");
 }
 
 TEST(Trim, RemovesExactlyTheSixWhiteSpaceCharacters) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/program_runner.h"
+#include "tests/program_texts.h"
 
 namespace {
 
@@ -28,14 +29,17 @@ using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
+using testing_support::kAborted;
+using testing_support::kBanner;
+using testing_support::kFourGears;
+using testing_support::kFourGearsReport;
+using testing_support::kPatience;
+using testing_support::kPrompts;
+using testing_support::kYourData;
+using testing_support::run_options;
 using testing_support::run_result;
 using testing_support::run_toothset;
 using testing_support::temp_dir;
-
-const std::string kBanner = "TOOTHSET CALCULATIONS\n\n";
-const std::string kPrompts =
-    "Required ratio [0.5] ? Allowable ratio accuracy [0.01 %] ? "
-    "Maximum gear pairs to examine [1] ? ";
 const std::string kDataFailed = "FAILED TO OPEN DATA FILE: TOOTHSET.DAT\n\a";
 const std::string kTooMany = "More than maximum (200) change gears in data file\n\a";
 const std::string kWriteFailed = "FAILED TO WRITE OUTPUT FILE: TOOTHSET.OUT\n\a";
@@ -60,7 +64,7 @@ expected_run searched(int gears, const std::string& ratio, const std::string& ac
   expected_run e;
   e.console = kBanner + "Number of gears read = " + std::to_string(gears) +
               "\nNumber of unique gear pairs = " + std::to_string(gears * (gears - 1) / 2) + "\n" +
-              kPrompts + after_prompts + "\npatience...\n You can press any key to abort\n";
+              kPrompts + after_prompts + kPatience;
   e.report = "Required ratio = " + ratio + "\r\nAllowable ratio accuracy = " + accuracy + " %\r\n";
   int matches = 0;
   for (size_t k = 1; k <= sizes.size(); ++k) {
@@ -70,7 +74,7 @@ expected_run searched(int gears, const std::string& ratio, const std::string& ac
     matches += static_cast<int>(sizes[k - 1].size());
     for (const std::string& line : sizes[k - 1]) e.report += line + "\r\n";
   }
-  e.console += matches ? "\n\nYour data is on: TOOTHSET.OUT\n" : "\nNO SOLUTION FOUND\n";
+  e.console += matches ? kYourData : "\nNO SOLUTION FOUND\n";
   return e;
 }
 
@@ -234,18 +238,18 @@ INSTANTIATE_TEST_SUITE_P(Hostile, GearFile, testing::ValuesIn(kGearFiles),
 
 // ---- Files that cannot be opened, read or written ---------------------------
 
-const std::string kSmallGears = "STARTOFDATA\n20\n30\n40\n60\n";
+const std::string& kSmallGears = kFourGears;
 
 TEST(HostileFiles, DataFileThatIsADirectoryCannotBeOpened) {
   temp_dir dir;
   ASSERT_EQ(mkdir(dir.file("TOOTHSET.DAT").c_str(), 0755), 0);
-  expect_run(run_toothset(dir, ""), {kBanner + kDataFailed, "", 0});
+  expect_run(run_toothset(dir, ""), {kBanner + kDataFailed, "", 1});
 }
 
 TEST(HostileFiles, DataFileLinkedToADirectoryCannotBeOpened) {
   temp_dir dir;
   ASSERT_EQ(symlink("/", dir.file("TOOTHSET.DAT").c_str()), 0);
-  expect_run(run_toothset(dir, ""), {kBanner + kDataFailed, "", 0});
+  expect_run(run_toothset(dir, ""), {kBanner + kDataFailed, "", 1});
 }
 
 TEST(HostileFiles, DataFileWhoseReadingFailsAtOnceHoldsNoGears) {
@@ -314,7 +318,7 @@ TEST(HostileFiles, UnreadableDataFileCannotBeOpened) {
   // The file really is unreadable for the user that ran the program.
   EXPECT_EQ(r.console, kBanner + kDataFailed);
   EXPECT_EQ(r.report, "");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST(HostileFiles, ReportBlockedByADirectory) {
@@ -344,7 +348,7 @@ const full_disk_case kFullDisk[] = {
     {"SmallReport", [] { return kSmallGears; },
      [] {
        expected_run e = defaults(4, {exact(20, 40), exact(30, 60)});
-       e.console = e.console.substr(0, e.console.find("\n\nYour data is on")) + kWriteFailed;
+       e.console = e.console.substr(0, e.console.find(kYourData)) + kWriteFailed;
        e.report = "";
        e.status = 1;
        return e;
@@ -360,7 +364,7 @@ const full_disk_case kFullDisk[] = {
     // Nothing to write: an empty report on a full disk is still complete.
     {"NoDataFile", nullptr,
      [] {
-       return expected_run{kBanner + kDataFailed, "", 0};
+       return expected_run{kBanner + kDataFailed, "", 1};
      }},
     {"TooManyGears", [] { return "STARTOFDATA\n" + gear_lines(1, 201); },
      [] { return refused(kTooMany); }},
@@ -491,5 +495,65 @@ TEST_P(Answer, IsTakenAsTheDialogueSays) {
 
 INSTANTIATE_TEST_SUITE_P(Hostile, Answer, testing::ValuesIn(kAnswers),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// ---- Limits and standard descriptors ---------------------------------------
+
+TEST(HostileLimits, ReportBeyondTheFileSizeLimitIsAFailedWrite) {
+  // The report is written when the run ends: the limit cuts it there.
+  {
+    temp_dir dir;
+    dir.write("TOOTHSET.DAT", kSmallGears);
+    run_options limit;
+    limit.file_size_limit = 100;
+    run_result r = run_toothset(dir, "", limit);
+    expected_run e = defaults(4, {exact(20, 40), exact(30, 60)});
+    EXPECT_EQ(r.console, e.console.substr(0, e.console.find(kYourData)) + kWriteFailed);
+    EXPECT_EQ(r.report, kFourGearsReport.substr(0, 100));
+    EXPECT_EQ(r.status, 1);
+  }
+  // 10000 accepted trains: the limit is met in the middle of the search,
+  // which stops there.
+  {
+    temp_dir dir;
+    dir.write("TOOTHSET.DAT", "STARTOFDATA\n" + repeat("20\n", 100) + repeat("40\n", 100));
+    run_options limit;
+    limit.file_size_limit = 1000;
+    run_result r = run_toothset(dir, "", limit);
+    EXPECT_THAT(r.console, EndsWith(kWriteFailed));
+    EXPECT_THAT(r.console, Not(HasSubstr("10000,"))) << "the search went on after the failure";
+    EXPECT_EQ(r.report.size(), 1000u);
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
+TEST(HostileLimits, CpuTimeLimitEndsTheSearchWithTheReportComplete) {
+  // 200 gears and trains of up to four pairs: far more than a second of
+  // work, so the limit comes during the search.
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT", "STARTOFDATA\n" + gear_lines(20, 219));
+  run_options limit;
+  limit.cpu_seconds = 1;
+  run_result r = run_toothset(dir, "0.5\n0.0001\n4\n", limit);
+  EXPECT_EQ(r.status, 128 + SIGXCPU);
+  EXPECT_THAT(r.console, EndsWith(kAborted));
+  EXPECT_THAT(r.report, StartsWith("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n"
+                                   "\r\n 1 GEAR PAIR(S)\r\n\r\n"));
+  EXPECT_THAT(r.report, EndsWith("\r\nRUN ABORTED BY USER"));
+}
+
+TEST(HostileDescriptors, ClosedStandardStreamsNeverReachTheReport) {
+  for (bool all : {false, true}) {
+    temp_dir dir;
+    dir.write("TOOTHSET.DAT", kSmallGears);
+    run_options closed;
+    closed.close_output = true;
+    closed.close_input_and_errors = all;
+    run_result r = run_toothset(dir, "0.5\n\n\n", closed);
+    EXPECT_EQ(r.report, kFourGearsReport) << (all ? "0, 1 and 2 closed" : "1 closed");
+    EXPECT_EQ(r.console, "");
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.status, 0);
+  }
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,11 +53,12 @@ std::string temp_dir::read(const std::string& name) const {
 
 const char* toothset_binary() { return TOOTHSET_BINARY; }
 
-run_result run_toothset(const temp_dir& dir, const std::string& input) {
-  return run_program(dir, TOOTHSET_BINARY, input);
+run_result run_toothset(const temp_dir& dir, const std::string& input, const run_options& options) {
+  return run_program(dir, TOOTHSET_BINARY, input, options);
 }
 
-run_result run_program(const temp_dir& dir, const char* binary, const std::string& input) {
+run_result run_program(const temp_dir& dir, const char* binary, const std::string& input,
+                       const run_options& options) {
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe2(in_pipe, O_CLOEXEC) || pipe2(out_pipe, O_CLOEXEC) || pipe2(err_pipe, O_CLOEXEC))
     throw std::runtime_error("pipe failed");
@@ -70,6 +72,26 @@ run_result run_program(const temp_dir& dir, const char* binary, const std::strin
     // A pipe that landed on 0, 1 or 2 (the runner started with one of them
     // closed) was not moved by dup2 and still closes on exec.
     for (int fd = 0; fd < 3; ++fd) fcntl(fd, F_SETFD, 0);
+    if (options.close_output) close(1);
+    if (options.close_input_and_errors) {
+      close(0);
+      close(2);
+    }
+    // The limits' signals end the program unless it says otherwise, and a
+    // signal that dumps core leaves no file behind.
+    signal(SIGXFSZ, SIG_DFL);
+    signal(SIGXCPU, SIG_DFL);
+    struct rlimit no_core = {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    // Soft limits only, as ulimit -S sets them.
+    auto limit = [](int resource, unsigned long value) {
+      struct rlimit r;
+      if (getrlimit(resource, &r) != 0) _exit(125);
+      r.rlim_cur = value;
+      if (setrlimit(resource, &r) != 0) _exit(125);
+    };
+    if (options.file_size_limit) limit(RLIMIT_FSIZE, options.file_size_limit);
+    if (options.cpu_seconds) limit(RLIMIT_CPU, options.cpu_seconds);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     execl(binary, binary, static_cast<char*>(nullptr));
     _exit(127);

@@ -37,12 +37,26 @@ struct run_result {
   int status = -1;      ///< the exit status; 128 + signal when killed
 };
 
+/// How the program is started, beyond its input.
+struct run_options {
+  /// The file size limit (ulimit -f) in bytes; 0: none.
+  unsigned long file_size_limit = 0;
+  /// The CPU time limit (ulimit -t) in seconds; 0: none.
+  unsigned long cpu_seconds = 0;
+  /// Whether standard output is closed (>&-); nothing is collected then.
+  bool close_output = false;
+  /// Whether standard input and error are closed too (<&- 2>&-).
+  bool close_input_and_errors = false;
+};
+
 /// Runs toothset in `dir` with `input` piped to its standard input, with no
 /// controlling terminal, and waits for it to end.
-run_result run_toothset(const temp_dir& dir, const std::string& input);
+run_result run_toothset(const temp_dir& dir, const std::string& input,
+                        const run_options& options = {});
 
 /// As run_toothset, for the program `binary`.
-run_result run_program(const temp_dir& dir, const char* binary, const std::string& input);
+run_result run_program(const temp_dir& dir, const char* binary, const std::string& input,
+                       const run_options& options = {});
 
 /// Writes `gear_file` as TOOTHSET.DAT into a fresh directory and runs
 /// toothset there with `input`.

@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "tests/program_runner.h"
+#include "tests/program_texts.h"
 
 namespace {
 
@@ -34,6 +35,16 @@ using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
+using testing_support::kAborted;
+using testing_support::kFourGears;
+using testing_support::kFourGearsConsole;
+using testing_support::kFourGearsHead;
+using testing_support::kFourGearsReport;
+using testing_support::kPatience;
+using testing_support::kPrompt1;
+using testing_support::kPrompt2;
+using testing_support::kPrompt3;
+using testing_support::kYourData;
 using testing_support::temp_dir;
 
 using clock_type = std::chrono::steady_clock;
@@ -42,7 +53,7 @@ using clock_type = std::chrono::steady_clock;
 constexpr auto kTimeout = 30s;
 
 // Four gears that make short runs.
-const char* const kSmallGears = "STARTOFDATA\n20\n30\n40\n60\n";
+const std::string& kSmallGears = kFourGears;
 
 // 200 gears, 20 to 219 teeth: trains of three or four pairs take far longer
 // than any test waits, whatever the search, so a run only ends by a key, a
@@ -99,9 +110,10 @@ class terminal_session {
   // given, a pipe that holds those bytes and stays open (no end of input).
   // With `output_pipe`, standard output goes to a pipe instead, read by
   // read_output(); `ignored` is a signal that the program starts with
-  // ignored, as under nohup (0: none).
+  // ignored, as under nohup (0: none). With `background`, the program starts
+  // in the background, as with "toothset &".
   terminal_session(const temp_dir& dir, std::optional<std::string> piped, bool output_pipe = false,
-                   int ignored = 0) {
+                   int ignored = 0, bool background = false) {
     int out_pipe[2] = {-1, -1};
     if (output_pipe && pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     struct termios settings = unusual_settings();
@@ -128,18 +140,20 @@ class terminal_session {
     if (shell_ < 0) throw std::runtime_error("fork failed");
     if (shell_ == 0) {
       // A small job-control shell: it leads the terminal's session, runs
-      // the program in a foreground group of its own, takes the terminal
-      // back when the program stops, tells the test (the program's pid
-      // first, then "S" at each stop), continues it on the test's word, and
-      // ends with the program's exit status, or 128 + the signal that
-      // ended it.
+      // the program in a group of its own, in the foreground unless told
+      // otherwise, takes the terminal back when the program stops, tells
+      // the test (the program's pid first, then "S" at each stop), and ends
+      // with the program's exit status, or 128 + the signal that ended it.
+      // The test's words: "C" continues a stopped program in the
+      // foreground (fg), "B" in the background (bg), and "F" gives a
+      // program that runs in the background the foreground (fg).
       setsid();
       if (ioctl(slave_, TIOCSCTTY, 0) != 0) _exit(125);
       signal(SIGTTOU, SIG_IGN);
       pid_t program = fork();
       if (program == 0) {
         setpgid(0, 0);
-        tcsetpgrp(slave_, getpid());
+        if (!background) tcsetpgrp(slave_, getpid());
         signal(SIGTTOU, SIG_DFL);
         signal(SIGPIPE, SIG_DFL);
         signal(SIGINT, SIG_DFL);
@@ -160,23 +174,30 @@ class terminal_session {
         close(out_pipe[1]);
       }
       setpgid(program, program);
-      tcsetpgrp(slave_, program);
+      if (!background) tcsetpgrp(slave_, program);
       if (write(events[1], &program, sizeof program) != sizeof program) _exit(124);
       for (;;) {
         int st = 0;
-        if (waitpid(program, &st, WUNTRACED) < 0) {
+        pid_t r = waitpid(program, &st, WUNTRACED | WNOHANG);
+        if (r < 0) {
           if (errno == EINTR) continue;
           _exit(124);
         }
-        if (WIFSTOPPED(st)) {
+        if (r == program && WIFSTOPPED(st)) {
           tcsetpgrp(slave_, getpgrp());
           char c = 'S';
           if (write(events[1], &c, 1) != 1 || read(commands[0], &c, 1) != 1) _exit(124);
-          tcsetpgrp(slave_, program);
+          if (c == 'C') tcsetpgrp(slave_, program);
           kill(-program, SIGCONT);
           continue;
         }
-        _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st));
+        if (r == program) _exit(WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st));
+        struct pollfd p = {commands[0], POLLIN, 0};
+        if (poll(&p, 1, 5) == 1) {
+          char c = 0;
+          if (read(commands[0], &c, 1) != 1) _exit(124);
+          if (c == 'F') tcsetpgrp(slave_, program);
+        }
       }
     }
     close(events[1]);
@@ -264,15 +285,10 @@ class terminal_session {
   // and takes what is left unread in its input. False on a timeout.
   bool finish() {
     const auto deadline = clock_type::now() + kTimeout;
-    int status = 0;
-    for (;;) {
-      pid_t r = waitpid(shell_, &status, WNOHANG);
-      if (r == shell_) break;
+    while (running()) {
       if (clock_type::now() > deadline) return false;
       pump(20);
     }
-    shell_ = -1;
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     tcgetattr(slave_, &after_);
     int pending = 0;
     ioctl(slave_, FIONREAD, &pending);
@@ -306,9 +322,61 @@ class terminal_session {
   }
 
   // Brings the stopped program back to the foreground and continues it.
-  void resume() {
-    char c = 'C';
-    ASSERT_EQ(write(commands_, &c, 1), 1);
+  void resume() { command('C'); }
+  // Continues the stopped program in the background.
+  void resume_in_background() { command('B'); }
+  // Gives the program that runs in the background the foreground.
+  void to_foreground() { command('F'); }
+
+  // True while the program has not ended.
+  bool running() {
+    int status = 0;
+    pid_t r = waitpid(shell_, &status, WNOHANG);
+    if (r != shell_) return true;
+    shell_ = -1;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return false;
+  }
+
+  // Waits until the screen has grown `times` times, each time by what the
+  // program wrote after the last: its running count, shown only from its
+  // key test, so that the program has asked for keys since. False when it
+  // does not grow within the timeout.
+  bool wait_more_output(int times) {
+    for (int i = 0; i < times; ++i) {
+      const size_t size = screen_.size();
+      const auto deadline = clock_type::now() + kTimeout;
+      while (screen_.size() == size) {
+        if (clock_type::now() > deadline) return false;
+        pump(20);
+      }
+    }
+    return true;
+  }
+
+  // Takes the lines waiting in the terminal's input, as the shell would.
+  std::string take_input() {
+    std::string taken;
+    int flags = fcntl(slave_, F_GETFL);
+    fcntl(slave_, F_SETFL, flags | O_NONBLOCK);
+    char buf[256];
+    ssize_t r;
+    while ((r = read(slave_, buf, sizeof buf)) > 0) taken.append(buf, static_cast<size_t>(r));
+    fcntl(slave_, F_SETFL, flags);
+    return taken;
+  }
+
+  // Waits until the output pipe holds all but at most `room` bytes of what
+  // it can hold, the program writing and the test not reading.
+  bool wait_output_full(int room) {
+    const int capacity = fcntl(output_, F_GETPIPE_SZ);
+    const auto deadline = clock_type::now() + kTimeout;
+    for (;;) {
+      int held = 0;
+      if (ioctl(output_, FIONREAD, &held) == 0 && held >= capacity - room) return true;
+      if (clock_type::now() > deadline) return false;
+      pump(5);
+    }
   }
 
   // Waits until the terminal is switched for a search (no line editing).
@@ -356,6 +424,8 @@ class terminal_session {
     return true;
   }
 
+  void command(char c) { ASSERT_EQ(write(commands_, &c, 1), 1); }
+
   int master_ = -1, slave_ = -1, pipe_ = -1, events_ = -1, commands_ = -1, output_ = -1;
   std::string output_text_;
   pid_t shell_ = -1, pid_ = -1;
@@ -376,18 +446,15 @@ std::string crlf(std::string_view text) {
   return out;
 }
 
-const char* const kPrompt1 = "Required ratio [0.5] ? ";
-const char* const kPrompt2 = "Allowable ratio accuracy [0.01 %] ? ";
-const char* const kPrompt3 = "Maximum gear pairs to examine [1] ? ";
-const std::string kAbortEnd = crlf("\nRUN ABORTED BY USER\n\n\nYour data is on: TOOTHSET.OUT\n");
+const std::string kAbortEnd = crlf(kAborted);
 
 class Terminal : public testing::Test {
  protected:
   // Starts the program on `gears`.
   void start(const std::string& gears, std::optional<std::string> piped = std::nullopt,
-             bool output_pipe = false, int ignored = 0) {
+             bool output_pipe = false, int ignored = 0, bool background = false) {
     dir_.write("TOOTHSET.DAT", gears);
-    session_.emplace(dir_, std::move(piped), output_pipe, ignored);
+    session_.emplace(dir_, std::move(piped), output_pipe, ignored, background);
   }
   // Answers the three prompts as they come, each line ended by Enter.
   void answer(const std::string& a1, const std::string& a2, const std::string& a3) {
@@ -454,17 +521,12 @@ TEST_F(Terminal, AnswersAreEchoedAndTheRunEndsNormally) {
   start(kSmallGears);
   answer("1", "", "2");
   finish();
-  EXPECT_EQ(session_->screen(), crlf("TOOTHSET CALCULATIONS\n\n"
-                                     "Number of gears read = 4\n"
-                                     "Number of unique gear pairs = 6\n"
-                                     "Required ratio [0.5] ? 1\n"
-                                     "Allowable ratio accuracy [0.01 %] ? \n"
-                                     "Maximum gear pairs to examine [1] ? 2\n"
-                                     "\npatience...\n You can press any key to abort\n"
+  EXPECT_EQ(session_->screen(), crlf(kFourGearsHead + kPrompt1 + "1\n" + kPrompt2 + "\n" +
+                                     kPrompt3 + "2\n" + kPatience +
                                      "\nlooping on 1 gear pairs\n"
                                      "\nlooping on 2 gear pairs\n"
-                                     "1,2,3,4,"
-                                     "\n\nYour data is on: TOOTHSET.OUT\n"));
+                                     "1,2,3,4," +
+                                     kYourData));
   EXPECT_EQ(report(),
             "Required ratio = 1\r\nAllowable ratio accuracy = 0.01 %\r\n"
             "\r\n 1 GEAR PAIR(S)\r\n\r\n"
@@ -493,7 +555,7 @@ TEST_F(Terminal, LineEditingOfTheTerminalReachesTheAnswer) {
   EXPECT_EQ(session_->status(), 0);
 }
 
-TEST_F(Terminal, AKeyDuringALongSearchEndsItAndStaysUnread) {
+TEST_F(Terminal, AKeyDuringALongSearchEndsItAndIsDiscarded) {
   start(long_gears());
   answer("0.5", "0.0001", "4");
   ASSERT_TRUE(session_->wait_for(crlf("\nlooping on 1 gear pairs\n"))) << session_->screen();
@@ -505,7 +567,7 @@ TEST_F(Terminal, AKeyDuringALongSearchEndsItAndStaysUnread) {
   const std::string& s = session_->screen();
   EXPECT_EQ(s.find('q', s.find(kPrompt3)), std::string::npos) << s;
   expect_aborted_report("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n");
-  EXPECT_EQ(session_->unread(), "q");
+  EXPECT_EQ(session_->unread(), "");  // discarded, not left to the shell
 }
 
 TEST_F(Terminal, AKeyTypedAheadEndsTheSearchBeforeAnyTrain) {
@@ -518,22 +580,15 @@ TEST_F(Terminal, AKeyTypedAheadEndsTheSearchBeforeAnyTrain) {
   session_->type("\rx");  // Enter, and at once a key before the search
   finish();
   EXPECT_EQ(session_->screen(),
-            crlf("TOOTHSET CALCULATIONS\n\n"
-                 "Number of gears read = 4\n"
-                 "Number of unique gear pairs = 6\n"
-                 "Required ratio [0.5] ? \n"
-                 "Allowable ratio accuracy [0.01 %] ? \n"
-                 "Maximum gear pairs to examine [1] ? \n"
+            crlf(kFourGearsHead + kPrompt1 + "\n" + kPrompt2 + "\n" + kPrompt3 + "\n" +
                  "x"  // echoed as typed, before the search switched the echo off
-                 "\npatience...\n You can press any key to abort\n"
-                 "\nlooping on 1 gear pairs\n") +
-                kAbortEnd);
+                 + kPatience + "\nlooping on 1 gear pairs\n" + kAborted));
   EXPECT_EQ(report(),
             "Required ratio = 0.5\r\nAllowable ratio accuracy = 0.01 %\r\n"
             "\r\n 1 GEAR PAIR(S)\r\n\r\n"
             "\r\nRUN ABORTED BY USER");
   EXPECT_EQ(session_->status(), 0);
-  EXPECT_EQ(session_->unread(), "x");
+  EXPECT_EQ(session_->unread(), "");  // discarded, not left to the shell
 }
 
 TEST_F(Terminal, CtrlCDuringTheSearchEndsItLikeAKey) {
@@ -580,13 +635,14 @@ TEST_F(Terminal, CtrlZGivesTheTerminalBackAndContinuingSwitchesItAgain) {
   EXPECT_EQ(session_->status(), 0);
   EXPECT_THAT(session_->screen(), EndsWith(kAbortEnd));
   expect_aborted_report("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n");
-  EXPECT_EQ(session_->unread(), "k");
+  EXPECT_EQ(session_->unread(), "");  // discarded, not left to the shell
 }
 
 // Signals that end the program during a search: it dies by the signal,
-// with the terminal restored (checked in the teardown). A request to end
-// and a hangup first end the search as a key does, so that nothing of the
-// report is lost; the quit key ends the program at once.
+// with the terminal restored (checked in the teardown). A request to end,
+// a hangup and a CPU time limit first end the search as a key does, so
+// that nothing of the report is lost; the quit key ends the program at
+// once, and so does an abort (an exception that nothing catches).
 struct fatal_case {
   const char* name;
   int sig;
@@ -621,7 +677,10 @@ TEST_P(TerminalFatal, EndsTheProgramWithTheTerminalRestored) {
 INSTANTIATE_TEST_SUITE_P(Signals, TerminalFatal,
                          testing::Values(fatal_case{"Term", SIGTERM, nullptr, true},
                                          fatal_case{"Hangup", SIGHUP, nullptr, true},
-                                         fatal_case{"QuitKey", SIGQUIT, "\x1c", false}),
+                                         fatal_case{"CpuTimeLimit", SIGXCPU, nullptr, true},
+                                         fatal_case{"QuitKey", SIGQUIT, "\x1c", false},
+                                         // as std::terminate raises it
+                                         fatal_case{"Abort", SIGABRT, nullptr, false}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(Terminal, OutputPipeClosedDuringTheSearchLeavesTheTerminalRestored) {
@@ -647,7 +706,7 @@ TEST_F(Terminal, IgnoredHangupStaysIgnoredDuringTheSearch) {
   EXPECT_EQ(session_->status(), 0);
   EXPECT_THAT(session_->screen(), EndsWith(kAbortEnd));
   expect_aborted_report("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n");
-  EXPECT_EQ(session_->unread(), "h");
+  EXPECT_EQ(session_->unread(), "");  // discarded, not left to the shell
 }
 
 // Lines left in the pipe after the answers: more than a stdio buffer holds,
@@ -661,20 +720,8 @@ std::string leftover_lines() {
 TEST_F(Terminal, LeftoverPipedLinesDoNotEndTheSearch) {
   start(kSmallGears, "0.5\n\n\n" + leftover_lines());
   finish();
-  EXPECT_EQ(session_->screen(), crlf("TOOTHSET CALCULATIONS\n\n"
-                                     "Number of gears read = 4\n"
-                                     "Number of unique gear pairs = 6\n"
-                                     "Required ratio [0.5] ? Allowable ratio accuracy [0.01 %] ? "
-                                     "Maximum gear pairs to examine [1] ? "
-                                     "\npatience...\n You can press any key to abort\n"
-                                     "\nlooping on 1 gear pairs\n"
-                                     "1,2,"
-                                     "\n\nYour data is on: TOOTHSET.OUT\n"));
-  EXPECT_EQ(report(),
-            "Required ratio = 0.5\r\nAllowable ratio accuracy = 0.01 %\r\n"
-            "\r\n 1 GEAR PAIR(S)\r\n\r\n"
-            " 20:40  0.500000  0.000E+000 %\r\n"
-            " 30:60  0.500000  0.000E+000 %\r\n");
+  EXPECT_EQ(session_->screen(), crlf(kFourGearsConsole));
+  EXPECT_EQ(report(), kFourGearsReport);
   EXPECT_EQ(session_->status(), 0);
 }
 
@@ -686,7 +733,91 @@ TEST_F(Terminal, WithPipedAnswersAKeyOnTheTerminalEndsTheSearch) {
   EXPECT_EQ(session_->status(), 0);
   EXPECT_THAT(session_->screen(), EndsWith(kAbortEnd));
   expect_aborted_report("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n");
-  EXPECT_EQ(session_->unread(), "z");
+  EXPECT_EQ(session_->unread(), "");  // discarded, not left to the shell
 }
+
+// ---- Job control ------------------------------------------------------------
+
+TEST_F(Terminal, InTheBackgroundAfterCtrlZNoKeyIsTakenAndTheTerminalIsLeftAlone) {
+  start(long_gears());
+  answer("0.5", "0.0001", "4");
+  ASSERT_TRUE(session_->wait_for(crlf("\nlooping on 1 gear pairs\n"))) << session_->screen();
+  session_->type("\x1a");
+  ASSERT_TRUE(session_->wait_stopped()) << session_->screen();
+  session_->resume_in_background();
+  // A line typed for the shell while the search goes on (bg).
+  session_->type("ls\r");
+  ASSERT_TRUE(session_->wait_more_output(3)) << "the search ended: " << session_->screen();
+  EXPECT_TRUE(session_->running());
+  EXPECT_THAT(session_->screen(), Not(HasSubstr("RUN ABORTED")));
+  EXPECT_EQ(describe(session_->settings_now()), describe(session_->before()))
+      << "the terminal was switched from the background";
+  EXPECT_EQ(session_->take_input(), "ls\n");  // the shell's line, untouched
+  // Ended while in the background: it must end, not stop on its way out.
+  session_->signal_program(SIGTERM);
+  finish();
+  EXPECT_EQ(session_->status(), 128 + SIGTERM);
+  EXPECT_THAT(session_->screen(), EndsWith(kAbortEnd));
+  expect_aborted_report("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n");
+}
+
+TEST_F(Terminal, StartedInTheBackgroundTakesKeysOnceInTheForeground) {
+  // "toothset < answers &", then "fg".
+  start(long_gears(), "0.5\n0.0001\n4\n" + leftover_lines(), false, 0, true);
+  ASSERT_TRUE(session_->wait_for(crlf("\nlooping on 1 gear pairs\n"))) << session_->screen();
+  session_->type("x\r");  // for the shell, not for the program
+  ASSERT_TRUE(session_->wait_more_output(3)) << "the search ended: " << session_->screen();
+  EXPECT_TRUE(session_->running());
+  EXPECT_EQ(describe(session_->settings_now()), describe(session_->before()))
+      << "the terminal was switched from the background";
+  EXPECT_EQ(session_->take_input(), "x\n");
+  session_->to_foreground();
+  ASSERT_TRUE(session_->wait_switched()) << "not switched in the foreground";
+  session_->type("k");
+  finish();
+  EXPECT_EQ(session_->status(), 0);
+  EXPECT_THAT(session_->screen(), EndsWith(kAbortEnd));
+  expect_aborted_report("Required ratio = 0.5\r\nAllowable ratio accuracy = 0.0001 %\r\n");
+  EXPECT_EQ(session_->unread(), "");
+}
+
+// ---- A console that takes nothing ------------------------------------------
+
+// The console's output goes to a pipe that nobody reads: the running count
+// fills it and the program's next write waits. The signal must end that
+// wait, and the run then ends as it would have, its report complete; what
+// the console cannot take is dropped.
+struct stall_case {
+  const char* name;
+  int sig;           // sent to the program, or 0
+  const char* keys;  // typed instead
+  int status;
+};
+
+class TerminalStalledOutput : public Terminal, public testing::WithParamInterface<stall_case> {};
+
+TEST_P(TerminalStalledOutput, ASignalStillEndsTheRun) {
+  const stall_case& c = GetParam();
+  // Within 50 % of 0.5, most pairs and trains are accepted: a flood of
+  // counts.
+  start(long_gears(), "0.5\n50\n4\n", true);
+  ASSERT_TRUE(session_->read_output_until("\nlooping on 1 gear pairs\n"));
+  ASSERT_TRUE(session_->wait_output_full(4096)) << "the output pipe did not fill";
+  if (c.keys)
+    session_->type(c.keys);
+  else
+    session_->signal_program(c.sig);
+  finish();
+  EXPECT_EQ(session_->status(), c.status);
+  const std::string r = report();
+  EXPECT_THAT(r, StartsWith("Required ratio = 0.5\r\nAllowable ratio accuracy = 50 %\r\n"
+                            "\r\n 1 GEAR PAIR(S)\r\n\r\n"));
+  EXPECT_THAT(r, EndsWith("\r\nRUN ABORTED BY USER"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stall, TerminalStalledOutput,
+                         testing::Values(stall_case{"Term", SIGTERM, nullptr, 128 + SIGTERM},
+                                         stall_case{"CtrlC", 0, "\x03", 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

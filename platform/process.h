@@ -1,0 +1,18 @@
+// The process's own setup before the program does anything else.
+#ifndef TOOTHSET_PLATFORM_PROCESS_H_
+#define TOOTHSET_PLATFORM_PROCESS_H_
+
+namespace platform {
+
+/// Opens each of the standard descriptors 0, 1 and 2 that is not open on
+/// /dev/null (0 for reading, 1 and 2 for writing), so that no file that the
+/// program opens later takes the place of the console. Call it first.
+void open_standard_descriptors();
+
+/// Makes a write beyond the file size limit (ulimit -f) fail as a full
+/// disk does, instead of ending the program by SIGXFSZ.
+void fail_writes_beyond_size_limit();
+
+}  // namespace platform
+
+#endif  // TOOTHSET_PLATFORM_PROCESS_H_
