@@ -5,14 +5,15 @@
 #include <cstring>
 #include <string>
 
+#include "platform/chars.h"
 #include "platform/format.h"
 #include "platform/text_file.h"
 
 namespace toothset {
 namespace {
 
-bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using platform::is_digit;
+using platform::is_space;
 
 // The line buffer holds 80 characters and a NUL.
 constexpr size_t kPieceCapacity = 81;

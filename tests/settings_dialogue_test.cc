@@ -8,6 +8,7 @@
 
 #include "tests/console_capture.h"
 #include "tests/program_runner.h"
+#include "tests/program_texts.h"
 
 namespace {
 
@@ -17,9 +18,14 @@ using testing_support::run_with_gears;
 using testing_support::temp_dir;
 using toothset::run_settings;
 
-const std::string kPrompts =
-    "Required ratio [0.5] ? Allowable ratio accuracy [0.01 %] ? "
-    "Maximum gear pairs to examine [1] ? ";
+using testing_support::kBanner;
+using testing_support::kFourGears;
+using testing_support::kFourGearsConsole;
+using testing_support::kFourGearsHead;
+using testing_support::kFourGearsReport;
+using testing_support::kPatience;
+using testing_support::kPrompts;
+using testing_support::kYourData;
 
 struct dialogue_case {
   std::string input;
@@ -80,21 +86,11 @@ TEST(SettingsDialogue, TalksOnStandardOutputAndInput) {
 }
 
 // Whole runs of the program, answering the prompts as a user would.
-const std::string kFourGears = "STARTOFDATA\n20\n30\n40\n60\nENDOFDATA\n";
-const std::string kHead =
-    "TOOTHSET CALCULATIONS\n\nNumber of gears read = 4\nNumber of unique gear pairs = 6\n";
-const std::string kPatience = "\npatience...\n You can press any key to abort\n";
-const std::string kDataOn = "\n\nYour data is on: TOOTHSET.OUT\n";
 
 // The typical run: 0.5, 0.01 % and one pair, however the answers give them.
 TEST(SettingsDialogueRun, DefaultsFromEmptyNonNumericAndMissingAnswers) {
-  const std::string console =
-      kHead + kPrompts + kPatience + "\nlooping on 1 gear pairs\n1,2," + kDataOn;
-  const std::string report =
-      "Required ratio = 0.5\r\nAllowable ratio accuracy = 0.01 %\r\n"
-      "\r\n 1 GEAR PAIR(S)\r\n\r\n"
-      " 20:40  0.500000  0.000E+000 %\r\n"
-      " 30:60  0.500000  0.000E+000 %\r\n";
+  const std::string& console = kFourGearsConsole;
+  const std::string& report = kFourGearsReport;
   for (const std::string input : {"\n\n\n", "abc\n?\nmany\n", "", "0.5\n", "0.5\n0.01\n1\n"}) {
     const auto r = run_with_gears(kFourGears, input);
     EXPECT_EQ(r.console, console) << input;
@@ -130,7 +126,8 @@ TEST(SettingsDialogueRun, AnEndlessAnswerLineTakesNoMoreMemory) {
   ASSERT_EQ(chmod(dir.file("limited").c_str(), 0700), 0);
   const auto r =
       testing_support::run_program(dir, dir.file("limited").c_str(), std::string(16 << 20, '\0'));
-  EXPECT_EQ(r.console, kHead + kPrompts + kPatience + "\nlooping on 1 gear pairs\n1,2," + kDataOn);
+  EXPECT_EQ(r.console,
+            kFourGearsHead + kPrompts + kPatience + "\nlooping on 1 gear pairs\n1,2," + kYourData);
   EXPECT_EQ(r.report,
             "Required ratio = 0.5\r\nAllowable ratio accuracy = 0.01 %\r\n"
             "\r\n 1 GEAR PAIR(S)\r\n\r\n"
@@ -142,7 +139,8 @@ TEST(SettingsDialogueRun, AnEndlessAnswerLineTakesNoMoreMemory) {
 
 TEST(SettingsDialogueRun, TheAnswersAreUsed) {
   const auto r = run_with_gears(kFourGears, "1.5\n0\n1\n");
-  EXPECT_EQ(r.console, kHead + kPrompts + kPatience + "\nlooping on 1 gear pairs\n1,2," + kDataOn);
+  EXPECT_EQ(r.console,
+            kFourGearsHead + kPrompts + kPatience + "\nlooping on 1 gear pairs\n1,2," + kYourData);
   EXPECT_EQ(r.report,
             "Required ratio = 1.5\r\nAllowable ratio accuracy = 0 %\r\n"
             "\r\n 1 GEAR PAIR(S)\r\n\r\n"
@@ -153,8 +151,8 @@ TEST(SettingsDialogueRun, TheAnswersAreUsed) {
 
 TEST(SettingsDialogueRun, AnAccuracyThatAcceptsNothing) {
   const auto r = run_with_gears(kFourGears, "0.5\n-1\n0\n");
-  EXPECT_EQ(r.console,
-            kHead + kPrompts + kPatience + "\nlooping on 1 gear pairs\n\nNO SOLUTION FOUND\n");
+  EXPECT_EQ(r.console, kFourGearsHead + kPrompts + kPatience +
+                           "\nlooping on 1 gear pairs\n\nNO SOLUTION FOUND\n");
   EXPECT_EQ(r.report,
             "Required ratio = 0.5\r\nAllowable ratio accuracy = -1 %\r\n"
             "\r\n 1 GEAR PAIR(S)\r\n\r\n");
@@ -162,9 +160,9 @@ TEST(SettingsDialogueRun, AnAccuracyThatAcceptsNothing) {
 
 TEST(SettingsDialogueRun, MoreThanTenPairsSearchesTen) {
   const auto r = run_with_gears("STARTOFDATA\n20\n40\n60\nENDOFDATA\n", "\n\n25\n");
-  std::string console =
-      "TOOTHSET CALCULATIONS\n\nNumber of gears read = 3\nNumber of unique gear pairs = 3\n" +
-      kPrompts + "Maximum gear pairs limited to 10\n" + kPatience + "\nlooping on 1 gear pairs\n1,";
+  std::string console = kBanner + "Number of gears read = 3\nNumber of unique gear pairs = 3\n" +
+                        kPrompts + "Maximum gear pairs limited to 10\n" + kPatience +
+                        "\nlooping on 1 gear pairs\n1,";
   std::string report =
       "Required ratio = 0.5\r\nAllowable ratio accuracy = 0.01 %\r\n"
       "\r\n 1 GEAR PAIR(S)\r\n\r\n 20:40  0.500000  0.000E+000 %\r\n";
@@ -172,7 +170,7 @@ TEST(SettingsDialogueRun, MoreThanTenPairsSearchesTen) {
     console += "\nlooping on " + std::to_string(k) + " gear pairs\n";
     report += "\r\n " + std::to_string(k) + " GEAR PAIR(S)\r\n\r\n";
   }
-  EXPECT_EQ(r.console, console + kDataOn);
+  EXPECT_EQ(r.console, console + kYourData);
   EXPECT_EQ(r.report, report);
   EXPECT_EQ(r.status, 0);
 }

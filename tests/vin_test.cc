@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/console_capture.h"
+#include "tests/program_texts.h"
 #include "tests/value_bytes.h"
 #include "valueio/valueio.h"
 
@@ -55,13 +56,13 @@ void expect_all(const std::vector<ask_case>& cases) {
 
 TEST(Vin, TheSettingsPrompts) {
   const asked ratio = ask("Required ratio", double_value(0), "lf", 0.5, "", "\n");
-  EXPECT_EQ(ratio.out, "Required ratio [0.5] ? ");
+  EXPECT_EQ(ratio.out, testing_support::kPrompt1);
   EXPECT_EQ(ratio.value, double_value(0.5) + kGuard);
   const asked accuracy = ask("Allowable ratio accuracy", double_value(0), "lf", 0.01, "%", "\n");
-  EXPECT_EQ(accuracy.out, "Allowable ratio accuracy [0.01 %] ? ");
+  EXPECT_EQ(accuracy.out, testing_support::kPrompt2);
   EXPECT_EQ(accuracy.value, double_value(0.01) + kGuard);
   const asked pairs = ask("Maximum gear pairs to examine", short_value(0), "%d", 1.0, "", "\n");
-  EXPECT_EQ(pairs.out, "Maximum gear pairs to examine [1] ? ");
+  EXPECT_EQ(pairs.out, testing_support::kPrompt3);
   EXPECT_EQ(pairs.value, short_value(1) + kGuard);
 }
 
