@@ -1,0 +1,2 @@
+// Placeholder until the split search lands.
+#include "lathe/split_search.h"
