@@ -257,10 +257,11 @@ struct option_hit {
 
 // Walks `args` from `first` by the options `specs`, calling `on_option` for
 // each option found. Returns the first problem.
+// `on_option` may set `done` to end the walk there (at a --help).
 template <typename F>
 problem walk(std::span<const std::string> args, size_t first, std::span<const option_spec> specs,
-             const std::string& where, F on_option) {
-  for (size_t i = first; i < args.size(); ++i) {
+             const std::string& where, const bool& done, F on_option) {
+  for (size_t i = first; i < args.size() && !done; ++i) {
     const std::string& a = args[i];
     if (a == "--") {
       if (i + 1 < args.size()) return "unexpected argument " + quoted(args[i + 1]);
@@ -289,7 +290,7 @@ problem walk(std::span<const std::string> args, size_t first, std::span<const op
       continue;
     }
     if (a.size() > 1 && a[0] == '-') {
-      for (size_t j = 1; j < a.size(); ++j) {
+      for (size_t j = 1; j < a.size() && !done; ++j) {
         const option_spec* spec = find_short(specs, a[j]);
         if (!spec) return "unknown option " + quoted(std::string("-") + a[j]) + where;
         if (!spec->takes_value) {
@@ -330,9 +331,8 @@ parse_outcome parse_command_line(std::span<const std::string> args) {
                                                    : std::span<const option_spec>(kChartOptions);
     o.what = cmd;
     bool help = false;
-    problem p = walk(args, 1, specs, " for " + first,
+    problem p = walk(args, 1, specs, " for " + first, help,
                      [&](const option_spec& spec, const std::string& value) -> problem {
-                       if (help) return std::nullopt;
                        if (spec.id == option_id::help) {
                          help = true;
                          return std::nullopt;
@@ -362,7 +362,8 @@ parse_outcome parse_command_line(std::span<const std::string> args) {
   }
   if (first.size() > 1 && first[0] == '-') {
     std::optional<option_id> top;
-    problem p = walk(args.subspan(0, 1), 0, kTopOptions, "",
+    const bool done = false;
+    problem p = walk(args.subspan(0, 1), 0, kTopOptions, "", done,
                      [&](const option_spec& spec, const std::string&) -> problem {
                        if (!top) top = spec.id;
                        return std::nullopt;

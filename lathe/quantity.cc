@@ -1,7 +1,7 @@
 #include "lathe/quantity.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -75,10 +75,11 @@ decimal_parts read_decimal(std::string_view text) {
   return d;
 }
 
+// The program never changes the C locale, so strtod reads "." as the point.
+// Overflow gives infinity and underflow 0, as wanted here.
 double text_to_double(std::string_view text) {
-  double v = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-  return v;
+  const std::string s(text);
+  return std::strtod(s.c_str(), nullptr);
 }
 
 }  // namespace
