@@ -40,9 +40,16 @@ command_result run_chart(const options& o, const job& j, const search_functions&
   std::vector<chart_pick> picks;
   for (size_t i = 0; i < list.size(); ++i) {
     const target_ratio target = thread_target(list[i].value, *j.leadscrew, j.fixed);
+    if (!usable(target)) {
+      r.error = list[i].series == "threads"
+                    ? "--threads \"" + list[i].name + "\": the ratio is out of range"
+                    : "--leadscrew \"" + compact_pitch(*j.leadscrew) + "\": the ratio for " +
+                          list[i].name + " is out of range";
+      return r;
+    }
     const double rows = static_cast<double>(list.size());
     progress_fn row_progress = [&](double share) {
-      return progress((static_cast<double>(i) + share) / rows);
+      return !progress || progress((static_cast<double>(i) + share) / rows);
     };
     chart_pick pick = search.pick(j.teeth, target, o.pairs, accuracy, row_progress);
     if (pick.stopped) {
@@ -77,8 +84,7 @@ command_result run_chart(const options& o, const job& j, const search_functions&
 
   r.out = "leadscrew:  " + describe(*j.leadscrew) + "\n";
   if (!is_one(j.fixed)) r.out += "fixed:      " + amount_text(j.fixed) + "\n";
-  r.out += "gears:      " + std::to_string(j.teeth.size()) + ", trains of 1 to " +
-           std::to_string(o.pairs) + (o.pairs == 1 ? " pair\n" : " pairs\n");
+  r.out += "gears:      " + std::to_string(j.teeth.size()) + ", " + trains_of(o.pairs) + "\n";
   r.out += "accuracy:   " + short_number(accuracy, 6) +
            " %: the fewest pairs within it, else the nearest train\n\n";
   const std::vector<column> columns = {{"series"},      {"thread"}, {"pitch"},       {"train"},

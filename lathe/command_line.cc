@@ -404,7 +404,8 @@ std::string help_text(std::optional<command> what) {
     return "Usage: toothset chart (-s LIST | --threads LIST) [options]\n"
            "The best train for each thread of some series.\n"
            "\n"
-           "  -s, --series LIST      series, comma-separated: " +
+           "  -s, --series LIST      series, comma-separated, of\n"
+           "                         " +
            series_names() +
            "\n"
            "      --threads LIST     own pitches, comma-separated: 0.5mm,0.75mm,20tpi\n"

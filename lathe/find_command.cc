@@ -31,8 +31,7 @@ std::string header(const options& o, const job& j, const target_ratio& t) {
     s += short_number(t.value, 10) + " (not a fraction)";
   }
   s += "\n";
-  s += "gears:      " + std::to_string(j.teeth.size()) + ", trains of 1 to " +
-       std::to_string(o.pairs) + (o.pairs == 1 ? " pair\n" : " pairs\n");
+  s += "gears:      " + std::to_string(j.teeth.size()) + ", " + trains_of(o.pairs) + "\n";
   if (o.accuracy) s += "accuracy:   " + short_number(*o.accuracy, 6) + " %\n";
   return s;
 }
@@ -52,6 +51,11 @@ command_result run_find(const options& o, const job& j, const search_functions& 
                         const progress_fn& progress) {
   command_result r;
   const target_ratio target = find_target(o, j);
+  if (!usable(target)) {
+    r.error = o.thread ? "--thread \"" + o.thread_text + "\": the ratio is out of range"
+                       : "--ratio \"" + o.ratio_text + "\": the ratio is out of range";
+    return r;
+  }
   split_query query;
   query.max_pairs = o.pairs;
   query.best = o.best;

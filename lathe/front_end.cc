@@ -84,6 +84,10 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
                                                         : run_chart(o, j, env.search, progress);
   if (env.progress) env.progress->erase();
   if (result.stopped) return kStatusStopped;
+  if (!result.error.empty())
+    return usage_error(env, "toothset: " + result.error,
+                       std::string("Try 'toothset ") +
+                           (o.what == command::chart ? "chart" : "find") + " --help'.");
   if (!result.notes.empty()) env.write_err(result.notes);
   return write_result(env, result.out);
 }
@@ -99,7 +103,7 @@ int main_with_arguments(int argc, char** argv) {
         return platform::write_standard_output(text, &reason);
       },
       [](std::string_view text) { platform::write_standard_error(text); },
-      search_functions{},
+      search_functions{find_trains, pick_for_chart},
       &progress,
   };
   return run_front_end(args, env);

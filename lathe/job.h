@@ -4,6 +4,7 @@
 #ifndef TOOTHSET_LATHE_JOB_H_
 #define TOOTHSET_LATHE_JOB_H_
 
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,14 +17,15 @@
 
 namespace lathe {
 
-/// The split search's two entry points.
+/// The split search's two entry points (find_trains and pick_for_chart in
+/// the program).
 struct search_functions {
   std::function<split_result(const std::vector<int>&, const target_ratio&, const split_query&,
                              const progress_fn&)>
-      find = find_trains;
+      find;
   std::function<chart_pick(const std::vector<int>&, const target_ratio&, int, double,
                            const progress_fn&)>
-      pick = pick_for_chart;
+      pick;
 };
 
 /// The settled inputs of a command.
@@ -38,7 +40,13 @@ struct command_result {
   std::string out;       ///< for standard output
   std::string notes;     ///< for standard error (lines with line ends)
   bool stopped = false;  ///< the search was stopped: `out` is not complete
+  /// A usage error found on the way (a target beyond what a double holds),
+  /// one line without line end; `out` is empty then.
+  std::string error;
 };
+
+/// Whether `t` is a ratio the search can work with: finite and above 0.
+inline bool usable(const target_ratio& t) { return t.value > 0 && t.value < HUGE_VAL; }
 
 }  // namespace lathe
 

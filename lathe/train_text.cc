@@ -54,6 +54,11 @@ std::string table_pitch(double amount, pitch_unit unit) {
   return number + " " + unit_name(unit);
 }
 
+std::string trains_of(int max_pairs) {
+  if (max_pairs == 1) return "trains of 1 pair";
+  return "trains of 1 to " + std::to_string(max_pairs) + " pairs";
+}
+
 std::string compact_pitch(const pitch& p) {
   const std::string amount = amount_text(p.amount);
   if (p.unit == pitch_unit::module || p.unit == pitch_unit::dp) return unit_name(p.unit) + amount;

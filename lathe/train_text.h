@@ -36,6 +36,9 @@ std::string table_error(const train& t);
 /// "1.499306 mm", "20.01 tpi", "module 1.500001".
 std::string table_pitch(double amount, pitch_unit unit);
 
+/// "trains of 1 pair", "trains of 1 to 3 pairs".
+std::string trains_of(int max_pairs);
+
 /// A pitch as the command line takes it: "1.5mm", "20tpi", "module1.5".
 std::string compact_pitch(const pitch& p);
 

@@ -56,7 +56,14 @@ run_result run_toothset(const temp_dir& dir, const std::string& input) {
   return run_program(dir, TOOTHSET_BINARY, input);
 }
 
-run_result run_program(const temp_dir& dir, const char* binary, const std::string& input) {
+namespace {
+
+run_result run_argv(const temp_dir& dir, const char* binary, const std::vector<std::string>& args,
+                    const std::string& input, const char* output_file) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(binary));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe2(in_pipe, O_CLOEXEC) || pipe2(out_pipe, O_CLOEXEC) || pipe2(err_pipe, O_CLOEXEC))
     throw std::runtime_error("pipe failed");
@@ -67,11 +74,15 @@ run_result run_program(const temp_dir& dir, const char* binary, const std::strin
     dup2(in_pipe[0], 0);
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
+    if (output_file) {
+      int fd = open(output_file, O_WRONLY);
+      if (fd < 0 || dup2(fd, 1) < 0) _exit(125);
+    }
     // A pipe that landed on 0, 1 or 2 (the runner started with one of them
     // closed) was not moved by dup2 and still closes on exec.
     for (int fd = 0; fd < 3; ++fd) fcntl(fd, F_SETFD, 0);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
-    execl(binary, binary, static_cast<char*>(nullptr));
+    execv(binary, argv.data());
     _exit(127);
   }
   close(in_pipe[0]);
@@ -143,6 +154,17 @@ run_result run_program(const temp_dir& dir, const char* binary, const std::strin
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.report = dir.read("TOOTHSET.OUT");
   return result;
+}
+
+}  // namespace
+
+run_result run_program(const temp_dir& dir, const char* binary, const std::string& input) {
+  return run_argv(dir, binary, {}, input, nullptr);
+}
+
+run_result run_toothset_with(const temp_dir& dir, const std::vector<std::string>& args,
+                             const std::string& input, const char* output_file) {
+  return run_argv(dir, TOOTHSET_BINARY, args, input, output_file);
 }
 
 run_result run_with_gears(const std::string& gear_file, const std::string& input) {

@@ -5,6 +5,7 @@
 #define TOOTHSET_TESTS_PROGRAM_RUNNER_H_
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -43,6 +44,12 @@ run_result run_toothset(const temp_dir& dir, const std::string& input);
 
 /// As run_toothset, for the program `binary`.
 run_result run_program(const temp_dir& dir, const char* binary, const std::string& input);
+
+/// Runs toothset in `dir` with the arguments `args` and `input` on its
+/// standard input. With `output_file`, standard output goes to that file
+/// (opened for writing, e.g. /dev/full) instead of being collected.
+run_result run_toothset_with(const temp_dir& dir, const std::vector<std::string>& args,
+                             const std::string& input = "", const char* output_file = nullptr);
 
 /// Writes `gear_file` as TOOTHSET.DAT into a fresh directory and runs
 /// toothset there with `input`.
