@@ -1,2 +1,474 @@
-// Placeholder until the split search lands.
 #include "lathe/split_search.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "lathe/train_rank.h"
+
+namespace lathe {
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+using entry = split_tables::entry;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+// Relative slack on every double estimate of a product or an error: far
+// above their rounding (a few 1e-15), far below any error worth a walk.
+constexpr double kSlack = 1e-12;
+// The largest size whose multisets pack into one 64-bit code, 8 bits per
+// value index.
+constexpr int kMaxPackedPairs = 8;
+constexpr int kMaxPackedValues = 256;
+
+// Hands the share of the work done to the progress now and then, and
+// remembers a stop.
+class ticker {
+ public:
+  ticker(const progress_fn& fn, double lo, double hi, double total)
+      : fn_(fn), lo_(lo), hi_(hi), total_(total), last_(clock_type::now()) {}
+
+  // Asks the progress once, at once.
+  bool ask() {
+    if (!stopped_ && fn_ && !fn_(share())) stopped_ = true;
+    last_ = clock_type::now();
+    return !stopped_;
+  }
+  // Counts one small step of work; false once stopped.
+  bool tick() {
+    if ((++ticks_ & 255u) != 0) return !stopped_;
+    return poll();
+  }
+  // Asks the progress when some time has passed since the last time.
+  bool poll() {
+    if (stopped_) return false;
+    const auto now = clock_type::now();
+    if (now - last_ < std::chrono::milliseconds(20)) return true;
+    return ask();
+  }
+  void add_done(double units) { done_ += units; }
+  bool stopped() const { return stopped_; }
+
+ private:
+  double share() const {
+    const double s = total_ > 0 ? std::min(1.0, done_ / total_) : 0.0;
+    return lo_ + (hi_ - lo_) * s;
+  }
+
+  const progress_fn& fn_;
+  double lo_, hi_, total_;
+  double done_ = 0.0;
+  unsigned ticks_ = 0;
+  bool stopped_ = false;
+  clock_type::time_point last_;
+};
+
+bool entry_less(const entry& a, const entry& b) {
+  return a.key < b.key || (a.key == b.key && a.code < b.code);
+}
+
+// Appends every k-multiset of the values (each value at most its count
+// times) to `out`, with its product.
+class table_builder {
+ public:
+  table_builder(const split_tables& t, std::vector<entry>& out, ticker& tk)
+      : t_(t), out_(out), tk_(tk) {}
+
+  void build(int k) { walk(0, k, 1, 0, 0); }
+
+ private:
+  void walk(int i, int r, unsigned __int128 p, std::uint64_t code, int depth) {
+    if (r == 0) {
+      out_.push_back({static_cast<double>(p), code});
+      tk_.tick();
+      return;
+    }
+    const int m = static_cast<int>(t_.values.size());
+    for (int j = i; j < m && !tk_.stopped(); ++j) {
+      unsigned __int128 q = p;
+      std::uint64_t c = code;
+      for (int n = 1; n <= std::min(t_.counts[j], r); ++n) {
+        q *= static_cast<unsigned>(t_.values[j]);
+        c |= static_cast<std::uint64_t>(j) << (8 * (depth + n - 1));
+        walk(j + 1, r - n, q, c, depth + n);
+      }
+    }
+  }
+
+  const split_tables& t_;
+  std::vector<entry>& out_;
+  ticker& tk_;
+};
+
+// Sorts in pieces so that the progress is asked in between.
+bool sort_table(std::vector<entry>& v, ticker& tk) {
+  const std::size_t n = v.size();
+  const std::size_t piece = std::size_t{1} << 15;
+  for (std::size_t b = 0; b < n; b += piece) {
+    std::sort(v.begin() + static_cast<std::ptrdiff_t>(b),
+              v.begin() + static_cast<std::ptrdiff_t>(std::min(b + piece, n)), entry_less);
+    tk.add_done(static_cast<double>(std::min(piece, n - b)));
+    if (!tk.poll()) return false;
+  }
+  for (std::size_t w = piece; w < n; w *= 2) {
+    for (std::size_t b = 0; b + w < n; b += 2 * w) {
+      std::inplace_merge(v.begin() + static_cast<std::ptrdiff_t>(b),
+                         v.begin() + static_cast<std::ptrdiff_t>(b + w),
+                         v.begin() + static_cast<std::ptrdiff_t>(std::min(b + 2 * w, n)),
+                         entry_less);
+      if (!tk.poll()) return false;
+    }
+  }
+  return true;
+}
+
+void check_teeth(const std::vector<int>& teeth) {
+  for (int t : teeth)
+    if (t < 1 || t > kMaxTeeth)
+      throw std::invalid_argument("split search: a tooth count out of range");
+}
+
+void check_pairs(int max_pairs) {
+  if (max_pairs < 1 || max_pairs > kMaxPairs)
+    throw std::invalid_argument("split search: pairs out of range");
+}
+
+// The distinct values, counts, multiset counts and product bounds.
+split_tables describe(const std::vector<int>& teeth, int max_pairs) {
+  split_tables t;
+  std::vector<int> sorted = teeth;
+  std::sort(sorted.begin(), sorted.end());
+  for (int v : sorted) {
+    if (t.values.empty() || t.values.back() != v) {
+      t.values.push_back(v);
+      t.counts.push_back(0);
+    }
+    ++t.counts.back();
+  }
+  t.gears = static_cast<int>(teeth.size());
+  t.max_pairs = max_pairs;
+  const int m = static_cast<int>(t.values.size());
+  // The number of k-multisets: the coefficients of prod (1 + x + ... + x^c).
+  std::vector<double> poly(static_cast<std::size_t>(max_pairs) + 1, 0.0);
+  poly[0] = 1;
+  for (int c : t.counts) {
+    std::vector<double> next(poly.size(), 0.0);
+    for (std::size_t a = 0; a < poly.size(); ++a)
+      for (int n = 0; n <= c && a + static_cast<std::size_t>(n) < poly.size(); ++n)
+        next[a + static_cast<std::size_t>(n)] += poly[a];
+    poly = next;
+  }
+  t.multisets = poly;
+  // Bounds: the r smallest and r largest of the gears from value i on.
+  t.min_product.assign(static_cast<std::size_t>(m) + 1,
+                       std::vector<double>(static_cast<std::size_t>(max_pairs) + 1, 0.0));
+  t.max_product = t.min_product;
+  for (int i = m; i >= 0; --i) {
+    std::vector<int> rest;
+    for (int j = i; j < m; ++j)
+      for (int n = 0; n < t.counts[j]; ++n) rest.push_back(t.values[j]);
+    for (int r = 0; r <= max_pairs; ++r) {
+      if (r > static_cast<int>(rest.size())) break;
+      double lo = 1, hi = 1;
+      for (int n = 0; n < r; ++n) {
+        lo *= rest[static_cast<std::size_t>(n)];
+        hi *= rest[rest.size() - 1 - static_cast<std::size_t>(n)];
+      }
+      t.min_product[i][r] = lo;
+      t.max_product[i][r] = hi;
+    }
+  }
+  t.tables.resize(static_cast<std::size_t>(max_pairs) + 1);
+  t.has_table.assign(static_cast<std::size_t>(max_pairs) + 1, false);
+  double kept = 0;
+  for (int k = 1; k <= max_pairs; ++k) {
+    if (k > kMaxPackedPairs || m > kMaxPackedValues) break;
+    if (kept + t.multisets[k] > static_cast<double>(kMaxTableEntries)) break;
+    kept += t.multisets[k];
+    t.has_table[k] = true;
+  }
+  return t;
+}
+
+double table_units(const split_tables& t) {
+  double u = 0;
+  for (int k = 1; k <= t.max_pairs; ++k)
+    if (t.has_table[k]) u += 2 * t.multisets[k];
+  return u;
+}
+
+double search_units(const split_tables& t, int max_pairs) {
+  double u = 0;
+  for (int k = 1; k <= max_pairs && 2 * k <= t.gears; ++k) u += t.multisets[k];
+  return u;
+}
+
+std::optional<split_tables> build_tables(split_tables t, ticker& tk) {
+  if (!tk.ask()) return std::nullopt;
+  for (int k = 1; k <= t.max_pairs; ++k) {
+    if (!t.has_table[k]) continue;
+    std::vector<entry>& v = t.tables[k];
+    v.reserve(static_cast<std::size_t>(t.multisets[k]));
+    table_builder(t, v, tk).build(k);
+    tk.add_done(static_cast<double>(v.size()));
+    if (tk.stopped() || !sort_table(v, tk)) return std::nullopt;
+  }
+  return t;
+}
+
+// The search of one size after the other into one ranked list.
+class searcher {
+ public:
+  searcher(const split_tables& t, const rank_target& target, std::size_t best, ticker& tk)
+      : t_(t), target_(target), best_(best), tk_(tk), used_(t.values.size(), 0) {}
+
+  // Adds the trains of `k` pairs.
+  void search(int k) {
+    k_ = k;
+    if (2 * k > t_.gears) return;
+    drivers(0, k, 1.0, 0);
+  }
+
+  const std::vector<scored_train>& kept() const { return kept_; }
+
+ private:
+  double threshold() const { return kept_.size() < best_ ? kInf : kept_.back().abs_error; }
+
+  // Whether an estimated |error| is surely worse than every kept train.
+  bool beyond(double est) const { return est > threshold() + kSlack * (1 + est); }
+
+  // Every set of drivers, pruned where no driven set can come near enough.
+  void drivers(int i, int r, double p, int depth) {
+    if (r == 0) {
+      pd_ = p;
+      if (t_.has_table[k_])
+        walk_table();
+      else
+        driven_bnb(0, k_, 1.0, 0);
+      tk_.add_done(1);
+      return;
+    }
+    const int m = static_cast<int>(t_.values.size());
+    const double v_lo = t_.min_product[0][k_] * target_.value;
+    const double v_hi = t_.max_product[0][k_] * target_.value;
+    for (int j = i; j < m && !tk_.stopped(); ++j) {
+      if (t_.max_product[j][r] == 0) break;
+      const double thr = threshold();
+      const double lo_need = thr >= 1 ? 0 : v_lo * (1 - thr) * (1 - kSlack);
+      const double hi_need = v_hi * (1 + thr) * (1 + kSlack);
+      if (p * t_.min_product[j][r] > hi_need) break;
+      if (p * t_.max_product[j][r] < lo_need) break;
+      if (!tk_.tick()) return;
+      double q = p;
+      used_[j] = 1;
+      for (int n = 1; n <= std::min(t_.counts[j], r); ++n) {
+        q *= t_.values[j];
+        d_[depth + n - 1] = j;
+        drivers(j + 1, r - n, q, depth + n);
+      }
+      used_[j] = 0;
+    }
+  }
+
+  // The driven sets of the table nearest to pd / target first, outward
+  // while they can still beat the kept trains.
+  void walk_table() {
+    const std::vector<entry>& tab = t_.tables[k_];
+    const double t = target_.value;
+    const double centre = pd_ / t;
+    std::size_t up = static_cast<std::size_t>(
+        std::lower_bound(tab.begin(), tab.end(), centre,
+                         [](const entry& e, double c) { return e.key < c; }) -
+        tab.begin());
+    std::size_t dn = up;  // the next one down is dn - 1
+    while (!tk_.stopped()) {
+      const double eu = up < tab.size() ? std::fabs(pd_ / (t * tab[up].key) - 1) : kInf;
+      const double ed = dn > 0 ? std::fabs(pd_ / (t * tab[dn - 1].key) - 1) : kInf;
+      const bool take_up = eu <= ed;
+      const double est = take_up ? eu : ed;
+      if (est == kInf || beyond(est)) return;
+      const entry& e = take_up ? tab[up] : tab[dn - 1];
+      if (take_up)
+        ++up;
+      else
+        --dn;
+      tk_.tick();
+      bool clash = false;
+      for (int n = 0; n < k_; ++n) {
+        v_[n] = static_cast<int>((e.code >> (8 * n)) & 0xff);
+        if (used_[v_[n]]) clash = true;
+      }
+      if (!clash) offer();
+    }
+  }
+
+  // Branch and bound over the driven sets, for sizes without a table.
+  void driven_bnb(int i, int r, double p, int depth) {
+    if (r == 0) {
+      if (!beyond(std::fabs(pd_ / (target_.value * p) - 1))) offer();
+      return;
+    }
+    const int m = static_cast<int>(t_.values.size());
+    const double centre = pd_ / target_.value;
+    for (int j = i; j < m && !tk_.stopped(); ++j) {
+      if (used_[j]) continue;
+      if (t_.max_product[j][r] == 0) break;
+      const double thr = threshold();
+      const double lo = thr >= 1 ? 0 : centre / (1 + thr) * (1 - kSlack);
+      const double hi = thr >= 1 ? kInf : centre / (1 - thr) * (1 + kSlack);
+      if (p * t_.min_product[j][r] > hi) break;
+      if (p * t_.max_product[j][r] < lo) break;
+      if (!tk_.tick()) return;
+      double q = p;
+      for (int n = 1; n <= std::min(t_.counts[j], r); ++n) {
+        q *= t_.values[j];
+        v_[depth + n - 1] = j;
+        driven_bnb(j + 1, r - n, q, depth + n);
+      }
+    }
+  }
+
+  // Ranks the train of d_ over v_ among the kept ones.
+  void offer() {
+    std::array<int, kMaxPairs> dt{}, vt{};
+    for (int n = 0; n < k_; ++n) {
+      dt[n] = t_.values[d_[n]];
+      vt[n] = t_.values[v_[n]];
+    }
+    scored_train s = score_train(target_, dt.data(), vt.data(), k_);
+    if (kept_.size() >= best_ && !ranks_before(target_, s, kept_.back())) return;
+    settle_error(target_, s);
+    const auto at = std::upper_bound(kept_.begin(), kept_.end(), s,
+                                     [this](const scored_train& a, const scored_train& b) {
+                                       return ranks_before(target_, a, b);
+                                     });
+    kept_.insert(at, s);
+    if (kept_.size() > best_) kept_.pop_back();
+  }
+
+  const split_tables& t_;
+  const rank_target& target_;
+  std::size_t best_;
+  ticker& tk_;
+  std::vector<char> used_;  // per value: among the drivers
+  std::array<int, kMaxPairs> d_{}, v_{};
+  int k_ = 0;
+  double pd_ = 0;
+  std::vector<scored_train> kept_;
+};
+
+// The share of a combined preparation and search spent preparing.
+double preparation_share(const split_tables& t, int max_pairs) {
+  const double a = table_units(t);
+  const double b = search_units(t, max_pairs);
+  return a + b > 0 ? a / (a + b) : 0.0;
+}
+
+}  // namespace
+
+std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max_pairs,
+                                          const progress_fn& progress) {
+  check_teeth(teeth);
+  check_pairs(max_pairs);
+  split_tables t = describe(teeth, max_pairs);
+  ticker tk(progress, 0.0, 1.0, table_units(t));
+  return build_tables(std::move(t), tk);
+}
+
+split_result find_trains_prepared(const split_tables& tables, const target_ratio& target,
+                                  const split_query& query, const progress_fn& progress) {
+  check_pairs(query.max_pairs);
+  if (query.max_pairs > tables.max_pairs)
+    throw std::invalid_argument("split search: more pairs than prepared");
+  if (query.best == 0) throw std::invalid_argument("split search: no trains asked for");
+  const rank_target rt = make_rank_target(target);
+  split_result result;
+  ticker tk(progress, 0.0, 1.0, search_units(tables, query.max_pairs));
+  if (!tk.ask()) {
+    result.stopped = true;
+    return result;
+  }
+  searcher s(tables, rt, query.best, tk);
+  for (int k = 1; k <= query.max_pairs && !tk.stopped(); ++k) s.search(k);
+  if (tk.stopped()) {
+    result.stopped = true;
+    return result;
+  }
+  for (const scored_train& st : s.kept()) result.trains.push_back(to_train(rt, st));
+  return result;
+}
+
+split_result find_trains(const std::vector<int>& teeth, const target_ratio& target,
+                         const split_query& query, const progress_fn& progress) {
+  check_teeth(teeth);
+  check_pairs(query.max_pairs);
+  make_rank_target(target);
+  if (query.best == 0) throw std::invalid_argument("split search: no trains asked for");
+  split_tables t = describe(teeth, query.max_pairs);
+  const double w = preparation_share(t, query.max_pairs);
+  ticker tk(progress, 0.0, w, table_units(t));
+  std::optional<split_tables> ready = build_tables(std::move(t), tk);
+  if (!ready) return {{}, true};
+  const progress_fn rest = [&progress, w](double s) {
+    return !progress || progress(w + (1 - w) * s);
+  };
+  return find_trains_prepared(*ready, target, query, rest);
+}
+
+chart_pick pick_for_chart_prepared(const split_tables& tables, const target_ratio& target,
+                                   int max_pairs, double accuracy_percent,
+                                   const progress_fn& progress) {
+  check_pairs(max_pairs);
+  if (max_pairs > tables.max_pairs)
+    throw std::invalid_argument("split search: more pairs than prepared");
+  const rank_target rt = make_rank_target(target);
+  chart_pick result;
+  ticker tk(progress, 0.0, 1.0, search_units(tables, max_pairs));
+  if (!tk.ask()) {
+    result.stopped = true;
+    return result;
+  }
+  searcher s(tables, rt, 1, tk);
+  for (int k = 1; k <= max_pairs; ++k) {
+    s.search(k);
+    if (tk.stopped()) {
+      result.stopped = true;
+      return result;
+    }
+    if (!s.kept().empty()) {
+      train best = to_train(rt, s.kept().front());
+      if (std::fabs(best.error_percent) <= accuracy_percent) {
+        result.pick = std::move(best);
+        result.within = true;
+        return result;
+      }
+    }
+  }
+  if (!s.kept().empty()) result.pick = to_train(rt, s.kept().front());
+  return result;
+}
+
+chart_pick pick_for_chart(const std::vector<int>& teeth, const target_ratio& target, int max_pairs,
+                          double accuracy_percent, const progress_fn& progress) {
+  check_teeth(teeth);
+  check_pairs(max_pairs);
+  make_rank_target(target);
+  split_tables t = describe(teeth, max_pairs);
+  const double w = preparation_share(t, max_pairs);
+  ticker tk(progress, 0.0, w, table_units(t));
+  std::optional<split_tables> ready = build_tables(std::move(t), tk);
+  if (!ready) {
+    chart_pick stopped;
+    stopped.stopped = true;
+    return stopped;
+  }
+  const progress_fn rest = [&progress, w](double s) {
+    return !progress || progress(w + (1 - w) * s);
+  };
+  return pick_for_chart_prepared(*ready, target, max_pairs, accuracy_percent, rest);
+}
+
+}  // namespace lathe

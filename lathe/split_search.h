@@ -1,9 +1,21 @@
 // The search over every split of chosen gears into drivers and driven:
 // the best distinct trains for a target, and the best train of each size.
+//
+// A train of k pairs is k driving and k driven gears of the list, no gear
+// used twice; trains with the same tooth counts on each side are one train,
+// and a train with one tooth count on both sides is left out (it gives the
+// ratio of a shorter train). The search meets in the middle: for each size
+// the distinct multisets of tooth counts sorted by product (`split_tables`),
+// and for each set of drivers a walk outward from the driven products
+// nearest to the drivers' product over the target, as long as the error can
+// still beat the trains kept so far. Sizes whose table would be too big are
+// searched by branch and bound over the driven gears instead, in bounded
+// memory.
 #ifndef TOOTHSET_LATHE_SPLIT_SEARCH_H_
 #define TOOTHSET_LATHE_SPLIT_SEARCH_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -21,37 +33,87 @@ struct train {
   double ratio = 0.0;        ///< the train's ratio, correctly rounded
   /// Signed error against the target in percent of it, from the exact
   /// difference; exactly 0 only when the train gives an exact target
-  /// exactly.
+  /// exactly. For an inexact target it is `toothset::percent_error` of
+  /// `ratio`.
   double error_percent = 0.0;
   bool exact = false;  ///< the train gives the target exactly
 };
 
-/// Called now and then during a search with the share of the work done,
-/// 0 to 1; returning false stops the search.
+/// Called now and then during a search (at least every few tens of
+/// milliseconds of work) with the share of the work done, 0 to 1; returning
+/// false stops the search promptly. May be empty.
 using progress_fn = std::function<bool(double share_done)>;
 
 /// What `find_trains` is asked for.
 struct split_query {
-  int max_pairs = 2;      ///< trains of 1 to this many pairs, at most 10
+  int max_pairs = 2;      ///< trains of 1 to this many pairs, 1 to 10
   std::size_t best = 10;  ///< how many trains to return, at least 1
 };
 
+/// The gear list prepared for searching trains of up to `max_pairs` pairs:
+/// its distinct tooth counts and, for each size that fits the memory bound,
+/// every multiset of that many tooth counts sorted by product. Build it once
+/// with `prepare_split` to search many targets (a chart) on one list.
+struct split_tables {
+  /// One multiset of a table: its product, rounded, and its value indices,
+  /// 8 bits each, least significant first.
+  struct entry {
+    double key;
+    std::uint64_t code;
+  };
+  std::vector<int> values;  ///< the distinct tooth counts, ascending
+  std::vector<int> counts;  ///< how many gears of each
+  int gears = 0;            ///< the number of gears
+  int max_pairs = 0;        ///< the largest size prepared
+  /// tables[k]: the k-multisets sorted by (key, code) when that size has a
+  /// table, else empty. Index 0 unused.
+  std::vector<std::vector<entry>> tables;
+  std::vector<bool> has_table;  ///< per size
+  /// Per size: the number of k-multisets (saturating), for the progress.
+  std::vector<double> multisets;
+  /// min_product[i][r], max_product[i][r]: the least and greatest product
+  /// of r tooth counts among the values from index i on (0 when there are
+  /// not r of them; 1 for r = 0), as doubles, for the bounds.
+  std::vector<std::vector<double>> min_product, max_product;
+};
+
+/// The most table entries a preparation keeps, over all sizes together
+/// (16 bytes each).
+inline constexpr std::size_t kMaxTableEntries = std::size_t{12} << 20;
+
+/// Prepares `teeth` (tooth counts 1 to 32767, each entry one gear) for
+/// trains of up to `max_pairs` (1 to 10) pairs. Returns nothing when
+/// `progress` stopped it. Throws std::invalid_argument for inputs out of
+/// those ranges.
+std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max_pairs,
+                                          const progress_fn& progress);
+
 /// The best `query.best` distinct trains of up to `query.max_pairs` pairs
 /// from `teeth` (positive tooth counts, each entry one gear), ranked by
-/// |error|, then fewer pairs, then the tie-break documented for the
-/// ranking. Empty when `progress` stopped the search (`stopped` then set) or
-/// no train can be made.
+/// |error|, then fewer pairs, then the smaller total of teeth, then the
+/// drivers' tooth counts compared lexicographically, then the driven ones'
+/// (errors compared exactly for exact targets). Empty when `progress`
+/// stopped the search (`stopped` then set) or no train can be made.
+/// Throws std::invalid_argument for teeth outside 1 to 32767, max_pairs
+/// outside 1 to 10, best 0 or a target that is not a positive ratio.
 struct split_result {
   std::vector<train> trains;
   bool stopped = false;
 };
 split_result find_trains(const std::vector<int>& teeth, const target_ratio& target,
                          const split_query& query, const progress_fn& progress);
+/// The same on a prepared list; `query.max_pairs` at most `tables.max_pairs`.
+/// (A name of its own, so that `find_trains` stays one function.)
+split_result find_trains_prepared(const split_tables& tables, const target_ratio& target,
+                                  const split_query& query, const progress_fn& progress);
 
 /// For one chart row: among the trains of the fewest pairs whose |error| is
 /// within `accuracy_percent`, the one with the least |error|; when no train
 /// of up to `max_pairs` pairs is within, the one with the least |error| of
-/// all, with `within` false. Empty `pick` when no train can be made.
+/// all, with `within` false. Empty `pick` when no train can be made or the
+/// search was stopped (`stopped` then set). Ties are broken as in
+/// `find_trains`; a train is within when |error_percent| <=
+/// `accuracy_percent`.
 struct chart_pick {
   std::optional<train> pick;
   bool within = false;
@@ -59,6 +121,11 @@ struct chart_pick {
 };
 chart_pick pick_for_chart(const std::vector<int>& teeth, const target_ratio& target, int max_pairs,
                           double accuracy_percent, const progress_fn& progress);
+/// The same on a prepared list, for a whole chart; `max_pairs` at most
+/// `tables.max_pairs`.
+chart_pick pick_for_chart_prepared(const split_tables& tables, const target_ratio& target,
+                                   int max_pairs, double accuracy_percent,
+                                   const progress_fn& progress);
 
 }  // namespace lathe
 
