@@ -137,7 +137,7 @@ void check_pairs(int max_pairs) {
 }
 
 // The distinct values, counts, multiset counts and product bounds.
-split_tables describe(const std::vector<int>& teeth, int max_pairs) {
+split_tables survey(const std::vector<int>& teeth, int max_pairs, std::size_t max_entries) {
   split_tables t;
   std::vector<int> sorted = teeth;
   std::sort(sorted.begin(), sorted.end());
@@ -186,7 +186,7 @@ split_tables describe(const std::vector<int>& teeth, int max_pairs) {
   double kept = 0;
   for (int k = 1; k <= max_pairs; ++k) {
     if (k > kMaxPackedPairs || m > kMaxPackedValues) break;
-    if (kept + t.multisets[k] > static_cast<double>(kMaxTableEntries)) break;
+    if (kept + t.multisets[k] > static_cast<double>(max_entries)) break;
     kept += t.multisets[k];
     t.has_table[k] = true;
   }
@@ -370,10 +370,11 @@ double preparation_share(const split_tables& t, int max_pairs) {
 }  // namespace
 
 std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max_pairs,
-                                          const progress_fn& progress) {
+                                          const progress_fn& progress,
+                                          std::size_t max_table_entries) {
   check_teeth(teeth);
   check_pairs(max_pairs);
-  split_tables t = describe(teeth, max_pairs);
+  split_tables t = survey(teeth, max_pairs, max_table_entries);
   ticker tk(progress, 0.0, 1.0, table_units(t));
   return build_tables(std::move(t), tk);
 }
@@ -407,7 +408,7 @@ split_result find_trains(const std::vector<int>& teeth, const target_ratio& targ
   check_pairs(query.max_pairs);
   make_rank_target(target);
   if (query.best == 0) throw std::invalid_argument("split search: no trains asked for");
-  split_tables t = describe(teeth, query.max_pairs);
+  split_tables t = survey(teeth, query.max_pairs, kMaxTableEntries);
   const double w = preparation_share(t, query.max_pairs);
   ticker tk(progress, 0.0, w, table_units(t));
   std::optional<split_tables> ready = build_tables(std::move(t), tk);
@@ -456,7 +457,7 @@ chart_pick pick_for_chart(const std::vector<int>& teeth, const target_ratio& tar
   check_teeth(teeth);
   check_pairs(max_pairs);
   make_rank_target(target);
-  split_tables t = describe(teeth, max_pairs);
+  split_tables t = survey(teeth, max_pairs, kMaxTableEntries);
   const double w = preparation_share(t, max_pairs);
   ticker tk(progress, 0.0, w, table_units(t));
   std::optional<split_tables> ready = build_tables(std::move(t), tk);

@@ -82,11 +82,13 @@ struct split_tables {
 inline constexpr std::size_t kMaxTableEntries = std::size_t{12} << 20;
 
 /// Prepares `teeth` (tooth counts 1 to 32767, each entry one gear) for
-/// trains of up to `max_pairs` (1 to 10) pairs. Returns nothing when
-/// `progress` stopped it. Throws std::invalid_argument for inputs out of
-/// those ranges.
+/// trains of up to `max_pairs` (1 to 10) pairs, with tables for the sizes
+/// from 1 up as long as they fit `max_table_entries` together (sizes above
+/// 8 never have one). Returns nothing when `progress` stopped it. Throws
+/// std::invalid_argument for inputs out of those ranges.
 std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max_pairs,
-                                          const progress_fn& progress);
+                                          const progress_fn& progress,
+                                          std::size_t max_table_entries = kMaxTableEntries);
 
 /// The best `query.best` distinct trains of up to `query.max_pairs` pairs
 /// from `teeth` (positive tooth counts, each entry one gear), ranked by

@@ -146,9 +146,18 @@ TEST(SplitSearch, MatchesThePlainEnumerationOnRandomLists) {
     what << "round " << round << " pairs " << max_pairs << " best " << best << " target "
          << target.num << '/' << target.den << " ~" << target.value << " gears";
     for (int t : teeth) what << ' ' << t;
+    const std::vector<train> want = reference(teeth, target, max_pairs, best);
     const split_result got = find_trains(teeth, target, {max_pairs, best}, nullptr);
     EXPECT_FALSE(got.stopped);
-    expect_same(reference(teeth, target, max_pairs, best), got.trains, what.str());
+    expect_same(want, got.trains, what.str());
+    // Without tables (branch and bound for every size), and with tables for
+    // the smaller sizes only.
+    for (std::size_t entries : {std::size_t{0}, std::size_t{60}}) {
+      const auto tables = prepare_split(teeth, max_pairs, nullptr, entries);
+      ASSERT_TRUE(tables.has_value());
+      expect_same(want, find_trains_prepared(*tables, target, {max_pairs, best}, nullptr).trains,
+                  what.str() + " with tables of " + std::to_string(entries));
+    }
   }
 }
 
