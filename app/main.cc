@@ -4,6 +4,7 @@
 
 #include "app/driver.h"
 #include "app/settings_dialogue.h"
+#include "lathe/front_end.h"
 #include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/terminal.h"
@@ -20,7 +21,8 @@ class terminal_keyboard : public toothset::keyboard {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) return lathe::main_with_arguments(argc, argv);
   platform::real_disk_interface disk;
   platform::real_console console;
   toothset::program_env env{
