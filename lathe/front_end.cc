@@ -1,5 +1,7 @@
 #include "lathe/front_end.h"
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "lathe/chart_command.h"
@@ -35,6 +37,30 @@ class progress_line_display : public progress_display {
  private:
   platform::progress_line line_;
 };
+
+// The split search of the program. The rows of a chart all search the
+// same gears for the same sizes, so the list is prepared once, at the first
+// row, and kept for the others.
+search_functions program_search() {
+  auto prepared = std::make_shared<std::optional<split_tables>>();
+  search_functions s;
+  s.find = find_trains;
+  s.pick = [prepared](const std::vector<int>& teeth, const target_ratio& target, int max_pairs,
+                      double accuracy, const progress_fn& progress) {
+    if (!*prepared) {
+      // The preparation counts as the start of the first row.
+      *prepared = prepare_split(teeth, max_pairs,
+                                [&progress](double) { return !progress || progress(0.0); });
+      if (!*prepared) {
+        chart_pick stopped;
+        stopped.stopped = true;
+        return stopped;
+      }
+    }
+    return pick_for_chart_prepared(**prepared, target, max_pairs, accuracy, progress);
+  };
+  return s;
+}
 
 }  // namespace
 
@@ -103,7 +129,7 @@ int main_with_arguments(int argc, char** argv) {
         return platform::write_standard_output(text, &reason);
       },
       [](std::string_view text) { platform::write_standard_error(text); },
-      search_functions{find_trains, pick_for_chart},
+      program_search(),
       &progress,
   };
   return run_front_end(args, env);
