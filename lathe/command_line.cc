@@ -183,6 +183,8 @@ problem apply(option_id id, std::string_view name, std::string_view value, optio
     case option_id::best: {
       auto v = whole_number(value);
       if (v && *v < 1) return head + "N must be at least 1";
+      if (!v && !value.empty() && value.find_first_not_of("0123456789") == std::string_view::npos)
+        return head + "N is too large";
       if (!v) return head + "N must be a whole number of at least 1";
       o.best = *v;
       return std::nullopt;

@@ -129,6 +129,8 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
       {{"find", "-r", "2", "-p", "11"}, "toothset: --pairs \"11\": a train has 1 to 10 pairs"},
       {{"find", "-r", "2", "-p", "two"}, "toothset: --pairs \"two\": a train has 1 to 10 pairs"},
       {{"find", "-r", "2", "-n", "0"}, "toothset: --best \"0\": N must be at least 1"},
+      {{"find", "-r", "2", "-n", "99999999999999999999999"},
+       "toothset: --best \"99999999999999999999999\": N is too large"},
       {{"find", "-r", "2", "-n", "-3"},
        "toothset: --best \"-3\": N must be a whole number of at least 1"},
       {{"find", "-r", "2", "-a", "-0.1"},
