@@ -66,9 +66,11 @@ class ticker {
   clock_type::time_point last_;
 };
 
-bool entry_less(const entry& a, const entry& b) {
-  return a.key < b.key || (a.key == b.key && a.code < b.code);
-}
+struct entry_less {
+  bool operator()(const entry& a, const entry& b) const {
+    return a.key < b.key || (a.key == b.key && a.code < b.code);
+  }
+};
 
 // Appends every k-multiset of the values (each value at most its count
 // times) to `out`, with its product.
@@ -103,22 +105,23 @@ class table_builder {
   ticker& tk_;
 };
 
-// Sorts in pieces so that the progress is asked in between.
-bool sort_table(std::vector<entry>& v, ticker& tk) {
+// Sorts in pieces so that the progress is asked in between; counts each
+// element sorted as done when `count` is set.
+template <class T, class Less>
+bool sort_in_pieces(std::vector<T>& v, Less less, ticker& tk, bool count) {
   const std::size_t n = v.size();
   const std::size_t piece = std::size_t{1} << 15;
   for (std::size_t b = 0; b < n; b += piece) {
     std::sort(v.begin() + static_cast<std::ptrdiff_t>(b),
-              v.begin() + static_cast<std::ptrdiff_t>(std::min(b + piece, n)), entry_less);
-    tk.add_done(static_cast<double>(std::min(piece, n - b)));
+              v.begin() + static_cast<std::ptrdiff_t>(std::min(b + piece, n)), less);
+    if (count) tk.add_done(static_cast<double>(std::min(piece, n - b)));
     if (!tk.poll()) return false;
   }
   for (std::size_t w = piece; w < n; w *= 2) {
     for (std::size_t b = 0; b + w < n; b += 2 * w) {
       std::inplace_merge(v.begin() + static_cast<std::ptrdiff_t>(b),
                          v.begin() + static_cast<std::ptrdiff_t>(b + w),
-                         v.begin() + static_cast<std::ptrdiff_t>(std::min(b + 2 * w, n)),
-                         entry_less);
+                         v.begin() + static_cast<std::ptrdiff_t>(std::min(b + 2 * w, n)), less);
       if (!tk.poll()) return false;
     }
   }
@@ -137,7 +140,7 @@ void check_pairs(int max_pairs) {
 }
 
 // The distinct values, counts, multiset counts and product bounds.
-split_tables survey(const std::vector<int>& teeth, int max_pairs, std::size_t max_entries) {
+split_tables survey(const std::vector<int>& teeth, int max_pairs, const split_limits& limits) {
   split_tables t;
   std::vector<int> sorted = teeth;
   std::sort(sorted.begin(), sorted.end());
@@ -181,14 +184,48 @@ split_tables survey(const std::vector<int>& teeth, int max_pairs, std::size_t ma
       t.max_product[i][r] = hi;
     }
   }
-  t.tables.resize(static_cast<std::size_t>(max_pairs) + 1);
-  t.has_table.assign(static_cast<std::size_t>(max_pairs) + 1, false);
+  // Half-trains of each shape in each half: the coefficients of
+  // prod (1 + x + ... + x^c + y + ... + y^c) over the values of the half.
+  t.split_at = m / 2;
+  const std::size_t side = static_cast<std::size_t>(max_pairs) + 1;
+  for (int h = 0; h < 2; ++h) {
+    auto& hp = t.half_trains[h];
+    hp.assign(side, std::vector<double>(side, 0.0));
+    hp[0][0] = 1;
+    for (int i = h == 0 ? 0 : t.split_at; i < (h == 0 ? t.split_at : m); ++i) {
+      auto next = hp;
+      for (std::size_t c = 0; c < side; ++c) {
+        for (std::size_t d = 0; d < side; ++d) {
+          for (std::size_t n = 1; n <= static_cast<std::size_t>(t.counts[i]); ++n) {
+            if (c >= n) next[c][d] += hp[c - n][d];
+            if (d >= n) next[c][d] += hp[c][d - n];
+          }
+        }
+      }
+      hp = next;
+    }
+  }
+  t.tables.resize(side);
+  t.way.assign(side, split_way::branch_and_bound);
   double kept = 0;
+  bool tables = m <= kMaxPackedValues;
   for (int k = 1; k <= max_pairs; ++k) {
-    if (k > kMaxPackedPairs || m > kMaxPackedValues) break;
-    if (kept + t.multisets[k] > static_cast<double>(max_entries)) break;
-    kept += t.multisets[k];
-    t.has_table[k] = true;
+    tables = tables && k <= kMaxPackedPairs &&
+             kept + t.multisets[k] <= static_cast<double>(limits.table_entries);
+    if (tables) {
+      kept += t.multisets[k];
+      t.way[k] = split_way::table;
+      continue;
+    }
+    // Halves: every shape of the high half held at once, and the multisets
+    // of each half listed, within the bound; value masks of 64 bits.
+    bool fits = m - t.split_at <= 64 && t.split_at <= 64;
+    for (int c = 0; c <= k && fits; ++c) {
+      for (int d = 0; d <= k && fits; ++d)
+        fits = t.half_trains[1][c][d] <= static_cast<double>(limits.half_entries);
+      fits = fits && t.half_trains[0][c][0] <= static_cast<double>(limits.half_entries);
+    }
+    if (fits) t.way[k] = split_way::halves;
   }
   return t;
 }
@@ -196,25 +233,35 @@ split_tables survey(const std::vector<int>& teeth, int max_pairs, std::size_t ma
 double table_units(const split_tables& t) {
   double u = 0;
   for (int k = 1; k <= t.max_pairs; ++k)
-    if (t.has_table[k]) u += 2 * t.multisets[k];
+    if (t.way[k] == split_way::table) u += 2 * t.multisets[k];
+  return u;
+}
+
+// The low half-trains that pair with some high one in a train of k pairs.
+double low_half_trains(const split_tables& t, int k) {
+  double u = 0;
+  for (int a = 0; a <= k; ++a)
+    for (int b = 0; b <= k; ++b)
+      if (t.half_trains[1][k - a][k - b] > 0) u += t.half_trains[0][a][b];
   return u;
 }
 
 double search_units(const split_tables& t, int max_pairs) {
   double u = 0;
-  for (int k = 1; k <= max_pairs && 2 * k <= t.gears; ++k) u += t.multisets[k];
+  for (int k = 1; k <= max_pairs && 2 * k <= t.gears; ++k)
+    u += t.way[k] == split_way::halves ? low_half_trains(t, k) : t.multisets[k];
   return u;
 }
 
 std::optional<split_tables> build_tables(split_tables t, ticker& tk) {
   if (!tk.ask()) return std::nullopt;
   for (int k = 1; k <= t.max_pairs; ++k) {
-    if (!t.has_table[k]) continue;
+    if (t.way[k] != split_way::table) continue;
     std::vector<entry>& v = t.tables[k];
     v.reserve(static_cast<std::size_t>(t.multisets[k]));
     table_builder(t, v, tk).build(k);
     tk.add_done(static_cast<double>(v.size()));
-    if (tk.stopped() || !sort_table(v, tk)) return std::nullopt;
+    if (tk.stopped() || !sort_in_pieces(v, entry_less{}, tk, true)) return std::nullopt;
   }
   return t;
 }
@@ -229,7 +276,17 @@ class searcher {
   void search(int k) {
     k_ = k;
     if (2 * k > t_.gears) return;
-    drivers(0, k, 1.0, 0);
+    switch (t_.way[k]) {
+      case split_way::table:
+        sweep_table();
+        break;
+      case split_way::halves:
+        search_halves();
+        break;
+      case split_way::branch_and_bound:
+        drivers(0, k, 1.0, 0);
+        break;
+    }
   }
 
   const std::vector<scored_train>& kept() const { return kept_; }
@@ -240,14 +297,32 @@ class searcher {
   // Whether an estimated |error| is surely worse than every kept train.
   bool beyond(double est) const { return est > threshold() + kSlack * (1 + est); }
 
-  // Every set of drivers, pruned where no driven set can come near enough.
+  // Every set of drivers in the order of the table, so that the place of
+  // pd / target in it only moves up.
+  void sweep_table() {
+    const std::vector<entry>& tab = t_.tables[k_];
+    std::size_t at = 0;
+    for (const entry& d : tab) {
+      if (!tk_.tick()) return;
+      for (int n = 0; n < k_; ++n) {
+        d_[n] = static_cast<int>((d.code >> (8 * n)) & 0xff);
+        used_[d_[n]] = 1;
+      }
+      pd_ = d.key;
+      const double centre = pd_ / target_.value;
+      while (at < tab.size() && tab[at].key < centre) ++at;
+      walk_table(at);
+      for (int n = 0; n < k_; ++n) used_[d_[n]] = 0;
+      tk_.add_done(1);
+    }
+  }
+
+  // Every set of drivers, pruned where no driven set can come near enough,
+  // for sizes without a table.
   void drivers(int i, int r, double p, int depth) {
     if (r == 0) {
       pd_ = p;
-      if (t_.has_table[k_])
-        walk_table();
-      else
-        driven_bnb(0, k_, 1.0, 0);
+      driven_bnb(0, k_, 1.0, 0);
       tk_.add_done(1);
       return;
     }
@@ -273,35 +348,131 @@ class searcher {
     }
   }
 
-  // The driven sets of the table nearest to pd / target first, outward
-  // while they can still beat the kept trains.
-  void walk_table() {
-    const std::vector<entry>& tab = t_.tables[k_];
-    const double t = target_.value;
-    const double centre = pd_ / t;
-    std::size_t up = static_cast<std::size_t>(
-        std::lower_bound(tab.begin(), tab.end(), centre,
-                         [](const entry& e, double c) { return e.key < c; }) -
-        tab.begin());
+  // Walks a sorted list outward from `up` (the first at or above where the
+  // train would be exact) and the one below it, the nearer first, as long
+  // as the estimated |error| (`error_of` an element) can still beat the
+  // kept trains; hands each element to `take`.
+  template <class E, class Error, class Take>
+  void walk(const std::vector<E>& list, std::size_t up, Error error_of, Take take) {
     std::size_t dn = up;  // the next one down is dn - 1
     while (!tk_.stopped()) {
-      const double eu = up < tab.size() ? std::fabs(pd_ / (t * tab[up].key) - 1) : kInf;
-      const double ed = dn > 0 ? std::fabs(pd_ / (t * tab[dn - 1].key) - 1) : kInf;
+      const double eu = up < list.size() ? error_of(list[up]) : kInf;
+      const double ed = dn > 0 ? error_of(list[dn - 1]) : kInf;
       const bool take_up = eu <= ed;
       const double est = take_up ? eu : ed;
       if (est == kInf || beyond(est)) return;
-      const entry& e = take_up ? tab[up] : tab[dn - 1];
+      const E& e = take_up ? list[up] : list[dn - 1];
       if (take_up)
         ++up;
       else
         --dn;
       tk_.tick();
-      bool clash = false;
-      for (int n = 0; n < k_; ++n) {
-        v_[n] = static_cast<int>((e.code >> (8 * n)) & 0xff);
-        if (used_[v_[n]]) clash = true;
+      take(e);
+    }
+  }
+
+  // The driven sets of the table around pd / target.
+  void walk_table(std::size_t up) {
+    const double t = target_.value;
+    walk(
+        t_.tables[k_], up, [&](const entry& e) { return std::fabs(pd_ / (t * e.key) - 1); },
+        [&](const entry& e) {
+          for (int n = 0; n < k_; ++n) {
+            v_[n] = static_cast<int>((e.code >> (8 * n)) & 0xff);
+            if (used_[v_[n]]) return;
+          }
+          offer();
+        });
+  }
+
+  // A multiset of one half, as the halves search lists them.
+  struct half_set {
+    double product;
+    std::uint64_t mask;  // bit i - first for value i of the half from `first`
+    std::array<std::uint8_t, kMaxPairs> index;
+  };
+  // A high half-train: its ratio and its drivers and driven in the lists.
+  struct half_train {
+    double key;
+    std::uint32_t d, v;
+  };
+  struct half_less {
+    bool operator()(const half_train& a, const half_train& b) const {
+      return a.key < b.key || (a.key == b.key && (a.d < b.d || (a.d == b.d && a.v < b.v)));
+    }
+  };
+
+  // Every r-multiset of the values from i to `to` (the half from `first`).
+  void list_sets(int i, int to, int first, int r, double p, std::uint64_t mask,
+                 std::array<std::uint8_t, kMaxPairs>& index, int depth,
+                 std::vector<half_set>& out) {
+    if (r == 0) {
+      out.push_back({p, mask, index});
+      tk_.tick();
+      return;
+    }
+    for (int j = i; j < to && !tk_.stopped(); ++j) {
+      double q = p;
+      for (int n = 1; n <= std::min(t_.counts[j], r); ++n) {
+        q *= t_.values[j];
+        index[depth + n - 1] = static_cast<std::uint8_t>(j);
+        list_sets(j + 1, to, first, r - n, q, mask | (std::uint64_t{1} << (j - first)), index,
+                  depth + n, out);
       }
-      if (!clash) offer();
+    }
+  }
+
+  // The trains of k_ pairs as a low and a high half-train, shape by shape.
+  void search_halves() {
+    const int s = t_.split_at;
+    const int m = static_cast<int>(t_.values.size());
+    const double t = target_.value;
+    std::vector<std::vector<half_set>> low(static_cast<std::size_t>(k_) + 1),
+        high(static_cast<std::size_t>(k_) + 1);
+    std::array<std::uint8_t, kMaxPairs> index{};
+    for (int j = 0; j <= k_; ++j) {
+      list_sets(0, s, 0, j, 1.0, 0, index, 0, low[j]);
+      list_sets(s, m, s, j, 1.0, 0, index, 0, high[j]);
+    }
+    std::vector<half_train> shape;
+    for (int c = 0; c <= k_ && !tk_.stopped(); ++c) {
+      for (int d = 0; d <= k_ && !tk_.stopped(); ++d) {
+        const int a = k_ - c, b = k_ - d;
+        if (t_.half_trains[0][a][b] == 0 || t_.half_trains[1][c][d] == 0) continue;
+        shape.clear();
+        for (std::uint32_t i = 0; i < high[c].size() && !tk_.stopped(); ++i) {
+          for (std::uint32_t j = 0; j < high[d].size(); ++j) {
+            if ((high[c][i].mask & high[d][j].mask) != 0) continue;
+            shape.push_back({high[c][i].product / high[d][j].product, i, j});
+            tk_.tick();
+          }
+        }
+        if (tk_.stopped() || !sort_in_pieces(shape, half_less{}, tk_, false)) return;
+        for (const half_set& dl : low[a]) {
+          for (const half_set& vl : low[b]) {
+            if ((dl.mask & vl.mask) != 0) continue;
+            if (!tk_.tick()) return;
+            const double rl = dl.product / vl.product;
+            const double centre = t / rl;
+            const auto up = static_cast<std::size_t>(
+                std::lower_bound(shape.begin(), shape.end(), centre,
+                                 [](const half_train& e, double x) { return e.key < x; }) -
+                shape.begin());
+            walk(
+                shape, up, [&](const half_train& e) { return std::fabs(rl * e.key / t - 1); },
+                [&](const half_train& e) {
+                  const half_set& dh = high[c][e.d];
+                  const half_set& vh = high[d][e.v];
+                  for (int n = 0; n < a; ++n) d_[n] = dl.index[n];
+                  for (int n = 0; n < c; ++n) d_[a + n] = dh.index[n];
+                  for (int n = 0; n < b; ++n) v_[n] = vl.index[n];
+                  for (int n = 0; n < d; ++n) v_[b + n] = vh.index[n];
+                  offer();
+                });
+            tk_.add_done(1);
+          }
+        }
+      }
     }
   }
 
@@ -370,11 +541,10 @@ double preparation_share(const split_tables& t, int max_pairs) {
 }  // namespace
 
 std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max_pairs,
-                                          const progress_fn& progress,
-                                          std::size_t max_table_entries) {
+                                          const progress_fn& progress, const split_limits& limits) {
   check_teeth(teeth);
   check_pairs(max_pairs);
-  split_tables t = survey(teeth, max_pairs, max_table_entries);
+  split_tables t = survey(teeth, max_pairs, limits);
   ticker tk(progress, 0.0, 1.0, table_units(t));
   return build_tables(std::move(t), tk);
 }
@@ -408,7 +578,7 @@ split_result find_trains(const std::vector<int>& teeth, const target_ratio& targ
   check_pairs(query.max_pairs);
   make_rank_target(target);
   if (query.best == 0) throw std::invalid_argument("split search: no trains asked for");
-  split_tables t = survey(teeth, query.max_pairs, kMaxTableEntries);
+  split_tables t = survey(teeth, query.max_pairs, {});
   const double w = preparation_share(t, query.max_pairs);
   ticker tk(progress, 0.0, w, table_units(t));
   std::optional<split_tables> ready = build_tables(std::move(t), tk);
@@ -457,7 +627,7 @@ chart_pick pick_for_chart(const std::vector<int>& teeth, const target_ratio& tar
   check_teeth(teeth);
   check_pairs(max_pairs);
   make_rank_target(target);
-  split_tables t = survey(teeth, max_pairs, kMaxTableEntries);
+  split_tables t = survey(teeth, max_pairs, {});
   const double w = preparation_share(t, max_pairs);
   ticker tk(progress, 0.0, w, table_units(t));
   std::optional<split_tables> ready = build_tables(std::move(t), tk);

@@ -4,13 +4,18 @@
 // A train of k pairs is k driving and k driven gears of the list, no gear
 // used twice; trains with the same tooth counts on each side are one train,
 // and a train with one tooth count on both sides is left out (it gives the
-// ratio of a shorter train). The search meets in the middle: for each size
-// the distinct multisets of tooth counts sorted by product (`split_tables`),
-// and for each set of drivers a walk outward from the driven products
-// nearest to the drivers' product over the target, as long as the error can
-// still beat the trains kept so far. Sizes whose table would be too big are
-// searched by branch and bound over the driven gears instead, in bounded
-// memory.
+// ratio of a shorter train). The search meets in the middle, in one of three
+// ways per size, the first that fits the memory bound:
+// - table: the distinct k-multisets of tooth counts sorted by product
+//   (`split_tables`); the drivers are taken in that order and, for each, the
+//   driven sets nearest to the drivers' product over the target are walked
+//   outward as long as the error can still beat the trains kept so far;
+// - halves: the tooth counts split into a low and a high half; a train is a
+//   low half-train (drivers and driven among the low counts) and a high one;
+//   the high half-trains of each shape are sorted by ratio, and for each low
+//   half-train those nearest to what it leaves of the target are walked;
+// - branch and bound over the driven sets for each set of drivers, in
+//   constant memory.
 #ifndef TOOTHSET_LATHE_SPLIT_SEARCH_H_
 #define TOOTHSET_LATHE_SPLIT_SEARCH_H_
 
@@ -50,6 +55,9 @@ struct split_query {
   std::size_t best = 10;  ///< how many trains to return, at least 1
 };
 
+/// How the trains of one size are searched (see the top of this file).
+enum class split_way { table, halves, branch_and_bound };
+
 /// The gear list prepared for searching trains of up to `max_pairs` pairs:
 /// its distinct tooth counts and, for each size that fits the memory bound,
 /// every multiset of that many tooth counts sorted by product. Build it once
@@ -65,30 +73,42 @@ struct split_tables {
   std::vector<int> counts;  ///< how many gears of each
   int gears = 0;            ///< the number of gears
   int max_pairs = 0;        ///< the largest size prepared
-  /// tables[k]: the k-multisets sorted by (key, code) when that size has a
-  /// table, else empty. Index 0 unused.
+  /// tables[k]: the k-multisets sorted by (key, code) when size k is searched
+  /// by table, else empty. Index 0 unused.
   std::vector<std::vector<entry>> tables;
-  std::vector<bool> has_table;  ///< per size
+  std::vector<split_way> way;  ///< per size (index 0 unused)
   /// Per size: the number of k-multisets (saturating), for the progress.
   std::vector<double> multisets;
   /// min_product[i][r], max_product[i][r]: the least and greatest product
   /// of r tooth counts among the values from index i on (0 when there are
   /// not r of them; 1 for r = 0), as doubles, for the bounds.
   std::vector<std::vector<double>> min_product, max_product;
+  /// The halves: values below index `split_at` are the low half.
+  int split_at = 0;
+  /// half_trains[h][c][d]: the number of half-trains of c drivers and d
+  /// driven among the values of half h (0 low, 1 high).
+  std::vector<std::vector<double>> half_trains[2];
 };
 
-/// The most table entries a preparation keeps, over all sizes together
-/// (16 bytes each).
-inline constexpr std::size_t kMaxTableEntries = std::size_t{12} << 20;
+/// The memory bounds of a preparation and a search.
+struct split_limits {
+  /// The most table entries kept, over all sizes together (16 bytes each).
+  std::size_t table_entries = std::size_t{12} << 20;
+  /// The most half-trains of one shape held at once (16 bytes each), and of
+  /// multisets of one half and size.
+  std::size_t half_entries = std::size_t{12} << 20;
+};
 
 /// Prepares `teeth` (tooth counts 1 to 32767, each entry one gear) for
 /// trains of up to `max_pairs` (1 to 10) pairs, with tables for the sizes
-/// from 1 up as long as they fit `max_table_entries` together (sizes above
-/// 8 never have one). Returns nothing when `progress` stopped it. Throws
-/// std::invalid_argument for inputs out of those ranges.
+/// from 1 up as long as they fit `limits.table_entries` together (sizes
+/// above 8 never have one), halves for the sizes after those whose shapes
+/// fit `limits.half_entries`, and branch and bound for the rest. Returns
+/// nothing when `progress` stopped it. Throws std::invalid_argument for
+/// inputs out of those ranges.
 std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max_pairs,
                                           const progress_fn& progress,
-                                          std::size_t max_table_entries = kMaxTableEntries);
+                                          const split_limits& limits = {});
 
 /// The best `query.best` distinct trains of up to `query.max_pairs` pairs
 /// from `teeth` (positive tooth counts, each entry one gear), ranked by

@@ -150,13 +150,15 @@ TEST(SplitSearch, MatchesThePlainEnumerationOnRandomLists) {
     const split_result got = find_trains(teeth, target, {max_pairs, best}, nullptr);
     EXPECT_FALSE(got.stopped);
     expect_same(want, got.trains, what.str());
-    // Without tables (branch and bound for every size), and with tables for
-    // the smaller sizes only.
-    for (std::size_t entries : {std::size_t{0}, std::size_t{60}}) {
-      const auto tables = prepare_split(teeth, max_pairs, nullptr, entries);
+    // Each way for every size (branch and bound, halves), and tables for
+    // the smaller sizes only with either of the others after them.
+    const std::vector<split_limits> ways = {{0, 0}, {0, 1000}, {60, 0}, {60, 1000}};
+    for (const split_limits& limits : ways) {
+      const auto tables = prepare_split(teeth, max_pairs, nullptr, limits);
       ASSERT_TRUE(tables.has_value());
       expect_same(want, find_trains_prepared(*tables, target, {max_pairs, best}, nullptr).trains,
-                  what.str() + " with tables of " + std::to_string(entries));
+                  what.str() + " with limits " + std::to_string(limits.table_entries) + " " +
+                      std::to_string(limits.half_entries));
     }
   }
 }
