@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -242,6 +245,28 @@ TEST(FrontEnd, GearListProblems) {
        1},
   };
   expect_runs(empty, std::size(empty), "STARTOFDATA\nabc\n");
+}
+
+TEST(FrontEnd, TheExampleHeaderIsFreeTextToTheClassicRun) {
+  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/TOOTHSET.DAT", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string with_header = bytes.str();
+  const size_t at = with_header.find("\nleadscrew: 8 tpi\n");
+  ASSERT_NE(at, std::string::npos);
+  std::string without = with_header;
+  without.erase(at + 1, std::strlen("leadscrew: 8 tpi\n"));
+  const std::string answers = "0.472441\n0.1\n2\n";
+  const run_result a = testing_support::run_with_gears(with_header, answers);
+  const run_result b = testing_support::run_with_gears(without, answers);
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.console, b.console);
+  EXPECT_EQ(a.report, b.report);
+  EXPECT_NE(a.report.find(" 30:48-68:90  0.472222  -4.631E-002 %\r\n"), std::string::npos);
+  // And the commands find the leadscrew there.
+  const run_result f = run({"find", "-t", "1.5mm", "-n", "1", "--csv"}, with_header);
+  EXPECT_EQ(f.status, 0);
+  EXPECT_EQ(f.errors, "");
 }
 
 TEST(FrontEnd, OutputThatCannotBeWrittenIsAFailure) {
