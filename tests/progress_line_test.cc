@@ -105,7 +105,14 @@ class pty_run {
   }
 
   const std::string& screen() const { return screen_; }
-  bool settings_unchanged() const { return std::memcmp(&before_, &after_, sizeof before_) == 0; }
+  // Field by field: the padding of the struct is nobody's.
+  bool settings_unchanged() const {
+    const struct termios &a = before_, &b = after_;
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && a.c_line == b.c_line &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0 && cfgetispeed(&a) == cfgetispeed(&b) &&
+           cfgetospeed(&a) == cfgetospeed(&b);
+  }
 
  private:
   bool pump(int ms) {
