@@ -440,6 +440,7 @@ class searcher {
         const int a = k_ - c, b = k_ - d;
         if (t_.half_trains[0][a][b] == 0 || t_.half_trains[1][c][d] == 0) continue;
         shape.clear();
+        shape.reserve(static_cast<std::size_t>(t_.half_trains[1][c][d]));
         for (std::uint32_t i = 0; i < high[c].size() && !tk_.stopped(); ++i) {
           for (std::uint32_t j = 0; j < high[d].size(); ++j) {
             if ((high[c][i].mask & high[d][j].mask) != 0) continue;
@@ -484,6 +485,13 @@ class searcher {
     }
     const int m = static_cast<int>(t_.values.size());
     const double centre = pd_ / target_.value;
+    if (r == 1) {
+      // The last gear: straight to the first that can be near enough.
+      const double thr = threshold();
+      const double lo = thr >= 1 ? 0 : centre / (1 + thr) * (1 - kSlack) / p * (1 - kSlack);
+      i = static_cast<int>(std::lower_bound(t_.values.begin() + i, t_.values.end(), lo) -
+                           t_.values.begin());
+    }
     for (int j = i; j < m && !tk_.stopped(); ++j) {
       if (used_[j]) continue;
       if (t_.max_product[j][r] == 0) break;

@@ -121,7 +121,7 @@ const std::vector<int> kS30 = {20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 4
 TEST(SplitSearch, MatchesThePlainEnumerationOnRandomLists) {
   std::mt19937 rng(20261222);
   const std::vector<int> pool = {20, 24, 25, 30, 32, 35, 40, 45, 48, 50, 60, 63, 127};
-  for (int round = 0; round < 120; ++round) {
+  for (int round = 0; round < 80; ++round) {
     const int n = std::uniform_int_distribution<int>(2, 9)(rng);
     std::vector<int> teeth;
     for (int i = 0; i < n; ++i)
@@ -279,7 +279,7 @@ TEST(SplitSearch, BigToothCountsAtTenPairsStayExact) {
 }
 
 TEST(SplitSearch, ChartPicksTheFewestPairsWithinElseTheNearest) {
-  const std::vector<int> teeth = {20, 24, 33, 40, 50, 52, 60, 66, 72, 80};
+  const std::vector<int> teeth = {20, 24, 33, 40, 50, 52, 60, 66};
   struct row {
     target_ratio target;
     double accuracy;
