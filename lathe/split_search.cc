@@ -246,10 +246,37 @@ double low_half_trains(const split_tables& t, int k) {
   return u;
 }
 
+// The largest size below k with a table, which ends the branch and bound
+// over the driven sets of size k; 0 for none.
+int tail_size(const split_tables& t, int k) {
+  int tail = 0;
+  for (int j = 1; j < k; ++j)
+    if (t.way[j] == split_way::table) tail = j;
+  return tail;
+}
+
+// The work of the branch and bound for one set of drivers of size k, in
+// the units of a table lookup: one lookup per start of the driven set
+// before its tail.
+double bnb_weight(const split_tables& t, int k) {
+  return std::max(1.0, t.multisets[k - tail_size(t, k)]);
+}
+
 double search_units(const split_tables& t, int max_pairs) {
   double u = 0;
-  for (int k = 1; k <= max_pairs && 2 * k <= t.gears; ++k)
-    u += t.way[k] == split_way::halves ? low_half_trains(t, k) : t.multisets[k];
+  for (int k = 1; k <= max_pairs && 2 * k <= t.gears; ++k) {
+    switch (t.way[k]) {
+      case split_way::table:
+        u += t.multisets[k];
+        break;
+      case split_way::halves:
+        u += low_half_trains(t, k);
+        break;
+      case split_way::branch_and_bound:
+        u += t.multisets[k] * bnb_weight(t, k);
+        break;
+    }
+  }
   return u;
 }
 
@@ -284,6 +311,8 @@ class searcher {
         search_halves();
         break;
       case split_way::branch_and_bound:
+        tail_ = tail_size(t_, k);
+        weight_ = bnb_weight(t_, k);
         drivers(0, k, 1.0, 0);
         break;
     }
@@ -323,7 +352,7 @@ class searcher {
     if (r == 0) {
       pd_ = p;
       driven_bnb(0, k_, 1.0, 0);
-      tk_.add_done(1);
+      tk_.add_done(weight_);
       return;
     }
     const int m = static_cast<int>(t_.values.size());
@@ -485,6 +514,28 @@ class searcher {
     }
     const int m = static_cast<int>(t_.values.size());
     const double centre = pd_ / target_.value;
+    if (r <= tail_) {
+      // The rest from the table of its size: around centre / p, each with
+      // its smallest value from i on and none among the drivers.
+      const std::vector<entry>& tab = t_.tables[r];
+      const double t = target_.value;
+      const double at = centre / p;
+      const auto up = static_cast<std::size_t>(
+          std::lower_bound(tab.begin(), tab.end(), at,
+                           [](const entry& e, double x) { return e.key < x; }) -
+          tab.begin());
+      walk(
+          tab, up, [&](const entry& e) { return std::fabs(pd_ / (t * p * e.key) - 1); },
+          [&](const entry& e) {
+            if (static_cast<int>(e.code & 0xff) < i) return;
+            for (int n = 0; n < r; ++n) {
+              v_[depth + n] = static_cast<int>((e.code >> (8 * n)) & 0xff);
+              if (used_[v_[depth + n]]) return;
+            }
+            offer();
+          });
+      return;
+    }
     if (r == 1) {
       // The last gear: straight to the first that can be near enough.
       const double thr = threshold();
@@ -535,6 +586,8 @@ class searcher {
   std::vector<char> used_;  // per value: among the drivers
   std::array<int, kMaxPairs> d_{}, v_{};
   int k_ = 0;
+  int tail_ = 0;         // branch and bound: the size of the table that ends it
+  double weight_ = 1.0;  // branch and bound: the units of work of one set of drivers
   double pd_ = 0;
   std::vector<scored_train> kept_;
 };
