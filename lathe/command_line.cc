@@ -25,19 +25,19 @@ enum class option_id {
   threads
 };
 
-struct option_spec {
+struct option_entry {
   std::string_view name;  // the long name, without "--"
   char letter;            // the short name, or 0
   bool takes_value;
   option_id id;
 };
 
-constexpr option_spec kTopOptions[] = {
+constexpr option_entry kTopOptions[] = {
     {"help", 'h', false, option_id::help},
     {"version", 0, false, option_id::version},
 };
 
-constexpr option_spec kFindOptions[] = {
+constexpr option_entry kFindOptions[] = {
     {"help", 'h', false, option_id::help},
     {"gears", 'g', true, option_id::gears},
     {"leadscrew", 'l', true, option_id::leadscrew},
@@ -50,7 +50,7 @@ constexpr option_spec kFindOptions[] = {
     {"best", 'n', true, option_id::best},
 };
 
-constexpr option_spec kChartOptions[] = {
+constexpr option_entry kChartOptions[] = {
     {"help", 'h', false, option_id::help},
     {"gears", 'g', true, option_id::gears},
     {"leadscrew", 'l', true, option_id::leadscrew},
@@ -232,11 +232,11 @@ problem apply(option_id id, std::string_view name, std::string_view value, optio
 
 // The long option that `name` names: exactly, or as the unique prefix of
 // one. Sets `ambiguous` when it is the prefix of several.
-const option_spec* find_long(std::span<const option_spec> specs, std::string_view name,
-                             bool& ambiguous) {
+const option_entry* find_long(std::span<const option_entry> table, std::string_view name,
+                              bool& ambiguous) {
   ambiguous = false;
-  const option_spec* found = nullptr;
-  for (const option_spec& s : specs) {
+  const option_entry* found = nullptr;
+  for (const option_entry& s : table) {
     if (s.name == name) return &s;
     if (!name.empty() && s.name.substr(0, name.size()) == name) {
       if (found) ambiguous = true;
@@ -246,22 +246,22 @@ const option_spec* find_long(std::span<const option_spec> specs, std::string_vie
   return ambiguous ? nullptr : found;
 }
 
-const option_spec* find_short(std::span<const option_spec> specs, char letter) {
-  for (const option_spec& s : specs)
+const option_entry* find_short(std::span<const option_entry> table, char letter) {
+  for (const option_entry& s : table)
     if (s.letter == letter) return &s;
   return nullptr;
 }
 
 struct option_hit {
-  const option_spec* spec = nullptr;
+  const option_entry* entry = nullptr;
   std::string value;
 };
 
-// Walks `args` from `first` by the options `specs`, calling `on_option` for
+// Walks `args` from `first` by the options `table`, calling `on_option` for
 // each option found. Returns the first problem.
 // `on_option` may set `done` to end the walk there (at a --help).
 template <typename F>
-problem walk(std::span<const std::string> args, size_t first, std::span<const option_spec> specs,
+problem walk(std::span<const std::string> args, size_t first, std::span<const option_entry> table,
              const std::string& where, const bool& done, F on_option) {
   for (size_t i = first; i < args.size() && !done; ++i) {
     const std::string& a = args[i];
@@ -273,12 +273,12 @@ problem walk(std::span<const std::string> args, size_t first, std::span<const op
       const size_t eq = a.find('=');
       const std::string name = a.substr(2, eq == std::string::npos ? eq : eq - 2);
       bool ambiguous = false;
-      const option_spec* spec = find_long(specs, name, ambiguous);
+      const option_entry* entry = find_long(table, name, ambiguous);
       if (ambiguous) return "ambiguous option " + quoted("--" + name) + where;
-      if (!spec) return "unknown option " + quoted("--" + name) + where;
-      const std::string canonical = "--" + std::string(spec->name);
+      if (!entry) return "unknown option " + quoted("--" + name) + where;
+      const std::string canonical = "--" + std::string(entry->name);
       std::string value;
-      if (spec->takes_value) {
+      if (entry->takes_value) {
         if (eq != std::string::npos)
           value = a.substr(eq + 1);
         else if (i + 1 < args.size())
@@ -288,15 +288,15 @@ problem walk(std::span<const std::string> args, size_t first, std::span<const op
       } else if (eq != std::string::npos) {
         return canonical + " " + quoted(a.substr(eq + 1)) + ": takes no value";
       }
-      if (problem p = on_option(*spec, value)) return p;
+      if (problem p = on_option(*entry, value)) return p;
       continue;
     }
     if (a.size() > 1 && a[0] == '-') {
       for (size_t j = 1; j < a.size() && !done; ++j) {
-        const option_spec* spec = find_short(specs, a[j]);
-        if (!spec) return "unknown option " + quoted(std::string("-") + a[j]) + where;
-        if (!spec->takes_value) {
-          if (problem p = on_option(*spec, "")) return p;
+        const option_entry* entry = find_short(table, a[j]);
+        if (!entry) return "unknown option " + quoted(std::string("-") + a[j]) + where;
+        if (!entry->takes_value) {
+          if (problem p = on_option(*entry, "")) return p;
           continue;
         }
         std::string value;
@@ -305,8 +305,8 @@ problem walk(std::span<const std::string> args, size_t first, std::span<const op
         else if (i + 1 < args.size())
           value = args[++i];
         else
-          return "--" + std::string(spec->name) + " needs a value";
-        if (problem p = on_option(*spec, value)) return p;
+          return "--" + std::string(entry->name) + " needs a value";
+        if (problem p = on_option(*entry, value)) return p;
         break;
       }
       continue;
@@ -328,18 +328,18 @@ parse_outcome parse_command_line(std::span<const std::string> args) {
   const std::string& first = args[0];
   if (first == "find" || first == "chart") {
     const command cmd = first == "find" ? command::find : command::chart;
-    const std::span<const option_spec> specs = cmd == command::find
-                                                   ? std::span<const option_spec>(kFindOptions)
-                                                   : std::span<const option_spec>(kChartOptions);
+    const std::span<const option_entry> table = cmd == command::find
+                                                    ? std::span<const option_entry>(kFindOptions)
+                                                    : std::span<const option_entry>(kChartOptions);
     o.what = cmd;
     bool help = false;
-    problem p = walk(args, 1, specs, " for " + first, help,
-                     [&](const option_spec& spec, const std::string& value) -> problem {
-                       if (spec.id == option_id::help) {
+    problem p = walk(args, 1, table, " for " + first, help,
+                     [&](const option_entry& entry, const std::string& value) -> problem {
+                       if (entry.id == option_id::help) {
                          help = true;
                          return std::nullopt;
                        }
-                       return apply(spec.id, spec.name, value, o);
+                       return apply(entry.id, entry.name, value, o);
                      });
     if (help && !p) {
       options h;
@@ -366,8 +366,8 @@ parse_outcome parse_command_line(std::span<const std::string> args) {
     std::optional<option_id> top;
     const bool done = false;
     problem p = walk(args.subspan(0, 1), 0, kTopOptions, "", done,
-                     [&](const option_spec& spec, const std::string&) -> problem {
-                       if (!top) top = spec.id;
+                     [&](const option_entry& entry, const std::string&) -> problem {
+                       if (!top) top = entry.id;
                        return std::nullopt;
                      });
     if (!p && top) {
