@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "lathe/piece_sort.h"
 #include "lathe/train_rank.h"
 
 namespace lathe {
@@ -105,27 +106,14 @@ class table_builder {
   ticker& tk_;
 };
 
-// Sorts in pieces so that the progress is asked in between; counts each
-// element sorted as done when `count` is set.
+// Sorts a table or a shape, asking the progress in between; counts each
+// element sorted as done when `count` is set. False when stopped.
 template <class T, class Less>
-bool sort_in_pieces(std::vector<T>& v, Less less, ticker& tk, bool count) {
-  const std::size_t n = v.size();
-  const std::size_t piece = std::size_t{1} << 15;
-  for (std::size_t b = 0; b < n; b += piece) {
-    std::sort(v.begin() + static_cast<std::ptrdiff_t>(b),
-              v.begin() + static_cast<std::ptrdiff_t>(std::min(b + piece, n)), less);
-    if (count) tk.add_done(static_cast<double>(std::min(piece, n - b)));
-    if (!tk.poll()) return false;
-  }
-  for (std::size_t w = piece; w < n; w *= 2) {
-    for (std::size_t b = 0; b + w < n; b += 2 * w) {
-      std::inplace_merge(v.begin() + static_cast<std::ptrdiff_t>(b),
-                         v.begin() + static_cast<std::ptrdiff_t>(b + w),
-                         v.begin() + static_cast<std::ptrdiff_t>(std::min(b + 2 * w, n)), less);
-      if (!tk.poll()) return false;
-    }
-  }
-  return true;
+bool sort_asking(std::vector<T>& v, Less less, ticker& tk, bool count) {
+  return sort_in_pieces(v, less, [&](std::size_t sorted) {
+    if (count) tk.add_done(static_cast<double>(sorted));
+    return tk.poll();
+  });
 }
 
 void check_teeth(const std::vector<int>& teeth) {
@@ -288,7 +276,7 @@ std::optional<split_tables> build_tables(split_tables t, ticker& tk) {
     v.reserve(static_cast<std::size_t>(t.multisets[k]));
     table_builder(t, v, tk).build(k);
     tk.add_done(static_cast<double>(v.size()));
-    if (tk.stopped() || !sort_in_pieces(v, entry_less{}, tk, true)) return std::nullopt;
+    if (tk.stopped() || !sort_asking(v, entry_less{}, tk, true)) return std::nullopt;
   }
   return t;
 }
@@ -477,7 +465,7 @@ class searcher {
             tk_.tick();
           }
         }
-        if (tk_.stopped() || !sort_in_pieces(shape, half_less{}, tk_, false)) return;
+        if (tk_.stopped() || !sort_asking(shape, half_less{}, tk_, false)) return;
         for (const half_set& dl : low[a]) {
           for (const half_set& vl : low[b]) {
             if ((dl.mask & vl.mask) != 0) continue;

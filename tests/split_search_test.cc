@@ -278,6 +278,29 @@ TEST(SplitSearch, BigToothCountsAtTenPairsStayExact) {
   EXPECT_EQ(pick.pick->drivers, std::vector<int>{32749});
 }
 
+TEST(SplitSearch, EveryWayGivesTheSameOnALargeList) {
+  // 30 gears at 3 pairs: tables, halves, and the table of 2 ending the
+  // branch and bound.
+  const split_limits tables;
+  const split_limits halves{0, tables.half_entries};
+  const split_limits tails{435 + 30, 0};
+  const std::vector<target_ratio> targets = {exact_target(60, 127),
+                                             inexact_target(std::acos(-1.0) * 8 / 25.4)};
+  for (const target_ratio& t : targets) {
+    std::vector<std::string> got;
+    for (const split_limits& l : {tables, halves, tails}) {
+      const auto prepared = prepare_split(kS30, 3, nullptr, l);
+      ASSERT_TRUE(prepared.has_value());
+      EXPECT_EQ(prepared->way[3], l.table_entries == 0  ? split_way::halves
+                                  : l.half_entries == 0 ? split_way::branch_and_bound
+                                                        : split_way::table);
+      got.push_back(show(find_trains_prepared(*prepared, t, {3, 12}, nullptr).trains));
+    }
+    EXPECT_EQ(got[0], got[1]);
+    EXPECT_EQ(got[0], got[2]);
+  }
+}
+
 TEST(SplitSearch, ChartPicksTheFewestPairsWithinElseTheNearest) {
   const std::vector<int> teeth = {20, 24, 33, 40, 50, 52, 60, 66};
   struct row {
