@@ -15,7 +15,6 @@ using namespace std::chrono_literals;
 // handler erases it, so it lives here.
 volatile sig_atomic_t g_shown_width = 0;
 
-constexpr auto kQuietTime = 500ms;
 constexpr auto kRefreshTime = 100ms;
 
 void write_stderr(const char* text, size_t size) {
@@ -43,8 +42,8 @@ void blank_out(int width) {
 
 }  // namespace
 
-progress_line::progress_line()
-    : terminal_(isatty(STDERR_FILENO) == 1), start_(clock::now()), last_(start_) {
+progress_line::progress_line(std::chrono::milliseconds quiet)
+    : terminal_(isatty(STDERR_FILENO) == 1), quiet_(quiet), start_(clock::now()), last_(start_) {
   g_shown_width = 0;
 }
 
@@ -53,7 +52,7 @@ progress_line::~progress_line() { erase(); }
 void progress_line::show(double share_done) {
   if (!terminal_) return;
   const auto now = clock::now();
-  if (now - start_ < kQuietTime) return;
+  if (now - start_ < quiet_) return;
   if (share_done < 0) share_done = 0;
   if (share_done > 1) share_done = 1;
   const int percent = static_cast<int>(share_done * 100.0);

@@ -9,12 +9,13 @@ namespace platform {
 
 /// While an object lives, show() keeps a line "toothset: 42 % done" on
 /// standard error, when standard error is a terminal and the work has run
-/// longer than half a second; elsewhere it shows nothing. erase() (and the
+/// longer than `quiet` (half a second unless told); elsewhere it shows
+/// nothing. erase() (and the
 /// destructor) take the line away, leaving the cursor where the line began.
 /// Only one may live at a time.
 class progress_line {
  public:
-  progress_line();
+  explicit progress_line(std::chrono::milliseconds quiet = std::chrono::milliseconds(500));
   ~progress_line();
   progress_line(const progress_line&) = delete;
   progress_line& operator=(const progress_line&) = delete;
@@ -28,6 +29,7 @@ class progress_line {
  private:
   using clock = std::chrono::steady_clock;
   bool terminal_ = false;
+  std::chrono::milliseconds quiet_;
   clock::time_point start_;
   clock::time_point last_;
   int last_percent_ = -1;

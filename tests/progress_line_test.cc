@@ -17,6 +17,7 @@
 #include <cstring>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/program_runner.h"
@@ -150,7 +151,86 @@ TEST(ProgressLine, CtrlCEndsAtOnceWithTheLineErased) {
   EXPECT_TRUE(run.settings_unchanged());
 }
 
-TEST(ProgressLine, ErasedBeforeTheOutputOfALongRun) {
+// The line itself, in this process, with standard error put on a fresh
+// pseudo-terminal for the test's time.
+class ProgressLineHere : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, nullptr), 0);
+    saved_ = dup(STDERR_FILENO);
+    dup2(slave_, STDERR_FILENO);
+  }
+  void TearDown() override {
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    close(slave_);
+    close(master_);
+  }
+  // What reached the terminal so far.
+  std::string screen() {
+    std::string s;
+    char buf[4096];
+    struct pollfd p = {master_, POLLIN, 0};
+    while (poll(&p, 1, 50) == 1) {
+      ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) break;
+      s.append(buf, static_cast<size_t>(n));
+    }
+    return s;
+  }
+  int master_ = -1, slave_ = -1, saved_ = -1;
+};
+
+TEST_F(ProgressLineHere, ShownAfterTheQuietTimeAndBlankedOut) {
+  {
+    platform::progress_line line(0ms);
+    line.show(0.424);
+    line.show(0.425);  // the same percentage: not written again
+    EXPECT_EQ(screen(), "\rtoothset: 42 % done");
+    line.erase();
+    EXPECT_EQ(screen(), "\r" + std::string(19, ' ') + "\r");
+    line.erase();  // nothing left to take away
+    line.show(1.5);
+  }
+  // The destructor takes the line away.
+  EXPECT_EQ(screen(), "\rtoothset: 100 % done\r" + std::string(20, ' ') + "\r");
+}
+
+TEST_F(ProgressLineHere, NothingWithinTheQuietTime) {
+  platform::progress_line line(std::chrono::hours(1));
+  line.show(0.5);
+  line.erase();
+  EXPECT_EQ(screen(), "");
+}
+
+TEST_F(ProgressLineHere, AtMostTenTimesASecond) {
+  platform::progress_line line(0ms);
+  line.show(0.1);
+  line.show(0.2);  // too soon after the first
+  EXPECT_EQ(screen(), "\rtoothset: 10 % done");
+  std::this_thread::sleep_for(150ms);
+  line.show(0.2);
+  EXPECT_EQ(screen(), "\rtoothset: 20 % done");
+}
+
+TEST(ProgressLine, NoTerminalNoLine) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  const int saved = dup(STDERR_FILENO);
+  dup2(p[1], STDERR_FILENO);
+  {
+    platform::progress_line line(0ms);
+    line.show(0.5);
+  }
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  close(p[1]);
+  char c;
+  EXPECT_EQ(read(p[0], &c, 1), 0);
+  close(p[0]);
+}
+
+TEST(ProgressLine, NoneLeftBeforeTheOutput) {
   temp_dir dir;
   dir.write("TOOTHSET.DAT", gears_up_to(219));
   pty_run run(dir, {"find", "-r", "0.4724409", "-p", "3", "-n", "1", "--csv"});
