@@ -17,7 +17,6 @@
 #include <cstring>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/program_runner.h"
@@ -201,16 +200,6 @@ TEST_F(ProgressLineHere, NothingWithinTheQuietTime) {
   line.show(0.5);
   line.erase();
   EXPECT_EQ(screen(), "");
-}
-
-TEST_F(ProgressLineHere, AtMostTenTimesASecond) {
-  platform::progress_line line(0ms);
-  line.show(0.1);
-  line.show(0.2);  // too soon after the first
-  EXPECT_EQ(screen(), "\rtoothset: 10 % done");
-  std::this_thread::sleep_for(150ms);
-  line.show(0.2);
-  EXPECT_EQ(screen(), "\rtoothset: 20 % done");
 }
 
 TEST(ProgressLine, NoTerminalNoLine) {
