@@ -28,7 +28,7 @@ std::string header(const options& o, const job& j, const target_ratio& t) {
     const std::string d = short_number(t.value, 10);
     s += f == d ? f : f + " = " + d;
   } else {
-    s += short_number(t.value, 10) + " (not a fraction)";
+    s += short_number(t.value, 10) + " (not exact)";
   }
   s += "\n";
   s += "gears:      " + std::to_string(j.teeth.size()) + ", " + trains_of(o.pairs) + "\n";

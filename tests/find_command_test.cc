@@ -174,7 +174,7 @@ TEST(FindCommand, InexactTargetAndAStoppedSearch) {
   command_result r =
       run_find(find_options({"find", "-t", "module1"}), lathe_job(), fake.functions(), nullptr);
   EXPECT_FALSE(fake.asked.exact);
-  EXPECT_NE(r.out.find("ratio:      0.9894780011 (not a fraction)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ratio:      0.9894780011 (not exact)\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("module 0.6316462"), std::string::npos) << r.out;
 
   search_functions stopping;
