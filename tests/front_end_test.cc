@@ -143,6 +143,31 @@ TEST(FrontEnd, Chart) {
   expect_runs(cases, std::size(cases));
 }
 
+TEST(FrontEnd, OptionsOverTheHeaderLines) {
+  const std::string gears = std::string("fixed: 2\n") + kLatheGears;
+  const cli_case cases[] = {
+      {{"find", "-t", "1.5mm", "-l", "3mm", "--fixed", "1/2", "-n", "2"},
+       "target:     thread 1.5 mm\n"
+       "leadscrew:  3 mm\n"
+       "fixed:      0.5\n"
+       "ratio:      1\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train        drivers  driven  ratio   pitch  error\n"
+       "   1  30:40-60:45  30 60    40 45       1  1.5 mm  exact\n"
+       "   2  40:30-45:60  40 45    30 60       1  1.5 mm  exact\n",
+       "",
+       0},
+      // 1.5 mm on 3 mm behind the header's 2: 1/4.
+      {{"find", "-t", "1.5mm", "-l", "3mm", "-n", "1", "--csv"},
+       "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n"
+       "1,2,\"30 35\",\"60 70\",30:60-35:70,0.25,1.5,0\n",
+       "",
+       0},
+  };
+  expect_runs(cases, std::size(cases), gears);
+}
+
 TEST(FrontEnd, HelpAndVersion) {
   const cli_case cases[] = {
       {{"--version"}, kVersionText, "", 0}, {{"-h"}, "", "", 0},          {{"--help"}, "", "", 0},
