@@ -306,10 +306,23 @@ class searcher {
     }
   }
 
-  const std::vector<scored_train>& kept() const { return kept_; }
+  // The kept trains, best first.
+  std::vector<scored_train> ranked() const {
+    std::vector<scored_train> r = kept_;
+    std::sort_heap(r.begin(), r.end(), rank_order{target_});
+    return r;
+  }
 
  private:
-  double threshold() const { return kept_.size() < best_ ? kInf : kept_.back().abs_error; }
+  struct rank_order {
+    const rank_target& target;
+    bool operator()(const scored_train& a, const scored_train& b) const {
+      return ranks_before(target, a, b);
+    }
+  };
+
+  // The |error| to beat: the last kept train's, once there are enough.
+  double threshold() const { return kept_.size() < best_ ? kInf : kept_.front().abs_error; }
 
   // Whether an estimated |error| is surely worse than every kept train.
   bool beyond(double est) const { return est > threshold() + kSlack * (1 + est); }
@@ -557,14 +570,14 @@ class searcher {
       vt[n] = t_.values[v_[n]];
     }
     scored_train s = score_train(target_, dt.data(), vt.data(), k_);
-    if (kept_.size() >= best_ && !ranks_before(target_, s, kept_.back())) return;
+    if (kept_.size() >= best_ && !ranks_before(target_, s, kept_.front())) return;
     settle_error(target_, s);
-    const auto at = std::upper_bound(kept_.begin(), kept_.end(), s,
-                                     [this](const scored_train& a, const scored_train& b) {
-                                       return ranks_before(target_, a, b);
-                                     });
-    kept_.insert(at, s);
-    if (kept_.size() > best_) kept_.pop_back();
+    if (kept_.size() >= best_) {
+      std::pop_heap(kept_.begin(), kept_.end(), rank_order{target_});
+      kept_.pop_back();
+    }
+    kept_.push_back(s);
+    std::push_heap(kept_.begin(), kept_.end(), rank_order{target_});
   }
 
   const split_tables& t_;
@@ -577,7 +590,7 @@ class searcher {
   int tail_ = 0;         // branch and bound: the size of the table that ends it
   double weight_ = 1.0;  // branch and bound: the units of work of one set of drivers
   double pd_ = 0;
-  std::vector<scored_train> kept_;
+  std::vector<scored_train> kept_;  // a heap, the last in rank on top
 };
 
 // The share of a combined preparation and search spent preparing.
@@ -611,13 +624,13 @@ split_result find_trains_prepared(const split_tables& tables, const target_ratio
     result.stopped = true;
     return result;
   }
-  searcher s(tables, rt, query.best, tk);
+  searcher s(tables, rt, std::min(query.best, kMaxBestTrains), tk);
   for (int k = 1; k <= query.max_pairs && !tk.stopped(); ++k) s.search(k);
   if (tk.stopped()) {
     result.stopped = true;
     return result;
   }
-  for (const scored_train& st : s.kept()) result.trains.push_back(to_train(rt, st));
+  for (const scored_train& st : s.ranked()) result.trains.push_back(to_train(rt, st));
   return result;
 }
 
@@ -658,8 +671,8 @@ chart_pick pick_for_chart_prepared(const split_tables& tables, const target_rati
       result.stopped = true;
       return result;
     }
-    if (!s.kept().empty()) {
-      train best = to_train(rt, s.kept().front());
+    if (!s.ranked().empty()) {
+      train best = to_train(rt, s.ranked().front());
       if (std::fabs(best.error_percent) <= accuracy_percent) {
         result.pick = std::move(best);
         result.within = true;
@@ -667,7 +680,7 @@ chart_pick pick_for_chart_prepared(const split_tables& tables, const target_rati
       }
     }
   }
-  if (!s.kept().empty()) result.pick = to_train(rt, s.kept().front());
+  if (!s.ranked().empty()) result.pick = to_train(rt, s.ranked().front());
   return result;
 }
 

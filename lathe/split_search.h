@@ -49,10 +49,16 @@ struct train {
 /// false stops the search promptly. May be empty.
 using progress_fn = std::function<bool(double share_done)>;
 
+/// The most trains `find_trains` returns: each kept train takes about a
+/// third of a kilobyte while the search runs.
+inline constexpr std::size_t kMaxBestTrains = 100000;
+
 /// What `find_trains` is asked for.
 struct split_query {
-  int max_pairs = 2;      ///< trains of 1 to this many pairs, 1 to 10
-  std::size_t best = 10;  ///< how many trains to return, at least 1
+  int max_pairs = 2;  ///< trains of 1 to this many pairs, 1 to 10
+  /// How many trains to return, at least 1; more than kMaxBestTrains are
+  /// taken as kMaxBestTrains.
+  std::size_t best = 10;
 };
 
 /// How the trains of one size are searched (see the top of this file).
