@@ -4,8 +4,8 @@
 // built-in thread series against one literal classic search of 3 pairs on
 // the same gears. At the end a table gives the times and the speed-ups.
 //
-//   build/bench/split_bench                               everything (the plain 4-pair runs take
-//   seconds) build/bench/split_bench --benchmark_filter=/split     the split search only
+//   build/bench/split_bench                            everything (some runs take seconds)
+//   build/bench/split_bench --benchmark_filter=/split  the split search only
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -123,16 +123,18 @@ struct find_case {
   target_ratio target;
   int pairs;
   bool plain;  // whether the plain enumeration is run too
+  bool once;   // the split search only once: it takes seconds
 };
 
 const std::vector<find_case>& find_cases() {
   static const std::vector<find_case> all = {
-      {"find S30 1.5mm on 8tpi 3 pairs", kS30, target_of("1.5mm", "8tpi"), 3, true},
-      {"find S30 module 1 on 8tpi 3 pairs", kS30, target_of("module1", "8tpi"), 3, true},
-      {"find S30 1.5mm on 8tpi 4 pairs", kS30, target_of("1.5mm", "8tpi"), 4, true},
-      {"find S30 module 1 on 8tpi 4 pairs", kS30, target_of("module1", "8tpi"), 4, true},
-      {"find S200 module 1 on 8tpi 2 pairs", s200(), target_of("module1", "8tpi"), 2, false},
-      {"find S30 module 1 on 8tpi 5 pairs", kS30, target_of("module1", "8tpi"), 5, false},
+      {"find S30 1.5mm on 8tpi 3 pairs", kS30, target_of("1.5mm", "8tpi"), 3, true, false},
+      {"find S30 module 1 on 8tpi 3 pairs", kS30, target_of("module1", "8tpi"), 3, true, false},
+      {"find S30 1.5mm on 8tpi 4 pairs", kS30, target_of("1.5mm", "8tpi"), 4, true, false},
+      {"find S30 module 1 on 8tpi 4 pairs", kS30, target_of("module1", "8tpi"), 4, true, false},
+      {"find S200 module 1 on 8tpi 2 pairs", s200(), target_of("module1", "8tpi"), 2, false, false},
+      {"find S30 module 1 on 8tpi 5 pairs", kS30, target_of("module1", "8tpi"), 5, false, false},
+      {"find S30 module 1 on 8tpi 10 pairs", kS30, target_of("module1", "8tpi"), 10, false, true},
   };
   return all;
 }
@@ -265,10 +267,10 @@ class speedup_reporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   for (const find_case& c : find_cases()) {
-    benchmark::RegisterBenchmark((std::string(c.name) + "/split").c_str(),
-                                 [&c](benchmark::State& s) { run_split(s, c); })
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    auto* split = benchmark::RegisterBenchmark((std::string(c.name) + "/split").c_str(),
+                                               [&c](benchmark::State& s) { run_split(s, c); });
+    split->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (c.once) split->Iterations(1);
     if (c.plain) {
       // Once: the 4-pair runs take seconds.
       benchmark::RegisterBenchmark((std::string(c.name) + "/plain").c_str(),

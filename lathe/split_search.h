@@ -14,8 +14,14 @@
 //   low half-train (drivers and driven among the low counts) and a high one;
 //   the high half-trains of each shape are sorted by ratio, and for each low
 //   half-train those nearest to what it leaves of the target are walked;
-// - branch and bound over the driven sets for each set of drivers, in
-//   constant memory.
+// - branch and bound over the driven sets for each set of drivers, ending
+//   in the largest table below the size, in memory that does not grow with
+//   the size.
+// With the default limits the tables and a shape take at most about 200 MB
+// each (30 gears at 10 pairs: about 170 MB in all; at 4 pairs: a few MB).
+// Errors are compared exactly for exact targets, as doubles of
+// `error_percent` for inexact ones. A prepared `split_tables` is only read
+// by the searches, so that several may share it at once.
 #ifndef TOOTHSET_LATHE_SPLIT_SEARCH_H_
 #define TOOTHSET_LATHE_SPLIT_SEARCH_H_
 
