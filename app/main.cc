@@ -1,20 +1,24 @@
 // toothset: finds the trains of change gear pairs that give a required
-// ratio, from the gears listed in TOOTHSET.DAT, into the report TOOTHSET.OUT.
+// ratio, from the gears listed in TOOTHSET.DAT, into the report TOOTHSET.OUT;
+// with arguments, `toothset find` and `toothset chart` for a machinist.
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "app/driver.h"
 #include "app/settings_dialogue.h"
+#include "lathe/front_end.h"
 #include "platform/console.h"
 #include "platform/disk.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 
-int main() {
+int main(int argc, char** argv) {
   // Before anything is opened: a closed standard output must not become
-  // the report.
+  // the report, nor the front end's output a file it opens.
   platform::open_standard_descriptors();
+  // Any argument selects the machinist's front end; none, the classic run.
+  if (argc > 1) return lathe::main_with_arguments(argc, argv);
   platform::fail_writes_beyond_size_limit();
   platform::real_disk_interface disk;
   platform::real_console console;

@@ -59,6 +59,10 @@ run_result run_toothset(const temp_dir& dir, const std::string& input, const run
 
 run_result run_program(const temp_dir& dir, const char* binary, const std::string& input,
                        const run_options& options) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(binary));
+  for (const std::string& a : options.args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe2(in_pipe, O_CLOEXEC) || pipe2(out_pipe, O_CLOEXEC) || pipe2(err_pipe, O_CLOEXEC))
     throw std::runtime_error("pipe failed");
@@ -69,6 +73,10 @@ run_result run_program(const temp_dir& dir, const char* binary, const std::strin
     dup2(in_pipe[0], 0);
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
+    if (options.output_file) {
+      int fd = open(options.output_file, O_WRONLY | O_CLOEXEC);
+      if (fd < 0 || dup2(fd, 1) < 0) _exit(125);
+    }
     // A pipe that landed on 0, 1 or 2 (the runner started with one of them
     // closed) was not moved by dup2 and still closes on exec.
     for (int fd = 0; fd < 3; ++fd) fcntl(fd, F_SETFD, 0);
@@ -93,7 +101,7 @@ run_result run_program(const temp_dir& dir, const char* binary, const std::strin
     if (options.file_size_limit) limit(RLIMIT_FSIZE, options.file_size_limit);
     if (options.cpu_seconds) limit(RLIMIT_CPU, options.cpu_seconds);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
-    execl(binary, binary, static_cast<char*>(nullptr));
+    execv(binary, argv.data());
     _exit(127);
   }
   close(in_pipe[0]);
@@ -165,6 +173,14 @@ run_result run_program(const temp_dir& dir, const char* binary, const std::strin
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.report = dir.read("TOOTHSET.OUT");
   return result;
+}
+
+run_result run_toothset_with(const temp_dir& dir, const std::vector<std::string>& args,
+                             const std::string& input, const char* output_file) {
+  run_options options;
+  options.args = args;
+  options.output_file = output_file;
+  return run_program(dir, TOOTHSET_BINARY, input, options);
 }
 
 run_result run_with_gears(const std::string& gear_file, const std::string& input) {

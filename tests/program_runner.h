@@ -5,6 +5,7 @@
 #define TOOTHSET_TESTS_PROGRAM_RUNNER_H_
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -47,6 +48,11 @@ struct run_options {
   bool close_output = false;
   /// Whether standard input and error are closed too (<&- 2>&-).
   bool close_input_and_errors = false;
+  /// The program's arguments, after its name.
+  std::vector<std::string> args;
+  /// A file that standard output goes to (opened for writing, e.g.
+  /// /dev/full) instead of being collected; none when null.
+  const char* output_file = nullptr;
 };
 
 /// Runs toothset in `dir` with `input` piped to its standard input, with no
@@ -57,6 +63,12 @@ run_result run_toothset(const temp_dir& dir, const std::string& input,
 /// As run_toothset, for the program `binary`.
 run_result run_program(const temp_dir& dir, const char* binary, const std::string& input,
                        const run_options& options = {});
+
+/// Runs toothset in `dir` with the arguments `args` and `input` on its
+/// standard input. With `output_file`, standard output goes to that file
+/// instead of being collected.
+run_result run_toothset_with(const temp_dir& dir, const std::vector<std::string>& args,
+                             const std::string& input = "", const char* output_file = nullptr);
 
 /// Writes `gear_file` as TOOTHSET.DAT into a fresh directory and runs
 /// toothset there with `input`.

@@ -1,0 +1,115 @@
+// Fuzzes the front end's inputs: the command line and the gear list come
+// from the fuzzer (the arguments separated by NUL bytes, then a 0x01 byte,
+// then the file), the split search is a fake that hands back one train.
+// Checked: the exit status is one of the documented ones, standard output
+// is written only on success, every message line ends, and every number
+// that reads as exact is the reduced fraction its double is rounded from.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "lathe/front_end.h"
+#include "lathe/quantity.h"
+#include "platform/disk.h"
+
+namespace {
+
+class memory_disk : public platform::disk_interface {
+ public:
+  explicit memory_disk(const std::string& data) : data_(data) {}
+  std::unique_ptr<platform::input_file> open_for_reading(const char* name) override {
+    if (std::string(name) != "TOOTHSET.DAT") return nullptr;
+    return std::make_unique<reader>(data_);
+  }
+  std::unique_ptr<platform::output_file> open_for_writing(const char*) override { return nullptr; }
+
+ private:
+  class reader : public platform::input_file {
+   public:
+    explicit reader(const std::string& data) : data_(data) {}
+    long read(char* buf, size_t size) override {
+      size_t n = std::min(size, data_.size() - pos_);
+      std::memcpy(buf, data_.data() + pos_, n);
+      pos_ += n;
+      return static_cast<long>(n);
+    }
+
+   private:
+    const std::string& data_;
+    size_t pos_ = 0;
+  };
+  const std::string& data_;
+};
+
+void check_number(const std::string& text) {
+  const lathe::number_reading r = lathe::read_number(text);
+  if (r.error != lathe::number_error::none) return;
+  if (!(r.value.value > 0) || !std::isfinite(r.value.value)) __builtin_trap();
+  if (r.value.exact) {
+    const lathe::fraction f = r.value.exact_value;
+    if (f.den == 0 || std::gcd(f.num, f.den) != 1) __builtin_trap();
+    if (lathe::to_double(f) != r.value.value) __builtin_trap();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const size_t split = bytes.find('\x01');
+  const std::string line = bytes.substr(0, split);
+  const std::string file = split == std::string::npos ? "" : bytes.substr(split + 1);
+  std::vector<std::string> args;
+  size_t start = 0;
+  for (;;) {
+    const size_t nul = line.find('\0', start);
+    args.push_back(line.substr(start, nul == std::string::npos ? nul : nul - start));
+    if (nul == std::string::npos) break;
+    start = nul + 1;
+  }
+  if (args.size() > 32) return 0;
+  for (const std::string& a : args) check_number(a);
+
+  memory_disk disk(file);
+  std::string out, err;
+  lathe::front_end_env env{
+      disk,
+      [&out](std::string_view text, std::string&) {
+        out += text;
+        return true;
+      },
+      [&err](std::string_view text) { err += text; },
+      {},
+      nullptr,
+  };
+  lathe::train t;
+  t.drivers = {40};
+  t.driven = {127};
+  t.ratio = 40.0 / 127.0;
+  t.error_percent = 1.0;
+  env.search.find = [&t](const std::vector<int>& teeth, const lathe::target_ratio& target,
+                         const lathe::split_query& q, const lathe::progress_fn&) {
+    if (teeth.empty() || !(target.value > 0) || q.best < 1 || q.max_pairs < 1 || q.max_pairs > 10)
+      __builtin_trap();
+    return lathe::split_result{{t}, false};
+  };
+  env.search.pick = [&t](const std::vector<int>& teeth, const lathe::target_ratio& target,
+                         int pairs, double accuracy, const lathe::progress_fn&) {
+    if (teeth.empty() || !(target.value > 0) || pairs < 1 || pairs > 10 || !(accuracy >= 0))
+      __builtin_trap();
+    lathe::chart_pick p;
+    p.pick = t;
+    return p;
+  };
+  if (args.empty() || args[0].empty()) args.insert(args.begin(), "find");
+  const int status = lathe::run_front_end(args, env);
+  if (status != 0 && status != 1 && status != 2) __builtin_trap();
+  if (status != 0 && !out.empty()) __builtin_trap();
+  if (!err.empty() && err.back() != '\n') __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,138 @@
+#include "lathe/front_end.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "lathe/chart_command.h"
+#include "lathe/command_line.h"
+#include "lathe/find_command.h"
+#include "lathe/gear_file.h"
+#include "platform/interrupt.h"
+#include "platform/progress_line.h"
+#include "platform/std_streams.h"
+
+namespace lathe {
+namespace {
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+int usage_error(front_end_env& env, const std::string& message, const std::string& hint) {
+  env.write_err(message + "\n" + hint + "\n");
+  return kStatusUsage;
+}
+
+int write_result(front_end_env& env, const std::string& text) {
+  std::string reason;
+  if (env.write_out(text, reason)) return kStatusOk;
+  env.write_err("toothset: cannot write the output: " + reason + "\n");
+  return kStatusFailed;
+}
+
+class progress_line_display : public progress_display {
+ public:
+  void show(double share_done) override { line_.show(share_done); }
+  void erase() override { line_.erase(); }
+
+ private:
+  platform::progress_line line_;
+};
+
+// The split search of the program. The rows of a chart all search the
+// same gears for the same sizes, so the list is prepared once, at the first
+// row, and kept for the others.
+search_functions program_search() {
+  auto prepared = std::make_shared<std::optional<split_tables>>();
+  search_functions s;
+  s.find = find_trains;
+  s.pick = [prepared](const std::vector<int>& teeth, const target_ratio& target, int max_pairs,
+                      double accuracy, const progress_fn& progress) {
+    if (!*prepared) {
+      // The preparation counts as the start of the first row.
+      *prepared = prepare_split(teeth, max_pairs,
+                                [&progress](double) { return !progress || progress(0.0); });
+      if (!*prepared) {
+        chart_pick stopped;
+        stopped.stopped = true;
+        return stopped;
+      }
+    }
+    return pick_for_chart_prepared(**prepared, target, max_pairs, accuracy, progress);
+  };
+  return s;
+}
+
+}  // namespace
+
+int run_front_end(std::span<const std::string> args, front_end_env& env) {
+  const parse_outcome parsed = parse_command_line(args);
+  if (!parsed.error.empty()) return usage_error(env, parsed.error, parsed.hint);
+  const options& o = parsed.value;
+  if (o.what == command::help) return write_result(env, help_text(o.help_for));
+  if (o.what == command::version) return write_result(env, kVersionText);
+
+  gear_file file;
+  const gear_file_status status = read_gear_file(env.disk, o.gears, file);
+  for (const std::string& w : file.warnings) env.write_err("toothset: " + w + "\n");
+  if (status == gear_file_status::cannot_read) {
+    env.write_err("toothset: cannot read the gear list " + quoted(o.gears) + "\n");
+    return kStatusFailed;
+  }
+  if (status == gear_file_status::no_gears) {
+    env.write_err("toothset: no usable gear in the gear list " + quoted(o.gears) + "\n");
+    return kStatusFailed;
+  }
+
+  job j;
+  j.teeth = file.teeth;
+  j.leadscrew = o.leadscrew ? o.leadscrew : file.leadscrew;
+  if (o.fixed)
+    j.fixed = *o.fixed;
+  else if (file.fixed)
+    j.fixed = *file.fixed;
+
+  const bool needs_leadscrew = o.what == command::chart || o.thread.has_value();
+  if (needs_leadscrew && !j.leadscrew) {
+    const std::string what =
+        o.what == command::chart ? std::string("chart") : "--thread " + quoted(o.thread_text);
+    return usage_error(env,
+                       "toothset: " + what + ": no leadscrew; give --leadscrew PITCH or a " +
+                           "\"leadscrew:\" line before STARTOFDATA in " + quoted(o.gears),
+                       std::string("Try 'toothset ") +
+                           (o.what == command::chart ? "chart" : "find") + " --help'.");
+  }
+
+  progress_fn progress = [&env](double share) {
+    if (env.progress) env.progress->show(share);
+    return true;
+  };
+  const command_result result = o.what == command::find ? run_find(o, j, env.search, progress)
+                                                        : run_chart(o, j, env.search, progress);
+  if (env.progress) env.progress->erase();
+  if (result.stopped) return kStatusStopped;
+  if (!result.error.empty())
+    return usage_error(env, "toothset: " + result.error,
+                       std::string("Try 'toothset ") +
+                           (o.what == command::chart ? "chart" : "find") + " --help'.");
+  if (!result.notes.empty()) env.write_err(result.notes);
+  return write_result(env, result.out);
+}
+
+int main_with_arguments(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  platform::real_disk_interface disk;
+  platform::exit_on_interrupt interrupt;
+  progress_line_display progress;
+  front_end_env env{
+      disk,
+      [](std::string_view text, std::string& reason) {
+        return platform::write_standard_output(text, &reason);
+      },
+      [](std::string_view text) { platform::write_standard_error(text); },
+      program_search(),
+      &progress,
+  };
+  return run_front_end(args, env);
+}
+
+}  // namespace lathe

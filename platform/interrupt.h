@@ -1,0 +1,28 @@
+// Ctrl-C during the front end's work: the program ends at once.
+#ifndef TOOTHSET_PLATFORM_INTERRUPT_H_
+#define TOOTHSET_PLATFORM_INTERRUPT_H_
+
+namespace platform {
+
+/// The exit status of a program ended by Ctrl-C.
+inline constexpr int kInterruptedStatus = 130;
+
+/// While an object lives, an interrupt (SIGINT, Ctrl-C) takes the progress
+/// line away and ends the program at once with kInterruptedStatus, writing
+/// nothing more; the terminal's settings are never changed, so it stays as
+/// it was. An interrupt that the program was started with ignored stays
+/// ignored. The former handling comes back when the object goes.
+class exit_on_interrupt {
+ public:
+  exit_on_interrupt();
+  ~exit_on_interrupt();
+  exit_on_interrupt(const exit_on_interrupt&) = delete;
+  exit_on_interrupt& operator=(const exit_on_interrupt&) = delete;
+
+ private:
+  bool installed_ = false;
+};
+
+}  // namespace platform
+
+#endif  // TOOTHSET_PLATFORM_INTERRUPT_H_

@@ -1,0 +1,24 @@
+// Whole texts to standard output and standard error, written straight to
+// the file descriptors, with the outcome told.
+#ifndef TOOTHSET_PLATFORM_STD_STREAMS_H_
+#define TOOTHSET_PLATFORM_STD_STREAMS_H_
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// Writes all of `text` to standard output. Returns false, with `error`
+/// (when given) set to the system's reason, when it could not all be written
+/// (a full disk, a closed pipe whose signal is ignored).
+bool write_standard_output(std::string_view text, std::string* error = nullptr);
+
+/// Writes `text` to standard error, as far as it goes.
+void write_standard_error(std::string_view text);
+
+/// True when standard error is a terminal.
+bool standard_error_is_terminal();
+
+}  // namespace platform
+
+#endif  // TOOTHSET_PLATFORM_STD_STREAMS_H_

@@ -1,0 +1,117 @@
+// chart's rows on a fake pick: their order, the table, the CSV and the
+// progress over all rows.
+#include "lathe/chart_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lathe {
+namespace {
+
+// Picks 40:127 for every target, within when the target is below 0.5, and
+// no train at all for targets above 2; reports each row half done.
+search_functions fake_pick(std::vector<double>* targets, std::vector<double>* accuracies) {
+  search_functions s;
+  s.pick = [=](const std::vector<int>&, const target_ratio& t, int, double accuracy,
+               const progress_fn& progress) {
+    targets->push_back(t.value);
+    accuracies->push_back(accuracy);
+    if (progress) progress(0.5);
+    chart_pick p;
+    if (t.value > 2) return p;
+    train tr;
+    tr.drivers = {40};
+    tr.driven = {127};
+    tr.ratio = 40.0 / 127.0;
+    tr.error_percent = (tr.ratio - t.value) * 100 / t.value;
+    tr.exact = t.exact && t.num == 40 && t.den == 127;
+    p.pick = tr;
+    p.within = t.value < 0.5;
+    return p;
+  };
+  return s;
+}
+
+options chart_options(std::vector<std::string> args) {
+  parse_outcome p = parse_command_line(args);
+  EXPECT_EQ(p.error, "");
+  return p.value;
+}
+
+job lathe_job(const char* leadscrew = "8tpi") {
+  job j;
+  j.teeth = {40, 127};
+  j.leadscrew = read_pitch(leadscrew).value;
+  return j;
+}
+
+TEST(ChartCommand, RowsInTheOrderGiven) {
+  std::vector<double> targets, accuracies, shares;
+  const command_result r =
+      run_chart(chart_options({"chart", "-s", "me,ba", "--threads", "1mm,4tpi"}), lathe_job(),
+                fake_pick(&targets, &accuracies), [&](double s) {
+                  shares.push_back(s);
+                  return true;
+                });
+  ASSERT_EQ(targets.size(), 2u + 11u + 2u);
+  EXPECT_DOUBLE_EQ(targets[0], 0.25);              // 32 TPI on 8 TPI
+  EXPECT_DOUBLE_EQ(targets[2], 1.0 * 8 / 25.4);    // 0BA, 1 mm
+  EXPECT_DOUBLE_EQ(targets[12], 0.35 * 8 / 25.4);  // 10BA
+  EXPECT_DOUBLE_EQ(targets[14], 2.0);              // 4 TPI
+  EXPECT_EQ(accuracies[0], kChartAccuracy);
+  ASSERT_EQ(shares.size(), 15u);
+  EXPECT_DOUBLE_EQ(shares[0], 0.5 / 15);
+  EXPECT_DOUBLE_EQ(shares[14], 14.5 / 15);
+  EXPECT_EQ(r.out.substr(0, r.out.find("\nme ")),
+            "leadscrew:  8 tpi\n"
+            "gears:      2, trains of 1 to 2 pairs\n"
+            "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+            "\n"
+            "series   thread  pitch    train   drivers  driven         ratio      cuts     error  "
+            "within");
+}
+
+TEST(ChartCommand, Table) {
+  std::vector<double> targets, accuracies;
+  const command_result r =
+      run_chart(chart_options({"chart", "--threads", "1.2mm,10mm,32tpi", "-a", "0.5", "-p", "3"}),
+                lathe_job(), fake_pick(&targets, &accuracies), nullptr);
+  EXPECT_EQ(accuracies[0], 0.5);
+  EXPECT_EQ(r.out,
+            "leadscrew:  8 tpi\n"
+            "gears:      2, trains of 1 to 3 pairs\n"
+            "accuracy:   0.5 %: the fewest pairs within it, else the nearest train\n"
+            "\n"
+            "series   thread  pitch   train   drivers  driven         ratio      cuts     error  "
+            "within\n"
+            "threads  1.2mm   1.2 mm  40:127  40       127     0.3149606299      1 mm  -16.67 %  "
+            "yes\n"
+            "threads  10mm    10 mm   -                                                          "
+            "no\n"
+            "threads  32tpi   32 tpi  40:127  40       127     0.3149606299  25.4 tpi  +25.98 %  "
+            "yes\n");
+}
+
+TEST(ChartCommand, CsvQuotesNamesWithBlanks) {
+  std::vector<double> targets, accuracies;
+  job j = lathe_job("3mm");
+  j.fixed = exactly({1, 2});
+  const command_result r = run_chart(chart_options({"chart", "-s", "unc", "--csv"}), j,
+                                     fake_pick(&targets, &accuracies), nullptr);
+  EXPECT_DOUBLE_EQ(targets[0], 25.4 / 64 / 3 * 2);
+  const std::string head =
+      "series,thread,pitch,pairs,drivers,driven,train,ratio,achieved,error_percent,within\n";
+  ASSERT_EQ(r.out.substr(0, head.size()), head);
+  EXPECT_NE(r.out.find("\nunc,#1,64tpi,1,40,127,40:127,0.31496062992125984,"
+                       "53.763333333333335,+19.040238080476158,yes\n"),
+            std::string::npos)
+      << r.out;
+  // From 8 TPI on the ratios are beyond what the fake picks.
+  EXPECT_NE(r.out.find("\nunc,\"1 1/8\",7tpi,,,,,,,,no\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nunc,2,4.5tpi,,,,,,,,no\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace lathe

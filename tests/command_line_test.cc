@@ -1,0 +1,176 @@
+#include "lathe/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lathe {
+namespace {
+
+parse_outcome parse(std::vector<std::string> args) { return parse_command_line(args); }
+
+TEST(CommandLine, OptionForms) {
+  // Every way of giving a value means the same.
+  const std::vector<std::vector<std::string>> forms = {
+      {"find", "--ratio=127/60", "--pairs=3", "--best=4", "--gears=G.DAT"},
+      {"find", "--ratio", "127/60", "--pairs", "3", "--best", "4", "--gears", "G.DAT"},
+      {"find", "-r", "127/60", "-p", "3", "-n", "4", "-g", "G.DAT"},
+      {"find", "-r127/60", "-p3", "-n4", "-gG.DAT"},
+      {"find", "--rat", "127/60", "--pa=3", "--be", "4", "--g", "G.DAT"},
+      {"find", "-p", "2", "-r", "1", "-p", "3", "-n4", "-r", "127/60", "-gG.DAT", "--"},
+  };
+  for (const auto& args : forms) {
+    parse_outcome p = parse(args);
+    ASSERT_EQ(p.error, "") << args[1];
+    EXPECT_EQ(p.value.what, command::find);
+    ASSERT_TRUE(p.value.ratio);
+    EXPECT_EQ(p.value.ratio->exact_value, (fraction{127, 60}));
+    EXPECT_EQ(p.value.pairs, 3);
+    EXPECT_EQ(p.value.best, 4u);
+    EXPECT_EQ(p.value.gears, "G.DAT");
+    EXPECT_FALSE(p.value.csv);
+  }
+}
+
+TEST(CommandLine, Defaults) {
+  parse_outcome p = parse({"find", "-t", "1.5mm"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.value.gears, "TOOTHSET.DAT");
+  EXPECT_EQ(p.value.pairs, 2);
+  EXPECT_EQ(p.value.best, 10u);
+  EXPECT_FALSE(p.value.accuracy);
+  EXPECT_FALSE(p.value.leadscrew);
+  EXPECT_FALSE(p.value.fixed);
+  EXPECT_EQ(p.value.thread_text, "1.5mm");
+
+  p = parse({"chart", "-s", "unc,metric-fine", "--threads=0.5mm,module1", "-a0.5", "--csv", "-l",
+             "3mm", "--fixed", "1/2"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.value.series, (std::vector<std::string>{"unc", "metric-fine"}));
+  ASSERT_EQ(p.value.threads.size(), 2u);
+  EXPECT_EQ(p.value.threads[1].text, "module1");
+  EXPECT_EQ(p.value.threads[1].value.unit, pitch_unit::module);
+  EXPECT_EQ(*p.value.accuracy, 0.5);
+  EXPECT_TRUE(p.value.csv);
+  EXPECT_EQ(p.value.fixed->exact_value, (fraction{1, 2}));
+  EXPECT_EQ(p.value.leadscrew->unit, pitch_unit::mm);
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  struct help_case {
+    std::vector<std::string> args;
+    command what;
+    std::optional<command> help_for;
+  } cases[] = {
+      {{"-h"}, command::help, std::nullopt},
+      {{"--help"}, command::help, std::nullopt},
+      {{"--he"}, command::help, std::nullopt},
+      {{"--version"}, command::version, std::nullopt},
+      {{"find", "--help"}, command::help, command::find},
+      {{"find", "-r", "2", "-h", "--bogus"}, command::help, command::find},
+      {{"chart", "-h"}, command::help, command::chart},
+  };
+  for (const help_case& c : cases) {
+    parse_outcome p = parse(c.args);
+    ASSERT_EQ(p.error, "") << c.args[0];
+    EXPECT_EQ(p.value.what, c.what);
+    EXPECT_EQ(p.value.help_for, c.help_for);
+  }
+  EXPECT_NE(help_text(std::nullopt).find("toothset find"), std::string::npos);
+  EXPECT_NE(help_text(command::find).find("--thread PITCH"), std::string::npos);
+  EXPECT_NE(help_text(command::chart).find("metric-coarse"), std::string::npos);
+}
+
+TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
+  struct error_case {
+    std::vector<std::string> args;
+    const char* error;
+    const char* hint = "Try 'toothset find --help'.";
+  } cases[] = {
+      {{"grind"}, "toothset: unknown command \"grind\"", "Try 'toothset --help'."},
+      {{"--bogus"}, "toothset: unknown option \"--bogus\"", "Try 'toothset --help'."},
+      {{"-g", "X", "find"}, "toothset: unknown option \"-g\"", "Try 'toothset --help'."},
+      {{"find", "-t", "1.5mm", "--bogus"}, "toothset: unknown option \"--bogus\" for find"},
+      {{"find", "-t", "1.5mm", "-x"}, "toothset: unknown option \"-x\" for find"},
+      {{"find", "-r", "2", "--series", "unc"}, "toothset: unknown option \"--series\" for find"},
+      {{"chart", "-s", "unc", "-t", "2mm"},
+       "toothset: unknown option \"-t\" for chart",
+       "Try 'toothset chart --help'."},
+      {{"find", "-r", "2", "-p"}, "toothset: --pairs needs a value"},
+      {{"find", "-r", "2", "--best"}, "toothset: --best needs a value"},
+      {{"find", "-r", "2", "--csv=yes"}, "toothset: --csv \"yes\": takes no value"},
+      {{"find", "-r", "2", "extra"}, "toothset: unexpected argument \"extra\""},
+      {{"find", "-r", "2", "--", "-p"}, "toothset: unexpected argument \"-p\""},
+      {{"find", "-t", "1.5"},
+       "toothset: --thread \"1.5\": the pitch needs its unit (such as 1.5mm, 20tpi, module1.5, "
+       "dp16)"},
+      {{"find", "-t", "1.5 furlong"},
+       "toothset: --thread \"1.5 furlong\": not a pitch (such as 1.5mm, 20tpi, module1.5, dp16)"},
+      {{"find", "-t", "0mm"}, "toothset: --thread \"0mm\": the pitch must be above 0"},
+      {{"find", "-t", "-2tpi"}, "toothset: --thread \"-2tpi\": the pitch must be above 0"},
+      {{"find", "-t", "nan mm"},
+       "toothset: --thread \"nan mm\": the pitch must be a finite number"},
+      {{"find", "-t", "3/0mm"}, "toothset: --thread \"3/0mm\": a fraction over 0"},
+      {{"find", "-r", "0"}, "toothset: --ratio \"0\": the ratio must be above 0"},
+      {{"find", "-r", "-0.5"}, "toothset: --ratio \"-0.5\": the ratio must be above 0"},
+      {{"find", "-r", "inf"}, "toothset: --ratio \"inf\": the ratio must be a finite number"},
+      {{"find", "-r", "127/0"}, "toothset: --ratio \"127/0\": a fraction over 0"},
+      {{"find", "-r", "x"},
+       "toothset: --ratio \"x\": not a ratio (a decimal such as 0.472441 or a fraction such as "
+       "127/60)"},
+      {{"find", "-r", "2", "-l", "module2"},
+       "toothset: --leadscrew \"module2\": a leadscrew's pitch is in mm or tpi"},
+      {{"find", "-r", "2", "-l", "8"},
+       "toothset: --leadscrew \"8\": the pitch needs its unit (such as 1.5mm, 20tpi, module1.5, "
+       "dp16)"},
+      {{"find", "-r", "2", "--fixed", "0"}, "toothset: --fixed \"0\": the ratio must be above 0"},
+      {{"find", "-r", "2", "-p", "0"}, "toothset: --pairs \"0\": a train has 1 to 10 pairs"},
+      {{"find", "-r", "2", "-p", "11"}, "toothset: --pairs \"11\": a train has 1 to 10 pairs"},
+      {{"find", "-r", "2", "-p", "two"}, "toothset: --pairs \"two\": a train has 1 to 10 pairs"},
+      {{"find", "-r", "2", "-n", "0"}, "toothset: --best \"0\": N must be at least 1"},
+      {{"find", "-r", "2", "-n", "99999999999999999999999"},
+       "toothset: --best \"99999999999999999999999\": N is too large"},
+      {{"find", "-r", "2", "-n", "-3"},
+       "toothset: --best \"-3\": N must be a whole number of at least 1"},
+      {{"find", "-r", "2", "-a", "-0.1"},
+       "toothset: --accuracy \"-0.1\": the accuracy must not be negative"},
+      {{"find", "-r", "2", "-a", "lots"},
+       "toothset: --accuracy \"lots\": not an accuracy in percent (such as 0.1)"},
+      {{"find", "-r", "2", "-g", ""}, "toothset: --gears \"\": the gear list needs a file name"},
+      {{"find", "-r", "2", "-t", "1mm"},
+       "toothset: --ratio \"2\": give --thread or --ratio, not both"},
+      {{"find"}, "toothset: find needs a target: --thread PITCH or --ratio R"},
+      {{"chart"},
+       "toothset: chart needs --series LIST or --threads LIST",
+       "Try 'toothset chart --help'."},
+      {{"chart", "-s", "unc,whit"},
+       "toothset: --series \"whit\": no such series (metric-coarse, metric-fine, unc, unf, bsw, "
+       "bsf, bsp, npt, ba, me)",
+       "Try 'toothset chart --help'."},
+      {{"chart", "--threads", "0.5mm,,1mm"},
+       "toothset: --threads \"\": not a pitch (such as 1.5mm, 20tpi, module1.5, dp16)",
+       "Try 'toothset chart --help'."},
+      {{"chart", "--threads", "0.5mm,20"},
+       "toothset: --threads \"20\": the pitch needs its unit (such as 1.5mm, 20tpi, module1.5, "
+       "dp16)",
+       "Try 'toothset chart --help'."},
+  };
+  for (const error_case& c : cases) {
+    parse_outcome p = parse(c.args);
+    EXPECT_EQ(p.error, c.error);
+    EXPECT_EQ(p.hint, c.hint) << c.error;
+  }
+}
+
+TEST(CommandLine, AccuracyMayCarryAPercentSign) {
+  parse_outcome p = parse({"find", "-r", "2", "-a", "0.05%"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(*p.value.accuracy, 0.05);
+  p = parse({"find", "-r", "2", "-a", "0"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(*p.value.accuracy, 0.0);
+}
+
+}  // namespace
+}  // namespace lathe

@@ -1,0 +1,305 @@
+// The front end as a user meets it: the built program run with a command
+// line in a fresh directory with its own gear list; standard output,
+// standard error and the exit status compared whole, and no report file
+// left behind.
+#include "lathe/front_end.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lathe/command_line.h"
+#include "tests/program_runner.h"
+
+namespace lathe {
+namespace {
+
+using testing_support::run_result;
+using testing_support::run_toothset_with;
+using testing_support::temp_dir;
+
+// The 8x14 bench lathe's change gears, its leadscrew in the header.
+const char kLatheGears[] =
+    "Change gears of an 8x14 bench lathe.\n"
+    "leadscrew: 8 tpi\n"
+    "STARTOFDATA\n"
+    "30\n35\n40\n45\n48\n50\n60\n66\n68\n70\n70\n72\n75\n80\n90\n100\n"
+    "ENDOFDATA\n";
+
+struct cli_case {
+  std::vector<std::string> args;
+  const char* out;
+  const char* err;
+  int status;
+};
+
+run_result run(const std::vector<std::string>& args, const std::string& gears = kLatheGears,
+               const char* output_file = nullptr) {
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT", gears);
+  return run_toothset_with(dir, args, "", output_file);
+}
+
+void expect_runs(const cli_case* cases, size_t count, const std::string& gears = kLatheGears) {
+  for (size_t i = 0; i < count; ++i) {
+    const cli_case& c = cases[i];
+    std::string line;
+    for (const std::string& a : c.args) line += " " + a;
+    SCOPED_TRACE("toothset" + line);
+    const run_result r = run(c.args, gears);
+    EXPECT_EQ(r.console, c.out);
+    EXPECT_EQ(r.errors, c.err);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.report, "<missing>");  // nothing here writes TOOTHSET.OUT
+  }
+}
+
+TEST(FrontEnd, Find) {
+  const cli_case cases[] = {
+      {{"find", "-t", "1.5mm", "-n", "3"},
+       "target:     thread 1.5 mm\n"
+       "leadscrew:  8 tpi\n"
+       "ratio:      60/127 = 0.4724409449\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train        drivers  driven         ratio        pitch      error\n"
+       "   1  30:60-68:72  30 68    60 72   0.4722222222  1.499306 mm  -0.0463 %\n"
+       "   2  30:48-68:90  30 68    48 90   0.4722222222  1.499306 mm  -0.0463 %\n"
+       "   3  35:70-68:72  35 68    70 72   0.4722222222  1.499306 mm  -0.0463 %\n",
+       "",
+       0},
+      {{"find", "--thread=20tpi", "--leadscrew", "1.5 mm", "-n2", "--csv"},
+       "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n"
+       "1,2,\"48 60\",\"50 68\",48:50-60:68,0.8470588235294118,19.99074074074074,"
+       "+0.04631773969430292\n"
+       "2,2,\"40 72\",\"50 68\",40:50-72:68,0.8470588235294118,19.99074074074074,"
+       "+0.04631773969430292\n",
+       "",
+       0},
+      {{"find", "-r", "127/60", "-n", "3", "-p", "1"},
+       "target:     ratio 127/60\n"
+       "ratio:      127/60 = 2.116666667\n"
+       "gears:      16, trains of 1 pair\n"
+       "\n"
+       "rank  train   drivers  driven        ratio     error\n"
+       "   1  75:35   75       35      2.142857143  +1.237 %\n"
+       "   2  100:48  100      48      2.083333333  -1.575 %\n"
+       "   3  72:35   72       35      2.057142857  -2.812 %\n",
+       "",
+       0},
+      {{"find", "-t", "1.5mm", "-a", "0.01", "-n", "3"},
+       "target:     thread 1.5 mm\n"
+       "leadscrew:  8 tpi\n"
+       "ratio:      60/127 = 0.4724409449\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "accuracy:   0.01 %\n"
+       "\n"
+       "No train is within 0.01 %; the nearest:\n"
+       "\n"
+       "rank  train        drivers  driven         ratio        pitch      error\n"
+       "   1  30:60-68:72  30 68    60 72   0.4722222222  1.499306 mm  -0.0463 %\n",
+       "",
+       0},
+      {{"find", "-t", "1.5mm", "-a", "0.01", "-n", "3", "--csv"},
+       "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n"
+       "1,2,\"30 68\",\"60 72\",30:60-68:72,0.4722222222222222,1.4993055555555554,"
+       "-0.046296296296296294\n",
+       "toothset: no train is within 0.01 %; the nearest is shown\n",
+       0},
+  };
+  expect_runs(cases, std::size(cases));
+}
+
+TEST(FrontEnd, Chart) {
+  const cli_case cases[] = {
+      {{"chart", "-s", "me", "--threads", "0.5mm,module1", "-l", "3mm"},
+       "leadscrew:  3 mm\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+       "\n"
+       "series   thread   pitch     train         drivers  driven         ratio             cuts  "
+       "      error  within\n"
+       "me       ME 32    32 tpi    30:68-45:75   30 45    68 75   0.2647058824     31.98519 tpi  "
+       " +0.04632 %  yes\n"
+       "me       ME 40    40 tpi    30:68-48:100  30 48    68 100  0.2117647059     39.98148 tpi  "
+       " +0.04632 %  yes\n"
+       "threads  0.5mm    0.5 mm    30:70-35:90   30 35    70 90   0.1666666667           0.5 mm  "
+       "      exact  yes\n"
+       "threads  module1  module 1  48:50-72:66   48 72    50 66    1.047272727  module 1.000072  "
+       "+0.007179 %  yes\n",
+       "",
+       0},
+      {{"chart", "-s", "me", "--csv"},
+       "series,thread,pitch,pairs,drivers,driven,train,ratio,achieved,error_percent,within\n"
+       "me,\"ME 32\",32tpi,2,\"30 35\",\"60 70\",30:60-35:70,0.25,32,0,yes\n"
+       "me,\"ME 40\",40tpi,2,\"30 35\",\"70 75\",30:70-35:75,0.2,40,0,yes\n",
+       "",
+       0},
+  };
+  expect_runs(cases, std::size(cases));
+}
+
+TEST(FrontEnd, OptionsOverTheHeaderLines) {
+  const std::string gears = std::string("fixed: 2\n") + kLatheGears;
+  const cli_case cases[] = {
+      {{"find", "-t", "1.5mm", "-l", "3mm", "--fixed", "1/2", "-n", "2"},
+       "target:     thread 1.5 mm\n"
+       "leadscrew:  3 mm\n"
+       "fixed:      0.5\n"
+       "ratio:      1\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train        drivers  driven  ratio   pitch  error\n"
+       "   1  30:40-60:45  30 60    40 45       1  1.5 mm  exact\n"
+       "   2  40:30-45:60  40 45    30 60       1  1.5 mm  exact\n",
+       "",
+       0},
+      // 1.5 mm on 3 mm behind the header's 2: 1/4.
+      {{"find", "-t", "1.5mm", "-l", "3mm", "-n", "1", "--csv"},
+       "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n"
+       "1,2,\"30 35\",\"60 70\",30:60-35:70,0.25,1.5,0\n",
+       "",
+       0},
+  };
+  expect_runs(cases, std::size(cases), gears);
+}
+
+TEST(FrontEnd, HelpAndVersion) {
+  const cli_case cases[] = {
+      {{"--version"}, kVersionText, "", 0}, {{"-h"}, "", "", 0},          {{"--help"}, "", "", 0},
+      {{"find", "--help"}, "", "", 0},      {{"chart", "-h"}, "", "", 0},
+  };
+  for (const cli_case& c : cases) {
+    const run_result r = run(c.args, "");
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.status, 0);
+    if (c.args[0] == "--version") {
+      EXPECT_EQ(r.console, kVersionText);
+    } else {
+      const bool program = c.args.size() == 1;
+      EXPECT_EQ(r.console,
+                help_text(program ? std::nullopt
+                                  : std::optional<command>(c.args[0] == "find" ? command::find
+                                                                               : command::chart)));
+    }
+  }
+}
+
+TEST(FrontEnd, UsageErrorsExitTwoWithNothingWritten) {
+  const cli_case cases[] = {
+      {{"grind"}, "", "toothset: unknown command \"grind\"\nTry 'toothset --help'.\n", 2},
+      {{"find", "-t", "1.5mm", "-p", "11"},
+       "",
+       "toothset: --pairs \"11\": a train has 1 to 10 pairs\nTry 'toothset find --help'.\n",
+       2},
+      {{"find", "-t", "1.5"},
+       "",
+       "toothset: --thread \"1.5\": the pitch needs its unit (such as 1.5mm, 20tpi, module1.5, "
+       "dp16)\nTry 'toothset find --help'.\n",
+       2},
+      {{"chart", "-s", "whitworth"},
+       "",
+       "toothset: --series \"whitworth\": no such series (metric-coarse, metric-fine, unc, unf, "
+       "bsw, bsf, bsp, npt, ba, me)\nTry 'toothset chart --help'.\n",
+       2},
+      {{"find", "-r", "2", "-a", "-1"},
+       "",
+       "toothset: --accuracy \"-1\": the accuracy must not be negative\n"
+       "Try 'toothset find --help'.\n",
+       2},
+  };
+  expect_runs(cases, std::size(cases));
+}
+
+TEST(FrontEnd, AThreadNeedsALeadscrew) {
+  const std::string no_header = "STARTOFDATA\n30\n40\n";
+  const cli_case cases[] = {
+      {{"find", "-t", "1.5mm"},
+       "",
+       "toothset: --thread \"1.5mm\": no leadscrew; give --leadscrew PITCH or a \"leadscrew:\" "
+       "line before STARTOFDATA in \"TOOTHSET.DAT\"\nTry 'toothset find --help'.\n",
+       2},
+      {{"chart", "-s", "me"},
+       "",
+       "toothset: chart: no leadscrew; give --leadscrew PITCH or a \"leadscrew:\" line before "
+       "STARTOFDATA in \"TOOTHSET.DAT\"\nTry 'toothset chart --help'.\n",
+       2},
+      {{"find", "-r", "3/4", "--csv"},
+       "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n1,1,30,40,30:40,0.75,,0\n"
+       "2,1,40,30,40:30,1.3333333333333333,,+77.77777777777777\n",
+       "",
+       0},
+  };
+  expect_runs(cases, std::size(cases), no_header);
+}
+
+TEST(FrontEnd, GearListProblems) {
+  // Bad lines are named and left out; the rest is used.
+  const std::string some_bad =
+      "STARTOFDATA\n"
+      "30\n"
+      "40 teeth\n"
+      "0\n"
+      "; a remark of any length " +
+      std::string(100, '-') +
+      "\n"
+      "40\n";
+  cli_case cases[] = {
+      {{"find", "-r", "3/4", "--csv"},
+       "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n1,1,30,40,30:40,0.75,,0\n"
+       "2,1,40,30,40:30,1.3333333333333333,,+77.77777777777777\n",
+       "toothset: TOOTHSET.DAT:3: \"40 teeth\" is not a positive whole tooth count; line left out\n"
+       "toothset: TOOTHSET.DAT:4: \"0\" is not a positive whole tooth count; line left out\n",
+       0},
+  };
+  expect_runs(cases, std::size(cases), some_bad);
+
+  const cli_case empty[] = {
+      {{"find", "-r", "2"},
+       "",
+       "toothset: TOOTHSET.DAT:2: \"abc\" is not a positive whole tooth count; line left out\n"
+       "toothset: no usable gear in the gear list \"TOOTHSET.DAT\"\n",
+       1},
+      {{"find", "-r", "2", "-g", "MISSING.DAT"},
+       "",
+       "toothset: cannot read the gear list \"MISSING.DAT\"\n",
+       1},
+  };
+  expect_runs(empty, std::size(empty), "STARTOFDATA\nabc\n");
+}
+
+TEST(FrontEnd, TheExampleHeaderIsFreeTextToTheClassicRun) {
+  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/TOOTHSET.DAT", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string with_header = bytes.str();
+  const size_t at = with_header.find("\nleadscrew: 8 tpi\n");
+  ASSERT_NE(at, std::string::npos);
+  std::string without = with_header;
+  without.erase(at + 1, std::strlen("leadscrew: 8 tpi\n"));
+  const std::string answers = "0.472441\n0.1\n2\n";
+  const run_result a = testing_support::run_with_gears(with_header, answers);
+  const run_result b = testing_support::run_with_gears(without, answers);
+  EXPECT_EQ(a.status, 0);
+  EXPECT_EQ(a.console, b.console);
+  EXPECT_EQ(a.report, b.report);
+  EXPECT_NE(a.report.find(" 30:48-68:90  0.472222  -4.631E-002 %\r\n"), std::string::npos);
+  // And the commands find the leadscrew there.
+  const run_result f = run({"find", "-t", "1.5mm", "-n", "1", "--csv"}, with_header);
+  EXPECT_EQ(f.status, 0);
+  EXPECT_EQ(f.errors, "");
+}
+
+TEST(FrontEnd, OutputThatCannotBeWrittenIsAFailure) {
+  const run_result r = run({"find", "-r", "2"}, kLatheGears, "/dev/full");
+  EXPECT_EQ(r.console, "");
+  EXPECT_EQ(r.errors, "toothset: cannot write the output: No space left on device\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
+}  // namespace lathe

@@ -1,0 +1,98 @@
+// Scoring and ranking trains: exact errors for exact targets, the order of
+// ties, and the public train made from a scored one.
+#include "lathe/train_rank.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "app/train_search.h"
+
+namespace lathe {
+namespace {
+
+target_ratio exact_target(std::uint64_t num, std::uint64_t den) {
+  target_ratio t;
+  t.exact = true;
+  t.num = num;
+  t.den = den;
+  t.value = static_cast<double>(num) / static_cast<double>(den);
+  return t;
+}
+
+scored_train scored(const rank_target& t, std::vector<int> d, std::vector<int> v) {
+  scored_train s = score_train(t, d.data(), v.data(), static_cast<int>(d.size()));
+  settle_error(t, s);
+  return s;
+}
+
+TEST(TrainRank, TiesGoToFewerPairsThenFewerTeethThenTheLowerCounts) {
+  const rank_target two_thirds = make_rank_target(exact_target(2, 3));
+  // All give 2/3 exactly.
+  const std::vector<scored_train> in_order = {
+      scored(two_thirds, {20}, {30}),          // 1 pair, 50 teeth
+      scored(two_thirds, {40}, {60}),          // 1 pair, 100 teeth
+      scored(two_thirds, {20, 63}, {42, 45}),  // 2 pairs, 170 teeth
+      scored(two_thirds, {21, 60}, {35, 54}),  // 2 pairs, 170 teeth, drivers after
+      scored(two_thirds, {21, 60}, {36, 52}),  // not exact: behind every exact one
+  };
+  for (std::size_t i = 0; i < in_order.size(); ++i) {
+    for (std::size_t j = 0; j < in_order.size(); ++j) {
+      EXPECT_EQ(ranks_before(two_thirds, in_order[i], in_order[j]), i < j) << i << " " << j;
+    }
+  }
+  EXPECT_EQ(in_order[0].abs_error, 0.0);
+  EXPECT_GT(in_order[4].abs_error, 0.0);
+}
+
+TEST(TrainRank, ExactErrorsAreComparedExactly) {
+  // Against 1: n n / (n-1)(n+1) is 1/(n^2 - 1) too high, 32767/32766 is
+  // 1/32766 too high and 32766/32767 1/32767 too low: the last two differ
+  // in the 10th digit and are told apart exactly.
+  const rank_target one = make_rank_target(exact_target(1, 1));
+  const scored_train up = scored(one, {32767}, {32766});
+  const scored_train down = scored(one, {32766}, {32767});
+  EXPECT_TRUE(ranks_before(one, down, up));
+  EXPECT_FALSE(ranks_before(one, up, down));
+  const scored_train close = scored(one, {32766, 32766}, {32765, 32767});
+  EXPECT_TRUE(ranks_before(one, close, down));
+  const train t = to_train(one, close);
+  EXPECT_DOUBLE_EQ(t.error_percent, 100.0 / (32766.0 * 32766.0 - 1));
+  EXPECT_GT(t.error_percent, 0.0);
+  EXPECT_FALSE(t.exact);
+  EXPECT_LT(to_train(one, down).error_percent, 0.0);
+}
+
+TEST(TrainRank, PublicTrains) {
+  const rank_target m15_on_8tpi = make_rank_target(exact_target(60, 127));
+  const train exact = to_train(m15_on_8tpi, scored(m15_on_8tpi, {30, 40}, {20, 127}));
+  EXPECT_EQ(exact.drivers, (std::vector<int>{30, 40}));
+  EXPECT_EQ(exact.driven, (std::vector<int>{20, 127}));
+  EXPECT_TRUE(exact.exact);
+  EXPECT_EQ(exact.error_percent, 0.0);
+  EXPECT_EQ(exact.ratio, 60.0 / 127.0);
+  // Inexact targets: the percent error of the rounded ratio, as the classic
+  // search computes it.
+  target_ratio module;
+  module.value = std::acos(-1.0) * 8 / 25.4;
+  const rank_target rm = make_rank_target(module);
+  const train near = to_train(rm, scored(rm, {35, 127}, {45, 100}));
+  EXPECT_EQ(near.ratio, 35.0 * 127.0 / (45.0 * 100.0));
+  EXPECT_EQ(near.error_percent, toothset::percent_error(near.ratio, module.value));
+  EXPECT_FALSE(near.exact);
+}
+
+TEST(TrainRank, RefusesTargetsThatAreNoRatio) {
+  EXPECT_THROW(make_rank_target(exact_target(0, 3)), std::invalid_argument);
+  EXPECT_THROW(make_rank_target(exact_target(3, 0)), std::invalid_argument);
+  target_ratio t;
+  for (double v : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
+    t.value = v;
+    EXPECT_THROW(make_rank_target(t), std::invalid_argument) << v;
+  }
+}
+
+}  // namespace
+}  // namespace lathe

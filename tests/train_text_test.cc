@@ -1,0 +1,52 @@
+#include "lathe/train_text.h"
+
+#include <gtest/gtest.h>
+
+namespace lathe {
+namespace {
+
+train make(std::vector<int> drivers, std::vector<int> driven, double error, bool exact = false) {
+  train t;
+  t.drivers = std::move(drivers);
+  t.driven = std::move(driven);
+  double r = 1;
+  for (int d : t.drivers) r *= d;
+  for (int d : t.driven) r /= d;
+  t.ratio = r;
+  t.error_percent = error;
+  t.exact = exact;
+  return t;
+}
+
+TEST(TrainText, PairsAndTeeth) {
+  const train t = make({30, 68}, {48, 90}, -0.0463);
+  EXPECT_EQ(train_text(t), "30:48-68:90");
+  EXPECT_EQ(teeth_text(t.drivers), "30 68");
+  EXPECT_EQ(train_text(make({40}, {127}, 0)), "40:127");
+}
+
+TEST(TrainText, Numbers) {
+  EXPECT_EQ(full_number(60.0 / 127.0), "0.47244094488188976");
+  EXPECT_EQ(full_number(0.5), "0.5");
+  EXPECT_EQ(short_number(60.0 / 127.0, 10), "0.4724409449");
+  EXPECT_EQ(csv_error(make({1}, {2}, 0, true)), "0");
+  EXPECT_EQ(csv_error(make({1}, {2}, -0.046296296296296294)), "-0.046296296296296294");
+  EXPECT_EQ(csv_error(make({1}, {2}, 0.0525)), "+0.0525");
+  EXPECT_EQ(csv_error(make({1}, {2}, 1.5e-7)), "+1.5e-07");
+  EXPECT_EQ(table_error(make({1}, {2}, 0, true)), "exact");
+  EXPECT_EQ(table_error(make({1}, {2}, -0.046296296296296294)), "-0.0463 %");
+  EXPECT_EQ(table_error(make({1}, {2}, 0.052521)), "+0.05252 %");
+  EXPECT_EQ(table_error(make({1}, {2}, 2.5e-6)), "+2.5e-06 %");
+}
+
+TEST(TrainText, Pitches) {
+  EXPECT_EQ(table_pitch(1.4993055555, pitch_unit::mm), "1.499306 mm");
+  EXPECT_EQ(table_pitch(20, pitch_unit::tpi), "20 tpi");
+  EXPECT_EQ(table_pitch(1.50000123, pitch_unit::module), "module 1.500001");
+  EXPECT_EQ(compact_pitch(read_pitch("1.50 mm").value), "1.5mm");
+  EXPECT_EQ(compact_pitch(read_pitch("4.5 TPI").value), "4.5tpi");
+  EXPECT_EQ(compact_pitch(read_pitch("DP 16").value), "dp16");
+}
+
+}  // namespace
+}  // namespace lathe
