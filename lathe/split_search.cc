@@ -421,10 +421,12 @@ class searcher {
     std::uint64_t mask;  // bit i - first for value i of the half from `first`
     std::array<std::uint8_t, kMaxPairs> index;
   };
-  // A high half-train: its ratio and its drivers and driven in the lists.
+  // A high half-train: its ratio, its drivers in the list and its driven
+  // as value indices from the start of the half, 6 bits each.
   struct half_train {
     double key;
-    std::uint32_t d, v;
+    std::uint32_t d;
+    std::uint64_t v;
   };
   struct half_less {
     bool operator()(const half_train& a, const half_train& b) const {
@@ -452,6 +454,28 @@ class searcher {
     }
   }
 
+  // Hands `take` every r-multiset of the values from i to `to` (the half
+  // from `first`) outside `banned`, with its product and its value indices
+  // from `first` on, 6 bits each.
+  template <class Take>
+  void others(int i, int to, int first, int r, double p, std::uint64_t code, int depth,
+              std::uint64_t banned, Take& take) {
+    if (r == 0) {
+      take(p, code);
+      return;
+    }
+    for (int j = i; j < to && !tk_.stopped(); ++j) {
+      if (((banned >> (j - first)) & 1) != 0) continue;
+      double q = p;
+      std::uint64_t c = code;
+      for (int n = 1; n <= std::min(t_.counts[j], r); ++n) {
+        q *= t_.values[j];
+        c |= static_cast<std::uint64_t>(j - first) << (6 * (depth + n - 1));
+        others(j + 1, to, first, r - n, q, c, depth + n, banned, take);
+      }
+    }
+  }
+
   // The trains of k_ pairs as a low and a high half-train, shape by shape.
   void search_halves() {
     const int s = t_.split_at;
@@ -472,36 +496,44 @@ class searcher {
         shape.clear();
         shape.reserve(static_cast<std::size_t>(t_.half_trains[1][c][d]));
         for (std::uint32_t i = 0; i < high[c].size() && !tk_.stopped(); ++i) {
-          for (std::uint32_t j = 0; j < high[d].size(); ++j) {
-            if ((high[c][i].mask & high[d][j].mask) != 0) continue;
-            shape.push_back({high[c][i].product / high[d][j].product, i, j});
+          const double pd = high[c][i].product;
+          auto add = [&](double pv, std::uint64_t code) {
+            shape.push_back({pd / pv, i, code});
             tk_.tick();
-          }
+          };
+          others(s, m, s, d, 1.0, 0, 0, high[c][i].mask, add);
         }
         if (tk_.stopped() || !sort_asking(shape, half_less{}, tk_, false)) return;
+        const double lowest = shape.empty() ? 0 : shape.front().key;
+        const double highest = shape.empty() ? 0 : shape.back().key;
         for (const half_set& dl : low[a]) {
-          for (const half_set& vl : low[b]) {
-            if ((dl.mask & vl.mask) != 0) continue;
+          auto pair_with = [&](double pv, std::uint64_t vl) {
             if (!tk_.tick()) return;
-            const double rl = dl.product / vl.product;
+            const double rl = dl.product / pv;
             const double centre = t / rl;
-            const auto up = static_cast<std::size_t>(
-                std::lower_bound(shape.begin(), shape.end(), centre,
-                                 [](const half_train& e, double x) { return e.key < x; }) -
-                shape.begin());
+            std::size_t up = 0;
+            if (centre > highest)
+              up = shape.size();
+            else if (centre > lowest)
+              up = static_cast<std::size_t>(
+                  std::lower_bound(shape.begin(), shape.end(), centre,
+                                   [](const half_train& e, double x) { return e.key < x; }) -
+                  shape.begin());
             walk(
                 shape, up, [&](const half_train& e) { return std::fabs(rl * e.key / t - 1); },
                 [&](const half_train& e) {
                   const half_set& dh = high[c][e.d];
-                  const half_set& vh = high[d][e.v];
                   for (int n = 0; n < a; ++n) d_[n] = dl.index[n];
                   for (int n = 0; n < c; ++n) d_[a + n] = dh.index[n];
-                  for (int n = 0; n < b; ++n) v_[n] = vl.index[n];
-                  for (int n = 0; n < d; ++n) v_[b + n] = vh.index[n];
+                  for (int n = 0; n < b; ++n) v_[n] = static_cast<int>((vl >> (6 * n)) & 63);
+                  for (int n = 0; n < d; ++n)
+                    v_[b + n] = s + static_cast<int>((e.v >> (6 * n)) & 63);
                   offer();
                 });
             tk_.add_done(1);
-          }
+          };
+          others(0, s, 0, b, 1.0, 0, 0, dl.mask, pair_with);
+          if (tk_.stopped()) return;
         }
       }
     }

@@ -106,7 +106,7 @@ struct split_tables {
 struct split_limits {
   /// The most table entries kept, over all sizes together (16 bytes each).
   std::size_t table_entries = std::size_t{12} << 20;
-  /// The most half-trains of one shape held at once (16 bytes each), and of
+  /// The most half-trains of one shape held at once (24 bytes each), and of
   /// multisets of one half and size.
   std::size_t half_entries = std::size_t{12} << 20;
 };
