@@ -60,6 +60,9 @@ void progress_line::show(double share_done) {
   char text[48];
   const int width = std::snprintf(text, sizeof text, "\rtoothset: %d %% done", percent);
   if (width <= 1) return;
+  // Marked as shown before it is written: an interrupt that comes while
+  // it is being written then still takes it away.
+  if (width - 1 > g_shown_width) g_shown_width = width - 1;
   write_stderr(text, static_cast<size_t>(width));
   g_shown_width = width - 1;
   last_ = now;

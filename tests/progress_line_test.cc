@@ -141,9 +141,11 @@ TEST(ProgressLine, CtrlCEndsAtOnceWithTheLineErased) {
   ASSERT_TRUE(run.wait_for(kProgress)) << run.screen();
   run.type("\x03");
   EXPECT_EQ(run.finish(), 130) << run.screen();
-  // Nothing but progress lines, and the last one blanked out.
+  // Nothing but progress lines, and the last one blanked out. The
+  // terminal echoes the ^C as the key arrives, which may be just before
+  // one more line is drawn.
   const std::string& s = run.screen();
-  EXPECT_TRUE(std::regex_match(s, std::regex("(\rtoothset: [0-9]+ % done)+(\\^C)?\r *\r"))) << s;
+  EXPECT_TRUE(std::regex_match(s, std::regex("((\rtoothset: [0-9]+ % done)|\\^C)+\r *\r"))) << s;
   const size_t last = s.rfind("\rtoothset: ");
   const size_t width = s.find_first_of("\r^", last + 1) - last - 1;
   EXPECT_EQ(s.substr(s.size() - width - 2), "\r" + std::string(width, ' ') + "\r") << s;
