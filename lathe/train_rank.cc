@@ -3,7 +3,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/train_search.h"
 
 namespace lathe {
 namespace {
@@ -50,7 +49,8 @@ scored_train score_train(const rank_target& target, const int* drivers, const in
     t.below = compare(lhs, rhs) < 0;
     t.gap = t.below ? sub(rhs, lhs) : sub(lhs, rhs);
   } else {
-    t.error_percent = toothset::percent_error(quotient(t.pd, t.pv), target.value);
+    const double ratio = quotient(t.pd, t.pv);
+    t.error_percent = (ratio - target.value) * 100.0 / target.value;
     t.abs_error = std::fabs(t.error_percent) / 100.0;
   }
   return t;
