@@ -28,10 +28,7 @@ int main() {
       console,
       toothset::ask_settings,
       [] { return std::make_unique<terminal_keyboard>(); },
-      [](const toothset::gear_list& gears, const toothset::run_settings& settings, int k,
-         toothset::train_sink& sink, const toothset::key_test& stop) {
-        return toothset::search_trains(gears, settings, k, sink, stop);
-      },
+      toothset::search_trains,
   };
   const int status = toothset::run_program(env);
   platform::end_by_deferred_signal();

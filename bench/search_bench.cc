@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/fast_search.h"
 #include "app/train_search.h"
 
 namespace {
@@ -159,7 +160,7 @@ int main(int argc, char** argv) {
             run_case(state, c,
                      [&](const gear_list& g, const run_settings& s, int k,
                          toothset::train_sink& sink, const toothset::key_test& stop) {
-                       return toothset::search_trains(g, s, k, sink, stop, options);
+                       return toothset::search_trains_with(g, s, k, sink, stop, options);
                      });
           })
           ->Unit(benchmark::kMillisecond)

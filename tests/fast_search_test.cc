@@ -96,10 +96,10 @@ outcome literal(const gear_list& g, double ratio, double accuracy, int k) {
   return {end, sink.lines, sink.count};
 }
 
-outcome fast(const gear_list& g, double ratio, double accuracy, int k,
-             const fast_search_tuning& tuning, const key_test& stop = never) {
+outcome fast(const gear_list& g, double ratio, double accuracy, int k, const search_options& tuning,
+             const key_test& stop = never) {
   recording_sink sink;
-  search_end end = search_trains_tuned(g, settings_of(ratio, accuracy), k, sink, stop, tuning);
+  search_end end = search_trains_with(g, settings_of(ratio, accuracy), k, sink, stop, tuning);
   EXPECT_TRUE(sink.batches_ok);
   return {end, sink.lines, sink.count};
 }
@@ -107,12 +107,12 @@ outcome fast(const gear_list& g, double ratio, double accuracy, int k,
 // The ways of running the fast search: each must write the same.
 struct named_tuning {
   const char* name;
-  fast_search_tuning tuning;
+  search_options tuning;
 };
 
-fast_search_tuning tuned(unsigned threads, int per_item = 0, std::size_t chunk = 1 << 16,
-                         std::size_t waiting = 1 << 24, int window = 0, bool bisect = true) {
-  fast_search_tuning t;
+search_options tuned(unsigned threads, int per_item = 0, std::size_t chunk = 1 << 16,
+                     std::size_t waiting = 1 << 24, int window = 0, bool bisect = true) {
+  search_options t;
   t.threads = threads;
   t.first_pairs_per_item = per_item;
   t.chunk_bytes = chunk;
@@ -365,7 +365,7 @@ TEST(FastSearch, KeyWaitingAtTheStartHandsOnNothing) {
   for (const named_tuning& t : tunings()) {
     int polls = 0;
     recording_sink sink;
-    const search_end end = search_trains_tuned(
+    const search_end end = search_trains_with(
         c.gears, settings_of(c.ratio, c.accuracy), c.k, sink, [&] { return ++polls, true; },
         t.tuning);
     EXPECT_EQ(end, search_end::key) << t.name;
@@ -385,13 +385,13 @@ TEST(FastSearch, KeyLaterHandsOnAPrefixOfTheLiteralOutput) {
     for (int stop_at : {2, 5}) {
       const stop_case& c = the_stop_case();
       recording_sink sink;
-      fast_search_tuning tuning = t.tuning;
+      search_options tuning = t.tuning;
       tuning.chunk_bytes = std::min<std::size_t>(tuning.chunk_bytes, 300);
       // A slow sink taking small pieces, so that time goes by as lines
       // are found and the stop comes early in the search.
       sink.delay = std::chrono::microseconds(300);
       int polls = 0;
-      const search_end end = search_trains_tuned(
+      const search_end end = search_trains_with(
           c.gears, settings_of(c.ratio, c.accuracy), c.k, sink, [&] { return ++polls == stop_at; },
           tuning);
       const std::string label = std::string(t.name) + ", key at poll " + std::to_string(stop_at);
@@ -407,12 +407,12 @@ TEST(FastSearch, RefusingSinkStopsTheSearch) {
   const stop_case& c = the_stop_case();
   for (const named_tuning& t : tunings()) {
     for (int refuse : {0, 1, 5}) {
-      fast_search_tuning tuning = t.tuning;
+      search_options tuning = t.tuning;
       tuning.chunk_bytes = std::min<std::size_t>(tuning.chunk_bytes, 500);
       recording_sink sink;
       sink.refuse_call = refuse;
       const search_end end =
-          search_trains_tuned(c.gears, settings_of(c.ratio, c.accuracy), c.k, sink, never, tuning);
+          search_trains_with(c.gears, settings_of(c.ratio, c.accuracy), c.k, sink, never, tuning);
       const std::string label = std::string(t.name) + ", refusing call " + std::to_string(refuse);
       EXPECT_EQ(end, search_end::sink_failed) << label;
       EXPECT_EQ(sink.calls, refuse + 1) << label;
@@ -432,12 +432,12 @@ TEST(FastSearch, KeyEndsALongSearchSoon) {
   for (int t = 20; t < 220; ++t) teeth.push_back(t);
   const gear_list g = gears_of(teeth);
   for (unsigned threads : {1u, 4u}) {
-    fast_search_tuning tuning;
+    search_options tuning;
     tuning.threads = threads;
     recording_sink sink;
     clock_type::time_point first{}, previous{};
     clock_type::duration longest{};
-    const search_end end = search_trains_tuned(
+    const search_end end = search_trains_with(
         g, settings_of(0.5, 0.01), 3, sink,
         [&] {
           const auto now = clock_type::now();

@@ -1,0 +1,257 @@
+// At the last level the train's error is a monotone function of the last
+// pair's ratio on each sign of that ratio: the product is multiplied or
+// divided by it, then the required ratio is subtracted, the difference
+// multiplied by 100 and divided by the required ratio, and IEEE rounding
+// keeps each of these steps monotone. So the accepted last pairs form a
+// run of the pairs sorted by ratio; a bisection with the very same
+// arithmetic finds where it begins, a walk with the acceptance test
+// itself finds where it ends, and the pairs of the run are then written
+// in pair number order.
+#include "app/search_walk.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "app/result_line.h"
+
+namespace toothset {
+namespace {
+
+// Units of work between two beats of the writer.
+constexpr unsigned kBeat = 1024;
+// Rough units of work that one last level costs.
+constexpr double kLastLevelWork = 30;
+// Up to this many accepted last pairs of one prefix are put in pair order
+// by insertion; more are put in order through a bit set.
+constexpr std::size_t kFewCandidates = 32;
+
+// Walks the trains whose first pair lies in a range, depth first, and
+// writes every accepted one to `out`, asking it to go on every kBeat units
+// of work.
+class walker {
+ public:
+  walker(const search_plan& plan, chunk_writer& out) : plan_(plan), out_(out) {
+    used_.assign(static_cast<std::size_t>(plan.n), 0);
+    if (plan.bisect) marks_.assign((static_cast<std::size_t>(plan.pairs) + 63) / 64, 0);
+    found_.reserve(plan.sorted.size());
+  }
+
+  // The trains whose first pair number lies in [begin, end). False when
+  // the writer stopped the walk.
+  bool run(int begin, int end) {
+    if (plan_.k == 1) return last(1.0);
+    for (int p = begin; p < end; ++p) {
+      if (!descend(0, p, 1.0)) return false;
+    }
+    return true;
+  }
+
+ private:
+  bool spend(unsigned units) {
+    work_ += units;
+    if (work_ < kBeat) return true;
+    work_ = 0;
+    return out_.beat();
+  }
+
+  // Puts pair `p` at level j, below a running product `product`, and walks
+  // the levels after it.
+  bool descend(int j, int p, double product) {
+    const pair_entry& e = plan_.pair[static_cast<std::size_t>(p)];
+    if (!e.live || used_[e.first] || used_[e.second]) return true;
+    double next;
+    if (product > plan_.required) {
+      next = product * e.ratio;
+      left_[j] = e.t1;
+      right_[j] = e.t2;
+    } else {
+      next = product / e.ratio;
+      left_[j] = e.t2;
+      right_[j] = e.t1;
+    }
+    used_[e.first] = used_[e.second] = 1;
+    const bool go_on = j + 2 == plan_.k ? last(next) : level(j + 1, next);
+    used_[e.first] = used_[e.second] = 0;
+    return go_on && spend(1);
+  }
+
+  // Calls `visit` with the pair number of every pair of two gears that no
+  // earlier level holds, in pair number order, until it returns false.
+  template <class Visit>
+  bool each_free_pair(Visit&& visit) const {
+    const int n = plan_.n;
+    for (int a = 0; a + 1 < n; ++a) {
+      if (used_[a]) continue;
+      const int base = plan_.row_base[static_cast<std::size_t>(a)];
+      for (int b = a + 1; b < n; ++b) {
+        if (!used_[b] && !visit(base + b)) return false;
+      }
+    }
+    return true;
+  }
+
+  // Every pair of free gears at level j, in pair number order.
+  bool level(int j, double product) {
+    return each_free_pair([&](int p) { return descend(j, p, product); });
+  }
+
+  // The train's ratio and error with pair `ratio` last, as the literal
+  // search forms them.
+  double ratio_with(double product, bool straight, double ratio) const {
+    return straight ? product * ratio : product / ratio;
+  }
+
+  bool write(int p, double product, bool straight) {
+    const pair_entry& e = plan_.pair[static_cast<std::size_t>(p)];
+    const int j = plan_.k - 1;
+    left_[j] = straight ? e.t1 : e.t2;
+    right_[j] = straight ? e.t2 : e.t1;
+    const double ratio = ratio_with(product, straight, e.ratio);
+    const double error = percent_error(ratio, plan_.required);
+    // Always true for a train found through the accepted ratios; the test
+    // is the one every train is judged by, and costs nothing beside the
+    // line.
+    if (!within_accuracy(error, plan_.accuracy)) return true;
+    append_result_line(out_.text(), left_, right_, plan_.k, ratio, error);
+    return out_.counted();
+  }
+
+  // The last level, below a running product `product`.
+  bool last(double product) {
+    const bool straight = product > plan_.required;
+    if (!plan_.bisect || !std::isfinite(product) || product == 0.0) return scan(product, straight);
+
+    // Whether the train's ratio rises with the last pair's ratio, on
+    // either sign of that.
+    const int rising = straight == (product > 0) ? 1 : -1;
+    // Where a pair stands against the accepted run, by its place in the
+    // ratio order: -1 before it, 0 in it, 1 after it. Never falls as the
+    // place rises, as the train's ratio is monotone in the pair's ratio
+    // on each sign.
+    const auto side = [&](std::size_t i) {
+      const double x = ratio_with(product, straight, plan_.sorted[i].ratio);
+      return x < plan_.low_ratio ? -rising : x > plan_.high_ratio ? rising : 0;
+    };
+    // The ratio that gives the required ratio exactly, and the lowest ratio
+    // that can come near enough: only a hint of where to begin looking,
+    // checked before it is trusted.
+    const double a = plan_.accuracy / 100.0;
+    const double target = straight ? plan_.required / product : product / plan_.required;
+    const bool hinted = a < 0.5 && std::isfinite(target) && target != 0.0;
+    double hint_low = straight ? std::min(target * (1 - a), target * (1 + a))
+                               : std::min(target / (1 + a), target / (1 - a));
+    hint_low -= std::fabs(hint_low) * 1e-6;
+
+    found_.clear();
+    unsigned units = 1;
+    const std::size_t bounds[3] = {0, plan_.negative_end, plan_.sorted.size()};
+    for (int s = 0; s < 2; ++s) {
+      const std::size_t from = bounds[s], to = bounds[s + 1];
+      if (from == to) continue;
+      // The run begins at the first place that is not before it: found by
+      // bisection between lo and hi, or by a walk from lo when the hint
+      // is seen to fall before it.
+      std::size_t lo = from, hi = to;
+      if (hinted && (target < 0) == (s == 0)) {
+        std::size_t h;
+        if (s == 1) {
+          h = first_not_below(plan_, from, hint_low);
+        } else {
+          const auto begin = plan_.sorted.begin();
+          h = static_cast<std::size_t>(
+              std::partition_point(begin + static_cast<std::ptrdiff_t>(from),
+                                   begin + static_cast<std::ptrdiff_t>(to),
+                                   [&](const sorted_entry& e) { return e.ratio < hint_low; }) -
+              begin);
+        }
+        ++units;
+        if (h == from || side(h - 1) < 0)
+          lo = hi = h;
+        else
+          hi = h;
+      }
+      while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (side(mid) < 0)
+          lo = mid + 1;
+        else
+          hi = mid;
+        ++units;
+      }
+      for (std::size_t i = lo; i < to; ++i) {
+        ++units;
+        const int where = side(i);
+        if (where < 0) continue;  // a hint that fell short
+        if (where > 0) break;
+        const sorted_entry& c = plan_.sorted[i];
+        if (used_[c.first] || used_[c.second]) continue;
+        found_.push_back(c.pair);
+      }
+    }
+    if (found_.size() <= kFewCandidates) {
+      // Insertion sort: the few found are in ratio order.
+      for (std::size_t i = 1; i < found_.size(); ++i) {
+        const std::int16_t v = found_[i];
+        std::size_t h = i;
+        for (; h > 0 && found_[h - 1] > v; --h) found_[h] = found_[h - 1];
+        found_[h] = v;
+      }
+      for (std::int16_t p : found_) {
+        if (!write(p, product, straight)) return false;
+      }
+    } else {
+      for (std::int16_t p : found_)
+        marks_[static_cast<std::size_t>(p) >> 6] |= std::uint64_t{1} << (p & 63);
+      bool go_on = true;
+      for (std::size_t w = 0; w < marks_.size(); ++w) {
+        std::uint64_t bits = marks_[w];
+        marks_[w] = 0;
+        while (bits != 0 && go_on) {
+          const int bit = std::countr_zero(bits);
+          bits &= bits - 1;
+          go_on = write(static_cast<int>(w * 64) + bit, product, straight);
+        }
+      }
+      if (!go_on) return false;
+      units += static_cast<unsigned>(marks_.size());
+    }
+    return spend(units + static_cast<unsigned>(found_.size()));
+  }
+
+  // The last level by trying every pair of free gears in pair number order.
+  bool scan(double product, bool straight) {
+    const bool go_on = each_free_pair([&](int p) {
+      const pair_entry& e = plan_.pair[static_cast<std::size_t>(p)];
+      if (!e.live) return true;
+      const double ratio = ratio_with(product, straight, e.ratio);
+      return !within_accuracy(percent_error(ratio, plan_.required), plan_.accuracy) ||
+             write(p, product, straight);
+    });
+    return go_on && spend(static_cast<unsigned>(plan_.pairs) + 1);
+  }
+
+  const search_plan& plan_;
+  chunk_writer& out_;
+  unsigned work_ = 0;
+  std::vector<unsigned char> used_;  // by gear index: held by an earlier level
+  std::vector<std::uint64_t> marks_;
+  std::vector<std::int16_t> found_;
+  std::int16_t left_[kMaxTrainPairs] = {};
+  std::int16_t right_[kMaxTrainPairs] = {};
+};
+
+}  // namespace
+
+bool walk_trains(const search_plan& plan, int begin, int end, chunk_writer& out) {
+  walker walk(plan, out);
+  return walk.run(begin, end);
+}
+
+double work_below_first(const search_plan& plan) {
+  return std::pow(static_cast<double>(plan.live_pairs), plan.k - 2) * kLastLevelWork;
+}
+
+}  // namespace toothset
