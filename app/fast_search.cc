@@ -17,10 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
 #include "app/search_plan.h"
 #include "app/search_walk.h"
+#include "platform/cpus.h"
 
 namespace toothset {
 namespace {
@@ -58,11 +58,11 @@ search_end search_trains_with(const gear_list& gears, const run_settings& settin
   if (stop()) return search_end::key;
   if (accepts_nothing(settings)) return search_end::finished;
 
-  const search_plan plan = make_plan(gears, settings, k, options.bisect);
+  const search_plan plan = make_plan(gears, settings, k, options.bisect, options.meet);
   if (plan.low_ratio > plan.high_ratio) return search_end::finished;  // no ratio is accepted
   unsigned threads = options.threads;
   if (threads == 0) {
-    threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = platform::usable_cpu_count();
     if (k < 2 || work_below_first(plan) * static_cast<double>(plan.live_pairs) < kSmallSearch)
       threads = 1;
   }

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "app/ordered_merge.h"
+#include "app/search_plan.h"
 #include "app/train_search.h"
 
 namespace toothset {
@@ -34,6 +35,10 @@ struct search_options {
   /// Whether the last pair of a train is found by bisection over the pairs
   /// sorted by ratio (true) or by trying every pair (false).
   bool bisect = true;
+  /// How the last two levels are found; met in the middle only for trains
+  /// of 3 pairs or more, an accepted range of ratios that does not hold 0,
+  /// and suffix lists within kMaxSuffixes.
+  meet_mode meet = meet_mode::automatic;
   /// Starts the worker threads; a thread that cannot be started leaves its
   /// work to the others, down to the calling thread alone.
   thread_starter start_thread = start_std_thread;

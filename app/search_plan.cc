@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace toothset {
 namespace {
@@ -62,7 +63,137 @@ void accepted_ratios(double required, double accuracy, double& low, double& high
 // For positive doubles: a key that never falls as the value rises.
 std::uint64_t bucket_key(double x) { return std::bit_cast<std::uint64_t>(x) >> 41; }
 
-search_plan make_plan(const gear_list& gears, const run_settings& settings, int k, bool bisect) {
+namespace {
+
+// Rough units of work (about one floating-point evaluation each) that
+// sorting one suffix costs, for each doubling of the list, and that the
+// last two levels cost below a prefix when met in the middle.
+constexpr double kSortWork = 2.5;
+constexpr double kMeetWork = 60;
+// As in the walk: what one last level costs.
+constexpr double kLastWork = 30;
+
+// The bucket of a positive key, at the list's steps.
+std::uint64_t suffix_bucket_key(const suffix_list& list, double x) {
+  return std::bit_cast<std::uint64_t>(x) >> list.bucket_shift;
+}
+
+void sort_suffixes(std::vector<std::pair<double, std::uint32_t>>& all, suffix_list& list) {
+  std::sort(all.begin(), all.end());
+  list.key.resize(all.size());
+  list.pairs.resize(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    list.key[i] = all[i].first;
+    list.pairs[i] = all[i].second;
+  }
+  list.negative_end = static_cast<std::size_t>(
+      std::partition_point(list.key.begin(), list.key.end(), [](double x) { return x < 0; }) -
+      list.key.begin());
+  if (list.negative_end < list.key.size()) {
+    // Steps of 1/8192 of a binade, or coarser until there are no more
+    // buckets than keys.
+    const auto bits = [&](std::size_t i) { return std::bit_cast<std::uint64_t>(list.key[i]); };
+    const std::uint64_t most = list.key.size() - list.negative_end + 64;
+    list.bucket_shift = 39;
+    while (list.bucket_shift < 63 && (bits(list.key.size() - 1) >> list.bucket_shift) -
+                                             (bits(list.negative_end) >> list.bucket_shift) >=
+                                         most)
+      ++list.bucket_shift;
+    list.first_bucket = suffix_bucket_key(list, list.key[list.negative_end]);
+    const std::uint64_t buckets = suffix_bucket_key(list, list.key.back()) - list.first_bucket + 1;
+    list.bucket_start.reserve(buckets);
+    std::size_t i = list.negative_end;
+    for (std::uint64_t b = 0; b < buckets; ++b) {
+      while (suffix_bucket_key(list, list.key[i]) - list.first_bucket < b) ++i;
+      list.bucket_start.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+}
+
+// The ordered pairs of live pairs that share no gear.
+std::size_t suffix_count(const search_plan& plan) {
+  std::vector<std::size_t> degree(static_cast<std::size_t>(plan.n), 0);
+  for (const sorted_entry& e : plan.sorted) {
+    ++degree[static_cast<std::size_t>(e.first)];
+    ++degree[static_cast<std::size_t>(e.second)];
+  }
+  std::size_t count = 0;
+  for (const sorted_entry& e : plan.sorted)
+    count += plan.live_pairs + 1 - degree[static_cast<std::size_t>(e.first)] -
+             degree[static_cast<std::size_t>(e.second)];
+  return count;
+}
+
+// Whether the last two levels are met in the middle, and if so the lists.
+void plan_meeting(search_plan& plan, meet_mode mode) {
+  // The windows of keys are worked out from the accepted ratios, which
+  // must not hold 0.
+  if (mode == meet_mode::never || plan.k < 3 || !(plan.low_ratio > 0 || plan.high_ratio < 0))
+    return;
+  const std::size_t count = suffix_count(plan);
+  if (count == 0 || count > kMaxSuffixes) return;
+  if (mode == meet_mode::automatic) {
+    const double live = static_cast<double>(plan.live_pairs);
+    const double prefixes = std::pow(live, plan.k - 2);
+    const double walked = prefixes * live * kLastWork;
+    const double met =
+        2 * static_cast<double>(count) * kSortWork * std::log2(2 * static_cast<double>(count)) +
+        prefixes * kMeetWork;
+    if (met >= walked) return;
+  }
+  std::vector<std::pair<double, std::uint32_t>> all;
+  all.reserve(2 * count);
+  for (const sorted_entry& x : plan.sorted) {
+    for (const sorted_entry& y : plan.sorted) {
+      if (x.first == y.first || x.first == y.second || x.second == y.first || x.second == y.second)
+        continue;
+      const std::uint32_t xy = static_cast<std::uint32_t>(x.pair) << 16 |
+                               static_cast<std::uint32_t>(static_cast<std::uint16_t>(y.pair));
+      all.emplace_back(x.ratio * y.ratio, xy);
+      all.emplace_back(x.ratio / y.ratio, xy | suffix_list::kQuotient);
+    }
+  }
+  sort_suffixes(all, plan.suffixes);
+  plan.meet = true;
+}
+
+}  // namespace
+
+void key_range(const suffix_list& list, double x, std::size_t& from, std::size_t& to) {
+  const std::size_t size = list.key.size();
+  from = 0;
+  to = size;
+  if (x > 0 && list.negative_end < size) {
+    const std::uint64_t b = suffix_bucket_key(list, x);
+    if (b < list.first_bucket) {
+      from = to = list.negative_end;
+    } else if (b - list.first_bucket >= list.bucket_start.size()) {
+      from = size;
+    } else {
+      const std::size_t at = b - list.first_bucket;
+      from = list.bucket_start[at];
+      if (at + 1 < list.bucket_start.size()) to = list.bucket_start[at + 1];
+    }
+  }
+}
+
+const std::uint32_t* bucket_of(const suffix_list& list, double x) {
+  if (!(x > 0) || list.negative_end >= list.key.size()) return nullptr;
+  const std::uint64_t b = suffix_bucket_key(list, x);
+  if (b < list.first_bucket || b - list.first_bucket >= list.bucket_start.size()) return nullptr;
+  return &list.bucket_start[b - list.first_bucket];
+}
+
+std::size_t first_key_not_below(const suffix_list& list, double x, std::size_t from,
+                                std::size_t to) {
+  return static_cast<std::size_t>(
+      std::lower_bound(list.key.begin() + static_cast<std::ptrdiff_t>(from),
+                       list.key.begin() + static_cast<std::ptrdiff_t>(to), x) -
+      list.key.begin());
+}
+
+search_plan make_plan(const gear_list& gears, const run_settings& settings, int k, bool bisect,
+                      meet_mode meet) {
   search_plan plan;
   plan.n = gears.count;
   plan.k = k;
@@ -108,6 +239,7 @@ search_plan make_plan(const gear_list& gears, const run_settings& settings, int 
       plan.bucket_start.push_back(static_cast<std::uint32_t>(i));
     }
   }
+  plan_meeting(plan, meet);
   return plan;
 }
 

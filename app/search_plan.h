@@ -28,6 +28,30 @@ struct sorted_entry {
   std::int16_t pair, first, second;
 };
 
+/// How the last two levels of a train are found.
+enum class meet_mode {
+  automatic,  ///< met in the middle where that pays, else walked
+  always,     ///< met in the middle wherever it can be (trains of 3 pairs or more)
+  never,      ///< walked: every pair at the last but one level, then the last
+};
+
+/// Two-pair suffixes for the last two levels: every ordered pair (x, y) of
+/// live pairs that share no gear, twice: keyed by rx * ry and by rx / ry,
+/// all sorted by key.
+struct suffix_list {
+  std::vector<double> key;  ///< ascending
+  /// Alongside `key`: x << 16 | y, with kQuotient set for the key rx / ry.
+  std::vector<std::uint32_t> pairs;
+  static constexpr std::uint32_t kQuotient = std::uint32_t{1} << 31;
+  std::size_t negative_end = 0;  ///< key[0, negative_end) are negative
+  /// As for the sorted pairs, with a bucket of a positive key x being the
+  /// bits of x shifted right by `bucket_shift`: the place of the first
+  /// positive key whose bucket is at least a key's.
+  int bucket_shift = 63;
+  std::uint64_t first_bucket = 0;
+  std::vector<std::uint32_t> bucket_start;
+};
+
 /// The plan of one search.
 struct search_plan {
   int n = 0;      ///< gears
@@ -50,6 +74,9 @@ struct search_plan {
   /// bucket_key(x) - first_bucket.
   std::uint64_t first_bucket = 0;
   std::vector<std::uint32_t> bucket_start;
+  /// Whether the last two levels are met in the middle, and the suffixes.
+  bool meet = false;
+  suffix_list suffixes;
 };
 
 /// Whether no train can be accepted whatever its ratio: a required ratio
@@ -66,7 +93,24 @@ void accepted_ratios(double required, double accuracy, double& low, double& high
 std::uint64_t bucket_key(double x);
 
 /// The plan for trains of `k` pairs from `gears`.
-search_plan make_plan(const gear_list& gears, const run_settings& settings, int k, bool bisect);
+search_plan make_plan(const gear_list& gears, const run_settings& settings, int k, bool bisect,
+                      meet_mode meet);
+
+/// Where in `list` the first key not below `x` lies: in [from, to].
+void key_range(const suffix_list& list, double x, std::size_t& from, std::size_t& to);
+
+/// The entry of the bucket index that key_range reads for `x`, if any (to
+/// fetch it from memory ahead of time).
+const std::uint32_t* bucket_of(const suffix_list& list, double x);
+
+/// The first place in [from, to) of `list` whose key is not below `x`; to
+/// when there is none.
+std::size_t first_key_not_below(const suffix_list& list, double x, std::size_t from,
+                                std::size_t to);
+
+/// The most suffixes (x, y) there may be: beyond that the last two levels
+/// are walked. The list takes about 30 bytes for each.
+inline constexpr std::size_t kMaxSuffixes = std::size_t{1} << 20;
 
 /// The first place in `plan.sorted`, from `from` on, whose ratio is not
 /// below the positive `x`.

@@ -13,6 +13,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/result_line.h"
@@ -22,11 +24,22 @@ namespace {
 
 // Units of work between two beats of the writer.
 constexpr unsigned kBeat = 1024;
-// Rough units of work that one last level costs.
+// Rough units of work that one last level costs, and the last two met in
+// the middle.
 constexpr double kLastLevelWork = 30;
+constexpr double kMeetWork = 60;
 // Up to this many accepted last pairs of one prefix are put in pair order
 // by insertion; more are put in order through a bit set.
 constexpr std::size_t kFewCandidates = 32;
+
+// A pair at the third level from last, before the last two are met.
+struct meet_entry {
+  int p;           // its pair number
+  double product;  // the running product after it
+  double lo, hi;   // the window of keys
+  std::size_t at;  // the first place in the list not below lo
+  std::size_t to;  // (while it is looked up: where it may lie)
+};
 
 // Walks the trains whose first pair lies in a range, depth first, and
 // writes every accepted one to `out`, asking it to go on every kBeat units
@@ -43,6 +56,7 @@ class walker {
   // the writer stopped the walk.
   bool run(int begin, int end) {
     if (plan_.k == 1) return last(1.0);
+    if (plan_.meet && plan_.k == 3) return meet_level(0, 1.0, begin, end);
     for (int p = begin; p < end; ++p) {
       if (!descend(0, p, 1.0)) return false;
     }
@@ -73,7 +87,9 @@ class walker {
       right_[j] = e.t1;
     }
     used_[e.first] = used_[e.second] = 1;
-    const bool go_on = j + 2 == plan_.k ? last(next) : level(j + 1, next);
+    const bool go_on = plan_.meet && j + 4 == plan_.k ? meet_level(j + 1, next, 0, plan_.pairs)
+                       : j + 2 == plan_.k             ? last(next)
+                                                      : level(j + 1, next);
     used_[e.first] = used_[e.second] = 0;
     return go_on && spend(1);
   }
@@ -115,8 +131,129 @@ class walker {
     // is the one every train is judged by, and costs nothing beside the
     // line.
     if (!within_accuracy(error, plan_.accuracy)) return true;
-    append_result_line(out_.text(), left_, right_, plan_.k, ratio, error);
+    return add_line(ratio, error);
+  }
+
+  // Writes the train in left_ and right_ as a report line, in CR LF form.
+  bool add_line(double ratio, double error) {
+    std::string& text = out_.text();
+    append_result_line(text, left_, right_, plan_.k, ratio, error);
+    text.back() = '\r';
+    text.push_back('\n');
     return out_.counted();
+  }
+
+  // Every pair p in [begin, end) of free gears at level j, below a running
+  // product `product`, each followed by the last two levels met in the
+  // middle (level j is the third from last).
+  //
+  // The pair x at the last but one level is turned by the product after
+  // p, the pair y at the last level by the product after x, so the train's
+  // ratio is that product times rx * ry, rx / ry, ry / rx or 1 / (rx * ry),
+  // up to a few roundings. Keyed by rx * ry and by rx / ry, the suffixes
+  // whose key lies in a window a little wider than the accepted ratios
+  // over the product (or the product over them) hold every accepted
+  // train; each is then judged again with the literal search's own
+  // operations in its order, turning included, and the accepted ones are
+  // written in pair number order.
+  //
+  // The windows of all the pairs at level j are found first and their
+  // places in the list looked up together, so that the lookups wait for
+  // memory side by side rather than one after the other.
+  bool meet_level(int j, double product, int begin, int end) {
+    const bool straight = product > plan_.required;
+    const suffix_list& list = plan_.suffixes;
+    batch_.clear();
+    for (int p = begin; p < end; ++p) {
+      const pair_entry& e = plan_.pair[static_cast<std::size_t>(p)];
+      if (!e.live || used_[e.first] || used_[e.second]) continue;
+      const double next = straight ? product * e.ratio : product / e.ratio;
+      double lo, hi;
+      window(next, lo, hi);
+      batch_.push_back({p, next, lo, hi, 0, 0});
+      if (const std::uint32_t* bucket = bucket_of(list, lo)) __builtin_prefetch(bucket);
+    }
+    for (meet_entry& b : batch_) {
+      key_range(list, b.lo, b.at, b.to);
+      if (b.at < b.to) __builtin_prefetch(&list.key[b.at + (b.to - b.at) / 2]);
+    }
+    for (meet_entry& b : batch_) {
+      b.at = first_key_not_below(list, b.lo, b.at, b.to);
+      if (b.at < list.key.size()) {
+        __builtin_prefetch(&list.key[b.at]);
+        __builtin_prefetch(&list.pairs[b.at]);
+      }
+    }
+    for (const meet_entry& b : batch_) {
+      const pair_entry& e = plan_.pair[static_cast<std::size_t>(b.p)];
+      left_[j] = straight ? e.t1 : e.t2;
+      right_[j] = straight ? e.t2 : e.t1;
+      used_[e.first] = used_[e.second] = 1;
+      const bool go_on = meet(b);
+      used_[e.first] = used_[e.second] = 0;
+      if (!go_on) return false;
+    }
+    return true;
+  }
+
+  // The keys that can give an accepted train below a running product
+  // `product` at the last but one level: [lo, hi].
+  void window(double product, double& lo, double& hi) const {
+    if (product > plan_.required) {
+      lo = plan_.low_ratio / product;
+      hi = plan_.high_ratio / product;
+    } else {
+      lo = product / plan_.low_ratio;
+      hi = product / plan_.high_ratio;
+    }
+    if (lo > hi) std::swap(lo, hi);
+    // Wider by far more than the roundings, and by more than the smallest
+    // steps where a bound is tiny.
+    constexpr double kWider = 1e-12, kTiny = 1e-300;
+    if (std::isfinite(lo)) lo -= std::fabs(lo) * kWider + kTiny;
+    if (std::isfinite(hi)) hi += std::fabs(hi) * kWider + kTiny;
+  }
+
+  // The last two levels below the product of `b`, from its place in the
+  // list on.
+  bool meet(const meet_entry& b) {
+    const double product = b.product;
+    const bool straight = product > plan_.required;
+    const suffix_list& list = plan_.suffixes;
+    const std::size_t size = list.key.size();
+    std::size_t i = b.at;
+    met_.clear();
+    unsigned units = 4;
+    for (; i < size && list.key[i] <= b.hi; ++i) {
+      ++units;
+      const std::uint32_t xy = list.pairs[i] & ~suffix_list::kQuotient;
+      // In the product list the last pair is turned as x is, in the
+      // quotient list the other way.
+      const bool last_straight = ((list.pairs[i] & suffix_list::kQuotient) == 0) == straight;
+      const pair_entry& x = plan_.pair[xy >> 16];
+      const pair_entry& y = plan_.pair[xy & 0xffff];
+      if (used_[x.first] || used_[x.second] || used_[y.first] || used_[y.second]) continue;
+      const double q = straight ? product * x.ratio : product / x.ratio;
+      if ((q > plan_.required) != last_straight) continue;
+      const double ratio = last_straight ? q * y.ratio : q / y.ratio;
+      const double error = percent_error(ratio, plan_.required);
+      if (!within_accuracy(error, plan_.accuracy)) continue;
+      met_.push_back({xy, last_straight, ratio, error});
+    }
+    if (met_.size() > 1)
+      std::sort(met_.begin(), met_.end(),
+                [](const met_train& m1, const met_train& m2) { return m1.xy < m2.xy; });
+    const int j = plan_.k - 2;
+    for (const met_train& m : met_) {
+      const pair_entry& x = plan_.pair[m.xy >> 16];
+      const pair_entry& y = plan_.pair[m.xy & 0xffff];
+      left_[j] = straight ? x.t1 : x.t2;
+      right_[j] = straight ? x.t2 : x.t1;
+      left_[j + 1] = m.last_straight ? y.t1 : y.t2;
+      right_[j + 1] = m.last_straight ? y.t2 : y.t1;
+      if (!add_line(m.ratio, m.error)) return false;
+    }
+    return spend(units + static_cast<unsigned>(met_.size()));
   }
 
   // The last level, below a running product `product`.
@@ -239,6 +376,13 @@ class walker {
   std::vector<unsigned char> used_;  // by gear index: held by an earlier level
   std::vector<std::uint64_t> marks_;
   std::vector<std::int16_t> found_;
+  std::vector<meet_entry> batch_;
+  struct met_train {
+    std::uint32_t xy;
+    bool last_straight;
+    double ratio, error;
+  };
+  std::vector<met_train> met_;
   std::int16_t left_[kMaxTrainPairs] = {};
   std::int16_t right_[kMaxTrainPairs] = {};
 };
@@ -251,6 +395,7 @@ bool walk_trains(const search_plan& plan, int begin, int end, chunk_writer& out)
 }
 
 double work_below_first(const search_plan& plan) {
+  if (plan.meet) return std::pow(static_cast<double>(plan.live_pairs), plan.k - 3) * kMeetWork;
   return std::pow(static_cast<double>(plan.live_pairs), plan.k - 2) * kLastLevelWork;
 }
 

@@ -43,7 +43,8 @@ inline bool within_accuracy(double e, double accuracy) {
 class train_sink {
  public:
   virtual ~train_sink() = default;
-  /// Takes `count` result lines, each ending in "\n", in visiting order.
+  /// Takes `count` result lines in visiting order, each ending in CR LF as
+  /// in the report file.
   /// Returns false when they could not be kept; the search then stops.
   virtual bool accept(std::string_view lines, std::uint64_t count) = 0;
 };

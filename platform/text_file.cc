@@ -71,6 +71,17 @@ bool text_writer::write(std::string_view text) {
   return true;
 }
 
+bool text_writer::write_crlf(std::string_view bytes) {
+  if (failed_ || closed_) return false;
+  if (buf_.size() + bytes.size() < kBufferSize) {
+    buf_.append(bytes);
+    return true;
+  }
+  if (!spill()) return false;
+  if (!bytes.empty() && !file_.write(bytes.data(), bytes.size())) failed_ = true;
+  return !failed_;
+}
+
 bool text_writer::close() {
   if (closed_) return !failed_;
   spill();

@@ -51,6 +51,10 @@ class text_writer {
   /// Adds `text`. Returns false once any write has failed; nothing is
   /// written after a failure.
   bool write(std::string_view text);
+  /// Adds `bytes` as they are: text whose lines already end in CR LF. A
+  /// long piece goes to the file without being copied. Returns false once
+  /// any write has failed.
+  bool write_crlf(std::string_view bytes);
   /// Flushes and closes the file. Returns true only when every write and
   /// the close succeeded.
   bool close();

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "app/literal_search.h"
+#include "app/search_plan.h"
 #include "platform/format.h"
+#include "tests/crlf_lines.h"
 #include "tests/program_runner.h"
 
 namespace toothset {
@@ -65,7 +67,7 @@ class recording_sink : public train_sink {
     if (n == 0 || l.empty() || l.back() != '\n' ||
         static_cast<std::uint64_t>(std::count(l.begin(), l.end(), '\n')) != n)
       batches_ok = false;
-    lines.append(l);
+    lines.append(testing_support::lf_lines(l, &batches_ok));
     count += n;
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
     return true;
@@ -111,7 +113,8 @@ struct named_tuning {
 };
 
 search_options tuned(unsigned threads, int per_item = 0, std::size_t chunk = 1 << 16,
-                     std::size_t waiting = 1 << 24, int window = 0, bool bisect = true) {
+                     std::size_t waiting = 1 << 24, int window = 0, bool bisect = true,
+                     meet_mode meet = meet_mode::automatic) {
   search_options t;
   t.threads = threads;
   t.first_pairs_per_item = per_item;
@@ -119,6 +122,7 @@ search_options tuned(unsigned threads, int per_item = 0, std::size_t chunk = 1 <
   t.waiting_bytes = waiting;
   t.window = window;
   t.bisect = bisect;
+  t.meet = meet;
   return t;
 }
 
@@ -129,6 +133,12 @@ const std::vector<named_tuning>& tunings() {
       {"one thread, plain scan", tuned(1, 0, 1 << 16, 1 << 24, 0, false)},
       {"three threads, one pair per piece, no room to wait", tuned(3, 1, 1, 1, 2)},
       {"four threads, plain scan, small chunks", tuned(4, 2, 40, 100, 3, false)},
+      {"one thread, last two levels met in the middle",
+       tuned(1, 0, 1 << 16, 1 << 24, 0, true, meet_mode::always)},
+      {"one thread, last two levels walked",
+       tuned(1, 0, 1 << 16, 1 << 24, 0, true, meet_mode::never)},
+      {"three threads, met in the middle, small chunks",
+       tuned(3, 1, 50, 200, 2, false, meet_mode::always)},
       {"automatic", tuned(0)},
   };
   return all;
@@ -211,6 +221,63 @@ TEST(FastSearch, SameAsLiteralForOddSettings) {
     const gear_list g = gears_of(l.teeth);
     for (double r : ratios)
       for (double a : accuracies) expect_same_as_literal(g, r, a, l.k, describe(g, r, a, l.k));
+  }
+}
+
+// The last two levels met in the middle run where they are asked for, and
+// only there.
+TEST(FastSearch, MeetingInTheMiddleIsPlannedWhereItCan) {
+  const gear_list g = gears_of({-20, -10, 0, 10, 20, 20, 40, 45});
+  const struct {
+    double ratio, accuracy;
+    int k;
+    meet_mode mode;
+    bool meets;
+  } cases[] = {
+      {0.5, 0.01, 3, meet_mode::always, true}, {0.5, 0.01, 4, meet_mode::always, true},
+      {-2, 1, 4, meet_mode::always, true},     {0.5, 0.01, 2, meet_mode::always, false},
+      {0.5, 0.01, 4, meet_mode::never, false}, {0.5, 100, 3, meet_mode::always, false},
+      {0.5, 150, 3, meet_mode::always, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(make_plan(g, settings_of(c.ratio, c.accuracy), c.k, true, c.mode).meet, c.meets)
+        << describe(g, c.ratio, c.accuracy, c.k);
+  std::vector<int> teeth;
+  for (int t = 20; t < 220; ++t) teeth.push_back(t);
+  EXPECT_FALSE(make_plan(gears_of(teeth), settings_of(0.5, 0.01), 4, true, meet_mode::always).meet)
+      << "200 gears: the suffixes would be too many";
+}
+
+// Trains of 5 and 6 pairs, too many for the literal search to try: met in
+// the middle, on one thread and on several, against the walk that the
+// tests above hold to the literal search.
+TEST(FastSearch, LongTrainsMetInTheMiddleAsWalked) {
+  const struct {
+    std::vector<int> teeth;
+    int k;
+    std::vector<double> ratios, accuracies;
+  } lists[] = {
+      {{-12, -6, 0, 5, 10, 10, 20, 30, 40, 60}, 5, {1, -1.5}, {0, 2}},
+      {{20, 24, 25, 30, 36, 40, 45, 50, 60, 127}, 5, {0.472441, 3}, {0.01, 2}},
+      {{-3, 1, 2, 3, 3, 4, 4, 5, 6, 8, 8, 9}, 6, {1}, {0.5}},
+  };
+  for (const auto& l : lists) {
+    const gear_list g = gears_of(l.teeth);
+    for (double r : l.ratios) {
+      for (double a : l.accuracies) {
+        const std::string label = describe(g, r, a, l.k);
+        // On several threads, the walk too: it takes long on one.
+        const outcome want =
+            fast(g, r, a, l.k, tuned(4, 0, 1 << 16, 1 << 24, 0, true, meet_mode::never));
+        for (unsigned threads : {1u, 4u}) {
+          if (l.k == 6 && threads == 1) continue;
+          const outcome got =
+              fast(g, r, a, l.k, tuned(threads, 0, 1000, 5000, 0, true, meet_mode::always));
+          ASSERT_EQ(got.end, want.end) << label;
+          ASSERT_EQ(got.lines, want.lines) << label << ", " << threads << " threads";
+        }
+      }
+    }
   }
 }
 
