@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -66,25 +67,74 @@ std::uint64_t bucket_key(double x) { return std::bit_cast<std::uint64_t>(x) >> 4
 namespace {
 
 // Rough units of work (about one floating-point evaluation each) that
-// sorting one suffix costs, for each doubling of the list, and that the
-// last two levels cost below a prefix when met in the middle.
-constexpr double kSortWork = 2.5;
+// making and sorting the list costs for one suffix, and that the last two
+// levels cost below a prefix when met in the middle.
+constexpr double kSortWork = 20;
 constexpr double kMeetWork = 60;
 // As in the walk: what one last level costs.
 constexpr double kLastWork = 30;
+
+pair_text::side side_text(std::int16_t left, std::int16_t right) {
+  pair_text::side side;
+  char* at = std::to_chars(side.text, side.text + sizeof side.text, left).ptr;
+  *at++ = ':';
+  at = std::to_chars(at, side.text + sizeof side.text, right).ptr;
+  side.length = static_cast<std::uint8_t>(at - side.text);
+  return side;
+}
 
 // The bucket of a positive key, at the list's steps.
 std::uint64_t suffix_bucket_key(const suffix_list& list, double x) {
   return std::bit_cast<std::uint64_t>(x) >> list.bucket_shift;
 }
 
-void sort_suffixes(std::vector<std::pair<double, std::uint32_t>>& all, suffix_list& list) {
-  std::sort(all.begin(), all.end());
+// A suffix while the list is sorted: its key's bits in an order that
+// follows the key's, and its pairs.
+struct suffix_entry {
+  std::uint64_t order;
+  std::uint32_t pairs;
+};
+
+std::uint64_t order_of(double x) {
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  return bits >> 63 ? ~bits : bits | (std::uint64_t{1} << 63);
+}
+
+double key_of(std::uint64_t order) {
+  return std::bit_cast<double>(order >> 63 ? order & ~(std::uint64_t{1} << 63) : ~order);
+}
+
+// Sorts by `order`, a digit of 11 bits at a time from the lowest (a pass
+// that all entries would go through unmoved is left out).
+void radix_sort(std::vector<suffix_entry>& v) {
+  constexpr int kDigit = 11, kPasses = 6;
+  constexpr std::size_t kValues = std::size_t{1} << kDigit;
+  std::vector<std::size_t> count(kValues * kPasses, 0);
+  for (const suffix_entry& e : v)
+    for (int pass = 0; pass < kPasses; ++pass)
+      ++count[pass * kValues + ((e.order >> (pass * kDigit)) & (kValues - 1))];
+  std::vector<suffix_entry> other(v.size());
+  for (int pass = 0; pass < kPasses; ++pass) {
+    std::size_t* c = &count[pass * kValues];
+    if (std::find(c, c + kValues, v.size()) != c + kValues) continue;
+    std::size_t at = 0;
+    for (std::size_t d = 0; d < kValues; ++d) {
+      const std::size_t n = c[d];
+      c[d] = at;
+      at += n;
+    }
+    for (const suffix_entry& e : v) other[c[(e.order >> (pass * kDigit)) & (kValues - 1)]++] = e;
+    v.swap(other);
+  }
+}
+
+void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list) {
+  radix_sort(all);
   list.key.resize(all.size());
   list.pairs.resize(all.size());
   for (std::size_t i = 0; i < all.size(); ++i) {
-    list.key[i] = all[i].first;
-    list.pairs[i] = all[i].second;
+    list.key[i] = key_of(all[i].order);
+    list.pairs[i] = all[i].pairs;
   }
   list.negative_end = static_cast<std::size_t>(
       std::partition_point(list.key.begin(), list.key.end(), [](double x) { return x < 0; }) -
@@ -136,12 +186,10 @@ void plan_meeting(search_plan& plan, meet_mode mode) {
     const double live = static_cast<double>(plan.live_pairs);
     const double prefixes = std::pow(live, plan.k - 2);
     const double walked = prefixes * live * kLastWork;
-    const double met =
-        2 * static_cast<double>(count) * kSortWork * std::log2(2 * static_cast<double>(count)) +
-        prefixes * kMeetWork;
+    const double met = static_cast<double>(count) * kSortWork + prefixes * kMeetWork;
     if (met >= walked) return;
   }
-  std::vector<std::pair<double, std::uint32_t>> all;
+  std::vector<suffix_entry> all;
   all.reserve(2 * count);
   for (const sorted_entry& x : plan.sorted) {
     for (const sorted_entry& y : plan.sorted) {
@@ -149,8 +197,8 @@ void plan_meeting(search_plan& plan, meet_mode mode) {
         continue;
       const std::uint32_t xy = static_cast<std::uint32_t>(x.pair) << 16 |
                                static_cast<std::uint32_t>(static_cast<std::uint16_t>(y.pair));
-      all.emplace_back(x.ratio * y.ratio, xy);
-      all.emplace_back(x.ratio / y.ratio, xy | suffix_list::kQuotient);
+      all.push_back({order_of(x.ratio * y.ratio), xy});
+      all.push_back({order_of(x.ratio / y.ratio), xy | suffix_list::kQuotient});
     }
   }
   sort_suffixes(all, plan.suffixes);
@@ -203,6 +251,7 @@ search_plan make_plan(const gear_list& gears, const run_settings& settings, int 
   plan.bisect = bisect;
   accepted_ratios(plan.required, plan.accuracy, plan.low_ratio, plan.high_ratio);
   plan.pair.reserve(static_cast<std::size_t>(plan.pairs));
+  plan.text.reserve(static_cast<std::size_t>(plan.pairs));
   plan.row_base.resize(static_cast<std::size_t>(plan.n));
   int number = 0;
   for (int a = 0; a < plan.n; ++a) {
@@ -217,6 +266,7 @@ search_plan make_plan(const gear_list& gears, const run_settings& settings, int 
       e.ratio = e.live ? static_cast<double>(e.t1) / static_cast<double>(e.t2) : 0.0;
       if (e.ratio == 1.0) e.live = false;
       plan.pair.push_back(e);
+      plan.text.push_back({side_text(e.t1, e.t2), side_text(e.t2, e.t1)});
       if (e.live) {
         plan.sorted.push_back({e.ratio, static_cast<std::int16_t>(number), e.first, e.second});
         ++plan.live_pairs;

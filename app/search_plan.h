@@ -22,6 +22,17 @@ struct pair_entry {
   bool live;                   ///< false: no train holding it is accepted
 };
 
+/// A pair as the result line writes it, "left:right" in tooth counts, for
+/// either way it is used.
+struct pair_text {
+  struct side {
+    char text[13];  ///< "-32768:-32768" at the longest
+    std::uint8_t length;
+  };
+  side straight;  ///< first:second
+  side inverted;  ///< second:first
+};
+
 /// A live pair among the pairs sorted by ratio.
 struct sorted_entry {
   double ratio;
@@ -65,6 +76,7 @@ struct search_plan {
   double low_ratio = 0;
   double high_ratio = 0;
   std::vector<pair_entry> pair;  ///< by pair number
+  std::vector<pair_text> text;   ///< by pair number
   std::vector<int> row_base;     ///< pair number of (a, b) is row_base[a] + b
   std::vector<sorted_entry> sorted;
   std::size_t negative_end = 0;  ///< sorted[0, negative_end) have ratio < 0

@@ -79,12 +79,10 @@ class walker {
     double next;
     if (product > plan_.required) {
       next = product * e.ratio;
-      left_[j] = e.t1;
-      right_[j] = e.t2;
+      seg_[j] = &plan_.text[static_cast<std::size_t>(p)].straight;
     } else {
       next = product / e.ratio;
-      left_[j] = e.t2;
-      right_[j] = e.t1;
+      seg_[j] = &plan_.text[static_cast<std::size_t>(p)].inverted;
     }
     used_[e.first] = used_[e.second] = 1;
     const bool go_on = plan_.meet && j + 4 == plan_.k ? meet_level(j + 1, next, 0, plan_.pairs)
@@ -123,8 +121,7 @@ class walker {
   bool write(int p, double product, bool straight) {
     const pair_entry& e = plan_.pair[static_cast<std::size_t>(p)];
     const int j = plan_.k - 1;
-    left_[j] = straight ? e.t1 : e.t2;
-    right_[j] = straight ? e.t2 : e.t1;
+    seg_[j] = segment(p, straight);
     const double ratio = ratio_with(product, straight, e.ratio);
     const double error = percent_error(ratio, plan_.required);
     // Always true for a train found through the accepted ratios; the test
@@ -134,12 +131,40 @@ class walker {
     return add_line(ratio, error);
   }
 
-  // Writes the train in left_ and right_ as a report line, in CR LF form.
+  const pair_text::side* segment(int p, bool straight) const {
+    const pair_text& t = plan_.text[static_cast<std::size_t>(p)];
+    return straight ? &t.straight : &t.inverted;
+  }
+
+  // Writes the train in seg_ as a report line, in CR LF form: the pairs'
+  // texts from the plan, then the ratio and the error as
+  // append_result_line writes them, kept for the next train of the same
+  // ratio (the error follows from the ratio).
   bool add_line(double ratio, double error) {
     std::string& text = out_.text();
-    append_result_line(text, left_, right_, plan_.k, ratio, error);
-    text.back() = '\r';
-    text.push_back('\n');
+    char pairs[kMaxTrainPairs * (sizeof(pair_text::side::text) + 1)];
+    char* at = pairs;
+    for (int j = 0; j < plan_.k; ++j) {
+      *at++ = j == 0 ? ' ' : '-';
+      for (std::uint8_t c = 0; c < seg_[j]->length; ++c) *at++ = seg_[j]->text[c];
+    }
+    text.append(pairs, static_cast<std::size_t>(at - pairs));
+    const auto bits = std::bit_cast<std::uint64_t>(ratio);
+    tail_entry& t = tails_[(bits ^ (bits >> 29)) & (kTails - 1)];
+    if (t.length == 0 || t.bits != bits) {
+      tail_.clear();
+      append_result_line(tail_, nullptr, nullptr, 0, ratio, error);
+      tail_.back() = '\r';
+      tail_.push_back('\n');
+      if (tail_.size() > sizeof t.text) {
+        text.append(tail_);
+        return out_.counted();
+      }
+      t.bits = bits;
+      t.length = static_cast<std::uint8_t>(tail_.size());
+      std::copy(tail_.begin(), tail_.end(), t.text);
+    }
+    text.append(t.text, t.length);
     return out_.counted();
   }
 
@@ -186,8 +211,7 @@ class walker {
     }
     for (const meet_entry& b : batch_) {
       const pair_entry& e = plan_.pair[static_cast<std::size_t>(b.p)];
-      left_[j] = straight ? e.t1 : e.t2;
-      right_[j] = straight ? e.t2 : e.t1;
+      seg_[j] = segment(b.p, straight);
       used_[e.first] = used_[e.second] = 1;
       const bool go_on = meet(b);
       used_[e.first] = used_[e.second] = 0;
@@ -240,17 +264,17 @@ class walker {
       if (!within_accuracy(error, plan_.accuracy)) continue;
       met_.push_back({xy, last_straight, ratio, error});
     }
-    if (met_.size() > 1)
-      std::sort(met_.begin(), met_.end(),
-                [](const met_train& m1, const met_train& m2) { return m1.xy < m2.xy; });
+    // Into pair order; by insertion, as they are few.
+    for (std::size_t a = 1; a < met_.size(); ++a) {
+      const met_train m = met_[a];
+      std::size_t h = a;
+      for (; h > 0 && met_[h - 1].xy > m.xy; --h) met_[h] = met_[h - 1];
+      met_[h] = m;
+    }
     const int j = plan_.k - 2;
     for (const met_train& m : met_) {
-      const pair_entry& x = plan_.pair[m.xy >> 16];
-      const pair_entry& y = plan_.pair[m.xy & 0xffff];
-      left_[j] = straight ? x.t1 : x.t2;
-      right_[j] = straight ? x.t2 : x.t1;
-      left_[j + 1] = m.last_straight ? y.t1 : y.t2;
-      right_[j + 1] = m.last_straight ? y.t2 : y.t1;
+      seg_[j] = segment(static_cast<int>(m.xy >> 16), straight);
+      seg_[j + 1] = segment(static_cast<int>(m.xy & 0xffff), m.last_straight);
       if (!add_line(m.ratio, m.error)) return false;
     }
     return spend(units + static_cast<unsigned>(met_.size()));
@@ -383,8 +407,16 @@ class walker {
     double ratio, error;
   };
   std::vector<met_train> met_;
-  std::int16_t left_[kMaxTrainPairs] = {};
-  std::int16_t right_[kMaxTrainPairs] = {};
+  const pair_text::side* seg_[kMaxTrainPairs] = {};
+  // The ends of recent lines by their ratio.
+  struct tail_entry {
+    std::uint64_t bits = 0;
+    std::uint8_t length = 0;  // 0: empty
+    char text[55];
+  };
+  static constexpr std::size_t kTails = 1024;
+  std::vector<tail_entry> tails_ = std::vector<tail_entry>(kTails);
+  std::string tail_;
 };
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -400,6 +402,29 @@ TEST(FastSearch, SameAsLiteralOnRandomCases) {
   // one exactly at the limit.
   EXPECT_GT(with_lines, kCases / 4);
   EXPECT_GT(at_limit, kCases / 6);
+}
+
+// Threads that cannot be started (too little memory for their stacks, too
+// many processes): the search goes on with those it has, down to the
+// calling thread alone, and writes the same lines.
+TEST(FastSearch, ThreadsThatCannotStartChangeNothing) {
+  const gear_list g = gears_of({20, 24, 25, 30, 36, 40, 45, 48, 50, 60, 72, 127});
+  const outcome want = literal(g, 0.472441, 2, 3);
+  for (int fail_from : {0, 1, 2}) {
+    for (meet_mode meet : {meet_mode::always, meet_mode::never}) {
+      int starts = 0;
+      search_options o = tuned(4, 1, 200, 1000, 0, true, meet);
+      o.start_thread = [&](std::function<void()> body) {
+        if (starts++ >= fail_from)
+          throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(body));
+      };
+      const outcome got = fast(g, 0.472441, 2, 3, o);
+      EXPECT_EQ(got.end, search_end::finished) << "starts failing from " << fail_from;
+      EXPECT_EQ(got.lines, want.lines) << "starts failing from " << fail_from;
+      EXPECT_EQ(starts, std::min(fail_from + 1, 3)) << "the starts tried";
+    }
+  }
 }
 
 // The case for the stop tests: long enough that a stop comes in the middle.
