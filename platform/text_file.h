@@ -45,7 +45,8 @@ class text_reader {
 /// Writes text to a file through a buffer, each "\n" as CR LF.
 class text_writer {
  public:
-  explicit text_writer(output_file& file) : file_(file) {}
+  /// Takes its buffer at once, so that writing needs no memory later.
+  explicit text_writer(output_file& file) : file_(file) { buf_.reserve(kBufferSize + 2); }
   ~text_writer() = default;
 
   /// Adds `text`. Returns false once any write has failed; nothing is
