@@ -58,7 +58,7 @@ search_end search_trains_with(const gear_list& gears, const run_settings& settin
   if (stop()) return search_end::key;
   if (accepts_nothing(settings)) return search_end::finished;
 
-  const search_plan plan = make_plan(gears, settings, k, options.bisect, options.meet);
+  search_plan plan = make_plan(gears, settings, k, options.bisect);
   if (plan.low_ratio > plan.high_ratio) return search_end::finished;  // no ratio is accepted
   unsigned threads = options.threads;
   if (threads == 0) {
@@ -67,6 +67,7 @@ search_end search_trains_with(const gear_list& gears, const run_settings& settin
       threads = 1;
   }
   if (k == 1 || plan.pairs < 2) threads = 1;
+  plan_meeting(plan, options.meet, threads);
 
   const int per_piece = pairs_per_piece(plan, options, threads);
   merge_options merge;

@@ -69,7 +69,7 @@ namespace {
 // Rough units of work (about one floating-point evaluation each) that
 // making and sorting the list costs for one suffix, and that the last two
 // levels cost below a prefix when met in the middle.
-constexpr double kSortWork = 20;
+constexpr double kSortWork = 80;
 constexpr double kMeetWork = 60;
 // As in the walk: what one last level costs.
 constexpr double kLastWork = 30;
@@ -174,8 +174,9 @@ std::size_t suffix_count(const search_plan& plan) {
   return count;
 }
 
-// Whether the last two levels are met in the middle, and if so the lists.
-void plan_meeting(search_plan& plan, meet_mode mode) {
+}  // namespace
+
+void plan_meeting(search_plan& plan, meet_mode mode, unsigned threads) {
   // The windows of keys are worked out from the accepted ratios, which
   // must not hold 0.
   if (mode == meet_mode::never || plan.k < 3 || !(plan.low_ratio > 0 || plan.high_ratio < 0))
@@ -185,8 +186,9 @@ void plan_meeting(search_plan& plan, meet_mode mode) {
   if (mode == meet_mode::automatic) {
     const double live = static_cast<double>(plan.live_pairs);
     const double prefixes = std::pow(live, plan.k - 2);
-    const double walked = prefixes * live * kLastWork;
-    const double met = static_cast<double>(count) * kSortWork + prefixes * kMeetWork;
+    const double shared = std::max(1u, threads);
+    const double walked = prefixes * live * kLastWork / shared;
+    const double met = static_cast<double>(count) * kSortWork + prefixes * kMeetWork / shared;
     if (met >= walked) return;
   }
   std::vector<suffix_entry> all;
@@ -204,8 +206,6 @@ void plan_meeting(search_plan& plan, meet_mode mode) {
   sort_suffixes(all, plan.suffixes);
   plan.meet = true;
 }
-
-}  // namespace
 
 void key_range(const suffix_list& list, double x, std::size_t& from, std::size_t& to) {
   const std::size_t size = list.key.size();
@@ -240,8 +240,7 @@ std::size_t first_key_not_below(const suffix_list& list, double x, std::size_t f
       list.key.begin());
 }
 
-search_plan make_plan(const gear_list& gears, const run_settings& settings, int k, bool bisect,
-                      meet_mode meet) {
+search_plan make_plan(const gear_list& gears, const run_settings& settings, int k, bool bisect) {
   search_plan plan;
   plan.n = gears.count;
   plan.k = k;
@@ -289,7 +288,6 @@ search_plan make_plan(const gear_list& gears, const run_settings& settings, int 
       plan.bucket_start.push_back(static_cast<std::uint32_t>(i));
     }
   }
-  plan_meeting(plan, meet);
   return plan;
 }
 

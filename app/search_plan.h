@@ -104,9 +104,14 @@ void accepted_ratios(double required, double accuracy, double& low, double& high
 /// step per 1/2048 of a binade.
 std::uint64_t bucket_key(double x);
 
-/// The plan for trains of `k` pairs from `gears`.
-search_plan make_plan(const gear_list& gears, const run_settings& settings, int k, bool bisect,
-                      meet_mode meet);
+/// The plan for trains of `k` pairs from `gears`, the last two levels
+/// walked.
+search_plan make_plan(const gear_list& gears, const run_settings& settings, int k, bool bisect);
+
+/// Decides whether the last two levels are met in the middle, by `mode`
+/// and, when automatic, by whether that pays with `threads` sharing the
+/// search (the suffixes are sorted on one), and if so makes the suffixes.
+void plan_meeting(search_plan& plan, meet_mode mode, unsigned threads);
 
 /// Where in `list` the first key not below `x` lies: in [from, to].
 void key_range(const suffix_list& list, double x, std::size_t& from, std::size_t& to);

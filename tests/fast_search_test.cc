@@ -241,12 +241,17 @@ TEST(FastSearch, MeetingInTheMiddleIsPlannedWhereItCan) {
       {0.5, 0.01, 4, meet_mode::never, false}, {0.5, 100, 3, meet_mode::always, false},
       {0.5, 150, 3, meet_mode::always, false},
   };
+  const auto meets = [](const gear_list& gears, const run_settings& s, int k, meet_mode mode) {
+    search_plan plan = make_plan(gears, s, k, true);
+    plan_meeting(plan, mode, 1);
+    return plan.meet;
+  };
   for (const auto& c : cases)
-    EXPECT_EQ(make_plan(g, settings_of(c.ratio, c.accuracy), c.k, true, c.mode).meet, c.meets)
+    EXPECT_EQ(meets(g, settings_of(c.ratio, c.accuracy), c.k, c.mode), c.meets)
         << describe(g, c.ratio, c.accuracy, c.k);
   std::vector<int> teeth;
   for (int t = 20; t < 220; ++t) teeth.push_back(t);
-  EXPECT_FALSE(make_plan(gears_of(teeth), settings_of(0.5, 0.01), 4, true, meet_mode::always).meet)
+  EXPECT_FALSE(meets(gears_of(teeth), settings_of(0.5, 0.01), 4, meet_mode::always))
       << "200 gears: the suffixes would be too many";
 }
 
