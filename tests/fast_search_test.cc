@@ -527,28 +527,39 @@ TEST(FastSearch, RefusingSinkStopsTheSearch) {
 TEST(FastSearch, KeyEndsALongSearchSoon) {
   std::vector<int> teeth;
   for (int t = 20; t < 220; ++t) teeth.push_back(t);
-  const gear_list g = gears_of(teeth);
-  for (unsigned threads : {1u, 4u}) {
-    search_options tuning;
-    tuning.threads = threads;
-    recording_sink sink;
-    clock_type::time_point first{}, previous{};
-    clock_type::duration longest{};
-    const search_end end = search_trains_with(
-        g, settings_of(0.5, 0.01), 3, sink,
-        [&] {
-          const auto now = clock_type::now();
-          if (first == clock_type::time_point{}) first = previous = now;
-          longest = std::max(longest, now - previous);
-          previous = now;
-          return now - first > std::chrono::milliseconds(30);
-        },
-        tuning);
-    EXPECT_EQ(end, search_end::key) << threads << " threads";
-    // Generous bounds, for slow and busy machines: the promise is far
-    // tighter than this.
-    EXPECT_LT(clock_type::now() - first, std::chrono::seconds(10)) << threads << " threads";
-    EXPECT_LT(longest, std::chrono::milliseconds(1000)) << threads << " threads";
+  // 200 gears walked at 3 pairs; 30 met in the middle at 5.
+  const struct {
+    gear_list gears;
+    int k;
+  } searches[] = {
+      {gears_of(teeth), 3},
+      {gears_of({20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 44, 45, 46,
+                 48, 50, 52, 54, 55, 56, 57, 60, 63, 65, 70, 72, 75, 80, 127}),
+       5},
+  };
+  for (const auto& [g, k] : searches) {
+    for (unsigned threads : {1u, 4u}) {
+      search_options tuning;
+      tuning.threads = threads;
+      recording_sink sink;
+      clock_type::time_point first{}, previous{};
+      clock_type::duration longest{};
+      const search_end end = search_trains_with(
+          g, settings_of(0.5, 0.01), k, sink,
+          [&] {
+            const auto now = clock_type::now();
+            if (first == clock_type::time_point{}) first = previous = now;
+            longest = std::max(longest, now - previous);
+            previous = now;
+            return now - first > std::chrono::milliseconds(30);
+          },
+          tuning);
+      EXPECT_EQ(end, search_end::key) << threads << " threads";
+      // Generous bounds, for slow and busy machines: the promise is far
+      // tighter than this.
+      EXPECT_LT(clock_type::now() - first, std::chrono::seconds(10)) << threads << " threads";
+      EXPECT_LT(longest, std::chrono::milliseconds(1000)) << threads << " threads";
+    }
   }
 }
 
