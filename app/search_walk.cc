@@ -150,6 +150,7 @@ class walker {
     }
     text.append(pairs, static_cast<std::size_t>(at - pairs));
     const auto bits = std::bit_cast<std::uint64_t>(ratio);
+    if (tails_.empty()) tails_.resize(kTails);  // only for a walk that writes lines
     tail_entry& t = tails_[(bits ^ (bits >> 29)) & (kTails - 1)];
     if (t.length == 0 || t.bits != bits) {
       tail_.clear();
@@ -415,7 +416,7 @@ class walker {
     char text[55];
   };
   static constexpr std::size_t kTails = 1024;
-  std::vector<tail_entry> tails_ = std::vector<tail_entry>(kTails);
+  std::vector<tail_entry> tails_;
   std::string tail_;
 };
 
