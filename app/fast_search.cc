@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "app/search_plan.h"
 #include "app/search_walk.h"
@@ -78,11 +80,16 @@ search_end search_trains_with(const gear_list& gears, const run_settings& settin
   merge.waiting_bytes = std::max<std::size_t>(options.waiting_bytes, 1);
   merge.start_thread = options.start_thread ? options.start_thread : start_std_thread;
 
+  // One walk for each thread, kept from piece to piece; each is used only
+  // by its own thread.
+  std::vector<std::unique_ptr<train_walk>> walks(std::max(merge.threads, 1u));
   const merge_end end = ordered_merge(
       merge,
       [&](int piece, chunk_writer& out) {
+        std::unique_ptr<train_walk>& walk = walks[static_cast<std::size_t>(out.thread_slot())];
+        if (!walk) walk = std::make_unique<train_walk>(plan);
         const int begin = piece * per_piece;
-        return walk_trains(plan, begin, std::min(plan.pairs, begin + per_piece), out);
+        return walk->run(begin, std::min(plan.pairs, begin + per_piece), out);
       },
       [&](std::string_view lines, std::uint64_t count) { return sink.accept(lines, count); }, stop);
   switch (end) {

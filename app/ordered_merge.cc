@@ -70,7 +70,8 @@ class merge_state {
         ++live_workers_;
       }
       try {
-        threads_.push_back(opt_.start_thread([this] { work_loop(); }));
+        const int slot = static_cast<int>(i) + 1;
+        threads_.push_back(opt_.start_thread([this, slot] { work_loop(slot); }));
       } catch (...) {
         std::lock_guard lock(mutex_);
         --live_workers_;
@@ -320,7 +321,7 @@ class merge_state {
   // Produces piece `piece` on the calling thread, passing over its first
   // `skip` items (handed on before its worker failed).
   bool run_on_caller(int piece, std::uint64_t skip) {
-    chunk_writer w(*this, piece, true, skip);
+    chunk_writer w(*this, piece, 0, skip);
     if (!produce_(piece, w) || !caller_hand_on(w)) {
       if (end_ == merge_end::finished) end_ = merge_end::stopped;
       return false;
@@ -330,7 +331,7 @@ class merge_state {
     return true;
   }
 
-  void work_loop() {
+  void work_loop(int thread_slot) {
     for (;;) {
       int piece;
       {
@@ -348,7 +349,7 @@ class merge_state {
       }
       bool finished = false, failed = false;
       try {
-        chunk_writer w(*this, piece, false, 0);
+        chunk_writer w(*this, piece, thread_slot, 0);
         finished = produce_(piece, w) && worker_hand_on(w);
       } catch (...) {
         failed = true;
@@ -403,10 +404,11 @@ class merge_state {
   friend class chunk_writer;
 };
 
-chunk_writer::chunk_writer(merge_state& state, int piece, bool on_caller, std::uint64_t skip)
+chunk_writer::chunk_writer(merge_state& state, int piece, int thread_slot, std::uint64_t skip)
     : state_(state),
       piece_(piece),
-      on_caller_(on_caller),
+      thread_slot_(thread_slot),
+      on_caller_(thread_slot == 0),
       chunk_bytes_(state.chunk_bytes()),
       skip_(skip),
       text_(state.fresh_text()),

@@ -50,16 +50,22 @@ class chunk_writer {
   /// Hands on the chunk being filled.
   bool hand_on();
 
+  /// Which of the merge's threads this writer is on: 0 for the calling
+  /// thread, 1 to threads - 1 for the workers. A producer may keep state of
+  /// its own for each.
+  int thread_slot() const { return thread_slot_; }
+
   chunk_writer(const chunk_writer&) = delete;
   chunk_writer& operator=(const chunk_writer&) = delete;
 
  private:
   friend class merge_state;
-  chunk_writer(merge_state& state, int piece, bool on_caller, std::uint64_t skip);
+  chunk_writer(merge_state& state, int piece, int thread_slot, std::uint64_t skip);
   ~chunk_writer();
 
   merge_state& state_;
   const int piece_;
+  const int thread_slot_;
   const bool on_caller_;  // on the calling thread: hands on to the consumer
   const std::size_t chunk_bytes_;
   std::uint64_t skip_;

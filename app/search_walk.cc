@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,12 +42,14 @@ struct meet_entry {
   std::size_t to;  // (while it is looked up: where it may lie)
 };
 
+}  // namespace
+
 // Walks the trains whose first pair lies in a range, depth first, and
 // writes every accepted one to `out`, asking it to go on every kBeat units
 // of work.
 class walker {
  public:
-  walker(const search_plan& plan, chunk_writer& out) : plan_(plan), out_(out) {
+  explicit walker(const search_plan& plan) : plan_(plan) {
     used_.assign(static_cast<std::size_t>(plan.n), 0);
     if (plan.bisect) marks_.assign((static_cast<std::size_t>(plan.pairs) + 63) / 64, 0);
     found_.reserve(plan.sorted.size());
@@ -54,7 +57,8 @@ class walker {
 
   // The trains whose first pair number lies in [begin, end). False when
   // the writer stopped the walk.
-  bool run(int begin, int end) {
+  bool run(int begin, int end, chunk_writer& out) {
+    out_ = &out;
     if (plan_.k == 1) return last(1.0);
     if (plan_.meet && plan_.k == 3) return meet_level(0, 1.0, begin, end);
     for (int p = begin; p < end; ++p) {
@@ -68,7 +72,7 @@ class walker {
     work_ += units;
     if (work_ < kBeat) return true;
     work_ = 0;
-    return out_.beat();
+    return out_->beat();
   }
 
   // Puts pair `p` at level j, below a running product `product`, and walks
@@ -141,7 +145,7 @@ class walker {
   // append_result_line writes them, kept for the next train of the same
   // ratio (the error follows from the ratio).
   bool add_line(double ratio, double error) {
-    std::string& text = out_.text();
+    std::string& text = out_->text();
     char pairs[kMaxTrainPairs * (sizeof(pair_text::side::text) + 1)];
     char* at = pairs;
     for (int j = 0; j < plan_.k; ++j) {
@@ -159,14 +163,14 @@ class walker {
       tail_.push_back('\n');
       if (tail_.size() > sizeof t.text) {
         text.append(tail_);
-        return out_.counted();
+        return out_->counted();
       }
       t.bits = bits;
       t.length = static_cast<std::uint8_t>(tail_.size());
       std::copy(tail_.begin(), tail_.end(), t.text);
     }
     text.append(t.text, t.length);
-    return out_.counted();
+    return out_->counted();
   }
 
   // Every pair p in [begin, end) of free gears at level j, below a running
@@ -396,7 +400,7 @@ class walker {
   }
 
   const search_plan& plan_;
-  chunk_writer& out_;
+  chunk_writer* out_ = nullptr;
   unsigned work_ = 0;
   std::vector<unsigned char> used_;  // by gear index: held by an earlier level
   std::vector<std::uint64_t> marks_;
@@ -420,11 +424,12 @@ class walker {
   std::string tail_;
 };
 
-}  // namespace
+train_walk::train_walk(const search_plan& plan) : walker_(std::make_unique<walker>(plan)) {}
 
-bool walk_trains(const search_plan& plan, int begin, int end, chunk_writer& out) {
-  walker walk(plan, out);
-  return walk.run(begin, end);
+train_walk::~train_walk() = default;
+
+bool train_walk::run(int begin, int end, chunk_writer& out) {
+  return walker_->run(begin, end, out);
 }
 
 double work_below_first(const search_plan& plan) {
