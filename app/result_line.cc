@@ -35,7 +35,7 @@ void append_result_line(std::string& out, const std::int16_t* left, const std::i
   p = std::to_chars(p, limit, error, std::chars_format::scientific, 3).ptr;
   // to_chars writes "1.250e-02": an upper-case E and at least three
   // exponent digits, as the report shows exponents.
-  char* e = p;
+  char* e = p - 1;  // the last character written; p is past it
   while (e > mantissa && *e != 'e') --e;
   if (*e == 'e') {
     *e = 'E';
