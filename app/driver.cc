@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/gears.h"
-#include "app/result_line.h"
+#include "app/running_count.h"
 #include "platform/format.h"
 #include "platform/text_file.h"
 
@@ -26,8 +26,8 @@ class report_sink : public train_sink {
       : report_(report), console_(console), match_count_(match_count) {}
 
   bool accept(std::string_view lines, std::uint64_t count) override {
-    if (!report_.write(lines)) return false;
-    for (std::uint64_t i = 0; i < count; ++i) append_count(counts_, ++match_count_);
+    if (!report_.write_crlf(lines)) return false;
+    append_counts(counts_, match_count_, count);
     if (counts_.size() >= kCountBuffer) show();
     return true;
   }

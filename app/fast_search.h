@@ -1,24 +1,27 @@
-// The fast gear train search, with the knobs that the program leaves at
+// The fast gear train search with the knobs that the program leaves at
 // their defaults and the tests turn to reach every path: how the work is
 // cut up between threads, how much each may gather before it is merged,
-// and whether the last pair is found by bisection or by a plain scan.
+// how the last pair is found, and how threads are started.
 #ifndef TOOTHSET_APP_FAST_SEARCH_H_
 #define TOOTHSET_APP_FAST_SEARCH_H_
 
 #include <cstddef>
 
+#include "app/ordered_merge.h"
+#include "app/search_plan.h"
 #include "app/train_search.h"
 
 namespace toothset {
 
 /// How the fast search does its work. Every setting gives the same output;
 /// they differ only in speed, memory and how early a stop is seen.
-struct fast_search_tuning {
-  /// Worker threads; 0 means one per core, and then a search too small to
-  /// be worth them runs on the calling thread. 1 never starts a thread.
+struct search_options {
+  /// Threads in all, the calling thread included; 0 means one per CPU that
+  /// the program may run on, and then a search too small to be worth them
+  /// runs on the calling thread alone. 1 never starts a thread.
   unsigned threads = 0;
-  /// First-level pairs in one piece of work handed to a thread; 0 lets the
-  /// search choose from the pair count and the threads.
+  /// First-level pairs in one piece of work; 0 lets the search choose from
+  /// the pair count and the threads.
   int first_pairs_per_item = 0;
   /// Result bytes that a thread gathers before it hands them on.
   std::size_t chunk_bytes = std::size_t{1} << 16;
@@ -32,12 +35,19 @@ struct fast_search_tuning {
   /// Whether the last pair of a train is found by bisection over the pairs
   /// sorted by ratio (true) or by trying every pair (false).
   bool bisect = true;
+  /// How the last two levels are found; met in the middle only for trains
+  /// of 3 pairs or more, an accepted range of ratios that does not hold 0,
+  /// and suffix lists within kMaxSuffixes.
+  meet_mode meet = meet_mode::automatic;
+  /// Starts the worker threads; a thread that cannot be started leaves its
+  /// work to the others, down to the calling thread alone.
+  thread_starter start_thread = start_std_thread;
 };
 
-/// The fast search with explicit tuning: otherwise as `search_trains`.
-search_end search_trains_tuned(const gear_list& gears, const run_settings& settings, int k,
-                               train_sink& sink, const key_test& stop,
-                               const fast_search_tuning& tuning);
+/// The fast search with explicit options: otherwise as `search_trains`.
+search_end search_trains_with(const gear_list& gears, const run_settings& settings, int k,
+                              train_sink& sink, const key_test& stop,
+                              const search_options& options);
 
 }  // namespace toothset
 

@@ -109,6 +109,8 @@ search_end search_trains_literal(const gear_list& gears, const run_settings& set
     }
     line.clear();
     append_result_line(line, left, right, k, product, e);
+    line.back() = '\r';  // the line end of the report
+    line.push_back('\n');
     if (!sink.accept(line, 1)) return search_end::sink_failed;
   } while (advance(counter, k));
   return search_end::finished;

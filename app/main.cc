@@ -27,10 +27,7 @@ int main(int argc, char** argv) {
       console,
       toothset::ask_settings,
       [] { return std::make_unique<platform::search_terminal>(); },
-      [](const toothset::gear_list& gears, const toothset::run_settings& settings, int k,
-         toothset::train_sink& sink, const toothset::key_test& poll_stop) {
-        return toothset::search_trains(gears, settings, k, sink, poll_stop);
-      },
+      toothset::search_trains,
   };
   int status;
   try {

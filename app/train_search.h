@@ -43,7 +43,8 @@ inline bool within_accuracy(double e, double accuracy) {
 class train_sink {
  public:
   virtual ~train_sink() = default;
-  /// Takes `count` result lines, each ending in "\n", in visiting order.
+  /// Takes `count` result lines in visiting order, each ending in CR LF as
+  /// in the report file.
   /// Returns false when they could not be kept; the search then stops.
   virtual bool accept(std::string_view lines, std::uint64_t count) = 0;
 };
@@ -64,19 +65,13 @@ enum class search_end {
 search_end search_trains_literal(const gear_list& gears, const run_settings& settings, int k,
                                  train_sink& sink, const key_test& stop);
 
-/// Tuning of the fast search.
-struct search_options {
-  unsigned threads = 0;  ///< worker threads; 0 means one per core
-};
-
 /// The program's search: writes exactly what `search_trains_literal`
 /// writes, in the same order, and asks `stop` at least every few
 /// milliseconds (and before any train is judged). When it stops for a key
 /// or a refusing sink, what it has handed on is exactly what the literal
-/// search hands on up to some train.
+/// search hands on up to some train. Its knobs are in app/fast_search.h.
 search_end search_trains(const gear_list& gears, const run_settings& settings, int k,
-                         train_sink& sink, const key_test& stop,
-                         const search_options& options = {});
+                         train_sink& sink, const key_test& stop);
 
 }  // namespace toothset
 

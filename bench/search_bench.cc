@@ -1,12 +1,17 @@
 // The search's speed: the fast search and the literal one, on the same gear
 // sets and settings, writing into the same kind of sink (every result line
-// formatted and handed on). At the end a table gives each case's times and
-// the speed-ups.
+// formatted and handed on). At the end a table gives each case's times (the
+// median of the repetitions) and the speed-ups.
 //
 //   build/bench/toothset_bench                          everything (the literal runs take minutes)
 //   build/bench/toothset_bench --benchmark_filter=fast  the fast search only
+//   ... --benchmark_repetitions=5                       medians of five runs
+//
+// "cpus:2" runs the program's own choice of threads with the process kept
+// to two of its CPUs, as `taskset -c 0,1` would.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -14,7 +19,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/fast_search.h"
 #include "app/train_search.h"
+#include "platform/cpus.h"
 
 namespace {
 
@@ -49,13 +56,18 @@ struct bench_case {
   double accuracy;
   int pairs;
   bool literal;  // whether the literal search is run too
+  bool goal;     // whether it is run on two CPUs too
 };
 
 const std::vector<bench_case>& cases() {
   static const std::vector<bench_case> all = {
-      {"C1", s30(), 0.472441, 0.001, 3, true},   {"C2", s16(), 0.472441, 0.01, 4, true},
-      {"C3", s30(), 0.472441, 0.1, 3, true},     {"C4", s200(), 0.5, 0.01, 2, true},
-      {"C5", s30(), 0.472441, 0.0001, 4, false},
+      {"C1", s30(), 0.472441, 0.001, 3, true, false},
+      {"C2", s16(), 0.472441, 0.01, 4, true, false},
+      {"C3", s30(), 0.472441, 0.1, 3, true, true},
+      {"C4", s200(), 0.5, 0.01, 2, true, false},
+      {"C5", s30(), 0.472441, 0.0001, 4, false, true},
+      {"C6", s30(), 0.472441, 0.000001, 4, false, true},
+      {"C7", s30(), 0.472441, 0.000001, 5, false, true},
   };
   return all;
 }
@@ -92,44 +104,51 @@ void run_case(benchmark::State& state, const bench_case& c, Search search) {
   state.counters["check"] = static_cast<double>(sink.check % 1000000);
 }
 
-// Prints the usual report and, at the end, a table of the speed-ups.
+// Prints the usual report and, at the end, a table of the speed-ups from
+// the median of each benchmark's runs.
 class speedup_reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (!r.error_occurred) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime() / 1e3;
+      if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+        seconds_[r.run_name.function_name].push_back(r.GetAdjustedRealTime() / 1e3);
     ConsoleReporter::ReportRuns(runs);
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf(
-        "\n| case | literal | fast, 1 thread | fast, 2 threads | fast, all cores | "
+        "\n| case | literal | fast, 1 thread | fast, 2 threads | fast, 2 CPUs | fast, all cores | "
         "literal / fast 1 thread | literal / fast all cores | 1 thread / 2 threads |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
     for (const bench_case& c : cases()) {
       const std::string n = c.name;
-      const double lit = find(n + "/literal");
-      const double f1 = find(n + "/fast/threads:1");
-      const double f2 = find(n + "/fast/threads:2");
-      const double fa = find(n + "/fast/threads:all");
-      std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", c.name, secs(lit).c_str(),
-                  secs(f1).c_str(), secs(f2).c_str(), secs(fa).c_str(), ratio(lit, f1).c_str(),
-                  ratio(lit, fa).c_str(), ratio(f1, f2).c_str());
+      const double lit = median(n + "/literal");
+      const double f1 = median(n + "/fast/threads:1");
+      const double f2 = median(n + "/fast/threads:2");
+      const double c2 = median(n + "/fast/cpus:2");
+      const double fa = median(n + "/fast/threads:all");
+      std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", c.name, secs(lit).c_str(),
+                  secs(f1).c_str(), secs(f2).c_str(), secs(c2).c_str(), secs(fa).c_str(),
+                  ratio(lit, f1).c_str(), ratio(lit, fa).c_str(), ratio(f1, f2).c_str());
     }
   }
 
  private:
-  double find(const std::string& name) const {
-    for (const auto& [key, value] : seconds_)
-      if (key.rfind(name, 0) == 0) return value;
-    return -1;
+  // The median of the runs of the benchmark `name`; -1 when it did not run.
+  double median(const std::string& name) const {
+    const auto found = seconds_.find(name);
+    if (found == seconds_.end() || found->second.empty()) return -1;
+    std::vector<double> v = found->second;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
   }
   static std::string secs(double s) {
     if (s < 0) return "-";
     char buf[32];
     if (s >= 1)
-      std::snprintf(buf, sizeof buf, "%.1f s", s);
+      std::snprintf(buf, sizeof buf, "%.2f s", s);
     else
       std::snprintf(buf, sizeof buf, "%.2f ms", s * 1e3);
     return buf;
@@ -141,8 +160,19 @@ class speedup_reporter : public benchmark::ConsoleReporter {
     if (slow / fast < 10) std::snprintf(buf, sizeof buf, "%.2f x", slow / fast);
     return buf;
   }
-  std::map<std::string, double> seconds_;
+  std::map<std::string, std::vector<double>> seconds_;
 };
+
+// Runs the fast search of case `c` with `threads` (0: its own choice).
+void run_fast(benchmark::State& state, const bench_case& c, unsigned threads) {
+  toothset::search_options options;
+  options.threads = threads;
+  run_case(state, c,
+           [&](const gear_list& g, const run_settings& s, int k, toothset::train_sink& sink,
+               const toothset::key_test& stop) {
+             return toothset::search_trains_with(g, s, k, sink, stop, options);
+           });
+}
 
 }  // namespace
 
@@ -152,15 +182,22 @@ int main(int argc, char** argv) {
       const std::string name = std::string(c.name) + "/fast/threads:" +
                                (threads == 0 ? std::string("all") : std::to_string(threads));
       benchmark::RegisterBenchmark(
-          name.c_str(),
-          [&c, threads](benchmark::State& state) {
-            toothset::search_options options;
-            options.threads = threads;
-            run_case(state, c,
-                     [&](const gear_list& g, const run_settings& s, int k,
-                         toothset::train_sink& sink, const toothset::key_test& stop) {
-                       return toothset::search_trains(g, s, k, sink, stop, options);
-                     });
+          name.c_str(), [&c, threads](benchmark::State& state) { run_fast(state, c, threads); })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->MeasureProcessCPUTime();
+    }
+    if (c.goal) {
+      benchmark::RegisterBenchmark(
+          (std::string(c.name) + "/fast/cpus:2").c_str(),
+          [&c](benchmark::State& state) {
+            const std::vector<int> all = platform::usable_cpus();
+            if (all.size() < 2 || !platform::run_only_on({all[0], all[1]})) {
+              state.SkipWithError("cannot keep to two CPUs");
+              return;
+            }
+            run_fast(state, c, 0);
+            platform::run_only_on(all);
           })
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime()

@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -63,12 +64,28 @@ bool text_writer::write(std::string_view text) {
   while (start < text.size()) {
     size_t nl = text.find('\n', start);
     size_t end = nl == std::string_view::npos ? text.size() : nl;
-    buf_.append(text.data() + start, end - start);
-    if (nl != std::string_view::npos) buf_ += "\r\n";
-    start = nl == std::string_view::npos ? text.size() : nl + 1;
+    // In pieces that keep within the buffer's room.
+    const size_t piece = std::min(end - start, kBufferSize - buf_.size());
+    buf_.append(text.data() + start, piece);
+    start += piece;
+    if (start == end && nl != std::string_view::npos) {
+      buf_ += "\r\n";
+      start = nl + 1;
+    }
     if (buf_.size() >= kBufferSize && !spill()) return false;
   }
   return true;
+}
+
+bool text_writer::write_crlf(std::string_view bytes) {
+  if (failed_ || closed_) return false;
+  if (buf_.size() + bytes.size() < kBufferSize) {
+    buf_.append(bytes);
+    return true;
+  }
+  if (!spill()) return false;
+  if (!bytes.empty() && !file_.write(bytes.data(), bytes.size())) failed_ = true;
+  return !failed_;
 }
 
 bool text_writer::close() {

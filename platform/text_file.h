@@ -45,12 +45,17 @@ class text_reader {
 /// Writes text to a file through a buffer, each "\n" as CR LF.
 class text_writer {
  public:
-  explicit text_writer(output_file& file) : file_(file) {}
+  /// Takes its buffer at once, so that writing needs no memory later.
+  explicit text_writer(output_file& file) : file_(file) { buf_.reserve(kBufferSize + 2); }
   ~text_writer() = default;
 
   /// Adds `text`. Returns false once any write has failed; nothing is
   /// written after a failure.
   bool write(std::string_view text);
+  /// Adds `bytes` as they are: text whose lines already end in CR LF. A
+  /// long piece goes to the file without being copied. Returns false once
+  /// any write has failed.
+  bool write_crlf(std::string_view bytes);
   /// Flushes and closes the file. Returns true only when every write and
   /// the close succeeded.
   bool close();

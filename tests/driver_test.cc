@@ -190,7 +190,7 @@ TEST(Driver, ASearchThatThrowsEndsTheRunCleanly) {
       [&console] { return std::make_unique<noting_keyboard>(console); },
       [](const gear_list&, const run_settings&, int, train_sink& sink,
          const key_test&) -> search_end {
-        sink.accept(" 20:40  0.500000  0.000E+000 %\n", 1);
+        sink.accept(" 20:40  0.500000  0.000E+000 %\r\n", 1);
         throw std::runtime_error("cannot start a search thread");
       },
   };

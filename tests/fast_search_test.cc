@@ -10,16 +10,20 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 #include "app/literal_search.h"
+#include "app/search_plan.h"
 #include "platform/format.h"
+#include "tests/crlf_lines.h"
 #include "tests/program_runner.h"
 
 namespace toothset {
@@ -65,7 +69,7 @@ class recording_sink : public train_sink {
     if (n == 0 || l.empty() || l.back() != '\n' ||
         static_cast<std::uint64_t>(std::count(l.begin(), l.end(), '\n')) != n)
       batches_ok = false;
-    lines.append(l);
+    lines.append(testing_support::lf_lines(l, &batches_ok));
     count += n;
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
     return true;
@@ -96,10 +100,10 @@ outcome literal(const gear_list& g, double ratio, double accuracy, int k) {
   return {end, sink.lines, sink.count};
 }
 
-outcome fast(const gear_list& g, double ratio, double accuracy, int k,
-             const fast_search_tuning& tuning, const key_test& stop = never) {
+outcome fast(const gear_list& g, double ratio, double accuracy, int k, const search_options& tuning,
+             const key_test& stop = never) {
   recording_sink sink;
-  search_end end = search_trains_tuned(g, settings_of(ratio, accuracy), k, sink, stop, tuning);
+  search_end end = search_trains_with(g, settings_of(ratio, accuracy), k, sink, stop, tuning);
   EXPECT_TRUE(sink.batches_ok);
   return {end, sink.lines, sink.count};
 }
@@ -107,18 +111,20 @@ outcome fast(const gear_list& g, double ratio, double accuracy, int k,
 // The ways of running the fast search: each must write the same.
 struct named_tuning {
   const char* name;
-  fast_search_tuning tuning;
+  search_options tuning;
 };
 
-fast_search_tuning tuned(unsigned threads, int per_item = 0, std::size_t chunk = 1 << 16,
-                         std::size_t waiting = 1 << 24, int window = 0, bool bisect = true) {
-  fast_search_tuning t;
+search_options tuned(unsigned threads, int per_item = 0, std::size_t chunk = 1 << 16,
+                     std::size_t waiting = 1 << 24, int window = 0, bool bisect = true,
+                     meet_mode meet = meet_mode::automatic) {
+  search_options t;
   t.threads = threads;
   t.first_pairs_per_item = per_item;
   t.chunk_bytes = chunk;
   t.waiting_bytes = waiting;
   t.window = window;
   t.bisect = bisect;
+  t.meet = meet;
   return t;
 }
 
@@ -129,6 +135,12 @@ const std::vector<named_tuning>& tunings() {
       {"one thread, plain scan", tuned(1, 0, 1 << 16, 1 << 24, 0, false)},
       {"three threads, one pair per piece, no room to wait", tuned(3, 1, 1, 1, 2)},
       {"four threads, plain scan, small chunks", tuned(4, 2, 40, 100, 3, false)},
+      {"one thread, last two levels met in the middle",
+       tuned(1, 0, 1 << 16, 1 << 24, 0, true, meet_mode::always)},
+      {"one thread, last two levels walked",
+       tuned(1, 0, 1 << 16, 1 << 24, 0, true, meet_mode::never)},
+      {"three threads, met in the middle, small chunks",
+       tuned(3, 1, 50, 200, 2, false, meet_mode::always)},
       {"automatic", tuned(0)},
   };
   return all;
@@ -211,6 +223,68 @@ TEST(FastSearch, SameAsLiteralForOddSettings) {
     const gear_list g = gears_of(l.teeth);
     for (double r : ratios)
       for (double a : accuracies) expect_same_as_literal(g, r, a, l.k, describe(g, r, a, l.k));
+  }
+}
+
+// The last two levels met in the middle run where they are asked for, and
+// only there.
+TEST(FastSearch, MeetingInTheMiddleIsPlannedWhereItCan) {
+  const gear_list g = gears_of({-20, -10, 0, 10, 20, 20, 40, 45});
+  const struct {
+    double ratio, accuracy;
+    int k;
+    meet_mode mode;
+    bool meets;
+  } cases[] = {
+      {0.5, 0.01, 3, meet_mode::always, true}, {0.5, 0.01, 4, meet_mode::always, true},
+      {-2, 1, 4, meet_mode::always, true},     {0.5, 0.01, 2, meet_mode::always, false},
+      {0.5, 0.01, 4, meet_mode::never, false}, {0.5, 100, 3, meet_mode::always, false},
+      {0.5, 150, 3, meet_mode::always, false},
+  };
+  const auto meets = [](const gear_list& gears, const run_settings& s, int k, meet_mode mode) {
+    search_plan plan = make_plan(gears, s, k, true);
+    plan_meeting(plan, mode, 1);
+    return plan.meet;
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(meets(g, settings_of(c.ratio, c.accuracy), c.k, c.mode), c.meets)
+        << describe(g, c.ratio, c.accuracy, c.k);
+  std::vector<int> teeth;
+  for (int t = 20; t < 220; ++t) teeth.push_back(t);
+  EXPECT_FALSE(meets(gears_of(teeth), settings_of(0.5, 0.01), 4, meet_mode::always))
+      << "200 gears: the suffixes would be too many";
+}
+
+// Trains of 5 and 6 pairs, too many for the literal search to try: met in
+// the middle, on one thread and on several, against the walk that the
+// tests above hold to the literal search.
+TEST(FastSearch, LongTrainsMetInTheMiddleAsWalked) {
+  const struct {
+    std::vector<int> teeth;
+    int k;
+    std::vector<double> ratios, accuracies;
+  } lists[] = {
+      {{-12, -6, 0, 5, 10, 10, 20, 30, 40, 60}, 5, {1, -1.5}, {0, 2}},
+      {{20, 24, 25, 30, 36, 40, 45, 50, 60, 127}, 5, {0.472441, 3}, {0.01, 2}},
+      {{-3, 1, 2, 3, 3, 4, 4, 5, 6, 8, 8, 9}, 6, {1}, {0.5}},
+  };
+  for (const auto& l : lists) {
+    const gear_list g = gears_of(l.teeth);
+    for (double r : l.ratios) {
+      for (double a : l.accuracies) {
+        const std::string label = describe(g, r, a, l.k);
+        // On several threads, the walk too: it takes long on one.
+        const outcome want =
+            fast(g, r, a, l.k, tuned(4, 0, 1 << 16, 1 << 24, 0, true, meet_mode::never));
+        for (unsigned threads : {1u, 4u}) {
+          if (l.k == 6 && threads == 1) continue;
+          const outcome got =
+              fast(g, r, a, l.k, tuned(threads, 0, 1000, 5000, 0, true, meet_mode::always));
+          ASSERT_EQ(got.end, want.end) << label;
+          ASSERT_EQ(got.lines, want.lines) << label << ", " << threads << " threads";
+        }
+      }
+    }
   }
 }
 
@@ -335,6 +409,29 @@ TEST(FastSearch, SameAsLiteralOnRandomCases) {
   EXPECT_GT(at_limit, kCases / 6);
 }
 
+// Threads that cannot be started (too little memory for their stacks, too
+// many processes): the search goes on with those it has, down to the
+// calling thread alone, and writes the same lines.
+TEST(FastSearch, ThreadsThatCannotStartChangeNothing) {
+  const gear_list g = gears_of({20, 24, 25, 30, 36, 40, 45, 48, 50, 60, 72, 127});
+  const outcome want = literal(g, 0.472441, 2, 3);
+  for (int fail_from : {0, 1, 2}) {
+    for (meet_mode meet : {meet_mode::always, meet_mode::never}) {
+      int starts = 0;
+      search_options o = tuned(4, 1, 200, 1000, 0, true, meet);
+      o.start_thread = [&](std::function<void()> body) {
+        if (starts++ >= fail_from)
+          throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(body));
+      };
+      const outcome got = fast(g, 0.472441, 2, 3, o);
+      EXPECT_EQ(got.end, search_end::finished) << "starts failing from " << fail_from;
+      EXPECT_EQ(got.lines, want.lines) << "starts failing from " << fail_from;
+      EXPECT_EQ(starts, std::min(fail_from + 1, 3)) << "the starts tried";
+    }
+  }
+}
+
 // The case for the stop tests: long enough that a stop comes in the middle.
 struct stop_case {
   gear_list gears = gears_of({20, 24, 25, 30, 36, 40, 45, 48, 50, 60, 72, 127});
@@ -365,7 +462,7 @@ TEST(FastSearch, KeyWaitingAtTheStartHandsOnNothing) {
   for (const named_tuning& t : tunings()) {
     int polls = 0;
     recording_sink sink;
-    const search_end end = search_trains_tuned(
+    const search_end end = search_trains_with(
         c.gears, settings_of(c.ratio, c.accuracy), c.k, sink, [&] { return ++polls, true; },
         t.tuning);
     EXPECT_EQ(end, search_end::key) << t.name;
@@ -385,13 +482,13 @@ TEST(FastSearch, KeyLaterHandsOnAPrefixOfTheLiteralOutput) {
     for (int stop_at : {2, 5}) {
       const stop_case& c = the_stop_case();
       recording_sink sink;
-      fast_search_tuning tuning = t.tuning;
+      search_options tuning = t.tuning;
       tuning.chunk_bytes = std::min<std::size_t>(tuning.chunk_bytes, 300);
       // A slow sink taking small pieces, so that time goes by as lines
       // are found and the stop comes early in the search.
       sink.delay = std::chrono::microseconds(300);
       int polls = 0;
-      const search_end end = search_trains_tuned(
+      const search_end end = search_trains_with(
           c.gears, settings_of(c.ratio, c.accuracy), c.k, sink, [&] { return ++polls == stop_at; },
           tuning);
       const std::string label = std::string(t.name) + ", key at poll " + std::to_string(stop_at);
@@ -407,12 +504,12 @@ TEST(FastSearch, RefusingSinkStopsTheSearch) {
   const stop_case& c = the_stop_case();
   for (const named_tuning& t : tunings()) {
     for (int refuse : {0, 1, 5}) {
-      fast_search_tuning tuning = t.tuning;
+      search_options tuning = t.tuning;
       tuning.chunk_bytes = std::min<std::size_t>(tuning.chunk_bytes, 500);
       recording_sink sink;
       sink.refuse_call = refuse;
       const search_end end =
-          search_trains_tuned(c.gears, settings_of(c.ratio, c.accuracy), c.k, sink, never, tuning);
+          search_trains_with(c.gears, settings_of(c.ratio, c.accuracy), c.k, sink, never, tuning);
       const std::string label = std::string(t.name) + ", refusing call " + std::to_string(refuse);
       EXPECT_EQ(end, search_end::sink_failed) << label;
       EXPECT_EQ(sink.calls, refuse + 1) << label;
@@ -430,28 +527,39 @@ TEST(FastSearch, RefusingSinkStopsTheSearch) {
 TEST(FastSearch, KeyEndsALongSearchSoon) {
   std::vector<int> teeth;
   for (int t = 20; t < 220; ++t) teeth.push_back(t);
-  const gear_list g = gears_of(teeth);
-  for (unsigned threads : {1u, 4u}) {
-    fast_search_tuning tuning;
-    tuning.threads = threads;
-    recording_sink sink;
-    clock_type::time_point first{}, previous{};
-    clock_type::duration longest{};
-    const search_end end = search_trains_tuned(
-        g, settings_of(0.5, 0.01), 3, sink,
-        [&] {
-          const auto now = clock_type::now();
-          if (first == clock_type::time_point{}) first = previous = now;
-          longest = std::max(longest, now - previous);
-          previous = now;
-          return now - first > std::chrono::milliseconds(30);
-        },
-        tuning);
-    EXPECT_EQ(end, search_end::key) << threads << " threads";
-    // Generous bounds, for slow and busy machines: the promise is far
-    // tighter than this.
-    EXPECT_LT(clock_type::now() - first, std::chrono::seconds(10)) << threads << " threads";
-    EXPECT_LT(longest, std::chrono::milliseconds(1000)) << threads << " threads";
+  // 200 gears walked at 3 pairs; 30 met in the middle at 5.
+  const struct {
+    gear_list gears;
+    int k;
+  } searches[] = {
+      {gears_of(teeth), 3},
+      {gears_of({20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 44, 45, 46,
+                 48, 50, 52, 54, 55, 56, 57, 60, 63, 65, 70, 72, 75, 80, 127}),
+       5},
+  };
+  for (const auto& [g, k] : searches) {
+    for (unsigned threads : {1u, 4u}) {
+      search_options tuning;
+      tuning.threads = threads;
+      recording_sink sink;
+      clock_type::time_point first{}, previous{};
+      clock_type::duration longest{};
+      const search_end end = search_trains_with(
+          g, settings_of(0.5, 0.01), k, sink,
+          [&] {
+            const auto now = clock_type::now();
+            if (first == clock_type::time_point{}) first = previous = now;
+            longest = std::max(longest, now - previous);
+            previous = now;
+            return now - first > std::chrono::milliseconds(30);
+          },
+          tuning);
+      EXPECT_EQ(end, search_end::key) << threads << " threads";
+      // Generous bounds, for slow and busy machines: the promise is far
+      // tighter than this.
+      EXPECT_LT(clock_type::now() - first, std::chrono::seconds(10)) << threads << " threads";
+      EXPECT_LT(longest, std::chrono::milliseconds(1000)) << threads << " threads";
+    }
   }
 }
 

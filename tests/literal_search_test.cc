@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/crlf_lines.h"
+
 namespace toothset {
 namespace {
 
@@ -23,7 +25,9 @@ class collecting_sink : public train_sink {
   std::uint64_t refuse_after = UINT64_MAX;
   bool accept(std::string_view l, std::uint64_t n) override {
     if (count + n > refuse_after) return false;
-    lines.append(l);
+    bool crlf = true;
+    lines.append(testing_support::lf_lines(l, &crlf));
+    EXPECT_TRUE(crlf) << "lines that do not end in CR LF";
     count += n;
     return true;
   }

@@ -100,6 +100,33 @@ TEST(TextWriter, LargeOutputArrivesWhole) {
   EXPECT_EQ(disk.files["out"], expected);
 }
 
+// Bytes already in CR LF form go out as they are, in order with the text
+// around them, small pieces through the buffer and large ones directly.
+TEST(TextWriter, CrLfBytesGoOutAsTheyAre) {
+  fake_disk disk;
+  auto file = disk.open_for_writing("out");
+  text_writer writer(*file);
+  const std::string big(200000, 'z');
+  EXPECT_TRUE(writer.write("a\n"));
+  EXPECT_TRUE(writer.write_crlf("b\r\nc\n"));
+  EXPECT_EQ(disk.files["out"], "");  // still buffered
+  EXPECT_TRUE(writer.write_crlf(big));
+  EXPECT_EQ(disk.files["out"].size(), 8 + big.size());  // the buffer, then the large piece
+  EXPECT_TRUE(writer.write("d\n"));
+  EXPECT_TRUE(writer.write_crlf(""));
+  EXPECT_TRUE(writer.close());
+  EXPECT_EQ(disk.files["out"], "a\r\nb\r\nc\n" + big + "d\r\n");
+
+  fake_disk full;
+  full.write_capacity = 10;
+  auto small = full.open_for_writing("out");
+  text_writer failing(*small);
+  EXPECT_FALSE(failing.write_crlf(big));
+  EXPECT_TRUE(failing.failed());
+  EXPECT_FALSE(failing.write_crlf("x"));
+  EXPECT_FALSE(failing.close());
+}
+
 TEST(TextWriter, FailuresAreStickyAndReported) {
   {
     fake_disk disk;
