@@ -105,7 +105,7 @@ int run_with_report(program_env& env, platform::text_writer& report) {
     std::unique_ptr<platform::keyboard> keys = env.open_keyboard();
     // Asked every millisecond or so: shows the running count when it is
     // due, and tells whether a key or an interrupt stops the search.
-    const key_test poll_stop = [&sink, &keys] {
+    const stop_poll poll_stop = [&sink, &keys] {
       sink.tick();
       return keys->poll_stop();
     };

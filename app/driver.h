@@ -29,7 +29,7 @@ struct program_env {
   /// Runs the search of one train size; the program's fast search unless
   /// a test puts another in.
   std::function<search_end(const gear_list&, const run_settings&, int, train_sink&,
-                           const key_test&)>
+                           const stop_poll&)>
       search;
 };
 

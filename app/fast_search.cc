@@ -54,7 +54,7 @@ int pairs_per_piece(const search_plan& plan, const search_options& options, unsi
 }  // namespace
 
 search_end search_trains_with(const gear_list& gears, const run_settings& settings, int k,
-                              train_sink& sink, const key_test& stop,
+                              train_sink& sink, const stop_poll& stop,
                               const search_options& options) {
   if (gears.count < 2 || k < 1 || k > kMaxTrainPairs) return search_end::finished;
   if (stop()) return search_end::key;
@@ -104,7 +104,7 @@ search_end search_trains_with(const gear_list& gears, const run_settings& settin
 }
 
 search_end search_trains(const gear_list& gears, const run_settings& settings, int k,
-                         train_sink& sink, const key_test& stop) {
+                         train_sink& sink, const stop_poll& stop) {
   return search_trains_with(gears, settings, k, sink, stop, search_options{});
 }
 

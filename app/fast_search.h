@@ -46,7 +46,7 @@ struct search_options {
 
 /// The fast search with explicit options: otherwise as `search_trains`.
 search_end search_trains_with(const gear_list& gears, const run_settings& settings, int k,
-                              train_sink& sink, const key_test& stop,
+                              train_sink& sink, const stop_poll& stop,
                               const search_options& options);
 
 }  // namespace toothset

@@ -59,7 +59,7 @@ bool shares_gear(const train_counter& c, const train_slot* slot, int k) {
 }  // namespace
 
 search_end search_trains_literal(const gear_list& gears, const run_settings& settings, int k,
-                                 train_sink& sink, const key_test& stop) {
+                                 train_sink& sink, const stop_poll& stop) {
   const int n = gears.count;
   if (n < 2 || k < 1 || k > kMaxTrainPairs) return search_end::finished;
   train_counter counter;

@@ -49,8 +49,10 @@ class train_sink {
   virtual bool accept(std::string_view lines, std::uint64_t count) = 0;
 };
 
-/// Asked by a search whether to stop: true when a key is waiting.
-using key_test = std::function<bool()>;
+/// The search's poll, asked about every millisecond while it runs (and
+/// before any train is judged): the caller takes a key or a signal there
+/// and shows progress. True means stop.
+using stop_poll = std::function<bool()>;
 
 /// How a search of one train size ended.
 enum class search_end {
@@ -63,7 +65,7 @@ enum class search_end {
 /// order of its pair numbers, decodes each afresh, and asks `stop` before
 /// each train. The reference that the fast search is measured against.
 search_end search_trains_literal(const gear_list& gears, const run_settings& settings, int k,
-                                 train_sink& sink, const key_test& stop);
+                                 train_sink& sink, const stop_poll& stop);
 
 /// The program's search: writes exactly what `search_trains_literal`
 /// writes, in the same order, and asks `stop` at least every few
@@ -71,7 +73,7 @@ search_end search_trains_literal(const gear_list& gears, const run_settings& set
 /// or a refusing sink, what it has handed on is exactly what the literal
 /// search hands on up to some train. Its knobs are in app/fast_search.h.
 search_end search_trains(const gear_list& gears, const run_settings& settings, int k,
-                         train_sink& sink, const key_test& stop);
+                         train_sink& sink, const stop_poll& stop);
 
 }  // namespace toothset
 

@@ -94,7 +94,7 @@ void run_case(benchmark::State& state, const bench_case& c, Search search) {
   settings.required_ratio = c.ratio;
   settings.accuracy = c.accuracy;
   settings.max_pairs = static_cast<std::int16_t>(c.pairs);
-  const toothset::key_test never = [] { return false; };
+  const toothset::stop_poll never = [] { return false; };
   counting_sink sink;
   for (auto _ : state) {
     sink = counting_sink();
@@ -169,7 +169,7 @@ void run_fast(benchmark::State& state, const bench_case& c, unsigned threads) {
   options.threads = threads;
   run_case(state, c,
            [&](const gear_list& g, const run_settings& s, int k, toothset::train_sink& sink,
-               const toothset::key_test& stop) {
+               const toothset::stop_poll& stop) {
              return toothset::search_trains_with(g, s, k, sink, stop, options);
            });
 }

@@ -189,7 +189,7 @@ TEST(Driver, ASearchThatThrowsEndsTheRunCleanly) {
       [](run_settings& s) { s = settings(0.5, 0.01, 1); },
       [&console] { return std::make_unique<noting_keyboard>(console); },
       [](const gear_list&, const run_settings&, int, train_sink& sink,
-         const key_test&) -> search_end {
+         const stop_poll&) -> search_end {
         sink.accept(" 20:40  0.500000  0.000E+000 %\r\n", 1);
         throw std::runtime_error("cannot start a search thread");
       },

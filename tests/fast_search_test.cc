@@ -85,7 +85,7 @@ struct outcome {
   std::uint64_t count;
 };
 
-const key_test never = [] { return false; };
+const stop_poll never = [] { return false; };
 
 run_settings settings_of(double ratio, double accuracy) {
   run_settings s;
@@ -101,7 +101,7 @@ outcome literal(const gear_list& g, double ratio, double accuracy, int k) {
 }
 
 outcome fast(const gear_list& g, double ratio, double accuracy, int k, const search_options& tuning,
-             const key_test& stop = never) {
+             const stop_poll& stop = never) {
   recording_sink sink;
   search_end end = search_trains_with(g, settings_of(ratio, accuracy), k, sink, stop, tuning);
   EXPECT_TRUE(sink.batches_ok);
