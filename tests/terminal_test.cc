@@ -366,15 +366,27 @@ class terminal_session {
     return taken;
   }
 
-  // Waits until the output pipe holds all but at most `room` bytes of what
-  // it can hold, the program writing and the test not reading.
-  bool wait_output_full(int room) {
+  // Waits until the program's output pipe takes no more, the program
+  // writing and the test not reading.
+  bool wait_output_full() {
+    // How full a pipe gets before a writer must wait depends on the sizes
+    // of the writes, so full means: at least half its capacity held, and
+    // nothing more taken for a while.
     const int capacity = fcntl(output_, F_GETPIPE_SZ);
     const auto deadline = clock_type::now() + kTimeout;
+    int last = -1;
+    auto since = clock_type::now();
     for (;;) {
       int held = 0;
-      if (ioctl(output_, FIONREAD, &held) == 0 && held >= capacity - room) return true;
-      if (clock_type::now() > deadline) return false;
+      if (ioctl(output_, FIONREAD, &held) != 0) return false;
+      const auto now = clock_type::now();
+      if (held != last) {
+        last = held;
+        since = now;
+      } else if (held >= capacity / 2 && now - since >= std::chrono::milliseconds(200)) {
+        return true;
+      }
+      if (now > deadline) return false;
       pump(5);
     }
   }
@@ -794,6 +806,8 @@ struct stall_case {
   int status;
 };
 
+void PrintTo(const stall_case& c, std::ostream* os) { *os << c.name; }
+
 class TerminalStalledOutput : public Terminal, public testing::WithParamInterface<stall_case> {};
 
 TEST_P(TerminalStalledOutput, ASignalStillEndsTheRun) {
@@ -802,7 +816,7 @@ TEST_P(TerminalStalledOutput, ASignalStillEndsTheRun) {
   // counts.
   start(long_gears(), "0.5\n50\n4\n", true);
   ASSERT_TRUE(session_->read_output_until("\nlooping on 1 gear pairs\n"));
-  ASSERT_TRUE(session_->wait_output_full(4096)) << "the output pipe did not fill";
+  ASSERT_TRUE(session_->wait_output_full()) << "the output pipe did not fill";
   if (c.keys)
     session_->type(c.keys);
   else
