@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -13,7 +14,9 @@ using namespace std::chrono_literals;
 
 // The width of the line now on the screen, 0 when none is: a signal
 // handler erases it, so it lives here.
-volatile sig_atomic_t g_shown_width = 0;
+// An atomic: the interrupt may be handled on another thread than the one
+// that draws.
+std::atomic<int> g_shown_width{0};
 
 constexpr auto kRefreshTime = 100ms;
 

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,18 +18,22 @@ namespace {
 
 // Signal handlers can reach nothing but globals, so the state that they
 // need lives here, and only here: the terminal, the program's process
-// group, the thread that runs the search, the terminal's own settings, the switched ones and
-// whether they are in force, the interrupt mark, the mark of a continue, and the signal whose end
-// was put off. It is set before the handlers are installed and cleared after they are removed.
+// group, the thread that runs the search, the terminal's own settings, the
+// switched ones and whether they are in force, the interrupt mark, the mark
+// of a continue, and the signal whose end was put off. It is set before the
+// handlers are installed and cleared after they are removed.
 int g_tty = -1;
 pid_t g_group = 0;
 pid_t g_main_thread = 0;
 struct termios g_saved;
 struct termios g_switched;
-volatile sig_atomic_t g_is_switched = 0;
-volatile sig_atomic_t g_interrupted = 0;
-volatile sig_atomic_t g_continued = 0;
-volatile sig_atomic_t g_deferred_signal = 0;
+// The marks are atomics, not volatile sig_atomic_t: a handler may run on a
+// search thread while the main thread reads them.
+static_assert(std::atomic<int>::is_always_lock_free, "marks set in signal handlers");
+std::atomic<int> g_is_switched{0};
+std::atomic<int> g_interrupted{0};
+std::atomic<int> g_continued{0};
+std::atomic<int> g_deferred_signal{0};
 
 // A request to end (SIGTERM), a hangup and a CPU time limit end the search
 // as a key does, so that the report is complete; the program then ends by
