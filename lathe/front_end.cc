@@ -1,5 +1,7 @@
 #include "lathe/front_end.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -118,14 +120,19 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
   return write_result(env, result.out);
 }
 
-int main_with_arguments(int argc, char** argv) {
+int main_with_arguments(int argc, char** argv, bool output_closed) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   platform::real_disk_interface disk;
   platform::exit_on_interrupt interrupt;
   progress_line_display progress;
   front_end_env env{
       disk,
-      [](std::string_view text, std::string& reason) {
+      [output_closed](std::string_view text, std::string& reason) {
+        // Standard output is /dev/null in place of the closed descriptor.
+        if (output_closed) {
+          reason = std::strerror(EBADF);
+          return false;
+        }
         return platform::write_standard_output(text, &reason);
       },
       [](std::string_view text) { platform::write_standard_error(text); },

@@ -301,5 +301,43 @@ TEST(FrontEnd, OutputThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(r.status, 1);
 }
 
+TEST(FrontEnd, OutputBeyondTheFileSizeLimitIsAFailedWrite) {
+  // A chart of two series is far more than 100 bytes: the limit is met
+  // while it is written, which must fail as a full disk does, not end the
+  // program by its signal.
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT", kLatheGears);
+  dir.write("out.txt", "");
+  const std::string out = dir.file("out.txt");
+  testing_support::run_options limit;
+  limit.args = {"chart", "-s", "me,ba"};
+  limit.output_file = out.c_str();
+  limit.file_size_limit = 100;
+  const run_result r =
+      testing_support::run_program(dir, testing_support::toothset_binary(), "", limit);
+  EXPECT_EQ(r.errors, "toothset: cannot write the output: File too large\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(dir.read("out.txt").size(), 100u);
+}
+
+TEST(FrontEnd, AClosedStandardOutputIsAFailedWrite) {
+  // Started with >&-, the command's whole result would go nowhere: that is
+  // no success, for the help as for a search.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"find", "-r", "2"}, std::vector<std::string>{"--help"}}) {
+    SCOPED_TRACE(args[0]);
+    temp_dir dir;
+    dir.write("TOOTHSET.DAT", kLatheGears);
+    testing_support::run_options closed;
+    closed.args = args;
+    closed.close_output = true;
+    const run_result r =
+        testing_support::run_program(dir, testing_support::toothset_binary(), "", closed);
+    EXPECT_EQ(r.errors, "toothset: cannot write the output: Bad file descriptor\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.report, "<missing>");
+  }
+}
+
 }  // namespace
 }  // namespace lathe
