@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -139,7 +141,18 @@ int main_with_arguments(int argc, char** argv, bool output_closed) {
       program_search(),
       &progress,
   };
-  return run_front_end(args, env);
+  // A gear list too large for memory (/dev/zero is one endless line) or a
+  // search that cannot get its tables ends as a failure, not an abort.
+  try {
+    return run_front_end(args, env);
+  } catch (const std::bad_alloc&) {
+    progress.erase();
+    platform::write_standard_error("toothset: out of memory\n");
+  } catch (const std::exception& e) {
+    progress.erase();
+    platform::write_standard_error(std::string("toothset: ") + e.what() + "\n");
+  }
+  return kStatusFailed;
 }
 
 }  // namespace lathe
