@@ -16,10 +16,11 @@
 int main(int argc, char** argv) {
   // Before anything is opened: a closed standard output must not become
   // the report, nor the front end's output a file it opens.
-  platform::open_standard_descriptors();
-  // Any argument selects the machinist's front end; none, the classic run.
-  if (argc > 1) return lathe::main_with_arguments(argc, argv);
+  const platform::closed_descriptors closed = platform::open_standard_descriptors();
+  // A write beyond ulimit -f fails as on a full disk, in both runs.
   platform::fail_writes_beyond_size_limit();
+  // Any argument selects the machinist's front end; none, the classic run.
+  if (argc > 1) return lathe::main_with_arguments(argc, argv, closed.output);
   platform::real_disk_interface disk;
   platform::real_console console;
   toothset::program_env env{

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "lathe/split_search.h"
 #include "lathe/thread_series.h"
 
 namespace lathe {
@@ -183,6 +184,7 @@ problem apply(option_id id, std::string_view name, std::string_view value, optio
     case option_id::best: {
       auto v = whole_number(value);
       if (v && *v < 1) return head + "N must be at least 1";
+      if (v && *v > kMaxBestTrains) return head + "N is at most " + std::to_string(kMaxBestTrains);
       if (!v && !value.empty() && value.find_first_not_of("0123456789") == std::string_view::npos)
         return head + "N is too large";
       if (!v) return head + "N must be a whole number of at least 1";
@@ -396,7 +398,7 @@ std::string help_text(std::optional<command> what) {
            "\n"
            "  -t, --thread PITCH     the thread to cut: 1.5mm, 20tpi, module1.5, dp16\n"
            "  -r, --ratio R          the ratio itself: 0.472441 or 127/60\n"
-           "  -n, --best N           show the best N trains (default 10)\n"
+           "  -n, --best N           show the best N trains (default 10, at most 100000)\n"
            "  -a, --accuracy PERCENT show only trains within PERCENT of the target\n" +
            common +
            "      --csv              CSV instead of the table\n"

@@ -1,6 +1,10 @@
 #include "lathe/front_end.h"
 
+#include <cerrno>
+#include <cstring>
+#include <exception>
 #include <memory>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -118,21 +122,37 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
   return write_result(env, result.out);
 }
 
-int main_with_arguments(int argc, char** argv) {
+int main_with_arguments(int argc, char** argv, bool output_closed) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   platform::real_disk_interface disk;
   platform::exit_on_interrupt interrupt;
   progress_line_display progress;
   front_end_env env{
       disk,
-      [](std::string_view text, std::string& reason) {
+      [output_closed](std::string_view text, std::string& reason) {
+        // Standard output is /dev/null in place of the closed descriptor.
+        if (output_closed) {
+          reason = std::strerror(EBADF);
+          return false;
+        }
         return platform::write_standard_output(text, &reason);
       },
       [](std::string_view text) { platform::write_standard_error(text); },
       program_search(),
       &progress,
   };
-  return run_front_end(args, env);
+  // A gear list too large for memory (/dev/zero is one endless line) or a
+  // search that cannot get its tables ends as a failure, not an abort.
+  try {
+    return run_front_end(args, env);
+  } catch (const std::bad_alloc&) {
+    progress.erase();
+    platform::write_standard_error("toothset: out of memory\n");
+  } catch (const std::exception& e) {
+    progress.erase();
+    platform::write_standard_error(std::string("toothset: ") + e.what() + "\n");
+  }
+  return kStatusFailed;
 }
 
 }  // namespace lathe

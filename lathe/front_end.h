@@ -52,8 +52,10 @@ int run_front_end(std::span<const std::string> args, front_end_env& env);
 
 /// run_front_end on the real platform: the files of the current directory,
 /// the standard streams, a progress line on a terminal, and Ctrl-C ending
-/// the program at once with status 130.
-int main_with_arguments(int argc, char** argv);
+/// the program at once with status 130. With `output_closed` (standard
+/// output was closed when the program started), the result cannot be
+/// written: it fails as a write to a closed descriptor does, with status 1.
+int main_with_arguments(int argc, char** argv, bool output_closed = false);
 
 }  // namespace lathe
 

@@ -8,9 +8,12 @@
 
 namespace platform {
 
-void open_standard_descriptors() {
+closed_descriptors open_standard_descriptors() {
+  closed_descriptors closed;
+  bool* const flags[] = {&closed.input, &closed.output, &closed.errors};
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    *flags[fd] = true;
     // The lowest free descriptor is this one: the ones below it are open.
     int got = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     if (got >= 0 && got != fd) {
@@ -18,6 +21,7 @@ void open_standard_descriptors() {
       close(got);
     }
   }
+  return closed;
 }
 
 void fail_writes_beyond_size_limit() { signal(SIGXFSZ, SIG_IGN); }

@@ -4,10 +4,18 @@
 
 namespace platform {
 
+/// Which of the standard descriptors were closed when the program started.
+struct closed_descriptors {
+  bool input = false;
+  bool output = false;
+  bool errors = false;
+};
+
 /// Opens each of the standard descriptors 0, 1 and 2 that is not open on
 /// /dev/null (0 for reading, 1 and 2 for writing), so that no file that the
-/// program opens later takes the place of the console. Call it first.
-void open_standard_descriptors();
+/// program opens later takes the place of the console, and tells which it
+/// opened. Call it first.
+closed_descriptors open_standard_descriptors();
 
 /// Makes a write beyond the file size limit (ulimit -f) fail as a full
 /// disk does, instead of ending the program by SIGXFSZ.

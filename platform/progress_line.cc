@@ -83,7 +83,8 @@ void erase_progress_line_from_signal() {
   const int width = g_shown_width;
   if (width == 0) return;
   g_shown_width = 0;
-  blank_out(width);
+  // The terminal has echoed the interrupt key, "^C", after the line.
+  blank_out(width + 2);
 }
 
 }  // namespace platform

@@ -35,8 +35,9 @@ class progress_line {
   int last_percent_ = -1;
 };
 
-/// Takes away the line of the living progress_line, if any is shown; safe in
-/// a signal handler.
+/// Takes away the line of the living progress_line, if any is shown, and the
+/// terminal's echo of the interrupt key ("^C") after it; safe in a signal
+/// handler.
 void erase_progress_line_from_signal();
 
 }  // namespace platform

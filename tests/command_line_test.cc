@@ -131,6 +131,8 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
       {{"find", "-r", "2", "-n", "0"}, "toothset: --best \"0\": N must be at least 1"},
       {{"find", "-r", "2", "-n", "99999999999999999999999"},
        "toothset: --best \"99999999999999999999999\": N is too large"},
+      // The search keeps at most 100000 trains: more is no quiet cut.
+      {{"find", "-r", "2", "-n", "100001"}, "toothset: --best \"100001\": N is at most 100000"},
       {{"find", "-r", "2", "-n", "-3"},
        "toothset: --best \"-3\": N must be a whole number of at least 1"},
       {{"find", "-r", "2", "-a", "-0.1"},
@@ -161,6 +163,12 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
     EXPECT_EQ(p.error, c.error);
     EXPECT_EQ(p.hint, c.hint) << c.error;
   }
+}
+
+TEST(CommandLine, AsManyTrainsAsTheSearchKeeps) {
+  parse_outcome p = parse({"find", "-r", "2", "-n", "100000"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.value.best, 100000u);
 }
 
 TEST(CommandLine, AccuracyMayCarryAPercentSign) {

@@ -5,6 +5,7 @@
 #include "lathe/front_end.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
@@ -299,6 +300,76 @@ TEST(FrontEnd, OutputThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(r.console, "");
   EXPECT_EQ(r.errors, "toothset: cannot write the output: No space left on device\n");
   EXPECT_EQ(r.status, 1);
+}
+
+TEST(FrontEnd, OutputBeyondTheFileSizeLimitIsAFailedWrite) {
+  // A chart of two series is far more than 100 bytes: the limit is met
+  // while it is written, which must fail as a full disk does, not end the
+  // program by its signal.
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT", kLatheGears);
+  dir.write("out.txt", "");
+  const std::string out = dir.file("out.txt");
+  testing_support::run_options limit;
+  limit.args = {"chart", "-s", "me,ba"};
+  limit.output_file = out.c_str();
+  limit.file_size_limit = 100;
+  const run_result r =
+      testing_support::run_program(dir, testing_support::toothset_binary(), "", limit);
+  EXPECT_EQ(r.errors, "toothset: cannot write the output: File too large\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(dir.read("out.txt").size(), 100u);
+}
+
+// Whether this build's sanitizers reserve more address space than any
+// small limit allows.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kAddressSpaceLimits = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+constexpr bool kAddressSpaceLimits = false;
+#else
+constexpr bool kAddressSpaceLimits = true;
+#endif
+#else
+constexpr bool kAddressSpaceLimits = true;
+#endif
+
+TEST(FrontEnd, MemoryThatRunsOutIsAFailureNotACrash) {
+  // The commands read a gear list's lines whole: /dev/zero is one endless
+  // line, read until memory runs out. That must end as a failure, not as
+  // an abort (status 134, a core dump).
+  if (!kAddressSpaceLimits) GTEST_SKIP() << "no address space limit under the sanitizers";
+  temp_dir dir;
+  dir.write("limited", std::string("#!/bin/sh\nulimit -v 65536 || exit 125\nexec '") +
+                           testing_support::toothset_binary() + "' \"$@\"\n");
+  ASSERT_EQ(chmod(dir.file("limited").c_str(), 0700), 0);
+  testing_support::run_options limited;
+  limited.args = {"find", "-r", "2", "-g", "/dev/zero"};
+  const run_result r = testing_support::run_program(dir, dir.file("limited").c_str(), "", limited);
+  EXPECT_EQ(r.console, "");
+  EXPECT_EQ(r.errors, "toothset: out of memory\n");
+  EXPECT_EQ(r.status, 1);
+}
+
+TEST(FrontEnd, AClosedStandardOutputIsAFailedWrite) {
+  // Started with >&-, the command's whole result would go nowhere: that is
+  // no success, for the help as for a search.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"find", "-r", "2"}, std::vector<std::string>{"--help"}}) {
+    SCOPED_TRACE(args[0]);
+    temp_dir dir;
+    dir.write("TOOTHSET.DAT", kLatheGears);
+    testing_support::run_options closed;
+    closed.args = args;
+    closed.close_output = true;
+    const run_result r =
+        testing_support::run_program(dir, testing_support::toothset_binary(), "", closed);
+    EXPECT_EQ(r.errors, "toothset: cannot write the output: Bad file descriptor\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.report, "<missing>");
+  }
 }
 
 }  // namespace

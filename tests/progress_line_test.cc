@@ -148,7 +148,9 @@ TEST(ProgressLine, CtrlCEndsAtOnceWithTheLineErased) {
   EXPECT_TRUE(std::regex_match(s, std::regex("((\rtoothset: [0-9]+ % done)|\\^C)+\r *\r"))) << s;
   const size_t last = s.rfind("\rtoothset: ");
   const size_t width = s.find_first_of("\r^", last + 1) - last - 1;
-  EXPECT_EQ(s.substr(s.size() - width - 2), "\r" + std::string(width, ' ') + "\r") << s;
+  // The blanks cover the terminal's ^C after the line too, so that none
+  // is left beside the shell's next prompt.
+  EXPECT_EQ(s.substr(s.size() - width - 4), "\r" + std::string(width + 2, ' ') + "\r") << s;
   EXPECT_TRUE(run.settings_unchanged());
 }
 
