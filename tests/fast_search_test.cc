@@ -427,7 +427,10 @@ TEST(FastSearch, ThreadsThatCannotStartChangeNothing) {
       const outcome got = fast(g, 0.472441, 2, 3, o);
       EXPECT_EQ(got.end, search_end::finished) << "starts failing from " << fail_from;
       EXPECT_EQ(got.lines, want.lines) << "starts failing from " << fail_from;
-      EXPECT_EQ(starts, std::min(fail_from + 1, 3)) << "the starts tried";
+      // No start is tried again after one failed; the first worker starts
+      // the others, and a search that ends before it does starts no more.
+      EXPECT_GE(starts, 1) << "the starts tried";
+      EXPECT_LE(starts, std::min(fail_from + 1, 3)) << "the starts tried";
     }
   }
 }
