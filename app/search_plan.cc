@@ -144,7 +144,7 @@ void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list) {
     // buckets than keys.
     const auto bits = [&](std::size_t i) { return std::bit_cast<std::uint64_t>(list.key[i]); };
     const std::uint64_t most = list.key.size() - list.negative_end + 64;
-    list.bucket_shift = 39;
+    list.bucket_shift = 35;
     while (list.bucket_shift < 63 && (bits(list.key.size() - 1) >> list.bucket_shift) -
                                              (bits(list.negative_end) >> list.bucket_shift) >=
                                          most)
@@ -156,6 +156,22 @@ void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list) {
     for (std::uint64_t b = 0; b < buckets; ++b) {
       while (suffix_bucket_key(list, list.key[i]) - list.first_bucket < b) ++i;
       list.bucket_start.push_back(static_cast<std::uint32_t>(i));
+    }
+    // The filter: steps of 2^-kFinest of a binade, or coarser until there
+    // are at most kFilterSteps of them.
+    constexpr int kFinest = 24;
+    constexpr std::uint64_t kFilterSteps = std::uint64_t{1} << 24;
+    list.filter_shift = 52 - kFinest;
+    while (list.filter_shift < 63 && (bits(list.key.size() - 1) >> list.filter_shift) -
+                                             (bits(list.negative_end) >> list.filter_shift) >=
+                                         kFilterSteps)
+      ++list.filter_shift;
+    list.filter_first = bits(list.negative_end) >> list.filter_shift;
+    list.filter_steps = (bits(list.key.size() - 1) >> list.filter_shift) - list.filter_first + 1;
+    list.filter.assign((list.filter_steps + 63) / 64, 0);
+    for (std::size_t k = list.negative_end; k < list.key.size(); ++k) {
+      const std::uint64_t step = (bits(k) >> list.filter_shift) - list.filter_first;
+      list.filter[step >> 6] |= std::uint64_t{1} << (step & 63);
     }
   }
 }
@@ -230,6 +246,33 @@ const std::uint32_t* bucket_of(const suffix_list& list, double x) {
   const std::uint64_t b = suffix_bucket_key(list, x);
   if (b < list.first_bucket || b - list.first_bucket >= list.bucket_start.size()) return nullptr;
   return &list.bucket_start[b - list.first_bucket];
+}
+
+bool may_hold(const suffix_list& list, double lo, double hi) {
+  if (!(lo > 0) || list.filter.empty()) return true;
+  // All of [lo, hi] is positive: its keys' steps lie from lo's to hi's.
+  const auto step = [&](double x) {
+    return static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(x) >> list.filter_shift) -
+           static_cast<std::int64_t>(list.filter_first);
+  };
+  const auto last = static_cast<std::int64_t>(list.filter_steps) - 1;
+  const std::int64_t from = std::max<std::int64_t>(step(lo), 0);
+  const std::int64_t to = std::min(step(hi), last);
+  // Wide windows are not worth the test.
+  constexpr std::int64_t kMostSteps = 256;
+  if (to - from >= kMostSteps) return true;
+  for (std::int64_t s = from; s <= to; ++s) {
+    const auto u = static_cast<std::uint64_t>(s);
+    if ((list.filter[u >> 6] >> (u & 63)) & 1) return true;
+  }
+  return false;
+}
+
+const std::uint64_t* filter_word(const suffix_list& list, double lo) {
+  if (!(lo > 0) || list.filter.empty()) return nullptr;
+  const std::uint64_t b = std::bit_cast<std::uint64_t>(lo) >> list.filter_shift;
+  if (b < list.filter_first || b - list.filter_first >= list.filter_steps) return nullptr;
+  return &list.filter[(b - list.filter_first) >> 6];
 }
 
 std::size_t first_key_not_below(const suffix_list& list, double x, std::size_t from,

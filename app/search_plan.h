@@ -61,6 +61,15 @@ struct suffix_list {
   int bucket_shift = 63;
   std::uint64_t first_bucket = 0;
   std::vector<std::uint32_t> bucket_start;
+  /// One bit for each of many fine steps of the positive keys (a step of a
+  /// positive key x being the bits of x shifted right by `filter_shift`,
+  /// less `filter_first`): set where some key lies. A window whose steps
+  /// all have the bit clear holds no key, and is seen so without a look at
+  /// the keys themselves.
+  int filter_shift = 63;
+  std::uint64_t filter_first = 0;
+  std::uint64_t filter_steps = 0;
+  std::vector<std::uint64_t> filter;
 };
 
 /// The plan of one search.
@@ -119,6 +128,14 @@ void key_range(const suffix_list& list, double x, std::size_t& from, std::size_t
 /// The entry of the bucket index that key_range reads for `x`, if any (to
 /// fetch it from memory ahead of time).
 const std::uint32_t* bucket_of(const suffix_list& list, double x);
+
+/// Whether `list` may hold a key in [lo, hi] (lo <= hi): false only when
+/// it surely holds none.
+bool may_hold(const suffix_list& list, double lo, double hi);
+
+/// The word of the filter that may_hold reads first for `lo`, if any (to
+/// fetch it from memory ahead of time).
+const std::uint64_t* filter_word(const suffix_list& list, double lo);
 
 /// The first place in [from, to) of `list` whose key is not below `x`; to
 /// when there is none.

@@ -201,8 +201,19 @@ class walker {
       double lo, hi;
       window(next, lo, hi);
       batch_.push_back({p, next, lo, hi, 0, 0});
-      if (const std::uint32_t* bucket = bucket_of(list, lo)) __builtin_prefetch(bucket);
+      if (const std::uint64_t* word = filter_word(list, lo)) __builtin_prefetch(word);
     }
+    // Most windows of a strict accuracy hold no key, which the filter
+    // tells; only the others are looked up.
+    std::size_t kept = 0;
+    for (const meet_entry& b : batch_) {
+      if (!may_hold(list, b.lo, b.hi)) continue;
+      batch_[kept++] = b;
+      if (const std::uint32_t* bucket = bucket_of(list, b.lo)) __builtin_prefetch(bucket);
+    }
+    const unsigned dropped = static_cast<unsigned>(batch_.size() - kept);
+    batch_.resize(kept);
+    if (!spend(dropped)) return false;
     for (meet_entry& b : batch_) {
       key_range(list, b.lo, b.at, b.to);
       if (b.at < b.to) __builtin_prefetch(&list.key[b.at + (b.to - b.at) / 2]);
