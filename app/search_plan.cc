@@ -248,33 +248,6 @@ const std::uint32_t* bucket_of(const suffix_list& list, double x) {
   return &list.bucket_start[b - list.first_bucket];
 }
 
-bool may_hold(const suffix_list& list, double lo, double hi) {
-  if (!(lo > 0) || list.filter.empty()) return true;
-  // All of [lo, hi] is positive: its keys' steps lie from lo's to hi's.
-  const auto step = [&](double x) {
-    return static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(x) >> list.filter_shift) -
-           static_cast<std::int64_t>(list.filter_first);
-  };
-  const auto last = static_cast<std::int64_t>(list.filter_steps) - 1;
-  const std::int64_t from = std::max<std::int64_t>(step(lo), 0);
-  const std::int64_t to = std::min(step(hi), last);
-  // Wide windows are not worth the test.
-  constexpr std::int64_t kMostSteps = 256;
-  if (to - from >= kMostSteps) return true;
-  for (std::int64_t s = from; s <= to; ++s) {
-    const auto u = static_cast<std::uint64_t>(s);
-    if ((list.filter[u >> 6] >> (u & 63)) & 1) return true;
-  }
-  return false;
-}
-
-const std::uint64_t* filter_word(const suffix_list& list, double lo) {
-  if (!(lo > 0) || list.filter.empty()) return nullptr;
-  const std::uint64_t b = std::bit_cast<std::uint64_t>(lo) >> list.filter_shift;
-  if (b < list.filter_first || b - list.filter_first >= list.filter_steps) return nullptr;
-  return &list.filter[(b - list.filter_first) >> 6];
-}
-
 std::size_t first_key_not_below(const suffix_list& list, double x, std::size_t from,
                                 std::size_t to) {
   return static_cast<std::size_t>(
@@ -307,6 +280,7 @@ search_plan make_plan(const gear_list& gears, const run_settings& settings, int 
       e.live = e.t1 != 0 && e.t2 != 0;
       e.ratio = e.live ? static_cast<double>(e.t1) / static_cast<double>(e.t2) : 0.0;
       if (e.ratio == 1.0) e.live = false;
+      e.inverse = e.live ? 1.0 / e.ratio : 0.0;
       plan.pair.push_back(e);
       plan.text.push_back({side_text(e.t1, e.t2), side_text(e.t2, e.t1)});
       if (e.live) {
