@@ -158,13 +158,16 @@ void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list) {
       list.bucket_start.push_back(static_cast<std::uint32_t>(i));
     }
     // The filter: steps of 2^-kFinest of a binade, or coarser until there
-    // are at most kFilterSteps of them.
-    constexpr int kFinest = 24;
-    constexpr std::uint64_t kFilterSteps = std::uint64_t{1} << 24;
+    // are no more than kStepsPerKey for each key, nor kMostSteps (8 MB).
+    constexpr int kFinest = 26;
+    constexpr std::uint64_t kStepsPerKey = 256, kMostSteps = std::uint64_t{1} << 26;
+    const std::uint64_t filter_steps = std::min(
+        kMostSteps,
+        std::max<std::uint64_t>(4096, kStepsPerKey * (list.key.size() - list.negative_end)));
     list.filter_shift = 52 - kFinest;
     while (list.filter_shift < 63 && (bits(list.key.size() - 1) >> list.filter_shift) -
                                              (bits(list.negative_end) >> list.filter_shift) >=
-                                         kFilterSteps)
+                                         filter_steps)
       ++list.filter_shift;
     list.filter_first = bits(list.negative_end) >> list.filter_shift;
     list.filter_steps = (bits(list.key.size() - 1) >> list.filter_shift) - list.filter_first + 1;
