@@ -128,7 +128,9 @@ void radix_sort(std::vector<suffix_entry>& v) {
   }
 }
 
-void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list) {
+// `lookups`: about how many windows the search will look up, which bounds
+// the filter too (a filter larger than that costs more than it saves).
+void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double lookups) {
   radix_sort(all);
   list.key.resize(all.size());
   list.pairs.resize(all.size());
@@ -158,12 +160,14 @@ void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list) {
       list.bucket_start.push_back(static_cast<std::uint32_t>(i));
     }
     // The filter: steps of 2^-kFinest of a binade, or coarser until there
-    // are no more than kStepsPerKey for each key, nor kMostSteps (8 MB).
+    // are no more than kStepsPerKey for each key, nor kStepsPerLookup for
+    // each lookup, nor kMostSteps (8 MB).
     constexpr int kFinest = 26;
-    constexpr std::uint64_t kStepsPerKey = 256, kMostSteps = std::uint64_t{1} << 26;
-    const std::uint64_t filter_steps = std::min(
-        kMostSteps,
-        std::max<std::uint64_t>(4096, kStepsPerKey * (list.key.size() - list.negative_end)));
+    constexpr double kStepsPerKey = 256, kStepsPerLookup = 4, kMostSteps = 1 << 26;
+    const auto filter_steps = static_cast<std::uint64_t>(std::max(
+        4096.0,
+        std::min({kMostSteps, kStepsPerLookup * lookups,
+                  kStepsPerKey * static_cast<double>(list.key.size() - list.negative_end)})));
     list.filter_shift = 52 - kFinest;
     while (list.filter_shift < 63 && (bits(list.key.size() - 1) >> list.filter_shift) -
                                              (bits(list.negative_end) >> list.filter_shift) >=
@@ -222,7 +226,8 @@ void plan_meeting(search_plan& plan, meet_mode mode, unsigned threads) {
       all.push_back({order_of(x.ratio / y.ratio), xy | suffix_list::kQuotient});
     }
   }
-  sort_suffixes(all, plan.suffixes);
+  sort_suffixes(all, plan.suffixes,
+                std::pow(static_cast<double>(plan.live_pairs), std::max(plan.k - 2, 0)));
   plan.meet = true;
 }
 
