@@ -142,7 +142,7 @@ void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double loo
       std::partition_point(list.key.begin(), list.key.end(), [](double x) { return x < 0; }) -
       list.key.begin());
   if (list.negative_end < list.key.size()) {
-    // Steps of 1/8192 of a binade, or coarser until there are no more
+    // Steps of 2^-17 of a binade, or coarser until there are no more
     // buckets than keys.
     const auto bits = [&](std::size_t i) { return std::bit_cast<std::uint64_t>(list.key[i]); };
     const std::uint64_t most = list.key.size() - list.negative_end + 64;

@@ -255,6 +255,42 @@ TEST(FastSearch, MeetingInTheMiddleIsPlannedWhereItCan) {
       << "200 gears: the suffixes would be too many";
 }
 
+// The filter over the suffix keys never says of a window that holds a key
+// that it holds none, at the ends of the window too, and it does say so of
+// some empty windows (else it would be no use).
+TEST(FastSearch, KeyFilterMissesNoKey) {
+  const struct {
+    std::vector<int> teeth;
+    int k;
+  } lists[] = {
+      {{20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 44, 45, 46, 48, 50, 52, 54, 55}, 5},
+      {{20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 44, 45, 46, 48, 50, 52, 54, 55}, 3},
+      {{-12, -6, 0, 5, 10, 10, 20, 30, 40, 60, 32767}, 4},
+  };
+  for (const auto& l : lists) {
+    search_plan plan = make_plan(gears_of(l.teeth), settings_of(0.472441, 1e-6), l.k, true);
+    plan_meeting(plan, meet_mode::always, 1);
+    ASSERT_TRUE(plan.meet);
+    const suffix_list& list = plan.suffixes;
+    ASSERT_FALSE(list.filter.empty());
+    int empty_seen = 0;
+    for (std::size_t i = list.negative_end; i < list.key.size(); ++i) {
+      const double key = list.key[i];
+      const double below = std::nextafter(key, 0.0), above = std::nextafter(key, kInf);
+      EXPECT_TRUE(may_hold(list, key, key)) << key;
+      EXPECT_TRUE(may_hold(list, below, key)) << key;
+      EXPECT_TRUE(may_hold(list, key, above)) << key;
+      EXPECT_TRUE(may_hold(list, below, kInf)) << key;
+      if (i + 1 < list.key.size()) {
+        const double between = key + (list.key[i + 1] - key) / 2;
+        if (between > key && between < list.key[i + 1] && !may_hold(list, between, between))
+          ++empty_seen;
+      }
+    }
+    EXPECT_GT(empty_seen, 0);
+  }
+}
+
 // Trains of 5 and 6 pairs, too many for the literal search to try: met in
 // the middle, on one thread and on several, against the walk that the
 // tests above hold to the literal search.
