@@ -142,11 +142,11 @@ void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double loo
       std::partition_point(list.key.begin(), list.key.end(), [](double x) { return x < 0; }) -
       list.key.begin());
   if (list.negative_end < list.key.size()) {
-    // Steps of 2^-17 of a binade, or coarser until there are no more
+    // Steps of 1/8192 of a binade, or coarser until there are no more
     // buckets than keys.
     const auto bits = [&](std::size_t i) { return std::bit_cast<std::uint64_t>(list.key[i]); };
     const std::uint64_t most = list.key.size() - list.negative_end + 64;
-    list.bucket_shift = 35;
+    list.bucket_shift = 39;
     while (list.bucket_shift < 63 && (bits(list.key.size() - 1) >> list.bucket_shift) -
                                              (bits(list.negative_end) >> list.bucket_shift) >=
                                          most)
@@ -168,6 +168,10 @@ void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double loo
         4096.0,
         std::min({kMostSteps, kStepsPerLookup * lookups,
                   kStepsPerKey * static_cast<double>(list.key.size() - list.negative_end)})));
+    // Only where the windows far outnumber the keys: else most windows
+    // hold keys, or there are too few to be worth it.
+    constexpr double kLookupsPerKey = 16;
+    if (lookups < kLookupsPerKey * static_cast<double>(list.key.size() - list.negative_end)) return;
     list.filter_shift = 52 - kFinest;
     while (list.filter_shift < 63 && (bits(list.key.size() - 1) >> list.filter_shift) -
                                              (bits(list.negative_end) >> list.filter_shift) >=

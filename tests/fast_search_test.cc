@@ -255,7 +255,8 @@ TEST(FastSearch, MeetingInTheMiddleIsPlannedWhereItCan) {
       << "200 gears: the suffixes would be too many";
 }
 
-// The filter over the suffix keys never says of a window that holds a key
+// The filter over the suffix keys (made for trains of 5 pairs and more,
+// where the windows far outnumber the keys) never says of a window that holds a key
 // that it holds none, at the ends of the window too, and it does say so of
 // some empty windows (else it would be no use).
 TEST(FastSearch, KeyFilterMissesNoKey) {
@@ -264,8 +265,8 @@ TEST(FastSearch, KeyFilterMissesNoKey) {
     int k;
   } lists[] = {
       {{20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 44, 45, 46, 48, 50, 52, 54, 55}, 5},
-      {{20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 44, 45, 46, 48, 50, 52, 54, 55}, 3},
-      {{-12, -6, 0, 5, 10, 10, 20, 30, 40, 60, 32767}, 4},
+      {{20, 24, 25, 30, 36, 40, 45, 50, 60, 127}, 6},
+      {{-12, -6, 0, 5, 10, 10, 20, 30, 40, 60, 32767}, 5},
   };
   for (const auto& l : lists) {
     search_plan plan = make_plan(gears_of(l.teeth), settings_of(0.472441, 1e-6), l.k, true);
