@@ -62,21 +62,25 @@ class merge_state {
 
   std::size_t chunk_bytes() const { return std::max<std::size_t>(opt_.chunk_bytes, 1); }
 
-  /// Starts up to `count` workers, as many as can be started.
+  /// Starts up to `count` workers, as many as can be started. The calling
+  /// thread starts only the first; that one starts the others before it
+  /// works, so that the calling thread goes to work at once rather than
+  /// after every start.
   void start_workers(unsigned count) {
-    for (unsigned i = 0; i < count; ++i) {
-      {
-        std::lock_guard lock(mutex_);
-        ++live_workers_;
-      }
-      try {
-        const int slot = static_cast<int>(i) + 1;
-        threads_.push_back(opt_.start_thread([this, slot] { work_loop(slot); }));
-      } catch (...) {
-        std::lock_guard lock(mutex_);
-        --live_workers_;
-        break;
-      }
+    if (count == 0) return;
+    more_.reserve(count - 1);  // so that keeping a started thread cannot throw
+    {
+      std::lock_guard lock(mutex_);
+      ++live_workers_;
+    }
+    try {
+      first_ = opt_.start_thread([this, count] {
+        start_more(count - 1);
+        work_loop(1);
+      });
+    } catch (...) {
+      std::lock_guard lock(mutex_);
+      --live_workers_;
     }
   }
 
@@ -88,9 +92,11 @@ class merge_state {
       for (slot& s : ring_) s.room.notify_all();
     }
     to_idle_.notify_all();
-    for (std::thread& t : threads_)
+    // The first worker ends after it has started the others.
+    if (first_.joinable()) first_.join();
+    for (std::thread& t : more_)
       if (t.joinable()) t.join();
-    threads_.clear();
+    more_.clear();
   }
 
   /// The calling thread's part: hands on every piece in order.
@@ -331,6 +337,25 @@ class merge_state {
     return true;
   }
 
+  // On the first worker: starts `count` more, as many as can be started,
+  // unless the merge is ending already.
+  void start_more(unsigned count) {
+    for (unsigned i = 0; i < count && !cancel_.load(); ++i) {
+      {
+        std::lock_guard lock(mutex_);
+        ++live_workers_;
+      }
+      try {
+        const int slot = static_cast<int>(i) + 2;
+        more_.push_back(opt_.start_thread([this, slot] { work_loop(slot); }));
+      } catch (...) {
+        std::lock_guard lock(mutex_);
+        --live_workers_;
+        break;
+      }
+    }
+  }
+
   void work_loop(int thread_slot) {
     for (;;) {
       int piece;
@@ -392,7 +417,8 @@ class merge_state {
   int live_workers_ = 0;
   std::atomic<bool> cancel_{false};
   std::vector<std::string> spare_;  // chunk buffers to use again
-  std::vector<std::thread> threads_;
+  std::thread first_;               // started by the calling thread
+  std::vector<std::thread> more_;   // started by the first worker, and its own until it ends
 
   // The calling thread's own.
   std::vector<chunk> taken_;

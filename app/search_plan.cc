@@ -128,7 +128,9 @@ void radix_sort(std::vector<suffix_entry>& v) {
   }
 }
 
-void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list) {
+// `lookups`: about how many windows the search will look up, which bounds
+// the filter too (a filter larger than that costs more than it saves).
+void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double lookups) {
   radix_sort(all);
   list.key.resize(all.size());
   list.pairs.resize(all.size());
@@ -156,6 +158,31 @@ void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list) {
     for (std::uint64_t b = 0; b < buckets; ++b) {
       while (suffix_bucket_key(list, list.key[i]) - list.first_bucket < b) ++i;
       list.bucket_start.push_back(static_cast<std::uint32_t>(i));
+    }
+    // The filter: steps of 2^-kFinest of a binade, or coarser until there
+    // are no more than kStepsPerKey for each key, nor kStepsPerLookup for
+    // each lookup, nor kMostSteps (8 MB).
+    constexpr int kFinest = 26;
+    constexpr double kStepsPerKey = 256, kStepsPerLookup = 4, kMostSteps = 1 << 26;
+    const auto filter_steps = static_cast<std::uint64_t>(std::max(
+        4096.0,
+        std::min({kMostSteps, kStepsPerLookup * lookups,
+                  kStepsPerKey * static_cast<double>(list.key.size() - list.negative_end)})));
+    // Only where the windows far outnumber the keys: else most windows
+    // hold keys, or there are too few to be worth it.
+    constexpr double kLookupsPerKey = 16;
+    if (lookups < kLookupsPerKey * static_cast<double>(list.key.size() - list.negative_end)) return;
+    list.filter_shift = 52 - kFinest;
+    while (list.filter_shift < 63 && (bits(list.key.size() - 1) >> list.filter_shift) -
+                                             (bits(list.negative_end) >> list.filter_shift) >=
+                                         filter_steps)
+      ++list.filter_shift;
+    list.filter_first = bits(list.negative_end) >> list.filter_shift;
+    list.filter_steps = (bits(list.key.size() - 1) >> list.filter_shift) - list.filter_first + 1;
+    list.filter.assign((list.filter_steps + 63) / 64, 0);
+    for (std::size_t k = list.negative_end; k < list.key.size(); ++k) {
+      const std::uint64_t step = (bits(k) >> list.filter_shift) - list.filter_first;
+      list.filter[step >> 6] |= std::uint64_t{1} << (step & 63);
     }
   }
 }
@@ -203,7 +230,8 @@ void plan_meeting(search_plan& plan, meet_mode mode, unsigned threads) {
       all.push_back({order_of(x.ratio / y.ratio), xy | suffix_list::kQuotient});
     }
   }
-  sort_suffixes(all, plan.suffixes);
+  sort_suffixes(all, plan.suffixes,
+                std::pow(static_cast<double>(plan.live_pairs), std::max(plan.k - 2, 0)));
   plan.meet = true;
 }
 
@@ -264,6 +292,7 @@ search_plan make_plan(const gear_list& gears, const run_settings& settings, int 
       e.live = e.t1 != 0 && e.t2 != 0;
       e.ratio = e.live ? static_cast<double>(e.t1) / static_cast<double>(e.t2) : 0.0;
       if (e.ratio == 1.0) e.live = false;
+      e.inverse = e.live ? 1.0 / e.ratio : 0.0;
       plan.pair.push_back(e);
       plan.text.push_back({side_text(e.t1, e.t2), side_text(e.t2, e.t1)});
       if (e.live) {

@@ -5,6 +5,8 @@
 #ifndef TOOTHSET_APP_SEARCH_PLAN_H_
 #define TOOTHSET_APP_SEARCH_PLAN_H_
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,6 +21,7 @@ struct pair_entry {
   std::int16_t first, second;  ///< gear indices, first < second
   std::int16_t t1, t2;         ///< their tooth counts
   double ratio;                ///< t1 / t2
+  double inverse;              ///< 1 / ratio, where live
   bool live;                   ///< false: no train holding it is accepted
 };
 
@@ -61,6 +64,15 @@ struct suffix_list {
   int bucket_shift = 63;
   std::uint64_t first_bucket = 0;
   std::vector<std::uint32_t> bucket_start;
+  /// One bit for each of many fine steps of the positive keys (a step of a
+  /// positive key x being the bits of x shifted right by `filter_shift`,
+  /// less `filter_first`): set where some key lies. A window whose steps
+  /// all have the bit clear holds no key, and is seen so without a look at
+  /// the keys themselves.
+  int filter_shift = 63;
+  std::uint64_t filter_first = 0;
+  std::uint64_t filter_steps = 0;
+  std::vector<std::uint64_t> filter;
 };
 
 /// The plan of one search.
@@ -119,6 +131,37 @@ void key_range(const suffix_list& list, double x, std::size_t& from, std::size_t
 /// The entry of the bucket index that key_range reads for `x`, if any (to
 /// fetch it from memory ahead of time).
 const std::uint32_t* bucket_of(const suffix_list& list, double x);
+
+/// Whether `list` may hold a key in [lo, hi] (lo <= hi): false only when
+/// it surely holds none.
+inline bool may_hold(const suffix_list& list, double lo, double hi) {
+  if (!(lo > 0) || list.filter.empty()) return true;
+  // All of [lo, hi] is positive: its keys' steps lie from lo's to hi's.
+  const auto step = [&](double x) {
+    return static_cast<std::int64_t>(std::bit_cast<std::uint64_t>(x) >> list.filter_shift) -
+           static_cast<std::int64_t>(list.filter_first);
+  };
+  const auto last = static_cast<std::int64_t>(list.filter_steps) - 1;
+  const std::int64_t from = std::max<std::int64_t>(step(lo), 0);
+  const std::int64_t to = std::min(step(hi), last);
+  // Wide windows are not worth the test.
+  constexpr std::int64_t kMostSteps = 256;
+  if (to - from >= kMostSteps) return true;
+  for (std::int64_t s = from; s <= to; ++s) {
+    const auto u = static_cast<std::uint64_t>(s);
+    if ((list.filter[u >> 6] >> (u & 63)) & 1) return true;
+  }
+  return false;
+}
+
+/// The word of the filter that may_hold reads first for `lo`, if any (to
+/// fetch it from memory ahead of time).
+inline const std::uint64_t* filter_word(const suffix_list& list, double lo) {
+  if (!(lo > 0) || list.filter.empty()) return nullptr;
+  const std::uint64_t b = std::bit_cast<std::uint64_t>(lo) >> list.filter_shift;
+  if (b < list.filter_first || b - list.filter_first >= list.filter_steps) return nullptr;
+  return &list.filter[(b - list.filter_first) >> 6];
+}
 
 /// The first place in [from, to) of `list` whose key is not below `x`; to
 /// when there is none.

@@ -193,16 +193,48 @@ class walker {
   bool meet_level(int j, double product, int begin, int end) {
     const bool straight = product > plan_.required;
     const suffix_list& list = plan_.suffixes;
+    // The window of a pair p is the window of the product after it: the
+    // bounds over that product when it is turned down by the next pair,
+    // that product over the bounds otherwise. That is the bounds over this
+    // product (or this product over them) times r or 1 / r, up to a few
+    // roundings, which the window's widening covers by far, where these
+    // are well within the range of the doubles (else each window is
+    // worked out from the product after p).
+    const double down_low = plan_.low_ratio / product, down_high = plan_.high_ratio / product;
+    const double up_low = product / plan_.low_ratio, up_high = product / plan_.high_ratio;
+    constexpr double kSafe = 1e290;
+    const auto safe = [&](double x) { return std::fabs(x) < kSafe && std::fabs(x) > 1 / kSafe; };
+    const bool scaled = safe(down_low) && safe(down_high) && safe(up_low) && safe(up_high);
     batch_.clear();
     for (int p = begin; p < end; ++p) {
       const pair_entry& e = plan_.pair[static_cast<std::size_t>(p)];
       if (!e.live || used_[e.first] || used_[e.second]) continue;
       const double next = straight ? product * e.ratio : product / e.ratio;
       double lo, hi;
-      window(next, lo, hi);
+      if (scaled) {
+        const bool down = next > plan_.required;
+        const double f = down == straight ? e.inverse : e.ratio;
+        lo = (down ? down_low : up_low) * f;
+        hi = (down ? down_high : up_high) * f;
+        if (lo > hi) std::swap(lo, hi);
+        widen(lo, hi);
+      } else {
+        window(next, lo, hi);
+      }
       batch_.push_back({p, next, lo, hi, 0, 0});
-      if (const std::uint32_t* bucket = bucket_of(list, lo)) __builtin_prefetch(bucket);
+      if (const std::uint64_t* word = filter_word(list, lo)) __builtin_prefetch(word);
     }
+    // Most windows of a strict accuracy hold no key, which the filter
+    // tells; only the others are looked up.
+    std::size_t kept = 0;
+    for (const meet_entry& b : batch_) {
+      if (!may_hold(list, b.lo, b.hi)) continue;
+      batch_[kept++] = b;
+      if (const std::uint32_t* bucket = bucket_of(list, b.lo)) __builtin_prefetch(bucket);
+    }
+    const unsigned dropped = static_cast<unsigned>(batch_.size() - kept);
+    batch_.resize(kept);
+    if (!spend(dropped)) return false;
     for (meet_entry& b : batch_) {
       key_range(list, b.lo, b.at, b.to);
       if (b.at < b.to) __builtin_prefetch(&list.key[b.at + (b.to - b.at) / 2]);
@@ -236,8 +268,12 @@ class walker {
       hi = product / plan_.high_ratio;
     }
     if (lo > hi) std::swap(lo, hi);
-    // Wider by far more than the roundings, and by more than the smallest
-    // steps where a bound is tiny.
+    widen(lo, hi);
+  }
+
+  // Widens a window [lo, hi] by far more than the roundings, and by more
+  // than the smallest steps where a bound is tiny.
+  static void widen(double& lo, double& hi) {
     constexpr double kWider = 1e-12, kTiny = 1e-300;
     if (std::isfinite(lo)) lo -= std::fabs(lo) * kWider + kTiny;
     if (std::isfinite(hi)) hi += std::fabs(hi) * kWider + kTiny;

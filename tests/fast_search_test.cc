@@ -255,6 +255,43 @@ TEST(FastSearch, MeetingInTheMiddleIsPlannedWhereItCan) {
       << "200 gears: the suffixes would be too many";
 }
 
+// The filter over the suffix keys (made for trains of 5 pairs and more,
+// where the windows far outnumber the keys) never says of a window that holds a key
+// that it holds none, at the ends of the window too, and it does say so of
+// some empty windows (else it would be no use).
+TEST(FastSearch, KeyFilterMissesNoKey) {
+  const struct {
+    std::vector<int> teeth;
+    int k;
+  } lists[] = {
+      {{20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 44, 45, 46, 48, 50, 52, 54, 55}, 5},
+      {{20, 24, 25, 30, 36, 40, 45, 50, 60, 127}, 6},
+      {{-12, -6, 0, 5, 10, 10, 20, 30, 40, 60, 32767}, 5},
+  };
+  for (const auto& l : lists) {
+    search_plan plan = make_plan(gears_of(l.teeth), settings_of(0.472441, 1e-6), l.k, true);
+    plan_meeting(plan, meet_mode::always, 1);
+    ASSERT_TRUE(plan.meet);
+    const suffix_list& list = plan.suffixes;
+    ASSERT_FALSE(list.filter.empty());
+    int empty_seen = 0;
+    for (std::size_t i = list.negative_end; i < list.key.size(); ++i) {
+      const double key = list.key[i];
+      const double below = std::nextafter(key, 0.0), above = std::nextafter(key, kInf);
+      EXPECT_TRUE(may_hold(list, key, key)) << key;
+      EXPECT_TRUE(may_hold(list, below, key)) << key;
+      EXPECT_TRUE(may_hold(list, key, above)) << key;
+      EXPECT_TRUE(may_hold(list, below, kInf)) << key;
+      if (i + 1 < list.key.size()) {
+        const double between = key + (list.key[i + 1] - key) / 2;
+        if (between > key && between < list.key[i + 1] && !may_hold(list, between, between))
+          ++empty_seen;
+      }
+    }
+    EXPECT_GT(empty_seen, 0);
+  }
+}
+
 // Trains of 5 and 6 pairs, too many for the literal search to try: met in
 // the middle, on one thread and on several, against the walk that the
 // tests above hold to the literal search.
@@ -427,7 +464,10 @@ TEST(FastSearch, ThreadsThatCannotStartChangeNothing) {
       const outcome got = fast(g, 0.472441, 2, 3, o);
       EXPECT_EQ(got.end, search_end::finished) << "starts failing from " << fail_from;
       EXPECT_EQ(got.lines, want.lines) << "starts failing from " << fail_from;
-      EXPECT_EQ(starts, std::min(fail_from + 1, 3)) << "the starts tried";
+      // No start is tried again after one failed; the first worker starts
+      // the others, and a search that ends before it does starts no more.
+      EXPECT_GE(starts, 1) << "the starts tried";
+      EXPECT_LE(starts, std::min(fail_from + 1, 3)) << "the starts tried";
     }
   }
 }
