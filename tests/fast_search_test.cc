@@ -25,6 +25,7 @@
 #include "platform/format.h"
 #include "tests/crlf_lines.h"
 #include "tests/program_runner.h"
+#include "tests/program_texts.h"
 
 namespace toothset {
 namespace {
@@ -623,12 +624,9 @@ TEST(FastSearch, ProgramWritesWhatTheLiteralSearchWrites) {
       {2, 1, 4, "2\n1\n4\n"},
   };
   for (const auto& c : cases) {
-    std::string console =
-        "TOOTHSET CALCULATIONS\n\nNumber of gears read = 8\n"
-        "Number of unique gear pairs = 28\n"
-        "Required ratio [0.5] ? Allowable ratio accuracy [0.01 %] ? "
-        "Maximum gear pairs to examine [1] ? "
-        "\npatience...\n You can press any key to abort\n";
+    std::string console = testing_support::kBanner +
+                          "Number of gears read = 8\nNumber of unique gear pairs = 28\n" +
+                          testing_support::kPrompts + testing_support::kPatience;
     std::string report = platform::format("Required ratio = %g\n", c.ratio) +
                          platform::format("Allowable ratio accuracy = %g %%\n", c.accuracy);
     std::uint64_t matches = 0;
