@@ -21,6 +21,7 @@
 
 #include "app/fast_search.h"
 #include "app/train_search.h"
+#include "bench/table_cells.h"
 #include "platform/cpus.h"
 
 namespace {
@@ -128,9 +129,13 @@ class speedup_reporter : public benchmark::ConsoleReporter {
       const double f2 = median(n + "/fast/threads:2");
       const double c2 = median(n + "/fast/cpus:2");
       const double fa = median(n + "/fast/threads:all");
-      std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", c.name, secs(lit).c_str(),
-                  secs(f1).c_str(), secs(f2).c_str(), secs(c2).c_str(), secs(fa).c_str(),
-                  ratio(lit, f1).c_str(), ratio(lit, fa).c_str(), ratio(f1, f2).c_str());
+      std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n", c.name,
+                  bench_support::seconds_cell(lit).c_str(), bench_support::seconds_cell(f1).c_str(),
+                  bench_support::seconds_cell(f2).c_str(), bench_support::seconds_cell(c2).c_str(),
+                  bench_support::seconds_cell(fa).c_str(),
+                  bench_support::speedup_cell(lit, f1).c_str(),
+                  bench_support::speedup_cell(lit, fa).c_str(),
+                  bench_support::speedup_cell(f1, f2).c_str());
     }
   }
 
@@ -143,22 +148,6 @@ class speedup_reporter : public benchmark::ConsoleReporter {
     std::sort(v.begin(), v.end());
     const std::size_t m = v.size() / 2;
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-  }
-  static std::string secs(double s) {
-    if (s < 0) return "-";
-    char buf[32];
-    if (s >= 1)
-      std::snprintf(buf, sizeof buf, "%.2f s", s);
-    else
-      std::snprintf(buf, sizeof buf, "%.2f ms", s * 1e3);
-    return buf;
-  }
-  static std::string ratio(double slow, double fast) {
-    if (slow < 0 || fast <= 0) return "-";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f x", slow / fast);
-    if (slow / fast < 10) std::snprintf(buf, sizeof buf, "%.2f x", slow / fast);
-    return buf;
   }
   std::map<std::string, std::vector<double>> seconds_;
 };

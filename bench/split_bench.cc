@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/train_search.h"
+#include "bench/table_cells.h"
 #include "lathe/pitch.h"
 #include "lathe/split_search.h"
 #include "lathe/target.h"
@@ -237,28 +238,14 @@ class speedup_reporter : public benchmark::ConsoleReporter {
 
  private:
   void row(const std::string& what, double ref, double split) const {
-    std::printf("| %s | %s | %s | %s |\n", what.c_str(), secs(ref).c_str(), secs(split).c_str(),
-                ratio(ref, split).c_str());
+    std::printf("| %s | %s | %s | %s |\n", what.c_str(), bench_support::seconds_cell(ref).c_str(),
+                bench_support::seconds_cell(split).c_str(),
+                bench_support::speedup_cell(ref, split).c_str());
   }
   double find(const std::string& name) const {
     for (const auto& [key, value] : seconds_)
       if (key.rfind(name, 0) == 0) return value;
     return -1;
-  }
-  static std::string secs(double s) {
-    if (s < 0) return "-";
-    char buf[32];
-    if (s >= 1)
-      std::snprintf(buf, sizeof buf, "%.2f s", s);
-    else
-      std::snprintf(buf, sizeof buf, "%.2f ms", s * 1e3);
-    return buf;
-  }
-  static std::string ratio(double slow, double fast) {
-    if (slow < 0 || fast <= 0) return "-";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, slow / fast < 10 ? "%.2f x" : "%.0f x", slow / fast);
-    return buf;
   }
   std::map<std::string, double> seconds_;
 };
