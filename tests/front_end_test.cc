@@ -5,7 +5,6 @@
 #include "lathe/front_end.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
@@ -321,33 +320,18 @@ TEST(FrontEnd, OutputBeyondTheFileSizeLimitIsAFailedWrite) {
   EXPECT_EQ(dir.read("out.txt").size(), 100u);
 }
 
-// Whether this build's sanitizers reserve more address space than any
-// small limit allows.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kAddressSpaceLimits = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-constexpr bool kAddressSpaceLimits = false;
-#else
-constexpr bool kAddressSpaceLimits = true;
-#endif
-#else
-constexpr bool kAddressSpaceLimits = true;
-#endif
-
 TEST(FrontEnd, MemoryThatRunsOutIsAFailureNotACrash) {
   // The commands read a gear list's lines whole: /dev/zero is one endless
   // line, read until memory runs out. That must end as a failure, not as
   // an abort (status 134, a core dump).
-  if (!kAddressSpaceLimits) GTEST_SKIP() << "no address space limit under the sanitizers";
+  if (!testing_support::kAddressSpaceLimits)
+    GTEST_SKIP() << "no address space limit under the sanitizers";
   temp_dir dir;
-  dir.write("limited", std::string("#!/bin/sh\nulimit -v 65536 || exit 125\nexec '") +
-                           testing_support::toothset_binary() + "' \"$@\"\n");
-  ASSERT_EQ(chmod(dir.file("limited").c_str(), 0700), 0);
   testing_support::run_options limited;
   limited.args = {"find", "-r", "2", "-g", "/dev/zero"};
-  const run_result r = testing_support::run_program(dir, dir.file("limited").c_str(), "", limited);
+  limited.address_space_limit = 64ul << 20;
+  const run_result r =
+      testing_support::run_program(dir, testing_support::toothset_binary(), "", limited);
   EXPECT_EQ(r.console, "");
   EXPECT_EQ(r.errors, "toothset: out of memory\n");
   EXPECT_EQ(r.status, 1);

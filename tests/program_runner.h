@@ -38,12 +38,32 @@ struct run_result {
   int status = -1;      ///< the exit status; 128 + signal when killed
 };
 
+/// Whether this build can run the program under a small address space
+/// limit: the sanitizers reserve more address space than any such limit
+/// allows.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kAddressSpaceLimits = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+inline constexpr bool kAddressSpaceLimits = false;
+#else
+inline constexpr bool kAddressSpaceLimits = true;
+#endif
+#else
+inline constexpr bool kAddressSpaceLimits = true;
+#endif
+
 /// How the program is started, beyond its input.
 struct run_options {
   /// The file size limit (ulimit -f) in bytes; 0: none.
   unsigned long file_size_limit = 0;
   /// The CPU time limit (ulimit -t) in seconds; 0: none.
   unsigned long cpu_seconds = 0;
+  /// The address space limit (ulimit -v) in bytes; 0: none. Builds whose
+  /// sanitizers cannot run under one (kAddressSpaceLimits false) leave it
+  /// unset.
+  unsigned long address_space_limit = 0;
   /// Whether standard output is closed (>&-); nothing is collected then.
   bool close_output = false;
   /// Whether standard input and error are closed too (<&- 2>&-).

@@ -1,7 +1,6 @@
 #include "app/settings_dialogue.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
@@ -99,33 +98,16 @@ TEST(SettingsDialogueRun, DefaultsFromEmptyNonNumericAndMissingAnswers) {
   }
 }
 
-// Whether this build's sanitizers reserve more address space than any
-// small limit allows.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kAddressSpaceLimits = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-constexpr bool kAddressSpaceLimits = false;
-#else
-constexpr bool kAddressSpaceLimits = true;
-#endif
-#else
-constexpr bool kAddressSpaceLimits = true;
-#endif
-
 // An answer line that never ends, as from /dev/zero: 16 MB of NUL bytes
 // and no line end. The program keeps only the start of it, so it runs the
 // same way in 32 MB of address space as with an empty answer.
 TEST(SettingsDialogueRun, AnEndlessAnswerLineTakesNoMoreMemory) {
   temp_dir dir;
   dir.write("TOOTHSET.DAT", kFourGears);
-  const std::string limit = kAddressSpaceLimits ? "ulimit -v 32768 || exit 125\n" : "";
-  dir.write("limited",
-            "#!/bin/sh\n" + limit + "exec '" + testing_support::toothset_binary() + "'\n");
-  ASSERT_EQ(chmod(dir.file("limited").c_str(), 0700), 0);
-  const auto r =
-      testing_support::run_program(dir, dir.file("limited").c_str(), std::string(16 << 20, '\0'));
+  testing_support::run_options limited;
+  if (testing_support::kAddressSpaceLimits) limited.address_space_limit = 32ul << 20;
+  const auto r = testing_support::run_program(dir, testing_support::toothset_binary(),
+                                              std::string(16 << 20, '\0'), limited);
   EXPECT_EQ(r.console,
             kFourGearsHead + kPrompts + kPatience + "\nlooping on 1 gear pairs\n1,2," + kYourData);
   EXPECT_EQ(r.report,
