@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/gears.h"
@@ -144,28 +146,30 @@ int run_with_report(program_env& env, platform::text_writer& report) {
 
 int run_program(program_env& env) {
   platform::console& console = env.console;
-  console.write("TOOTHSET CALCULATIONS\n\n");
-
-  // Locked before it is emptied: a report that another run is writing
-  // stays as that run leaves it.
-  bool in_use = false;
-  auto report_file = env.disk.open_locked_for_writing(kReportFileName, in_use);
-  if (in_use)
-    return fail(console, platform::format("%s IS IN USE BY ANOTHER RUN\n", kReportFileName));
-  if (!report_file)
-    return fail(console, platform::format("FAILED TO OPEN OUTPUT FILE: %s\n", kReportFileName));
-  platform::text_writer report(*report_file);
-  // A search or a write that throws ends the run here, the keyboard
-  // already switched back by then: the report keeps what was written.
+  std::unique_ptr<platform::output_file> report_file;
+  std::optional<platform::text_writer> report;
+  // Whatever throws, from the report's buffer to a search or a write, ends
+  // the run here, the keyboard already switched back by then: the report
+  // keeps what was written.
   std::string failure;
   try {
-    return run_with_report(env, report);
+    console.write("TOOTHSET CALCULATIONS\n\n");
+    // Locked before it is emptied: a report that another run is writing
+    // stays as that run leaves it.
+    bool in_use = false;
+    report_file = env.disk.open_locked_for_writing(kReportFileName, in_use);
+    if (in_use)
+      return fail(console, platform::format("%s IS IN USE BY ANOTHER RUN\n", kReportFileName));
+    if (!report_file)
+      return fail(console, platform::format("FAILED TO OPEN OUTPUT FILE: %s\n", kReportFileName));
+    report.emplace(*report_file);
+    return run_with_report(env, *report);
   } catch (const std::exception& e) {
     failure = e.what();
   } catch (...) {
     failure = "unknown error";
   }
-  report.close();
+  if (report) report->close();
   return fail(console, "\nRUN FAILED: " + failure + "\n");
 }
 

@@ -35,9 +35,9 @@ struct program_env {
 
 /// Runs the program once and returns its exit status: 1 when the report
 /// cannot be opened, is in use by another run or cannot be written, when
-/// the gear list cannot be opened or is refused, and when the search or a
-/// write throws (the keyboard switched back and the report closed first);
-/// 0 otherwise.
+/// the gear list cannot be opened or is refused, and when anything in the
+/// run throws (the keyboard switched back and the report closed first,
+/// then "RUN FAILED: " and what was thrown); 0 otherwise.
 int run_program(program_env& env);
 
 }  // namespace toothset

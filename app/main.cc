@@ -1,9 +1,7 @@
 // toothset: finds the trains of change gear pairs that give a required
 // ratio, from the gears listed in TOOTHSET.DAT, into the report TOOTHSET.OUT;
 // with arguments, `toothset find` and `toothset chart` for a machinist.
-#include <exception>
 #include <memory>
-#include <string>
 
 #include "app/driver.h"
 #include "app/settings_dialogue.h"
@@ -30,15 +28,7 @@ int main(int argc, char** argv) {
       [] { return std::make_unique<platform::search_terminal>(); },
       toothset::search_trains,
   };
-  int status;
-  try {
-    status = toothset::run_program(env);
-  } catch (const std::exception& e) {
-    // Before the report was open, or from the settings dialogue: nothing
-    // to close, and the terminal is not switched then.
-    console.write(std::string("\nRUN FAILED: ") + e.what() + "\n\a");
-    status = 1;
-  }
+  const int status = toothset::run_program(env);
   platform::end_by_deferred_signal();
   return status;
 }

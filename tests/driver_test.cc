@@ -206,6 +206,27 @@ TEST(Driver, ASearchThatThrowsEndsTheRunCleanly) {
   EXPECT_EQ(disk.closes, 1);
 }
 
+TEST(Driver, ADialogueThatThrowsEndsTheRunCleanly) {
+  // Before the search, the keyboard never switched: the report, still
+  // empty, is closed, and the run ends with the message.
+  fake_disk disk;
+  disk.files["TOOTHSET.DAT"] = kFourGears;
+  recording_console console;
+  program_env env{
+      disk,
+      console,
+      [](run_settings&) { throw std::runtime_error("no answer"); },
+      [&console] { return std::make_unique<noting_keyboard>(console); },
+      [](const gear_list&, const run_settings&, int, train_sink&, const stop_poll&) {
+        return search_end::finished;
+      },
+  };
+  EXPECT_EQ(run_program(env), 1);
+  EXPECT_EQ(console.text, kHead4 + "\nRUN FAILED: no answer\n\a");
+  EXPECT_EQ(disk.files["TOOTHSET.OUT"], "");
+  EXPECT_EQ(disk.closes, 1);
+}
+
 TEST(Driver, PairCounts) {
   struct {
     int gears;
