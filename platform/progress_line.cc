@@ -6,6 +6,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#include "platform/std_streams.h"
 
 namespace platform {
 namespace {
@@ -13,34 +16,24 @@ namespace {
 using namespace std::chrono_literals;
 
 // The width of the line now on the screen, 0 when none is: a signal
-// handler erases it, so it lives here.
-// An atomic: the interrupt may be handled on another thread than the one
-// that draws.
+// handler erases it, so it lives here, an atomic since the interrupt may
+// be handled on another thread than the one that draws.
 std::atomic<int> g_shown_width{0};
 
 constexpr auto kRefreshTime = 100ms;
-
-void write_stderr(const char* text, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(STDERR_FILENO, text, size);
-    if (n <= 0) return;  // EINTR included: a lost update is harmless
-    text += n;
-    size -= static_cast<size_t>(n);
-  }
-}
 
 // "\r", as many blanks as the line is wide, "\r"; no allocation, for use in
 // a signal handler.
 void blank_out(int width) {
   char blanks[64];
   std::memset(blanks, ' ', sizeof blanks);
-  write_stderr("\r", 1);
+  write_standard_error("\r");
   while (width > 0) {
     const int n = width < 64 ? width : 64;
-    write_stderr(blanks, static_cast<size_t>(n));
+    write_standard_error(std::string_view(blanks, static_cast<size_t>(n)));
     width -= n;
   }
-  write_stderr("\r", 1);
+  write_standard_error("\r");
 }
 
 }  // namespace
@@ -66,7 +59,7 @@ void progress_line::show(double share_done) {
   // Marked as shown before it is written: an interrupt that comes while
   // it is being written then still takes it away.
   if (width - 1 > g_shown_width) g_shown_width = width - 1;
-  write_stderr(text, static_cast<size_t>(width));
+  write_standard_error(std::string_view(text, static_cast<size_t>(width)));
   g_shown_width = width - 1;
   last_ = now;
   last_percent_ = percent;

@@ -13,7 +13,8 @@ namespace platform {
 /// (a full disk, a closed pipe whose signal is ignored).
 bool write_standard_output(std::string_view text, std::string* error = nullptr);
 
-/// Writes `text` to standard error, as far as it goes.
+/// Writes `text` to standard error, as far as it goes. Allocates nothing,
+/// so that a signal handler may call it.
 void write_standard_error(std::string_view text);
 
 /// True when standard error is a terminal.
