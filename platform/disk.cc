@@ -1,6 +1,7 @@
 #include "platform/disk.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,10 +31,11 @@ class real_output_file : public output_file {
  public:
   explicit real_output_file(int fd) : fd_(fd) {}
   ~real_output_file() override {
+    settle_emptying();
     if (fd_ >= 0) ::close(fd_);
   }
   bool write(const char* data, size_t size) override {
-    if (fd_ < 0) return false;
+    if (!settle_emptying() || fd_ < 0) return false;
     while (size > 0) {
       ssize_t n = ::write(fd_, data, size);
       if (n < 0) {
@@ -47,15 +49,54 @@ class real_output_file : public output_file {
     return true;
   }
   bool close() override {
+    const bool emptied = settle_emptying();
     if (fd_ < 0) return false;
     int rc = ::close(fd_);
     fd_ = -1;
     // After EINTR the descriptor is gone on Linux; the data was handed over.
-    return rc == 0 || errno == EINTR;
+    return emptied && (rc == 0 || errno == EINTR);
+  }
+
+  /// Empties the file, on a thread of its own where one can be started:
+  /// freeing what a large file held takes milliseconds, which then pass
+  /// while the run asks its questions and begins to search. The first
+  /// write or the close waits for it. False when it fails at once.
+  bool empty() {
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) == 0) {
+      constexpr size_t kStack = size_t{64} << 10;
+      const bool started =
+          pthread_attr_setstacksize(&attr, kStack) == 0 &&
+          pthread_create(&emptier_, &attr, &real_output_file::run_emptying, this) == 0;
+      pthread_attr_destroy(&attr);
+      if (started) {
+        emptying_ = true;
+        return true;
+      }
+    }
+    return ftruncate(fd_, 0) == 0;
   }
 
  private:
+  static void* run_emptying(void* self) {
+    auto* file = static_cast<real_output_file*>(self);
+    file->emptied_ = ftruncate(file->fd_, 0) == 0;
+    return nullptr;
+  }
+
+  // Waits for the emptying, if it runs; false when it failed.
+  bool settle_emptying() {
+    if (emptying_) {
+      pthread_join(emptier_, nullptr);
+      emptying_ = false;
+    }
+    return emptied_;
+  }
+
   int fd_;
+  pthread_t emptier_{};
+  bool emptying_ = false;
+  bool emptied_ = true;  // read only once the emptying thread is joined
 };
 
 }  // namespace
@@ -101,11 +142,9 @@ std::unique_ptr<output_file> real_disk_interface::open_locked_for_writing(const 
     in_use = true;
     return nullptr;
   }
-  if (ftruncate(fd, 0) != 0) {
-    ::close(fd);
-    return nullptr;
-  }
-  return std::make_unique<real_output_file>(fd);
+  auto file = std::make_unique<real_output_file>(fd);
+  if (!file->empty()) return nullptr;
+  return file;
 }
 
 }  // namespace platform

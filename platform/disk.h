@@ -57,7 +57,10 @@ class real_disk_interface : public disk_interface {
   std::unique_ptr<output_file> open_for_writing(const char* name) override;
   /// The lock is an advisory whole-file lock (flock), taken on a regular
   /// file only; on a file system that cannot lock, the file is opened
-  /// unlocked. A device or a FIFO is neither locked nor emptied.
+  /// unlocked. A device or a FIFO is neither locked nor emptied. The
+  /// emptying may go on after this returns, on a thread of its own; it is
+  /// done before the first write lands or the file is closed, and a failure
+  /// of it fails that write or the close.
   std::unique_ptr<output_file> open_locked_for_writing(const char* name, bool& in_use) override;
 };
 

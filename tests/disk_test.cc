@@ -51,8 +51,8 @@ TEST(RealDisk, ALockedFileIsEmptiedOnlyByItsHolder) {
   auto first = disk.open_locked_for_writing(dir.file("out").c_str(), in_use);
   ASSERT_TRUE(first);
   EXPECT_FALSE(in_use);
-  EXPECT_EQ(dir.read("out"), "");  // emptied once locked
   EXPECT_TRUE(first->write("first", 5));
+  EXPECT_EQ(dir.read("out"), "first");  // emptied before its first write
 
   auto second = disk.open_locked_for_writing(dir.file("out").c_str(), in_use);
   EXPECT_FALSE(second);
@@ -63,7 +63,8 @@ TEST(RealDisk, ALockedFileIsEmptiedOnlyByItsHolder) {
   second = disk.open_locked_for_writing(dir.file("out").c_str(), in_use);
   ASSERT_TRUE(second);
   EXPECT_FALSE(in_use);
-  EXPECT_EQ(dir.read("out"), "");
+  EXPECT_TRUE(second->close());
+  EXPECT_EQ(dir.read("out"), "");  // emptied by the close when nothing is written
 }
 
 TEST(RealDisk, LockedOpeningFailsAsPlainOpeningDoes) {
