@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +46,38 @@ class real_output_file : public output_file {
       if (n == 0) return false;
       data += n;
       size -= static_cast<size_t>(n);
+    }
+    return true;
+  }
+  bool write_two(const char* first, size_t first_size, const char* second,
+                 size_t second_size) override {
+    if (!settle_emptying() || fd_ < 0) return false;
+    iovec parts[2] = {{const_cast<char*>(first), first_size},
+                      {const_cast<char*>(second), second_size}};
+    iovec* part = parts;
+    int left = 2;
+    while (left > 0) {
+      if (part->iov_len == 0) {
+        ++part;
+        --left;
+        continue;
+      }
+      ssize_t n = ::writev(fd_, part, left);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (n == 0) return false;
+      auto done = static_cast<size_t>(n);
+      while (left > 0 && done >= part->iov_len) {
+        done -= part->iov_len;
+        ++part;
+        --left;
+      }
+      if (left > 0) {
+        part->iov_base = static_cast<char*>(part->iov_base) + done;
+        part->iov_len -= done;
+      }
     }
     return true;
   }

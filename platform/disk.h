@@ -24,6 +24,13 @@ class output_file {
   /// Writes all `size` bytes. Returns false when they could not all be
   /// written (a full disk, for instance).
   virtual bool write(const char* data, size_t size) = 0;
+  /// Writes all `first_size` bytes of `first`, then all `second_size` of
+  /// `second`, in one write where the file can take that. Returns false as
+  /// write does.
+  virtual bool write_two(const char* first, size_t first_size, const char* second,
+                         size_t second_size) {
+    return write(first, first_size) && write(second, second_size);
+  }
   /// Closes the file. Returns false when closing reports a failure. Called
   /// at most once; a file not closed is closed by its destructor.
   virtual bool close() = 0;

@@ -51,10 +51,19 @@ bool text_reader::read_piece(char* buf, size_t capacity, size_t* length) {
   return true;
 }
 
+// Writes out all that the buffer holds (at the close).
 bool text_writer::spill() {
   if (failed_) return false;
   if (!buf_.empty() && !file_.write(buf_.data(), buf_.size())) failed_ = true;
   buf_.clear();
+  return !failed_;
+}
+
+// Writes out the buffer's first block, keeping what lies beyond it.
+bool text_writer::spill_block() {
+  if (failed_) return false;
+  if (!file_.write(buf_.data(), kBlock)) failed_ = true;
+  buf_.erase(0, kBlock);
   return !failed_;
 }
 
@@ -64,28 +73,34 @@ bool text_writer::write(std::string_view text) {
   while (start < text.size()) {
     size_t nl = text.find('\n', start);
     size_t end = nl == std::string_view::npos ? text.size() : nl;
-    // In pieces that keep within the buffer's room.
-    const size_t piece = std::min(end - start, kBufferSize - buf_.size());
+    // In pieces that keep within the block's room.
+    const size_t piece = std::min(end - start, kBlock - std::min(buf_.size(), kBlock));
     buf_.append(text.data() + start, piece);
     start += piece;
     if (start == end && nl != std::string_view::npos) {
       buf_ += "\r\n";
       start = nl + 1;
     }
-    if (buf_.size() >= kBufferSize && !spill()) return false;
+    if (buf_.size() >= kBlock && !spill_block()) return false;
   }
   return true;
 }
 
 bool text_writer::write_crlf(std::string_view bytes) {
   if (failed_ || closed_) return false;
-  if (buf_.size() + bytes.size() < kBufferSize) {
+  const size_t held = buf_.size();  // below kBlock
+  if (held + bytes.size() < kBlock) {
     buf_.append(bytes);
     return true;
   }
-  if (!spill()) return false;
-  if (!bytes.empty() && !file_.write(bytes.data(), bytes.size())) failed_ = true;
-  return !failed_;
+  // The buffer and the whole blocks that follow it in one write, straight
+  // from `bytes`; the rest waits in the buffer.
+  const size_t direct = (held + bytes.size()) / kBlock * kBlock - held;
+  if (!file_.write_two(buf_.data(), held, bytes.data(), direct)) failed_ = true;
+  buf_.clear();
+  if (failed_) return false;
+  buf_.append(bytes.substr(direct));
+  return true;
 }
 
 bool text_writer::close() {

@@ -42,19 +42,25 @@ class text_reader {
   bool failed_ = false;
 };
 
-/// Writes text to a file through a buffer, each "\n" as CR LF.
+/// Writes text to a file through a buffer, each "\n" as CR LF. Every write
+/// but the last, at the close, is a whole number of blocks of kBlock bytes
+/// from where the writer began: a file system keeps a file written so in
+/// large pieces, which are quicker to write and to free than the small ones
+/// that writes across block edges leave.
 class text_writer {
  public:
+  static constexpr size_t kBlock = size_t{1} << 16;
+
   /// Takes its buffer at once, so that writing needs no memory later.
-  explicit text_writer(output_file& file) : file_(file) { buf_.reserve(kBufferSize + 2); }
+  explicit text_writer(output_file& file) : file_(file) { buf_.reserve(kBlock + 2); }
   ~text_writer() = default;
 
   /// Adds `text`. Returns false once any write has failed; nothing is
   /// written after a failure.
   bool write(std::string_view text);
   /// Adds `bytes` as they are: text whose lines already end in CR LF. A
-  /// long piece goes to the file without being copied. Returns false once
-  /// any write has failed.
+  /// long piece goes to the file without being copied, but for what lies
+  /// beyond its last block edge. Returns false once any write has failed.
   bool write_crlf(std::string_view bytes);
   /// Flushes and closes the file. Returns true only when every write and
   /// the close succeeded.
@@ -64,12 +70,12 @@ class text_writer {
 
  private:
   bool spill();
+  bool spill_block();
 
   output_file& file_;
   std::string buf_;
   bool failed_ = false;
   bool closed_ = false;
-  static constexpr size_t kBufferSize = 1 << 16;
 };
 
 }  // namespace platform

@@ -41,6 +41,22 @@ TEST(RealDisk, WritingEmptiesAndReportsFailure) {
   auto full = disk.open_for_writing("/dev/full");
   ASSERT_TRUE(full);
   EXPECT_FALSE(full->write("x", 1));
+  EXPECT_FALSE(full->write_two("x", 1, "y", 1));
+}
+
+// Two pieces in one write land in order, an empty one included, however
+// long the second is.
+TEST(RealDisk, WritesTwoPiecesInOrder) {
+  temp_dir dir;
+  real_disk_interface disk;
+  const std::string big(300000, 'b');
+  auto out = disk.open_for_writing(dir.file("out").c_str());
+  ASSERT_TRUE(out);
+  EXPECT_TRUE(out->write_two("head", 4, big.data(), big.size()));
+  EXPECT_TRUE(out->write_two("", 0, "-", 1));
+  EXPECT_TRUE(out->write_two("tail", 4, "", 0));
+  EXPECT_TRUE(out->close());
+  EXPECT_EQ(dir.read("out"), "head" + big + "-tail");
 }
 
 TEST(RealDisk, ALockedFileIsEmptiedOnlyByItsHolder) {

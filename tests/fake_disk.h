@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/disk.h"
@@ -32,6 +33,8 @@ class fake_disk : public platform::disk_interface {
   std::string in_use;
   /// How many written files have been closed.
   int closes = 0;
+  /// The size of every write to any file, in order; write_two counts as one.
+  std::vector<size_t> write_sizes;
 
   std::unique_ptr<platform::input_file> open_for_reading(const char* name) override {
     auto it = files.find(name);
@@ -71,9 +74,13 @@ class fake_disk : public platform::disk_interface {
    public:
     writer(fake_disk& disk, std::string& data) : disk_(disk), data_(data) {}
     bool write(const char* data, size_t size) override {
-      size_t room = disk_.write_capacity > data_.size() ? disk_.write_capacity - data_.size() : 0;
-      data_.append(data, std::min(size, room));
-      return size <= room;
+      disk_.write_sizes.push_back(size);
+      return put(data, size);
+    }
+    bool write_two(const char* first, size_t first_size, const char* second,
+                   size_t second_size) override {
+      disk_.write_sizes.push_back(first_size + second_size);
+      return put(first, first_size) && put(second, second_size);
     }
     bool close() override {
       ++disk_.closes;
@@ -81,6 +88,12 @@ class fake_disk : public platform::disk_interface {
     }
 
    private:
+    bool put(const char* data, size_t size) {
+      size_t room = disk_.write_capacity > data_.size() ? disk_.write_capacity - data_.size() : 0;
+      data_.append(data, std::min(size, room));
+      return size <= room;
+    }
+
     fake_disk& disk_;
     std::string& data_;
   };

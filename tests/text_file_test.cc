@@ -111,7 +111,8 @@ TEST(TextWriter, CrLfBytesGoOutAsTheyAre) {
   EXPECT_TRUE(writer.write_crlf("b\r\nc\n"));
   EXPECT_EQ(disk.files["out"], "");  // still buffered
   EXPECT_TRUE(writer.write_crlf(big));
-  EXPECT_EQ(disk.files["out"].size(), 8 + big.size());  // the buffer, then the large piece
+  // The buffer, then the large piece up to its last block edge.
+  EXPECT_EQ(disk.files["out"].size(), (8 + big.size()) / text_writer::kBlock * text_writer::kBlock);
   EXPECT_TRUE(writer.write("d\n"));
   EXPECT_TRUE(writer.write_crlf(""));
   EXPECT_TRUE(writer.close());
@@ -125,6 +126,40 @@ TEST(TextWriter, CrLfBytesGoOutAsTheyAre) {
   EXPECT_TRUE(failing.failed());
   EXPECT_FALSE(failing.write_crlf("x"));
   EXPECT_FALSE(failing.close());
+}
+
+// However text and CR LF bytes of any sizes come, every write but the last
+// is a whole number of blocks, and the file holds them all in order.
+TEST(TextWriter, WritesWholeBlocksButTheLast) {
+  fake_disk disk;
+  auto file = disk.open_for_writing("out");
+  text_writer writer(*file);
+  const size_t block = text_writer::kBlock;
+  const struct {
+    bool crlf;
+    size_t size;
+  } pieces[] = {{false, 10},           {true, 65549},      {true, 65549},
+                {false, 3 * block},    {true, block - 1},  {true, 1},
+                {true, 2 * block},     {false, block - 2}, {true, 7},
+                {true, 5 * block + 3}, {false, 99999},     {true, 0}};
+  std::string expected;
+  char fill = 'a';
+  for (const auto& piece : pieces) {
+    std::string text(piece.size, fill++);
+    if (piece.crlf) {
+      ASSERT_TRUE(writer.write_crlf(text));
+      expected += text;
+    } else {
+      text += '\n';
+      ASSERT_TRUE(writer.write(text));
+      expected += text.substr(0, piece.size) + "\r\n";
+    }
+  }
+  ASSERT_TRUE(writer.close());
+  EXPECT_EQ(disk.files["out"], expected);
+  ASSERT_FALSE(disk.write_sizes.empty());
+  for (size_t i = 0; i + 1 < disk.write_sizes.size(); ++i)
+    EXPECT_EQ(disk.write_sizes[i] % block, 0u) << "write " << i << " of " << disk.write_sizes[i];
 }
 
 TEST(TextWriter, FailuresAreStickyAndReported) {
