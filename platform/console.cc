@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -80,13 +81,20 @@ void console_write(std::string_view text) {
   // signal ends is seen and the rest can be dropped instead of staying in a
   // buffer that the end of the program would wait to write. In pieces that
   // a pipe with any room at all takes without waiting.
-  constexpr size_t kPiece = 4096;
+  // A file, or a device that is no terminal (/dev/null), never has to wait
+  // for room: the text goes in one write.
+  struct stat st;
+  const bool never_full =
+      fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || (S_ISCHR(st.st_mode) && !isatty(fd)));
+  const size_t piece = never_full ? text.size() : 4096;
   while (!text.empty()) {
     // Wait for room first, so that a signal that asks the search to end
     // also ends the wait; after one, wait for room only a short while.
-    if (!stop_signalled()) wait_for_room_or_stop(fd);
-    if (stop_signalled() && !output_ready(fd)) return;
-    ssize_t n = write(fd, text.data(), text.size() < kPiece ? text.size() : kPiece);
+    if (!never_full) {
+      if (!stop_signalled()) wait_for_room_or_stop(fd);
+      if (stop_signalled() && !output_ready(fd)) return;
+    }
+    ssize_t n = write(fd, text.data(), text.size() < piece ? text.size() : piece);
     if (n < 0) {
       // Interrupted, or an output that another program made non-blocking:
       // the wait above comes again.
