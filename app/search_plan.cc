@@ -74,13 +74,11 @@ constexpr double kMeetWork = 60;
 // As in the walk: what one last level costs.
 constexpr double kLastWork = 30;
 
-pair_text::side side_text(std::int16_t left, std::int16_t right) {
-  pair_text::side side;
-  char* at = std::to_chars(side.text, side.text + sizeof side.text, left).ptr;
-  *at++ = ':';
-  at = std::to_chars(at, side.text + sizeof side.text, right).ptr;
-  side.length = static_cast<std::uint8_t>(at - side.text);
-  return side;
+tooth_text text_of(std::int16_t teeth) {
+  tooth_text t{};
+  t.length =
+      static_cast<std::uint8_t>(std::to_chars(t.text, t.text + sizeof t.text, teeth).ptr - t.text);
+  return t;
 }
 
 // The bucket of a positive key, at the list's steps.
@@ -104,16 +102,20 @@ double key_of(std::uint64_t order) {
   return std::bit_cast<double>(order >> 63 ? order & ~(std::uint64_t{1} << 63) : ~order);
 }
 
-// Sorts by `order`, a digit of 11 bits at a time from the lowest (a pass
-// that all entries would go through unmoved is left out).
-void radix_sort(std::vector<suffix_entry>& v) {
+// Sorts `v` by the 64-bit `key` of each entry, a digit of 11 bits at a
+// time from the lowest (a pass that all entries would go through unmoved is
+// left out).
+template <class T, class Key>
+void radix_sort(std::vector<T>& v, Key key) {
   constexpr int kDigit = 11, kPasses = 6;
   constexpr std::size_t kValues = std::size_t{1} << kDigit;
   std::vector<std::size_t> count(kValues * kPasses, 0);
-  for (const suffix_entry& e : v)
+  for (const T& e : v) {
+    const std::uint64_t k = key(e);
     for (int pass = 0; pass < kPasses; ++pass)
-      ++count[pass * kValues + ((e.order >> (pass * kDigit)) & (kValues - 1))];
-  std::vector<suffix_entry> other(v.size());
+      ++count[pass * kValues + ((k >> (pass * kDigit)) & (kValues - 1))];
+  }
+  std::vector<T> other(v.size());
   for (int pass = 0; pass < kPasses; ++pass) {
     std::size_t* c = &count[pass * kValues];
     if (std::find(c, c + kValues, v.size()) != c + kValues) continue;
@@ -123,7 +125,7 @@ void radix_sort(std::vector<suffix_entry>& v) {
       c[d] = at;
       at += n;
     }
-    for (const suffix_entry& e : v) other[c[(e.order >> (pass * kDigit)) & (kValues - 1)]++] = e;
+    for (const T& e : v) other[c[(key(e) >> (pass * kDigit)) & (kValues - 1)]++] = e;
     v.swap(other);
   }
 }
@@ -131,7 +133,7 @@ void radix_sort(std::vector<suffix_entry>& v) {
 // `lookups`: about how many windows the search will look up, which bounds
 // the filter too (a filter larger than that costs more than it saves).
 void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double lookups) {
-  radix_sort(all);
+  radix_sort(all, [](const suffix_entry& e) { return e.order; });
   list.key.resize(all.size());
   list.pairs.resize(all.size());
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -278,7 +280,8 @@ search_plan make_plan(const gear_list& gears, const run_settings& settings, int 
   plan.bisect = bisect;
   accepted_ratios(plan.required, plan.accuracy, plan.low_ratio, plan.high_ratio);
   plan.pair.reserve(static_cast<std::size_t>(plan.pairs));
-  plan.text.reserve(static_cast<std::size_t>(plan.pairs));
+  plan.teeth_text.reserve(static_cast<std::size_t>(plan.n));
+  for (int a = 0; a < plan.n; ++a) plan.teeth_text.push_back(text_of(gears.teeth[a]));
   plan.row_base.resize(static_cast<std::size_t>(plan.n));
   int number = 0;
   for (int a = 0; a < plan.n; ++a) {
@@ -294,15 +297,14 @@ search_plan make_plan(const gear_list& gears, const run_settings& settings, int 
       if (e.ratio == 1.0) e.live = false;
       e.inverse = e.live ? 1.0 / e.ratio : 0.0;
       plan.pair.push_back(e);
-      plan.text.push_back({side_text(e.t1, e.t2), side_text(e.t2, e.t1)});
       if (e.live) {
         plan.sorted.push_back({e.ratio, static_cast<std::int16_t>(number), e.first, e.second});
         ++plan.live_pairs;
       }
     }
   }
-  std::sort(plan.sorted.begin(), plan.sorted.end(),
-            [](const sorted_entry& x, const sorted_entry& y) { return x.ratio < y.ratio; });
+  // By ratio; pairs of the same ratio in any order.
+  radix_sort(plan.sorted, [](const sorted_entry& e) { return order_of(e.ratio); });
   plan.negative_end = static_cast<std::size_t>(
       std::partition_point(plan.sorted.begin(), plan.sorted.end(),
                            [](const sorted_entry& e) { return e.ratio < 0; }) -

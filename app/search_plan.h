@@ -25,15 +25,11 @@ struct pair_entry {
   bool live;                   ///< false: no train holding it is accepted
 };
 
-/// A pair as the result line writes it, "left:right" in tooth counts, for
-/// either way it is used.
-struct pair_text {
-  struct side {
-    char text[13];  ///< "-32768:-32768" at the longest
-    std::uint8_t length;
-  };
-  side straight;  ///< first:second
-  side inverted;  ///< second:first
+/// A gear's tooth count as the result line writes it: 8 bytes, so that it
+/// is copied whole and then `length` of them kept.
+struct tooth_text {
+  char text[7];  ///< "-32768" at the longest
+  std::uint8_t length;
 };
 
 /// A live pair among the pairs sorted by ratio.
@@ -87,9 +83,9 @@ struct search_plan {
   /// high_ratio (none when low_ratio > high_ratio).
   double low_ratio = 0;
   double high_ratio = 0;
-  std::vector<pair_entry> pair;  ///< by pair number
-  std::vector<pair_text> text;   ///< by pair number
-  std::vector<int> row_base;     ///< pair number of (a, b) is row_base[a] + b
+  std::vector<pair_entry> pair;        ///< by pair number
+  std::vector<tooth_text> teeth_text;  ///< by gear index
+  std::vector<int> row_base;           ///< pair number of (a, b) is row_base[a] + b
   std::vector<sorted_entry> sorted;
   std::size_t negative_end = 0;  ///< sorted[0, negative_end) have ratio < 0
   std::size_t live_pairs = 0;

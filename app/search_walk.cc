@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -83,10 +84,10 @@ class walker {
     double next;
     if (product > plan_.required) {
       next = product * e.ratio;
-      seg_[j] = &plan_.text[static_cast<std::size_t>(p)].straight;
+      seg_[j] = segment(p, true);
     } else {
       next = product / e.ratio;
-      seg_[j] = &plan_.text[static_cast<std::size_t>(p)].inverted;
+      seg_[j] = segment(p, false);
     }
     used_[e.first] = used_[e.second] = 1;
     const bool go_on = plan_.meet && j + 4 == plan_.k ? meet_level(j + 1, next, 0, plan_.pairs)
@@ -135,9 +136,17 @@ class walker {
     return add_line(ratio, error);
   }
 
-  const pair_text::side* segment(int p, bool straight) const {
-    const pair_text& t = plan_.text[static_cast<std::size_t>(p)];
-    return straight ? &t.straight : &t.inverted;
+  // A pair as the line writes it: the driver's teeth, then the driven
+  // gear's; straight, the pair's first gear drives.
+  struct segment_text {
+    const tooth_text* left;
+    const tooth_text* right;
+  };
+  segment_text segment(int p, bool straight) const {
+    const pair_entry& e = plan_.pair[static_cast<std::size_t>(p)];
+    const tooth_text* first = &plan_.teeth_text[static_cast<std::size_t>(e.first)];
+    const tooth_text* second = &plan_.teeth_text[static_cast<std::size_t>(e.second)];
+    return straight ? segment_text{first, second} : segment_text{second, first};
   }
 
   // Writes the train in seg_ as a report line, in CR LF form: the pairs'
@@ -146,11 +155,17 @@ class walker {
   // ratio (the error follows from the ratio).
   bool add_line(double ratio, double error) {
     std::string& text = out_->text();
-    char pairs[kMaxTrainPairs * (sizeof(pair_text::side::text) + 1)];
+    // Each text is copied whole, its 8 bytes, and the line goes on after
+    // its length.
+    char pairs[kMaxTrainPairs * (2 * sizeof(tooth_text) + 2)];
     char* at = pairs;
     for (int j = 0; j < plan_.k; ++j) {
       *at++ = j == 0 ? ' ' : '-';
-      for (std::uint8_t c = 0; c < seg_[j]->length; ++c) *at++ = seg_[j]->text[c];
+      std::memcpy(at, seg_[j].left, sizeof(tooth_text));
+      at += seg_[j].left->length;
+      *at++ = ':';
+      std::memcpy(at, seg_[j].right, sizeof(tooth_text));
+      at += seg_[j].right->length;
     }
     text.append(pairs, static_cast<std::size_t>(at - pairs));
     const auto bits = std::bit_cast<std::uint64_t>(ratio);
@@ -448,7 +463,7 @@ class walker {
     double ratio, error;
   };
   std::vector<met_train> met_;
-  const pair_text::side* seg_[kMaxTrainPairs] = {};
+  segment_text seg_[kMaxTrainPairs] = {};
   // The ends of recent lines by their ratio.
   struct tail_entry {
     std::uint64_t bits = 0;
