@@ -69,7 +69,7 @@ search_end search_trains_with(const gear_list& gears, const run_settings& settin
       threads = 1;
   }
   if (k == 1 || plan.pairs < 2) threads = 1;
-  plan_meeting(plan, options.meet, threads);
+  if (!plan_meeting(plan, options.meet, threads, stop)) return search_end::key;
 
   const int per_piece = pairs_per_piece(plan, options, threads);
   merge_options merge;

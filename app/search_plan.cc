@@ -106,7 +106,8 @@ double key_of(std::uint64_t order) {
 // time from the lowest (a pass that all entries would go through unmoved is
 // left out).
 template <class T, class Key>
-void radix_sort(std::vector<T>& v, Key key) {
+bool radix_sort(
+    std::vector<T>& v, Key key, const stop_poll& stop = [] { return false; }) {
   constexpr int kDigit = 11, kPasses = 6;
   constexpr std::size_t kValues = std::size_t{1} << kDigit;
   std::vector<std::size_t> count(kValues * kPasses, 0);
@@ -119,6 +120,7 @@ void radix_sort(std::vector<T>& v, Key key) {
   for (int pass = 0; pass < kPasses; ++pass) {
     std::size_t* c = &count[pass * kValues];
     if (std::find(c, c + kValues, v.size()) != c + kValues) continue;
+    if (stop()) return false;
     std::size_t at = 0;
     for (std::size_t d = 0; d < kValues; ++d) {
       const std::size_t n = c[d];
@@ -128,12 +130,18 @@ void radix_sort(std::vector<T>& v, Key key) {
     for (const T& e : v) other[c[(key(e) >> (pass * kDigit)) & (kValues - 1)]++] = e;
     v.swap(other);
   }
+  return true;
 }
 
 // `lookups`: about how many windows the search will look up, which bounds
 // the filter too (a filter larger than that costs more than it saves).
-void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double lookups) {
-  radix_sort(all, [](const suffix_entry& e) { return e.order; });
+// False when `stop` said stop.
+bool sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double lookups,
+                   const stop_poll& stop) {
+  if (!radix_sort(
+          all, [](const suffix_entry& e) { return e.order; }, stop) ||
+      stop())
+    return false;
   list.key.resize(all.size());
   list.pairs.resize(all.size());
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -173,7 +181,8 @@ void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double loo
     // Only where the windows far outnumber the keys: else most windows
     // hold keys, or there are too few to be worth it.
     constexpr double kLookupsPerKey = 16;
-    if (lookups < kLookupsPerKey * static_cast<double>(list.key.size() - list.negative_end)) return;
+    if (lookups < kLookupsPerKey * static_cast<double>(list.key.size() - list.negative_end))
+      return true;
     list.filter_shift = 52 - kFinest;
     while (list.filter_shift < 63 && (bits(list.key.size() - 1) >> list.filter_shift) -
                                              (bits(list.negative_end) >> list.filter_shift) >=
@@ -187,6 +196,7 @@ void sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double loo
       list.filter[step >> 6] |= std::uint64_t{1} << (step & 63);
     }
   }
+  return true;
 }
 
 // The ordered pairs of live pairs that share no gear.
@@ -205,20 +215,20 @@ std::size_t suffix_count(const search_plan& plan) {
 
 }  // namespace
 
-void plan_meeting(search_plan& plan, meet_mode mode, unsigned threads) {
+bool plan_meeting(search_plan& plan, meet_mode mode, unsigned threads, const stop_poll& stop) {
   // The windows of keys are worked out from the accepted ratios, which
   // must not hold 0.
   if (mode == meet_mode::never || plan.k < 3 || !(plan.low_ratio > 0 || plan.high_ratio < 0))
-    return;
+    return true;
   const std::size_t count = suffix_count(plan);
-  if (count == 0 || count > kMaxSuffixes) return;
+  if (count == 0 || count > kMaxSuffixes) return true;
   if (mode == meet_mode::automatic) {
     const double live = static_cast<double>(plan.live_pairs);
     const double prefixes = std::pow(live, plan.k - 2);
     const double shared = std::max(1u, threads);
     const double walked = prefixes * live * kLastWork / shared;
     const double met = static_cast<double>(count) * kSortWork + prefixes * kMeetWork / shared;
-    if (met >= walked) return;
+    if (met >= walked) return true;
   }
   std::vector<suffix_entry> all;
   all.reserve(2 * count);
@@ -232,9 +242,15 @@ void plan_meeting(search_plan& plan, meet_mode mode, unsigned threads) {
       all.push_back({order_of(x.ratio / y.ratio), xy | suffix_list::kQuotient});
     }
   }
-  sort_suffixes(all, plan.suffixes,
-                std::pow(static_cast<double>(plan.live_pairs), std::max(plan.k - 2, 0)));
+  if (stop() ||
+      !sort_suffixes(all, plan.suffixes,
+                     std::pow(static_cast<double>(plan.live_pairs), std::max(plan.k - 2, 0)),
+                     stop)) {
+    plan.suffixes = suffix_list{};
+    return false;
+  }
   plan.meet = true;
+  return true;
 }
 
 void key_range(const suffix_list& list, double x, std::size_t& from, std::size_t& to) {

@@ -118,8 +118,12 @@ search_plan make_plan(const gear_list& gears, const run_settings& settings, int 
 
 /// Decides whether the last two levels are met in the middle, by `mode`
 /// and, when automatic, by whether that pays with `threads` sharing the
-/// search (the suffixes are sorted on one), and if so makes the suffixes.
-void plan_meeting(search_plan& plan, meet_mode mode, unsigned threads);
+/// search (the suffixes are sorted on one), and if so makes the suffixes,
+/// asking `stop` between the steps of that (a few milliseconds each at the
+/// most). False when `stop` said stop; the plan is then left walking.
+bool plan_meeting(
+    search_plan& plan, meet_mode mode, unsigned threads,
+    const stop_poll& stop = [] { return false; });
 
 /// Where in `list` the first key not below `x` lies: in [from, to].
 void key_range(const suffix_list& list, double x, std::size_t& from, std::size_t& to);

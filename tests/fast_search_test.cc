@@ -518,6 +518,24 @@ TEST(FastSearch, KeyWaitingAtTheStartHandsOnNothing) {
   EXPECT_EQ(polls, 1);
 }
 
+// The suffixes of 30 gears take milliseconds to sort; a key meanwhile is
+// seen between the steps, and ends the search before any line (of the
+// many that the first millisecond of the search would find).
+TEST(FastSearch, KeyWhileTheSuffixesAreSortedHandsOnNothing) {
+  const gear_list g = gears_of({20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 44, 45, 46,
+                                48, 50, 52, 54, 55, 56, 57, 60, 63, 65, 70, 72, 75, 80, 127});
+  for (int stop_at : {2, 3, 4}) {
+    int polls = 0;
+    recording_sink sink;
+    const search_end end = search_trains_with(
+        g, settings_of(0.472441, 0.1), 4, sink, [&] { return ++polls == stop_at; },
+        tuned(1, 0, 1 << 16, 1 << 24, 0, true, meet_mode::always));
+    EXPECT_EQ(end, search_end::key) << "key at poll " << stop_at;
+    EXPECT_EQ(polls, stop_at) << "key at poll " << stop_at;
+    EXPECT_EQ(sink.calls, 0) << "key at poll " << stop_at;
+  }
+}
+
 TEST(FastSearch, KeyLaterHandsOnAPrefixOfTheLiteralOutput) {
   for (const named_tuning& t : tunings()) {
     for (int stop_at : {2, 5}) {
