@@ -63,13 +63,25 @@ class merge_state {
   std::size_t chunk_bytes() const { return std::max<std::size_t>(opt_.chunk_bytes, 1); }
 
   /// Starts up to `count` workers, as many as can be started. The calling
-  /// thread starts only the first, so that it goes to work at once; each
-  /// worker starts two more before it works (worker s starts 2s and
-  /// 2s + 1), so that all run after a few starts one after the other
-  /// rather than `count`.
+  /// thread starts only the first; that one starts the others before it
+  /// works, so that the calling thread goes to work at once rather than
+  /// after every start.
   void start_workers(unsigned count) {
-    workers_ = count;
-    first_ = start_worker(1);
+    if (count == 0) return;
+    more_.reserve(count - 1);  // so that keeping a started thread cannot throw
+    {
+      std::lock_guard lock(mutex_);
+      ++live_workers_;
+    }
+    try {
+      first_ = opt_.start_thread([this, count] {
+        start_more(count - 1);
+        work_loop(1);
+      });
+    } catch (...) {
+      std::lock_guard lock(mutex_);
+      --live_workers_;
+    }
   }
 
   /// Ends and joins the workers.
@@ -80,8 +92,11 @@ class merge_state {
       for (slot& s : ring_) s.room.notify_all();
     }
     to_idle_.notify_all();
-    // Each worker joins the two it started before it ends.
+    // The first worker ends after it has started the others.
     if (first_.joinable()) first_.join();
+    for (std::thread& t : more_)
+      if (t.joinable()) t.join();
+    more_.clear();
   }
 
   /// The calling thread's part: hands on every piece in order.
@@ -322,32 +337,23 @@ class merge_state {
     return true;
   }
 
-  // Starts worker `slot`; no thread when there is no such worker, the
-  // merge is ending already, or no thread can be started. Once a start has
-  // failed, no other is tried.
-  std::thread start_worker(unsigned slot) {
-    if (slot > workers_ || cancel_.load() || start_failed_.load()) return {};
-    {
-      std::lock_guard lock(mutex_);
-      ++live_workers_;
+  // On the first worker: starts `count` more, as many as can be started,
+  // unless the merge is ending already.
+  void start_more(unsigned count) {
+    for (unsigned i = 0; i < count && !cancel_.load(); ++i) {
+      {
+        std::lock_guard lock(mutex_);
+        ++live_workers_;
+      }
+      try {
+        const int slot = static_cast<int>(i) + 2;
+        more_.push_back(opt_.start_thread([this, slot] { work_loop(slot); }));
+      } catch (...) {
+        std::lock_guard lock(mutex_);
+        --live_workers_;
+        break;
+      }
     }
-    try {
-      return opt_.start_thread([this, slot] { worker(slot); });
-    } catch (...) {
-      start_failed_.store(true);
-      std::lock_guard lock(mutex_);
-      --live_workers_;
-      return {};
-    }
-  }
-
-  // Worker `slot`: starts its two, works, and joins them.
-  void worker(unsigned slot) {
-    std::thread left = start_worker(2 * slot);
-    std::thread right = start_worker(2 * slot + 1);
-    work_loop(static_cast<int>(slot));
-    if (left.joinable()) left.join();
-    if (right.joinable()) right.join();
   }
 
   void work_loop(int thread_slot) {
@@ -411,9 +417,8 @@ class merge_state {
   int live_workers_ = 0;
   std::atomic<bool> cancel_{false};
   std::vector<std::string> spare_;  // chunk buffers to use again
-  unsigned workers_ = 0;            // worker slots 1 to workers_
-  std::atomic<bool> start_failed_{false};
-  std::thread first_;  // worker 1, started by the calling thread
+  std::thread first_;               // started by the calling thread
+  std::vector<std::thread> more_;   // started by the first worker, and its own until it ends
 
   // The calling thread's own.
   std::vector<chunk> taken_;

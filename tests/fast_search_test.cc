@@ -466,7 +466,7 @@ TEST(FastSearch, ThreadsThatCannotStartChangeNothing) {
       EXPECT_EQ(got.end, search_end::finished) << "starts failing from " << fail_from;
       EXPECT_EQ(got.lines, want.lines) << "starts failing from " << fail_from;
       // No start is tried again after one failed; the first worker starts
-      // the other two, and a search that ends before it does starts no more.
+      // the others, and a search that ends before it does starts no more.
       EXPECT_GE(starts, 1) << "the starts tried";
       EXPECT_LE(starts, std::min(fail_from + 1, 3)) << "the starts tried";
     }
