@@ -7,6 +7,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 namespace platform {
@@ -32,7 +33,7 @@ class real_output_file : public output_file {
  public:
   explicit real_output_file(int fd) : fd_(fd) {}
   ~real_output_file() override {
-    settle_emptying();
+    end_emptying();
     if (fd_ >= 0) ::close(fd_);
   }
   bool write(const char* data, size_t size) override {
@@ -82,7 +83,7 @@ class real_output_file : public output_file {
     return true;
   }
   bool close() override {
-    const bool emptied = settle_emptying();
+    const bool emptied = end_emptying();
     if (fd_ < 0) return false;
     int rc = ::close(fd_);
     fd_ = -1;
@@ -93,43 +94,61 @@ class real_output_file : public output_file {
   /// Empties the file, on a thread of its own where one can be started:
   /// freeing what a large file held takes milliseconds, which then pass
   /// while the run asks its questions and begins to search. The first
-  /// write or the close waits for it. False when it fails at once.
+  /// write or the close waits for it, or does it itself when that thread
+  /// has not begun yet (a new thread may wait a while for a processor).
+  /// False when it fails at once.
   bool empty() {
+    stage_.store(kNotBegun);
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) == 0) {
       constexpr size_t kStack = size_t{64} << 10;
-      const bool started =
-          pthread_attr_setstacksize(&attr, kStack) == 0 &&
-          pthread_create(&emptier_, &attr, &real_output_file::run_emptying, this) == 0;
+      has_emptier_ = pthread_attr_setstacksize(&attr, kStack) == 0 &&
+                     pthread_create(&emptier_, &attr, &real_output_file::run_emptying, this) == 0;
       pthread_attr_destroy(&attr);
-      if (started) {
-        emptying_ = true;
-        return true;
-      }
     }
-    return ftruncate(fd_, 0) == 0;
+    return has_emptier_ || settle_emptying();
   }
 
  private:
+  static constexpr int kNotBegun = 0, kRunning = 1, kDone = 2;
+
   static void* run_emptying(void* self) {
-    auto* file = static_cast<real_output_file*>(self);
-    file->emptied_ = ftruncate(file->fd_, 0) == 0;
+    static_cast<real_output_file*>(self)->empty_unless_begun();
     return nullptr;
   }
 
-  // Waits for the emptying, if it runs; false when it failed.
+  // Empties the file unless the other thread has begun to.
+  void empty_unless_begun() {
+    int stage = kNotBegun;
+    if (!stage_.compare_exchange_strong(stage, kRunning)) return;
+    emptied_ = ftruncate(fd_, 0) == 0;
+    stage_.store(kDone);
+    stage_.notify_all();
+  }
+
+  // Sees the emptying done, by this thread if need be; false when it
+  // failed.
   bool settle_emptying() {
-    if (emptying_) {
-      pthread_join(emptier_, nullptr);
-      emptying_ = false;
-    }
+    empty_unless_begun();
+    for (int stage; (stage = stage_.load()) != kDone;) stage_.wait(stage);
     return emptied_;
+  }
+
+  // Settles the emptying and ends its thread.
+  bool end_emptying() {
+    const bool emptied = settle_emptying();
+    if (has_emptier_) {
+      pthread_join(emptier_, nullptr);
+      has_emptier_ = false;
+    }
+    return emptied;
   }
 
   int fd_;
   pthread_t emptier_{};
-  bool emptying_ = false;
-  bool emptied_ = true;  // read only once the emptying thread is joined
+  bool has_emptier_ = false;
+  std::atomic<int> stage_{kDone};
+  bool emptied_ = true;  // read only once stage_ is kDone
 };
 
 }  // namespace
