@@ -148,6 +148,8 @@ bool sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double loo
     list.key[i] = key_of(all[i].order);
     list.pairs[i] = all[i].pairs;
   }
+  // Given back before the index and the filter take their memory.
+  std::vector<suffix_entry>().swap(all);
   list.negative_end = static_cast<std::size_t>(
       std::partition_point(list.key.begin(), list.key.end(), [](double x) { return x < 0; }) -
       list.key.begin());
