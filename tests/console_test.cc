@@ -114,4 +114,18 @@ TEST(ConsoleWrite, ShownAtOnce) {
   EXPECT_EQ(run.out, "prompt ? [answer]");
 }
 
+// A long text to a file (here standard output is one) goes out whole, in
+// order after what stdio still held.
+TEST(ConsoleWrite, LongTextToAFileArrivesWhole) {
+  std::string text;
+  for (int i = 0; i < 60000; ++i) text += std::to_string(i) + ",";
+  auto run = run_captured("", "", [&](char*) {
+    std::fputs("held by stdio|", stdout);
+    platform::console_write(text);
+    platform::console_write("|end");
+  });
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.out, "held by stdio|" + text + "|end");
+}
+
 }  // namespace
