@@ -69,7 +69,8 @@ search_end search_trains_with(const gear_list& gears, const run_settings& settin
       threads = 1;
   }
   if (k == 1 || plan.pairs < 2) threads = 1;
-  if (!plan_meeting(plan, options.meet, threads, stop)) return search_end::key;
+  if (!plan_meeting(plan, options.meet, threads, stop, &gears, options.memo))
+    return search_end::key;
 
   const int per_piece = pairs_per_piece(plan, options, threads);
   merge_options merge;
@@ -92,6 +93,7 @@ search_end search_trains_with(const gear_list& gears, const run_settings& settin
         return walk->run(begin, std::min(plan.pairs, begin + per_piece), out);
       },
       [&](std::string_view lines, std::uint64_t count) { return sink.accept(lines, count); }, stop);
+  if (options.memo) keep_suffixes(plan, gears, *options.memo);
   switch (end) {
     case merge_end::finished:
       return search_end::finished;
@@ -106,6 +108,13 @@ search_end search_trains_with(const gear_list& gears, const run_settings& settin
 search_end search_trains(const gear_list& gears, const run_settings& settings, int k,
                          train_sink& sink, const stop_poll& stop) {
   return search_trains_with(gears, settings, k, sink, stop, search_options{});
+}
+
+search_end search_run::operator()(const gear_list& gears, const run_settings& settings, int k,
+                                  train_sink& sink, const stop_poll& stop) {
+  search_options options;
+  options.memo = &memo_;
+  return search_trains_with(gears, settings, k, sink, stop, options);
 }
 
 }  // namespace toothset

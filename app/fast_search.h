@@ -42,12 +42,27 @@ struct search_options {
   /// Starts the worker threads; a thread that cannot be started leaves its
   /// work to the others, down to the calling thread alone.
   thread_starter start_thread = start_std_thread;
+  /// What the searches of one run share from one train size to the next,
+  /// when given: the suffixes of the middle are sorted once for the gears.
+  suffix_memo* memo = nullptr;
 };
 
 /// The fast search with explicit options: otherwise as `search_trains`.
 search_end search_trains_with(const gear_list& gears, const run_settings& settings, int k,
                               train_sink& sink, const stop_poll& stop,
                               const search_options& options);
+
+/// The searches of one run, train size after train size, each as
+/// `search_trains`; the suffixes that one size sorts for a gear list serve
+/// the next sizes of the same gears.
+class search_run {
+ public:
+  search_end operator()(const gear_list& gears, const run_settings& settings, int k,
+                        train_sink& sink, const stop_poll& stop);
+
+ private:
+  suffix_memo memo_;
+};
 
 }  // namespace toothset
 

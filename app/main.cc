@@ -1,9 +1,11 @@
 // toothset: finds the trains of change gear pairs that give a required
 // ratio, from the gears listed in TOOTHSET.DAT, into the report TOOTHSET.OUT;
 // with arguments, `toothset find` and `toothset chart` for a machinist.
+#include <functional>
 #include <memory>
 
 #include "app/driver.h"
+#include "app/fast_search.h"
 #include "app/settings_dialogue.h"
 #include "lathe/front_end.h"
 #include "platform/console.h"
@@ -21,12 +23,13 @@ int main(int argc, char** argv) {
   if (argc > 1) return lathe::main_with_arguments(argc, argv, closed.output);
   platform::real_disk_interface disk;
   platform::real_console console;
+  toothset::search_run searches;
   toothset::program_env env{
       disk,
       console,
       toothset::ask_settings,
       [] { return std::make_unique<platform::search_terminal>(); },
-      toothset::search_trains,
+      std::ref(searches),
   };
   const int status = toothset::run_program(env);
   platform::end_by_deferred_signal();

@@ -133,11 +133,8 @@ bool radix_sort(
   return true;
 }
 
-// `lookups`: about how many windows the search will look up, which bounds
-// the filter too (a filter larger than that costs more than it saves).
 // False when `stop` said stop.
-bool sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double lookups,
-                   const stop_poll& stop) {
+bool sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, const stop_poll& stop) {
   if (!radix_sort(
           all, [](const suffix_entry& e) { return e.order; }, stop) ||
       stop())
@@ -148,7 +145,7 @@ bool sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double loo
     list.key[i] = key_of(all[i].order);
     list.pairs[i] = all[i].pairs;
   }
-  // Given back before the index and the filter take their memory.
+  // Given back before the index takes its memory.
   std::vector<suffix_entry>().swap(all);
   list.negative_end = static_cast<std::size_t>(
       std::partition_point(list.key.begin(), list.key.end(), [](double x) { return x < 0; }) -
@@ -171,6 +168,20 @@ bool sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double loo
       while (suffix_bucket_key(list, list.key[i]) - list.first_bucket < b) ++i;
       list.bucket_start.push_back(static_cast<std::uint32_t>(i));
     }
+  }
+  return true;
+}
+
+// Makes the filter of a sorted list for a search that looks up about
+// `lookups` windows, which bounds the filter too (a filter larger than
+// that costs more than it saves).
+void make_filter(suffix_list& list, double lookups) {
+  list.filter.clear();
+  list.filter.shrink_to_fit();
+  list.filter_shift = 63;
+  list.filter_first = list.filter_steps = 0;
+  if (list.negative_end < list.key.size()) {
+    const auto bits = [&](std::size_t i) { return std::bit_cast<std::uint64_t>(list.key[i]); };
     // The filter: steps of 2^-kFinest of a binade, or coarser until there
     // are no more than kStepsPerKey for each key, nor kStepsPerLookup for
     // each lookup, nor kMostSteps (8 MB).
@@ -183,8 +194,7 @@ bool sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double loo
     // Only where the windows far outnumber the keys: else most windows
     // hold keys, or there are too few to be worth it.
     constexpr double kLookupsPerKey = 16;
-    if (lookups < kLookupsPerKey * static_cast<double>(list.key.size() - list.negative_end))
-      return true;
+    if (lookups < kLookupsPerKey * static_cast<double>(list.key.size() - list.negative_end)) return;
     list.filter_shift = 52 - kFinest;
     while (list.filter_shift < 63 && (bits(list.key.size() - 1) >> list.filter_shift) -
                                              (bits(list.negative_end) >> list.filter_shift) >=
@@ -198,7 +208,6 @@ bool sort_suffixes(std::vector<suffix_entry>& all, suffix_list& list, double loo
       list.filter[step >> 6] |= std::uint64_t{1} << (step & 63);
     }
   }
-  return true;
 }
 
 // The ordered pairs of live pairs that share no gear.
@@ -217,20 +226,48 @@ std::size_t suffix_count(const search_plan& plan) {
 
 }  // namespace
 
-bool plan_meeting(search_plan& plan, meet_mode mode, unsigned threads, const stop_poll& stop) {
+namespace {
+
+bool same_gears(const gear_list& a, const gear_list& b) {
+  return a.count == b.count && std::equal(a.teeth, a.teeth + std::max<int>(a.count, 0), b.teeth);
+}
+
+}  // namespace
+
+void keep_suffixes(search_plan& plan, const gear_list& gears, suffix_memo& memo) {
+  if (!plan.meet) return;
+  memo.suffixes = std::move(plan.suffixes);
+  memo.suffixes.filter = {};
+  memo.gears = gears;
+  memo.holds = true;
+  plan.meet = false;
+}
+
+bool plan_meeting(search_plan& plan, meet_mode mode, unsigned threads, const stop_poll& stop,
+                  const gear_list* gears, suffix_memo* memo) {
   // The windows of keys are worked out from the accepted ratios, which
   // must not hold 0.
   if (mode == meet_mode::never || plan.k < 3 || !(plan.low_ratio > 0 || plan.high_ratio < 0))
     return true;
   const std::size_t count = suffix_count(plan);
   if (count == 0 || count > kMaxSuffixes) return true;
+  const bool remembered = memo && gears && memo->holds && same_gears(memo->gears, *gears);
+  const double lookups = std::pow(static_cast<double>(plan.live_pairs), std::max(plan.k - 2, 0));
   if (mode == meet_mode::automatic) {
     const double live = static_cast<double>(plan.live_pairs);
     const double prefixes = std::pow(live, plan.k - 2);
     const double shared = std::max(1u, threads);
     const double walked = prefixes * live * kLastWork / shared;
-    const double met = static_cast<double>(count) * kSortWork + prefixes * kMeetWork / shared;
+    const double sorting = remembered ? 0 : static_cast<double>(count) * kSortWork;
+    const double met = sorting + prefixes * kMeetWork / shared;
     if (met >= walked) return true;
+  }
+  if (remembered) {
+    plan.suffixes = std::move(memo->suffixes);
+    memo->holds = false;
+    make_filter(plan.suffixes, lookups);
+    plan.meet = true;
+    return true;
   }
   std::vector<suffix_entry> all;
   all.reserve(2 * count);
@@ -244,13 +281,11 @@ bool plan_meeting(search_plan& plan, meet_mode mode, unsigned threads, const sto
       all.push_back({order_of(x.ratio / y.ratio), xy | suffix_list::kQuotient});
     }
   }
-  if (stop() ||
-      !sort_suffixes(all, plan.suffixes,
-                     std::pow(static_cast<double>(plan.live_pairs), std::max(plan.k - 2, 0)),
-                     stop)) {
+  if (stop() || !sort_suffixes(all, plan.suffixes, stop)) {
     plan.suffixes = suffix_list{};
     return false;
   }
+  make_filter(plan.suffixes, lookups);
   plan.meet = true;
   return true;
 }

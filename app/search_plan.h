@@ -99,6 +99,15 @@ struct search_plan {
   suffix_list suffixes;
 };
 
+/// What the searches of one run keep from one train size to the next: the
+/// suffixes sorted for a gear list (they depend on nothing else), without
+/// the filter, which depends on the train size.
+struct suffix_memo {
+  bool holds = false;  ///< whether `suffixes` are those of `gears`
+  gear_list gears;
+  suffix_list suffixes;
+};
+
 /// Whether no train can be accepted whatever its ratio: a required ratio
 /// of 0, infinite or not a number, or an accuracy negative or not a number.
 bool accepts_nothing(const run_settings& s);
@@ -121,9 +130,16 @@ search_plan make_plan(const gear_list& gears, const run_settings& settings, int 
 /// search (the suffixes are sorted on one), and if so makes the suffixes,
 /// asking `stop` between the steps of that (a few milliseconds each at the
 /// most). False when `stop` said stop; the plan is then left walking.
+/// With a `memo` that holds the suffixes of `gears`, they are taken from it
+/// instead of sorted again (and the choice counts no sorting).
 bool plan_meeting(
     search_plan& plan, meet_mode mode, unsigned threads,
-    const stop_poll& stop = [] { return false; });
+    const stop_poll& stop = [] { return false; }, const gear_list* gears = nullptr,
+    suffix_memo* memo = nullptr);
+
+/// Gives the suffixes of `plan`, made for `gears`, back to `memo` for the
+/// next search of the same gears, if the plan met in the middle.
+void keep_suffixes(search_plan& plan, const gear_list& gears, suffix_memo& memo);
 
 /// Where in `list` the first key not below `x` lies: in [from, to].
 void key_range(const suffix_list& list, double x, std::size_t& from, std::size_t& to);

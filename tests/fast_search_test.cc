@@ -518,6 +518,36 @@ TEST(FastSearch, KeyWaitingAtTheStartHandsOnNothing) {
   EXPECT_EQ(polls, 1);
 }
 
+// The suffixes that one train size sorts serve the next sizes of the same
+// gears with the same lines; a memo of other gears is not used.
+TEST(FastSearch, AMemoOfTheSuffixesChangesNothing) {
+  const gear_list g = gears_of({20, 24, 25, 30, 36, 40, 45, 48, 50, 127});
+  const gear_list other = gears_of({20, 24, 25, 30, 36, 40, 45, 48, 50, 100});
+  for (unsigned threads : {1u, 3u}) {
+    suffix_memo memo;
+    search_options with = tuned(threads, 0, 1 << 16, 1 << 24, 0, true, meet_mode::always);
+    with.memo = &memo;
+    const search_options without = tuned(threads, 0, 1 << 16, 1 << 24, 0, true, meet_mode::always);
+    const struct {
+      const gear_list* gears;
+      double accuracy;
+      int k;
+    } runs[] = {{&g, 0.5, 3}, {&g, 0.01, 4}, {&g, 0.001, 5}, {&other, 0.01, 4}, {&g, 0.5, 3}};
+    for (const auto& run : runs) {
+      const std::string label = "threads " + std::to_string(threads) + ", " +
+                                std::to_string(run.k) + " pairs of " +
+                                (run.gears == &g ? "the gears" : "other gears");
+      const outcome got = fast(*run.gears, 0.472441, run.accuracy, run.k, with);
+      EXPECT_EQ(got.lines, fast(*run.gears, 0.472441, run.accuracy, run.k, without).lines) << label;
+      if (run.k == 3) {
+        EXPECT_EQ(got.lines, literal(*run.gears, 0.472441, run.accuracy, 3).lines) << label;
+      }
+      EXPECT_TRUE(memo.holds) << label;
+      EXPECT_EQ(memo.gears.teeth[9], run.gears->teeth[9]) << label;
+    }
+  }
+}
+
 // The suffixes of 30 gears take milliseconds to sort; a key meanwhile is
 // seen between the steps, and ends the search before any line (of the
 // many that the first millisecond of the search would find).
