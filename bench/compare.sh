@@ -4,9 +4,11 @@
 # speed, with `cat` copying each case's report into the same directory as
 # the floor. Both builds must write the same report bytes.
 #
-#   bench/compare.sh [BASE [RUNS]]     BASE: a commit (default HEAD), RUNS: per command (default 10)
+#   bench/compare.sh [BASE [RUNS]]     BASE: a commit (default HEAD), RUNS: rounds (default 10)
 #
-# Needs hyperfine, cmake, ninja and taskset. Builds into a temporary
+# The three run in turn, round after round (bench/interleaved.py), so that
+# they meet the same moments of a busy machine. Needs python3, cmake, ninja
+# and taskset. Builds into a temporary
 # directory that it removes at the end; nothing is left in the tree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -64,17 +66,7 @@ for c in "${cases[@]}"; do
     echo "REPORTS DIFFER"
     exit 1
   fi
-  hyperfine --style none --runs "$runs" --warmup 1 --export-json "$tmp/times.json" \
-    -n old "$how $tmp/old/toothset <old.answers >/dev/null" \
-    -n new "$how $tmp/new/toothset <new.answers >/dev/null" \
-    -n cat "$how cat new.out >copy.out" >/dev/null
-  python3 - "$tmp/times.json" <<'PY'
-import json, sys
-r = {x["command"]: x for x in json.load(open(sys.argv[1]))["results"]}
-m = {k: v["median"] for k, v in r.items()}
-for k in ("old", "new", "cat"):
-    print(f"  {k}: median {m[k] * 1e3:8.1f} ms  (min {r[k]['min'] * 1e3:.1f}, max {r[k]['max'] * 1e3:.1f})")
-print(f"  old / new {m['old'] / m['new']:.2f} x, new / cat {m['new'] / m['cat']:.2f} x")
-PY
+  python3 "$root/bench/interleaved.py" "$runs" "old=$how $tmp/old/toothset <old.answers" \
+    "new=$how $tmp/new/toothset <new.answers" "cat=$how cat new.out >copy.out"
   rm -f old.out copy.out
 done
