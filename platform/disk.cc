@@ -36,20 +36,7 @@ class real_output_file : public output_file {
     end_emptying();
     if (fd_ >= 0) ::close(fd_);
   }
-  bool write(const char* data, size_t size) override {
-    if (!settle_emptying() || fd_ < 0) return false;
-    while (size > 0) {
-      ssize_t n = ::write(fd_, data, size);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      if (n == 0) return false;
-      data += n;
-      size -= static_cast<size_t>(n);
-    }
-    return true;
-  }
+  bool write(const char* data, size_t size) override { return write_two(data, size, nullptr, 0); }
   bool write_two(const char* first, size_t first_size, const char* second,
                  size_t second_size) override {
     if (!settle_emptying() || fd_ < 0) return false;
