@@ -7,18 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/train_fixture.h"
+
 namespace lathe {
 namespace {
 
 train make(std::vector<int> drivers, std::vector<int> driven, double target) {
-  train t;
-  t.drivers = std::move(drivers);
-  t.driven = std::move(driven);
-  double r = 1;
-  for (int d : t.drivers) r *= d;
-  for (int d : t.driven) r /= d;
-  t.ratio = r;
-  t.error_percent = (r - target) * 100 / target;
+  train t = testing_support::train_of(std::move(drivers), std::move(driven));
+  t.error_percent = (t.ratio - target) * 100 / target;
   t.exact = t.error_percent == 0;
   return t;
 }

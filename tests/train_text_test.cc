@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/train_fixture.h"
+
 namespace lathe {
 namespace {
 
 train make(std::vector<int> drivers, std::vector<int> driven, double error, bool exact = false) {
-  train t;
-  t.drivers = std::move(drivers);
-  t.driven = std::move(driven);
-  double r = 1;
-  for (int d : t.drivers) r *= d;
-  for (int d : t.driven) r /= d;
-  t.ratio = r;
+  train t = testing_support::train_of(std::move(drivers), std::move(driven));
   t.error_percent = error;
   t.exact = exact;
   return t;
