@@ -19,15 +19,15 @@
 #include <string_view>
 #include <vector>
 
-#include "app/fast_search.h"
-#include "app/train_search.h"
 #include "bench/table_cells.h"
+#include "classic/fast_search.h"
+#include "classic/train_search.h"
 #include "platform/cpus.h"
 
 namespace {
 
-using toothset::gear_list;
-using toothset::run_settings;
+using classic::gear_list;
+using classic::run_settings;
 
 gear_list gears_of(const std::vector<int>& teeth) {
   gear_list g;
@@ -75,7 +75,7 @@ const std::vector<bench_case>& cases() {
 
 // Takes the lines as a report would, without a disk: counts them and
 // touches every byte.
-class counting_sink : public toothset::train_sink {
+class counting_sink : public classic::train_sink {
  public:
   std::uint64_t lines = 0;
   std::uint64_t bytes = 0;
@@ -95,7 +95,7 @@ void run_case(benchmark::State& state, const bench_case& c, Search search) {
   settings.required_ratio = c.ratio;
   settings.accuracy = c.accuracy;
   settings.max_pairs = static_cast<std::int16_t>(c.pairs);
-  const toothset::stop_poll never = [] { return false; };
+  const classic::stop_poll never = [] { return false; };
   counting_sink sink;
   for (auto _ : state) {
     sink = counting_sink();
@@ -154,12 +154,12 @@ class speedup_reporter : public benchmark::ConsoleReporter {
 
 // Runs the fast search of case `c` with `threads` (0: its own choice).
 void run_fast(benchmark::State& state, const bench_case& c, unsigned threads) {
-  toothset::search_options options;
+  classic::search_options options;
   options.threads = threads;
   run_case(state, c,
-           [&](const gear_list& g, const run_settings& s, int k, toothset::train_sink& sink,
-               const toothset::stop_poll& stop) {
-             return toothset::search_trains_with(g, s, k, sink, stop, options);
+           [&](const gear_list& g, const run_settings& s, int k, classic::train_sink& sink,
+               const classic::stop_poll& stop) {
+             return classic::search_trains_with(g, s, k, sink, stop, options);
            });
 }
 
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
       // Once: it takes from seconds to minutes.
       benchmark::RegisterBenchmark(
           (std::string(c.name) + "/literal").c_str(),
-          [&c](benchmark::State& state) { run_case(state, c, toothset::search_trains_literal); })
+          [&c](benchmark::State& state) { run_case(state, c, classic::search_trains_literal); })
           ->Unit(benchmark::kMillisecond)
           ->Iterations(1)
           ->UseRealTime();

@@ -16,17 +16,17 @@
 #include <string_view>
 #include <vector>
 
-#include "app/train_search.h"
 #include "bench/table_cells.h"
-#include "lathe/pitch.h"
-#include "lathe/split_search.h"
-#include "lathe/target.h"
-#include "lathe/thread_series.h"
-#include "lathe/train_rank.h"
+#include "classic/train_search.h"
+#include "frontend/core/pitch.h"
+#include "frontend/core/split_search.h"
+#include "frontend/core/target.h"
+#include "frontend/core/thread_series.h"
+#include "frontend/core/train_rank.h"
 
 namespace {
 
-using lathe::target_ratio;
+using frontend::target_ratio;
 
 const std::vector<int> kS30 = {20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 44, 45, 46,
                                48, 50, 52, 54, 55, 56, 57, 60, 63, 65, 70, 72, 75, 80, 127};
@@ -37,10 +37,10 @@ std::vector<int> s200() {
   return teeth;
 }
 
-lathe::pitch pitch_of(std::string_view text) { return lathe::read_pitch(text).value; }
+frontend::pitch pitch_of(std::string_view text) { return frontend::read_pitch(text).value; }
 
 target_ratio target_of(std::string_view thread, std::string_view leadscrew) {
-  return lathe::thread_target(pitch_of(thread), pitch_of(leadscrew), lathe::quantity{});
+  return frontend::thread_target(pitch_of(thread), pitch_of(leadscrew), frontend::quantity{});
 }
 
 // The plain enumeration: every k-multiset of drivers against every k-multiset
@@ -49,7 +49,7 @@ target_ratio target_of(std::string_view thread, std::string_view leadscrew) {
 class plain_enumeration {
  public:
   plain_enumeration(const std::vector<int>& teeth, const target_ratio& target, std::size_t best)
-      : target_(lathe::make_rank_target(target)), best_(best) {
+      : target_(frontend::make_rank_target(target)), best_(best) {
     std::map<int, int> count_of;
     for (int t : teeth) ++count_of[t];
     for (auto [v, c] : count_of) {
@@ -58,7 +58,7 @@ class plain_enumeration {
     }
   }
 
-  std::vector<lathe::scored_train> run(int max_pairs) {
+  std::vector<frontend::scored_train> run(int max_pairs) {
     kept_.clear();
     for (int k = 1; k <= max_pairs; ++k) {
       sets_.clear();
@@ -102,20 +102,20 @@ class plain_enumeration {
   void offer(const set& d, const set& v, int k) {
     const double est = std::fabs(d.product / (target_.value * v.product) - 1);
     if (kept_.size() >= best_ && est > kept_.back().abs_error * (1 + 1e-9) + 1e-12) return;
-    lathe::scored_train s = lathe::score_train(target_, d.teeth.data(), v.teeth.data(), k);
-    if (kept_.size() >= best_ && !lathe::ranks_before(target_, s, kept_.back())) return;
-    lathe::settle_error(target_, s);
+    frontend::scored_train s = frontend::score_train(target_, d.teeth.data(), v.teeth.data(), k);
+    if (kept_.size() >= best_ && !frontend::ranks_before(target_, s, kept_.back())) return;
+    frontend::settle_error(target_, s);
     auto at = kept_.begin();
-    while (at != kept_.end() && !lathe::ranks_before(target_, s, *at)) ++at;
+    while (at != kept_.end() && !frontend::ranks_before(target_, s, *at)) ++at;
     kept_.insert(at, s);
     if (kept_.size() > best_) kept_.pop_back();
   }
 
-  lathe::rank_target target_;
+  frontend::rank_target target_;
   std::size_t best_;
   std::vector<int> values_, counts_;
   std::vector<set> sets_;
-  std::vector<lathe::scored_train> kept_;
+  std::vector<frontend::scored_train> kept_;
 };
 
 struct find_case {
@@ -146,7 +146,8 @@ void run_split(benchmark::State& state, const find_case& c) {
   std::size_t n = 0;
   double first = 0;
   for (auto _ : state) {
-    const lathe::split_result r = lathe::find_trains(c.teeth, c.target, {c.pairs, kBest}, nullptr);
+    const frontend::split_result r =
+        frontend::find_trains(c.teeth, c.target, {c.pairs, kBest}, nullptr);
     n = r.trains.size();
     first = r.trains.empty() ? 0 : r.trains[0].error_percent;
     benchmark::DoNotOptimize(first);
@@ -164,7 +165,7 @@ void run_plain(benchmark::State& state, const find_case& c) {
     n = kept.size();
     first = kept.empty()
                 ? 0
-                : lathe::to_train(lathe::make_rank_target(c.target), kept[0]).error_percent;
+                : frontend::to_train(frontend::make_rank_target(c.target), kept[0]).error_percent;
     benchmark::DoNotOptimize(first);
   }
   state.counters["trains"] = static_cast<double>(n);
@@ -174,9 +175,10 @@ void run_plain(benchmark::State& state, const find_case& c) {
 // Every thread of every built-in series on an 8 TPI leadscrew.
 std::vector<target_ratio> chart_targets() {
   std::vector<target_ratio> all;
-  for (const lathe::thread_series& s : lathe::all_series())
-    for (const lathe::series_thread& t : s.threads)
-      all.push_back(lathe::thread_target(pitch_of(t.pitch), pitch_of("8tpi"), lathe::quantity{}));
+  for (const frontend::thread_series& s : frontend::all_series())
+    for (const frontend::series_thread& t : s.threads)
+      all.push_back(
+          frontend::thread_target(pitch_of(t.pitch), pitch_of("8tpi"), frontend::quantity{}));
   return all;
 }
 
@@ -185,9 +187,10 @@ void run_chart(benchmark::State& state) {
   int within = 0;
   for (auto _ : state) {
     within = 0;
-    const auto tables = lathe::prepare_split(kS30, 3, nullptr);
+    const auto tables = frontend::prepare_split(kS30, 3, nullptr);
     for (const target_ratio& t : targets) {
-      const lathe::chart_pick p = lathe::pick_for_chart_prepared(*tables, t, 3, 0.01, nullptr);
+      const frontend::chart_pick p =
+          frontend::pick_for_chart_prepared(*tables, t, 3, 0.01, nullptr);
       within += p.within ? 1 : 0;
     }
   }
@@ -195,7 +198,7 @@ void run_chart(benchmark::State& state) {
   state.counters["within"] = within;
 }
 
-class null_sink : public toothset::train_sink {
+class null_sink : public classic::train_sink {
  public:
   std::uint64_t lines = 0;
   bool accept(std::string_view, std::uint64_t count) override {
@@ -205,14 +208,14 @@ class null_sink : public toothset::train_sink {
 };
 
 void run_literal(benchmark::State& state) {
-  toothset::gear_list g;
+  classic::gear_list g;
   for (int t : kS30) g.teeth[g.count++] = static_cast<std::int16_t>(t);
-  toothset::run_settings settings;
+  classic::run_settings settings;
   settings.required_ratio = 0.472441;
   settings.accuracy = 0.01;
   settings.max_pairs = 3;
   null_sink sink;
-  for (auto _ : state) toothset::search_trains_literal(g, settings, 3, sink, [] { return false; });
+  for (auto _ : state) classic::search_trains_literal(g, settings, 3, sink, [] { return false; });
   state.counters["lines"] = static_cast<double>(sink.lines);
 }
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "lathe/front_end.h"
-#include "lathe/quantity.h"
+#include "frontend/cli/front_end.h"
+#include "frontend/core/quantity.h"
 #include "platform/disk.h"
 
 namespace {
@@ -47,13 +47,13 @@ class memory_disk : public platform::disk_interface {
 };
 
 void check_number(const std::string& text) {
-  const lathe::number_reading r = lathe::read_number(text);
-  if (r.error != lathe::number_error::none) return;
+  const frontend::number_reading r = frontend::read_number(text);
+  if (r.error != frontend::number_error::none) return;
   if (!(r.value.value > 0) || !std::isfinite(r.value.value)) __builtin_trap();
   if (r.value.exact) {
-    const lathe::fraction f = r.value.exact_value;
+    const frontend::fraction f = r.value.exact_value;
     if (f.den == 0 || std::gcd(f.num, f.den) != 1) __builtin_trap();
-    if (lathe::to_double(f) != r.value.value) __builtin_trap();
+    if (frontend::to_double(f) != r.value.value) __builtin_trap();
   }
 }
 
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   memory_disk disk(file);
   std::string out, err;
-  lathe::front_end_env env{
+  frontend::front_end_env env{
       disk,
       [&out](std::string_view text, std::string&) {
         out += text;
@@ -87,27 +87,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       {},
       nullptr,
   };
-  lathe::train t;
+  frontend::train t;
   t.drivers = {40};
   t.driven = {127};
   t.ratio = 40.0 / 127.0;
   t.error_percent = 1.0;
-  env.search.find = [&t](const std::vector<int>& teeth, const lathe::target_ratio& target,
-                         const lathe::split_query& q, const lathe::progress_fn&) {
+  env.search.find = [&t](const std::vector<int>& teeth, const frontend::target_ratio& target,
+                         const frontend::split_query& q, const frontend::progress_fn&) {
     if (teeth.empty() || !(target.value > 0) || q.best < 1 || q.max_pairs < 1 || q.max_pairs > 10)
       __builtin_trap();
-    return lathe::split_result{{t}, false};
+    return frontend::split_result{{t}, false};
   };
-  env.search.pick = [&t](const std::vector<int>& teeth, const lathe::target_ratio& target,
-                         int pairs, double accuracy, const lathe::progress_fn&) {
+  env.search.pick = [&t](const std::vector<int>& teeth, const frontend::target_ratio& target,
+                         int pairs, double accuracy, const frontend::progress_fn&) {
     if (teeth.empty() || !(target.value > 0) || pairs < 1 || pairs > 10 || !(accuracy >= 0))
       __builtin_trap();
-    lathe::chart_pick p;
+    frontend::chart_pick p;
     p.pick = t;
     return p;
   };
   if (args.empty() || args[0].empty()) args.insert(args.begin(), "find");
-  const int status = lathe::run_front_end(args, env);
+  const int status = frontend::run_front_end(args, env);
   if (status != 0 && status != 1 && status != 2) __builtin_trap();
   if (status != 0 && !out.empty()) __builtin_trap();
   if (!err.empty() && err.back() != '\n') __builtin_trap();

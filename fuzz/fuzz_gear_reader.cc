@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/gears.h"
+#include "classic/gears.h"
 #include "tests/fake_disk.h"
 
 namespace {
 
 struct outcome {
-  toothset::read_status status = toothset::read_status::ok;
+  classic::read_status status = classic::read_status::ok;
   std::vector<std::int16_t> teeth;
   std::string message;
 };
@@ -101,13 +101,13 @@ outcome model(const std::string& file) {
     if (piece.find("ENDOFDATA") != std::string::npos) break;
     if (piece.empty() || piece[0] == ';') continue;
     if (out.teeth.size() == 200) {
-      out.status = toothset::read_status::too_many;
+      out.status = classic::read_status::too_many;
       out.message = "More than maximum (200) change gears in data file";
       return out;
     }
     double t = std::trunc(model_number(piece));
     if (!(t >= -32768.0 && t <= 32767.0)) {
-      out.status = toothset::read_status::out_of_range;
+      out.status = classic::read_status::out_of_range;
       out.message = "Tooth count out of range in data file: " + piece;
       return out;
     }
@@ -122,13 +122,13 @@ outcome model(const std::string& file) {
 
 outcome run_reader(const std::string& file, size_t chunk, size_t fail_at) {
   testing_support::fake_disk disk;
-  disk.files[toothset::kGearFileName] = file;
+  disk.files[classic::kGearFileName] = file;
   disk.read_chunk = chunk;
   disk.fail_read_after = fail_at;
-  toothset::gear_list gears;
+  classic::gear_list gears;
   outcome out;
-  out.status = toothset::read_gears(disk, gears, out.message);
-  if (gears.count < 0 || gears.count > toothset::kMaxGears) std::abort();
+  out.status = classic::read_gears(disk, gears, out.message);
+  if (gears.count < 0 || gears.count > common::kMaxClassicGears) std::abort();
   out.teeth.assign(gears.teeth, gears.teeth + gears.count);
   return out;
 }
@@ -137,7 +137,7 @@ void check_same(const outcome& got, const outcome& want) {
   if (got.status != want.status || got.message != want.message) std::abort();
   // On a refused file the list is unsorted and of no use; only the
   // message and the status count then.
-  if (got.status == toothset::read_status::ok && got.teeth != want.teeth) std::abort();
+  if (got.status == classic::read_status::ok && got.teeth != want.teeth) std::abort();
 }
 
 }  // namespace

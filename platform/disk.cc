@@ -186,4 +186,18 @@ std::unique_ptr<output_file> real_disk_interface::open_locked_for_writing(const 
   return file;
 }
 
+std::optional<std::string> read_whole_file(disk_interface& disk, const std::string& name) {
+  auto file = disk.open_for_reading(name.c_str());
+  if (!file) return std::nullopt;
+  std::string bytes;
+  char buf[65536];
+  for (;;) {
+    long n = file->read(buf, sizeof buf);
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  return bytes;
+}
+
 }  // namespace platform

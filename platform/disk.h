@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -70,6 +72,10 @@ class real_disk_interface : public disk_interface {
   /// of it fails that write or the close.
   std::unique_ptr<output_file> open_locked_for_writing(const char* name, bool& in_use) override;
 };
+
+/// The whole of the file `name` on `disk`; nothing when it cannot be opened
+/// or reading it fails.
+std::optional<std::string> read_whole_file(disk_interface& disk, const std::string& name);
 
 }  // namespace platform
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/chars.h"
+#include "util/chars.h"
 
 namespace platform {
 namespace {
@@ -23,7 +23,7 @@ constexpr bool is_size_letter(char c) {
 // INT_MAX marks the conversion too wide instead of overflowing.
 void read_count(const char*& p, const char* end, int& value, bool& too_wide) {
   value = 0;
-  while (p < end && is_digit(*p)) {
+  while (p < end && util::is_digit(*p)) {
     int digit = *p++ - '0';
     if (value > (INT_MAX - digit) / 10)
       too_wide = true;
@@ -227,7 +227,7 @@ std::size_t parse_conversion(std::string_view format, std::size_t at, conversion
   if (p < end && *p == '*') {
     out.width_star = true;
     ++p;
-  } else if (p < end && is_digit(*p)) {
+  } else if (p < end && util::is_digit(*p)) {
     read_count(p, end, out.width, out.too_wide);
   }
   if (p < end && *p == '.') {

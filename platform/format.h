@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/chars.h"
+#include "util/chars.h"
 
 namespace platform {
 
@@ -93,7 +93,7 @@ inline std::size_t widen_exponent_at(char* number, std::size_t size, std::size_t
   if (letter >= size || sign + 1 >= size || (number[sign] != '+' && number[sign] != '-'))
     return size;
   std::size_t end = sign + 1;
-  while (end < size && is_digit(number[end])) ++end;
+  while (end < size && util::is_digit(number[end])) ++end;
   const std::size_t count = end - (sign + 1);
   if (count == 0 || count >= 3) return size;
   // One or two zeros go in front of the digits.

@@ -1,14 +1,20 @@
 // chart's rows on a fake pick: their order, the table, the CSV and the
 // progress over all rows.
-#include "lathe/chart_command.h"
+#include "frontend/report/chart_command.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace lathe {
+#include "tests/command_text.h"
+
+namespace frontend {
 namespace {
+
+using testing_support::chart_text;
+using testing_support::command_text;
+using testing_support::find_text;
 
 // Picks 40:127 for every target, within when the target is below 0.5, and
 // no train at all for targets above 2; reports each row half done.
@@ -49,12 +55,12 @@ job lathe_job(const char* leadscrew = "8tpi") {
 
 TEST(ChartCommand, RowsInTheOrderGiven) {
   std::vector<double> targets, accuracies, shares;
-  const command_result r =
-      run_chart(chart_options({"chart", "-s", "me,ba", "--threads", "1mm,4tpi"}), lathe_job(),
-                fake_pick(&targets, &accuracies), [&](double s) {
-                  shares.push_back(s);
-                  return true;
-                });
+  const command_text r =
+      chart_text(chart_options({"chart", "-s", "me,ba", "--threads", "1mm,4tpi"}), lathe_job(),
+                 fake_pick(&targets, &accuracies), [&](double s) {
+                   shares.push_back(s);
+                   return true;
+                 });
   ASSERT_EQ(targets.size(), 2u + 11u + 2u);
   EXPECT_DOUBLE_EQ(targets[0], 0.25);              // 32 TPI on 8 TPI
   EXPECT_DOUBLE_EQ(targets[2], 1.0 * 8 / 25.4);    // 0BA, 1 mm
@@ -75,9 +81,9 @@ TEST(ChartCommand, RowsInTheOrderGiven) {
 
 TEST(ChartCommand, Table) {
   std::vector<double> targets, accuracies;
-  const command_result r =
-      run_chart(chart_options({"chart", "--threads", "1.2mm,10mm,32tpi", "-a", "0.5", "-p", "3"}),
-                lathe_job(), fake_pick(&targets, &accuracies), nullptr);
+  const command_text r =
+      chart_text(chart_options({"chart", "--threads", "1.2mm,10mm,32tpi", "-a", "0.5", "-p", "3"}),
+                 lathe_job(), fake_pick(&targets, &accuracies), nullptr);
   EXPECT_EQ(accuracies[0], 0.5);
   EXPECT_EQ(r.out,
             "leadscrew:  8 tpi\n"
@@ -98,8 +104,8 @@ TEST(ChartCommand, CsvQuotesNamesWithBlanks) {
   std::vector<double> targets, accuracies;
   job j = lathe_job("3mm");
   j.fixed = exactly({1, 2});
-  const command_result r = run_chart(chart_options({"chart", "-s", "unc", "--csv"}), j,
-                                     fake_pick(&targets, &accuracies), nullptr);
+  const command_text r = chart_text(chart_options({"chart", "-s", "unc", "--csv"}), j,
+                                    fake_pick(&targets, &accuracies), nullptr);
   EXPECT_DOUBLE_EQ(targets[0], 25.4 / 64 / 3 * 2);
   const std::string head =
       "series,thread,pitch,pairs,drivers,driven,train,ratio,achieved,error_percent,within\n";
@@ -114,4 +120,4 @@ TEST(ChartCommand, CsvQuotesNamesWithBlanks) {
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

@@ -1,11 +1,11 @@
-#include "lathe/command_line.h"
+#include "frontend/cli/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace lathe {
+namespace frontend {
 namespace {
 
 parse_outcome parse(std::vector<std::string> args) { return parse_command_line(args); }
@@ -29,7 +29,7 @@ TEST(CommandLine, OptionForms) {
     EXPECT_EQ(p.value.pairs, 3);
     EXPECT_EQ(p.value.best, 4u);
     EXPECT_EQ(p.value.gears, "G.DAT");
-    EXPECT_FALSE(p.value.csv);
+    EXPECT_EQ(p.value.format, output_format::text);
   }
 }
 
@@ -52,7 +52,7 @@ TEST(CommandLine, Defaults) {
   EXPECT_EQ(p.value.threads[1].text, "module1");
   EXPECT_EQ(p.value.threads[1].value.unit, pitch_unit::module);
   EXPECT_EQ(*p.value.accuracy, 0.5);
-  EXPECT_TRUE(p.value.csv);
+  EXPECT_EQ(p.value.format, output_format::csv);
   EXPECT_EQ(p.value.fixed->exact_value, (fraction{1, 2}));
   EXPECT_EQ(p.value.leadscrew->unit, pitch_unit::mm);
 }
@@ -181,4 +181,4 @@ TEST(CommandLine, AccuracyMayCarryAPercentSign) {
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

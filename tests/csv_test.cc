@@ -1,8 +1,8 @@
-#include "lathe/csv.h"
+#include "frontend/render/csv.h"
 
 #include <gtest/gtest.h>
 
-namespace lathe {
+namespace frontend {
 namespace {
 
 TEST(Csv, QuotesOnlyWhereNeeded) {
@@ -26,4 +26,4 @@ TEST(Csv, QuotesOnlyWhereNeeded) {
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

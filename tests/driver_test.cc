@@ -1,7 +1,7 @@
 // The program from start to end: in-process with a fake disk, console and
 // keyboard for the paths that need control, and as a built program run in
 // a fresh directory for the paths a user meets.
-#include "app/driver.h"
+#include "classic/driver.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include "tests/program_runner.h"
 #include "tests/program_texts.h"
 
-namespace toothset {
+namespace classic {
 namespace {
 
 using testing_support::fake_disk;
@@ -358,4 +358,4 @@ TEST(Program, ReportOnAFullDisk) {
 }
 
 }  // namespace
-}  // namespace toothset
+}  // namespace classic

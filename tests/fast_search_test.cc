@@ -2,7 +2,7 @@
 // order for every input, whatever the threads and tuning; stops for a key
 // or a refusing sink that hand on a prefix of what the literal search
 // writes; and the program end to end.
-#include "app/fast_search.h"
+#include "classic/fast_search.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +20,14 @@
 #include <thread>
 #include <vector>
 
-#include "app/literal_search.h"
-#include "app/search_plan.h"
+#include "classic/literal_search.h"
+#include "classic/search_plan.h"
 #include "platform/format.h"
 #include "tests/crlf_lines.h"
 #include "tests/program_runner.h"
 #include "tests/program_texts.h"
 
-namespace toothset {
+namespace classic {
 namespace {
 
 using clock_type = std::chrono::steady_clock;
@@ -698,4 +698,4 @@ TEST(FastSearch, ProgramWritesWhatTheLiteralSearchWrites) {
 }
 
 }  // namespace
-}  // namespace toothset
+}  // namespace classic

@@ -1,16 +1,21 @@
 // find's output on a fake search: the header, the table, the CSV and the
 // accuracy filter, whatever the real search would rank.
-#include "lathe/find_command.h"
+#include "frontend/report/find_command.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "tests/command_text.h"
 #include "tests/train_fixture.h"
 
-namespace lathe {
+namespace frontend {
 namespace {
+
+using testing_support::chart_text;
+using testing_support::command_text;
+using testing_support::find_text;
 
 train make(std::vector<int> drivers, std::vector<int> driven, double target) {
   train t = testing_support::train_of(std::move(drivers), std::move(driven));
@@ -54,8 +59,8 @@ const double k15on8 = 60.0 / 127.0;
 TEST(FindCommand, TableForAThread) {
   fake_find fake;
   fake.trains = {make({30, 68}, {48, 90}, k15on8), make({30}, {48}, k15on8)};
-  const command_result r = run_find(find_options({"find", "-t", "1.5mm", "-n", "5", "-p", "3"}),
-                                    lathe_job(), fake.functions(), nullptr);
+  const command_text r = find_text(find_options({"find", "-t", "1.5mm", "-n", "5", "-p", "3"}),
+                                   lathe_job(), fake.functions(), nullptr);
   EXPECT_EQ(fake.asked.num, 60u);
   EXPECT_EQ(fake.asked.den, 127u);
   EXPECT_EQ(fake.query.best, 5u);
@@ -75,15 +80,15 @@ TEST(FindCommand, TableForAThread) {
 TEST(FindCommand, CsvForAThreadAndForARatio) {
   fake_find fake;
   fake.trains = {make({30, 68}, {48, 90}, k15on8), make({60}, {127}, k15on8)};
-  command_result r =
-      run_find(find_options({"find", "-t", "1.5mm", "--csv"}), lathe_job(), fake.functions(), {});
+  command_text r =
+      find_text(find_options({"find", "-t", "1.5mm", "--csv"}), lathe_job(), fake.functions(), {});
   EXPECT_EQ(r.out,
             "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n"
             "1,2,\"30 68\",\"48 90\",30:48-68:90,0.4722222222222222,1.4993055555555554,"
             "-0.04629629629629752\n"
             "2,1,60,127,60:127,0.47244094488188976,1.5,0\n");
   fake.trains = {make({48}, {30}, 1.6)};
-  r = run_find(find_options({"find", "-r", "8/5", "--csv"}), lathe_job(), fake.functions(), {});
+  r = find_text(find_options({"find", "-r", "8/5", "--csv"}), lathe_job(), fake.functions(), {});
   EXPECT_EQ(r.out,
             "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n"
             "1,1,48,30,48:30,1.6,,0\n");
@@ -94,8 +99,8 @@ TEST(FindCommand, RatioTargetBehindAFixedGearing) {
   fake.trains = {make({48}, {30}, 3.2)};
   job j = lathe_job();
   j.fixed = exactly({1, 2});
-  const command_result r =
-      run_find(find_options({"find", "-r", "1.6"}), j, fake.functions(), nullptr);
+  const command_text r =
+      find_text(find_options({"find", "-r", "1.6"}), j, fake.functions(), nullptr);
   EXPECT_EQ(fake.asked.num, 16u);
   EXPECT_EQ(fake.asked.den, 5u);
   EXPECT_EQ(r.out,
@@ -111,8 +116,8 @@ TEST(FindCommand, RatioTargetBehindAFixedGearing) {
 TEST(FindCommand, AccuracyFilters) {
   fake_find fake;
   fake.trains = {make({30, 68}, {48, 90}, k15on8), make({30}, {48}, k15on8)};
-  const command_result r = run_find(find_options({"find", "-t", "1.5mm", "-a", "0.1"}), lathe_job(),
-                                    fake.functions(), nullptr);
+  const command_text r = find_text(find_options({"find", "-t", "1.5mm", "-a", "0.1"}), lathe_job(),
+                                   fake.functions(), nullptr);
   EXPECT_EQ(r.out,
             "target:     thread 1.5 mm\n"
             "leadscrew:  8 tpi\n"
@@ -127,8 +132,8 @@ TEST(FindCommand, AccuracyFilters) {
 TEST(FindCommand, NoneWithinShowsTheNearestAndSaysSo) {
   fake_find fake;
   fake.trains = {make({30, 68}, {48, 90}, k15on8)};
-  command_result r = run_find(find_options({"find", "-t", "1.5mm", "-a", "0.01"}), lathe_job(),
-                              fake.functions(), nullptr);
+  command_text r = find_text(find_options({"find", "-t", "1.5mm", "-a", "0.01"}), lathe_job(),
+                             fake.functions(), nullptr);
   EXPECT_EQ(r.out,
             "target:     thread 1.5 mm\n"
             "leadscrew:  8 tpi\n"
@@ -141,8 +146,8 @@ TEST(FindCommand, NoneWithinShowsTheNearestAndSaysSo) {
             "rank  train        drivers  driven         ratio        pitch      error\n"
             "   1  30:48-68:90  30 68    48 90   0.4722222222  1.499306 mm  -0.0463 %\n");
   EXPECT_EQ(r.notes, "");
-  r = run_find(find_options({"find", "-t", "1.5mm", "-a", "0.01", "--csv"}), lathe_job(),
-               fake.functions(), nullptr);
+  r = find_text(find_options({"find", "-t", "1.5mm", "-a", "0.01", "--csv"}), lathe_job(),
+                fake.functions(), nullptr);
   EXPECT_EQ(r.out,
             "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n"
             "1,2,\"30 68\",\"48 90\",30:48-68:90,0.4722222222222222,1.4993055555555554,"
@@ -152,23 +157,23 @@ TEST(FindCommand, NoneWithinShowsTheNearestAndSaysSo) {
 
 TEST(FindCommand, NoTrainAtAll) {
   fake_find fake;
-  command_result r =
-      run_find(find_options({"find", "-r", "2"}), lathe_job(), fake.functions(), nullptr);
+  command_text r =
+      find_text(find_options({"find", "-r", "2"}), lathe_job(), fake.functions(), nullptr);
   EXPECT_EQ(r.out,
             "target:     ratio 2\n"
             "ratio:      2\n"
             "gears:      4, trains of 1 to 2 pairs\n"
             "\n"
             "No train can be made from these gears.\n");
-  r = run_find(find_options({"find", "-r", "2", "--csv"}), lathe_job(), fake.functions(), nullptr);
+  r = find_text(find_options({"find", "-r", "2", "--csv"}), lathe_job(), fake.functions(), nullptr);
   EXPECT_EQ(r.out, "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n");
 }
 
 TEST(FindCommand, InexactTargetAndAStoppedSearch) {
   fake_find fake;
   fake.trains = {make({30}, {48}, 1)};
-  command_result r =
-      run_find(find_options({"find", "-t", "module1"}), lathe_job(), fake.functions(), nullptr);
+  command_text r =
+      find_text(find_options({"find", "-t", "module1"}), lathe_job(), fake.functions(), nullptr);
   EXPECT_FALSE(fake.asked.exact);
   EXPECT_NE(r.out.find("ratio:      0.9894780011 (not exact)\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("module 0.6316462"), std::string::npos) << r.out;
@@ -178,10 +183,10 @@ TEST(FindCommand, InexactTargetAndAStoppedSearch) {
                      const progress_fn&) {
     return split_result{{}, true};
   };
-  r = run_find(find_options({"find", "-r", "2"}), lathe_job(), stopping, nullptr);
+  r = find_text(find_options({"find", "-r", "2"}), lathe_job(), stopping, nullptr);
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.out, "");
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

@@ -2,7 +2,7 @@
 // line in a fresh directory with its own gear list; standard output,
 // standard error and the exit status compared whole, and no report file
 // left behind.
-#include "lathe/front_end.h"
+#include "frontend/cli/front_end.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "lathe/command_line.h"
+#include "frontend/cli/command_line.h"
 #include "tests/program_runner.h"
 
-namespace lathe {
+namespace frontend {
 namespace {
 
 using testing_support::run_result;
@@ -357,4 +357,4 @@ TEST(FrontEnd, AClosedStandardOutputIsAFailedWrite) {
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

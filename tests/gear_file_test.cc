@@ -1,18 +1,31 @@
-#include "lathe/gear_file.h"
+#include "frontend/core/gear_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/fake_disk.h"
 
-namespace lathe {
+namespace frontend {
 namespace {
 
 using testing::ElementsAre;
 using testing_support::fake_disk;
+
+// The gear list as the front end loads it: read whole from the disk, then
+// parsed.
+enum class gear_file_status { ok, cannot_read, no_gears };
+
+gear_file_status read_gear_file(platform::disk_interface& disk, const std::string& name,
+                                gear_file& out) {
+  out = gear_file{};
+  const std::optional<std::string> bytes = platform::read_whole_file(disk, name);
+  if (!bytes) return gear_file_status::cannot_read;
+  return parse_gear_file(*bytes, name, out) ? gear_file_status::ok : gear_file_status::no_gears;
+}
 
 struct loaded {
   gear_file_status status;
@@ -141,4 +154,4 @@ TEST(GearFile, NoUsableGearAndNoFile) {
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

@@ -1,4 +1,4 @@
-#include "app/gears.h"
+#include "classic/gears.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "tests/fake_disk.h"
 #include "tests/program_texts.h"
 
-namespace toothset {
+namespace classic {
 namespace {
 
 using testing_support::fake_disk;
@@ -286,4 +286,4 @@ TEST(Swap, ExchangesTwoBlocks) {
 }
 
 }  // namespace
-}  // namespace toothset
+}  // namespace classic

@@ -1,4 +1,4 @@
-#include "app/literal_search.h"
+#include "classic/literal_search.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "tests/crlf_lines.h"
 
-namespace toothset {
+namespace classic {
 namespace {
 
 gear_list gears_of(std::initializer_list<int> teeth) {
@@ -81,7 +81,7 @@ TEST(DecodePair, WalksTheRows) {
 TEST(TrainCounter, EveryLevelRunsOverAllPairs) {
   train_counter c;
   prepare_train_counter(c, 19900);
-  for (int j = 0; j < kMaxTrainPairs; ++j) {
+  for (int j = 0; j < common::kMaxPairs; ++j) {
     EXPECT_EQ(c.start[j], 0);
     EXPECT_EQ(c.end[j], 19900);
     EXPECT_EQ(c.step[j], 1);
@@ -206,4 +206,4 @@ TEST(LiteralSearch, ARefusingSinkStopsTheSearch) {
 }
 
 }  // namespace
-}  // namespace toothset
+}  // namespace classic

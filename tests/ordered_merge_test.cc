@@ -3,7 +3,7 @@
 // stays bounded; a stop or a refusing consumer ends it with a prefix of the
 // items; threads that cannot start or that fail leave their work to the
 // others.
-#include "app/ordered_merge.h"
+#include "util/ordered_merge.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-namespace toothset {
+namespace classic {
 namespace {
 
 // Piece p holds items_in(p) items "p.j\n"; some pieces are empty.
@@ -35,7 +35,7 @@ std::string all_items(int pieces) {
 }
 
 struct result {
-  merge_end end;
+  util::merge_end end;
   std::string text;
   std::uint64_t count = 0;
   int calls = 0;
@@ -46,11 +46,11 @@ struct result {
 // producer before every item (on whatever thread), `consume_hook` by the
 // consumer before it keeps a batch (false refuses it).
 result merge(
-    const merge_options& options, const std::function<void(int, int)>& each_item = {},
+    const util::merge_options& options, const std::function<void(int, int)>& each_item = {},
     const std::function<bool(int call, std::size_t bytes)>& consume_hook = {},
     const std::function<bool()>& poll = [] { return false; }) {
   result r;
-  const piece_producer produce = [&](int piece, chunk_writer& out) {
+  const util::piece_producer produce = [&](int piece, util::chunk_writer& out) {
     for (int j = 0; j < items_in(piece); ++j) {
       if (each_item) each_item(piece, j);
       out.text() += item(piece, j);
@@ -58,7 +58,7 @@ result merge(
     }
     return true;
   };
-  const chunk_consumer consume = [&](std::string_view bytes, std::uint64_t count) {
+  const util::chunk_consumer consume = [&](std::string_view bytes, std::uint64_t count) {
     const int call = r.calls++;
     if (consume_hook && !consume_hook(call, bytes.size())) return false;
     if (count == 0 || bytes.empty() || bytes.back() != '\n' ||
@@ -68,13 +68,13 @@ result merge(
     r.count += count;
     return true;
   };
-  r.end = ordered_merge(options, produce, consume, poll);
+  r.end = util::ordered_merge(options, produce, consume, poll);
   return r;
 }
 
-merge_options options_of(int pieces, unsigned threads, int window, std::size_t chunk,
-                         std::size_t waiting) {
-  merge_options o;
+util::merge_options options_of(int pieces, unsigned threads, int window, std::size_t chunk,
+                               std::size_t waiting) {
+  util::merge_options o;
   o.pieces = pieces;
   o.threads = threads;
   o.window = window;
@@ -93,7 +93,7 @@ void expect_prefix(const result& r, int pieces) {
 TEST(OrderedMerge, HandsOnEveryItemInPieceOrder) {
   const struct {
     const char* name;
-    merge_options options;
+    util::merge_options options;
   } cases[] = {
       {"calling thread alone", options_of(40, 1, 1, 1 << 16, 1 << 24)},
       {"no threads asked for", options_of(40, 0, 4, 8, 1 << 24)},
@@ -105,7 +105,7 @@ TEST(OrderedMerge, HandsOnEveryItemInPieceOrder) {
   };
   for (const auto& c : cases) {
     const result r = merge(c.options);
-    EXPECT_EQ(r.end, merge_end::finished) << c.name;
+    EXPECT_EQ(r.end, util::merge_end::finished) << c.name;
     EXPECT_EQ(r.text, all_items(c.options.pieces)) << c.name;
     EXPECT_TRUE(r.batches_whole) << c.name;
   }
@@ -137,7 +137,7 @@ TEST(OrderedMerge, StopInTheMiddleHandsOnAPrefix) {
   for (unsigned threads : {1u, 2u, 5u}) {
     int polls = 0;
     std::atomic<bool> returned{false}, produced_after{false};
-    merge_options o = options_of(300, threads, 6, 4, 64);
+    util::merge_options o = options_of(300, threads, 6, 4, 64);
     o.poll_every = std::chrono::microseconds(0);
     const result r = merge(
         o,
@@ -146,7 +146,7 @@ TEST(OrderedMerge, StopInTheMiddleHandsOnAPrefix) {
         },
         {}, [&] { return ++polls == 40; });
     returned = true;
-    EXPECT_EQ(r.end, merge_end::stopped) << threads;
+    EXPECT_EQ(r.end, util::merge_end::stopped) << threads;
     EXPECT_EQ(polls, 40) << threads;
     EXPECT_LT(r.text.size(), all_items(300).size()) << threads;
     expect_prefix(r, 300);
@@ -164,7 +164,7 @@ TEST(OrderedMerge, RefusingConsumerEndsIt) {
         if (call == refuse) refused = true;
         return call != refuse;
       });
-      EXPECT_EQ(r.end, merge_end::refused);
+      EXPECT_EQ(r.end, util::merge_end::refused);
       EXPECT_EQ(r.calls, refuse + 1);
       EXPECT_EQ(calls_after, 0);
       expect_prefix(r, 60);
@@ -173,7 +173,7 @@ TEST(OrderedMerge, RefusingConsumerEndsIt) {
 }
 
 // A starter that fails from its `fail_from`-th call on (counted from 0).
-thread_starter failing_starter(int fail_from, std::atomic<int>& started) {
+util::thread_starter failing_starter(int fail_from, std::atomic<int>& started) {
   return [fail_from, &started](std::function<void()> body) {
     if (started.fetch_add(1) >= fail_from)
       throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
@@ -184,10 +184,10 @@ thread_starter failing_starter(int fail_from, std::atomic<int>& started) {
 TEST(OrderedMerge, ThreadsThatCannotStartLeaveTheirWorkToTheOthers) {
   for (int fail_from : {0, 1, 2}) {
     std::atomic<int> started{0};
-    merge_options o = options_of(50, 4, 8, 8, 64);
+    util::merge_options o = options_of(50, 4, 8, 8, 64);
     o.start_thread = failing_starter(fail_from, started);
     const result r = merge(o);
-    EXPECT_EQ(r.end, merge_end::finished) << fail_from;
+    EXPECT_EQ(r.end, util::merge_end::finished) << fail_from;
     EXPECT_EQ(r.text, all_items(50)) << fail_from;
   }
 }
@@ -206,7 +206,7 @@ TEST(OrderedMerge, WorkerThatThrowsLosesNothing) {
         thrown.push_back(piece);
         throw std::bad_alloc();
       });
-      EXPECT_EQ(r.end, merge_end::finished);
+      EXPECT_EQ(r.end, util::merge_end::finished);
       EXPECT_EQ(r.text, all_items(40)) << threads << " threads, item " << at_item;
       EXPECT_TRUE(r.batches_whole);
     }
@@ -235,4 +235,4 @@ TEST(OrderedMerge, ThrowOnTheCallingThreadGoesToTheCaller) {
 }
 
 }  // namespace
-}  // namespace toothset
+}  // namespace classic

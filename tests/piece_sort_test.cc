@@ -1,6 +1,6 @@
 // Sorting in pieces: the same order as std::sort on awkward inputs, every
 // element counted once, and a stop that leaves a permutation.
-#include "lathe/piece_sort.h"
+#include "util/piece_sort.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace lathe {
+namespace frontend {
 namespace {
 
 using item = std::pair<int, int>;  // sorted by the first only: ties are kept apart
@@ -43,7 +43,7 @@ TEST(PieceSort, SortsLikeStdSort) {
         std::vector<item> want = v;
         std::sort(want.begin(), want.end());
         std::size_t counted = 0;
-        ASSERT_TRUE(sort_in_pieces(
+        ASSERT_TRUE(util::sort_in_pieces(
             v, by_key,
             [&](std::size_t sorted) {
               counted += sorted;
@@ -66,7 +66,7 @@ TEST(PieceSort, StopsWhenToldAndKeepsEveryElement) {
   std::vector<item> want = v;
   std::sort(want.begin(), want.end());
   int calls = 0;
-  EXPECT_FALSE(sort_in_pieces(
+  EXPECT_FALSE(util::sort_in_pieces(
       v, by_key, [&](std::size_t) { return ++calls < 3; }, 256));
   EXPECT_EQ(calls, 3);
   std::sort(v.begin(), v.end());
@@ -74,4 +74,4 @@ TEST(PieceSort, StopsWhenToldAndKeepsEveryElement) {
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

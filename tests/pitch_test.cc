@@ -1,10 +1,10 @@
-#include "lathe/pitch.h"
+#include "frontend/core/pitch.h"
 
 #include <gtest/gtest.h>
 
 #include <numbers>
 
-namespace lathe {
+namespace frontend {
 namespace {
 
 TEST(ReadPitch, UnitsAfterOrBeforeTheNumber) {
@@ -81,4 +81,4 @@ TEST(Describe, DecimalsWhereTheyAreExact) {
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

@@ -1,11 +1,11 @@
-#include "lathe/quantity.h"
+#include "frontend/core/quantity.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-namespace lathe {
+namespace frontend {
 namespace {
 
 struct number_case {
@@ -105,4 +105,4 @@ TEST(ToText, FractionOrWholeNumber) {
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

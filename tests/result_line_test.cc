@@ -1,4 +1,4 @@
-#include "app/result_line.h"
+#include "classic/result_line.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "platform/format.h"
 
-namespace toothset {
+namespace classic {
 namespace {
 
 // The line as printf would write it, with the program's three-digit
@@ -113,4 +113,4 @@ TEST(ResultLine, CountsAreDecimalWithAComma) {
 }
 
 }  // namespace
-}  // namespace toothset
+}  // namespace classic

@@ -1,11 +1,11 @@
-#include "app/running_count.h"
+#include "classic/running_count.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
-namespace toothset {
+namespace classic {
 namespace {
 
 std::string counted_one_by_one(std::uint64_t value, std::uint64_t count) {
@@ -40,4 +40,4 @@ TEST(RunningCount, CountsUpAcrossEveryCarry) {
 }
 
 }  // namespace
-}  // namespace toothset
+}  // namespace classic

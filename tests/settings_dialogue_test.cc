@@ -1,4 +1,4 @@
-#include "app/settings_dialogue.h"
+#include "classic/settings_dialogue.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 
 namespace {
 
+using classic::run_settings;
 using testing_support::fake_console;
 using testing_support::run_captured;
 using testing_support::run_with_gears;
 using testing_support::temp_dir;
-using toothset::run_settings;
 
 using testing_support::kBanner;
 using testing_support::kFourGears;
@@ -54,7 +54,7 @@ TEST(SettingsDialogue, AnswersDefaultsAndTheLimitOfTenPairs) {
     // Start from settings other than the defaults: every field is set.
     run_settings got{9, 9, 9};
     fake_console console(c.input);
-    toothset::ask_settings_on(console.io(), got);
+    classic::ask_settings_on(console.io(), got);
     EXPECT_EQ(got.required_ratio, c.ratio) << c.input;
     EXPECT_EQ(got.accuracy, c.accuracy) << c.input;
     EXPECT_EQ(got.max_pairs, c.max_pairs) << c.input;
@@ -72,7 +72,7 @@ TEST(SettingsDialogue, TalksOnStandardOutputAndInput) {
   auto run = run_captured("1.75\n\n11\n", block, [](char* b) {
     run_settings s;
     std::memcpy(&s, b, sizeof s);
-    toothset::ask_settings(s);
+    classic::ask_settings(s);
     std::memcpy(b, &s, sizeof s);
   });
   EXPECT_TRUE(run.ended);

@@ -2,7 +2,7 @@
 // lists, and the cases that matter on their own: exact trains, same-size
 // gears, tooth counts on both sides, big lists, big tooth counts, the chart
 // pick and stopping.
-#include "lathe/split_search.h"
+#include "frontend/core/split_search.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "lathe/train_rank.h"
+#include "frontend/core/train_rank.h"
 
-namespace lathe {
+namespace frontend {
 namespace {
 
 target_ratio exact_target(std::uint64_t num, std::uint64_t den) {
@@ -401,4 +401,4 @@ TEST(SplitSearch, RefusesInputsOutOfRange) {
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

@@ -1,10 +1,10 @@
-#include "lathe/target.h"
+#include "frontend/core/target.h"
 
 #include <gtest/gtest.h>
 
 #include <numbers>
 
-namespace lathe {
+namespace frontend {
 namespace {
 
 pitch p(const char* text) { return read_pitch(text).value; }
@@ -63,4 +63,4 @@ TEST(PitchCut, BackInTheUnitAsked) {
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

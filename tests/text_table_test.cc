@@ -1,8 +1,8 @@
-#include "lathe/text_table.h"
+#include "frontend/render/text_table.h"
 
 #include <gtest/gtest.h>
 
-namespace lathe {
+namespace frontend {
 namespace {
 
 TEST(TextTable, ColumnsAsWideAsTheirWidestCell) {
@@ -15,4 +15,4 @@ TEST(TextTable, ColumnsAsWideAsTheirWidestCell) {
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

@@ -1,13 +1,13 @@
-#include "lathe/thread_series.h"
+#include "frontend/core/thread_series.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "lathe/pitch.h"
+#include "frontend/core/pitch.h"
 
-namespace lathe {
+namespace frontend {
 namespace {
 
 TEST(ThreadSeries, EveryPitchReadsAndTheTablesAreWhole) {
@@ -56,4 +56,4 @@ TEST(ThreadSeries, SpotChecks) {
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

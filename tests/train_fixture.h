@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "lathe/split_search.h"
+#include "frontend/core/split_search.h"
 
 namespace testing_support {
 
 /// A train of `drivers` over `driven`, with the ratio they make.
-inline lathe::train train_of(std::vector<int> drivers, std::vector<int> driven) {
-  lathe::train t;
+inline frontend::train train_of(std::vector<int> drivers, std::vector<int> driven) {
+  frontend::train t;
   t.drivers = std::move(drivers);
   t.driven = std::move(driven);
   double r = 1;

@@ -1,6 +1,6 @@
 // Scoring and ranking trains: exact errors for exact targets, the order of
 // ties, and the public train made from a scored one.
-#include "lathe/train_rank.h"
+#include "frontend/core/train_rank.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "app/train_search.h"
+#include "classic/train_search.h"
 
-namespace lathe {
+namespace frontend {
 namespace {
 
 target_ratio exact_target(std::uint64_t num, std::uint64_t den) {
@@ -80,7 +80,7 @@ TEST(TrainRank, PublicTrains) {
   const rank_target rm = make_rank_target(module);
   const train near = to_train(rm, scored(rm, {35, 127}, {45, 100}));
   EXPECT_EQ(near.ratio, 35.0 * 127.0 / (45.0 * 100.0));
-  EXPECT_EQ(near.error_percent, toothset::percent_error(near.ratio, module.value));
+  EXPECT_EQ(near.error_percent, classic::percent_error(near.ratio, module.value));
   EXPECT_FALSE(near.exact);
 }
 
@@ -95,4 +95,4 @@ TEST(TrainRank, RefusesTargetsThatAreNoRatio) {
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

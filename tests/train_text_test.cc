@@ -1,10 +1,10 @@
-#include "lathe/train_text.h"
+#include "frontend/render/train_text.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/train_fixture.h"
 
-namespace lathe {
+namespace frontend {
 namespace {
 
 train make(std::vector<int> drivers, std::vector<int> driven, double error, bool exact = false) {
@@ -45,4 +45,4 @@ TEST(TrainText, Pitches) {
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

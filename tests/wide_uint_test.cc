@@ -1,6 +1,6 @@
 // The 512-bit integers: arithmetic at the limb boundaries, overflow refused
 // instead of wrapped, and quotients correctly rounded.
-#include "lathe/wide_uint.h"
+#include "frontend/core/wide_uint.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <stdexcept>
 
-namespace lathe {
+namespace frontend {
 namespace {
 
 wide_uint power_of_two(int bits) { return shift_left(wide_uint(1), bits); }
@@ -93,4 +93,4 @@ TEST(WideUint, QuotientsAreCorrectlyRounded) {
 }
 
 }  // namespace
-}  // namespace lathe
+}  // namespace frontend

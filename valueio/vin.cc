@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/chars.h"
 #include "platform/console.h"
+#include "util/chars.h"
 #include "valueio/internal.h"
 #include "valueio/valueio.h"
 
@@ -69,14 +69,14 @@ kind_value convert_default(kind k, double value) {
 // [low, high]. Digits go on being read past the range, which gives no value.
 bool scan_whole(const char* text, std::int64_t low, std::int64_t high, std::int64_t& out) {
   const char* p = text;
-  while (platform::is_space(*p)) ++p;
+  while (util::is_space(*p)) ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (!platform::is_digit(*p)) return false;
+  if (!util::is_digit(*p)) return false;
   const std::int64_t limit = negative ? -low : high;
   std::int64_t magnitude = 0;
   bool beyond = false;
-  for (; platform::is_digit(*p); ++p) {
+  for (; util::is_digit(*p); ++p) {
     if (!beyond) magnitude = magnitude * 10 + (*p - '0');
     if (magnitude > limit) beyond = true;
   }

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/chars.h"
 #include "platform/format.h"
+#include "util/chars.h"
 #include "valueio/internal.h"
 #include "valueio/valueio.h"
 
@@ -84,14 +84,14 @@ void insert_separators(std::string& text) {
     p = static_cast<long>(dot) - 3;
   } else {
     std::size_t digit = text.size();
-    while (digit > 0 && !platform::is_digit(text[digit - 1])) --digit;
+    while (digit > 0 && !util::is_digit(text[digit - 1])) --digit;
     if (digit == 0) return;
     --digit;
     p = static_cast<long>(digit) - 2;
   }
   for (; p > 0; p -= 3) {
     const char before = text[static_cast<std::size_t>(p) - 1];
-    if (platform::is_digit(before)) text.insert(static_cast<std::size_t>(p), 1, ',');
+    if (util::is_digit(before)) text.insert(static_cast<std::size_t>(p), 1, ',');
   }
 }
 

@@ -18,9 +18,9 @@ namespace frontend {
 /// counter-clockwise: a stud at reach r and angle a stands at
 /// (-r sin a, r cos a).
 struct lathe_profile {
-  double module_mm = 0.0;   ///< the gears' module; a DP profile has 25.4 / DP
-  double centres_mm = 0.0;  ///< driving axle to leadscrew
-  int studs = 1;            ///< studs on the banjo, 1 or 2
+  double module_mm = 0.0;                         ///< the gears' module; a DP profile has 25.4 / DP
+  double centres_mm = 0.0;                        ///< driving axle to leadscrew
+  int studs = 1;                                  ///< studs on the banjo, 1 or 2
   double reach_min_mm = 0.0, reach_max_mm = 0.0;  ///< a stud's distance from the leadscrew
   double angle_min_deg = -180.0, angle_max_deg = 180.0;  ///< a stud's banjo angle
   /// Diameters of each shaft with its nut or collar.
@@ -54,8 +54,7 @@ bool is_profile_key(std::string_view key);
 /// "-20 to 100". Returns an empty string when read, else the reason, one
 /// line without line end, naming the key ("stud-reach: not a range of
 /// lengths such as 40 to 115 mm"). A key given twice is refused.
-std::string read_profile_value(std::string_view key, std::string_view value,
-                               profile_draft& draft);
+std::string read_profile_value(std::string_view key, std::string_view value, profile_draft& draft);
 
 /// `over` where it has a value, else `under`: a --profile file over the gear
 /// list's own lines.

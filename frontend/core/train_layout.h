@@ -41,20 +41,20 @@ struct point {
 struct mounted_gear {
   int teeth = 0;
   shaft_id shaft = shaft_id::axle;
-  int plane = 1;          ///< 1 nearest the headstock
-  char position = 'A';    ///< 'A'.. in the order they go on; 'I' the idler
+  int plane = 1;        ///< 1 nearest the headstock
+  char position = 'A';  ///< 'A'.. in the order they go on; 'I' the idler
   double pitch_radius_mm = 0.0;
   double tip_radius_mm = 0.0;
 };
 
 /// What one check is about.
 enum class check_kind {
-  meets,      ///< the two centre distances to a stud can meet at all
-  studs,      ///< the banjo carries enough studs
-  reach,      ///< a stud's distance from the leadscrew within stud-reach
-  angle,      ///< a stud's banjo angle within banjo-angle
-  shaft,      ///< a gear clears a shaft that is not its own or its mate's
-  gear,       ///< two gears of one plane that do not mesh clear each other
+  meets,  ///< the two centre distances to a stud can meet at all
+  studs,  ///< the banjo carries enough studs
+  reach,  ///< a stud's distance from the leadscrew within stud-reach
+  angle,  ///< a stud's banjo angle within banjo-angle
+  shaft,  ///< a gear clears a shaft that is not its own or its mate's
+  gear,   ///< two gears of one plane that do not mesh clear each other
 };
 
 /// One check of a placement.

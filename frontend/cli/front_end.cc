@@ -1,0 +1,170 @@
+#include "frontend/cli/front_end.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "frontend/cli/command_line.h"
+#include "frontend/core/gear_file.h"
+#include "frontend/render/render.h"
+#include "frontend/report/chart_command.h"
+#include "frontend/report/find_command.h"
+#include "platform/interrupt.h"
+#include "platform/progress_line.h"
+#include "platform/std_streams.h"
+
+namespace frontend {
+namespace {
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+int usage_error(front_end_env& env, const std::string& message, const std::string& hint) {
+  env.write_err(message + "\n" + hint + "\n");
+  return kStatusUsage;
+}
+
+int write_result(front_end_env& env, const std::string& text) {
+  std::string reason;
+  if (env.write_out(text, reason)) return kStatusOk;
+  env.write_err("toothset: cannot write the output: " + reason + "\n");
+  return kStatusFailed;
+}
+
+class progress_line_display : public progress_display {
+ public:
+  void show(double share_done) override { line_.show(share_done); }
+  void erase() override { line_.erase(); }
+
+ private:
+  platform::progress_line line_;
+};
+
+// The split search of the program. The rows of a chart all search the
+// same gears for the same sizes, so the list is prepared once, at the first
+// row, and kept for the others.
+search_functions program_search() {
+  auto prepared = std::make_shared<std::optional<split_tables>>();
+  search_functions s;
+  s.find = find_trains;
+  s.pick = [prepared](const std::vector<int>& teeth, const target_ratio& target, int max_pairs,
+                      double accuracy, const progress_fn& progress) {
+    if (!*prepared) {
+      // The preparation counts as the start of the first row.
+      *prepared = prepare_split(teeth, max_pairs,
+                                [&progress](double) { return !progress || progress(0.0); });
+      if (!*prepared) {
+        chart_pick stopped;
+        stopped.stopped = true;
+        return stopped;
+      }
+    }
+    return pick_for_chart_prepared(**prepared, target, max_pairs, accuracy, progress);
+  };
+  return s;
+}
+
+}  // namespace
+
+int run_front_end(std::span<const std::string> args, front_end_env& env) {
+  const parse_outcome parsed = parse_command_line(args);
+  if (!parsed.error.empty()) return usage_error(env, parsed.error, parsed.hint);
+  const options& o = parsed.value;
+  if (o.what == command::help) return write_result(env, help_text(o.help_for));
+  if (o.what == command::version) return write_result(env, kVersionText);
+
+  gear_file file;
+  const std::optional<std::string> bytes = platform::read_whole_file(env.disk, o.gears);
+  const bool any = bytes && parse_gear_file(*bytes, o.gears, file);
+  for (const std::string& w : file.warnings) env.write_err("toothset: " + w + "\n");
+  if (!bytes) {
+    env.write_err("toothset: cannot read the gear list " + quoted(o.gears) + "\n");
+    return kStatusFailed;
+  }
+  if (!any) {
+    env.write_err("toothset: no usable gear in the gear list " + quoted(o.gears) + "\n");
+    return kStatusFailed;
+  }
+
+  job j;
+  j.teeth = file.teeth;
+  j.leadscrew = o.leadscrew ? o.leadscrew : file.leadscrew;
+  if (o.fixed)
+    j.fixed = *o.fixed;
+  else if (file.fixed)
+    j.fixed = *file.fixed;
+
+  const bool needs_leadscrew = o.what == command::chart || o.thread.has_value();
+  if (needs_leadscrew && !j.leadscrew) {
+    const std::string what =
+        o.what == command::chart ? std::string("chart") : "--thread " + quoted(o.thread_text);
+    return usage_error(env,
+                       "toothset: " + what + ": no leadscrew; give --leadscrew PITCH or a " +
+                           "\"leadscrew:\" line before STARTOFDATA in " + quoted(o.gears),
+                       std::string("Try 'toothset ") +
+                           (o.what == command::chart ? "chart" : "find") + " --help'.");
+  }
+
+  progress_fn progress = [&env](double share) {
+    if (env.progress) env.progress->show(share);
+    return true;
+  };
+  status result;
+  report value;
+  if (o.what == command::find) {
+    auto r = run_find(o, j, env.search, progress);
+    result = std::move(r.result);
+    value = std::move(r.value);
+  } else {
+    auto r = run_chart(o, j, env.search, progress);
+    result = std::move(r.result);
+    value = std::move(r.value);
+  }
+  if (env.progress) env.progress->erase();
+  if (result.kind == failure::stopped) return kStatusStopped;
+  if (!result.ok())
+    return usage_error(env, "toothset: " + result.message,
+                       std::string("Try 'toothset ") +
+                           (o.what == command::chart ? "chart" : "find") + " --help'.");
+  const rendered text = render(value, o.format);
+  if (!text.notes.empty()) env.write_err(text.notes);
+  return write_result(env, text.out);
+}
+
+int main_with_arguments(int argc, char** argv, bool output_closed) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  platform::real_disk_interface disk;
+  platform::exit_on_interrupt interrupt;
+  progress_line_display progress;
+  front_end_env env{
+      disk,
+      [output_closed](std::string_view text, std::string& reason) {
+        // Standard output is /dev/null in place of the closed descriptor.
+        if (output_closed) {
+          reason = std::strerror(EBADF);
+          return false;
+        }
+        return platform::write_standard_output(text, &reason);
+      },
+      [](std::string_view text) { platform::write_standard_error(text); },
+      program_search(),
+      &progress,
+  };
+  // A gear list too large for memory (/dev/zero is one endless line) or a
+  // search that cannot get its tables ends as a failure, not an abort.
+  try {
+    return run_front_end(args, env);
+  } catch (const std::bad_alloc&) {
+    progress.erase();
+    platform::write_standard_error("toothset: out of memory\n");
+  } catch (const std::exception& e) {
+    progress.erase();
+    platform::write_standard_error(std::string("toothset: ") + e.what() + "\n");
+  }
+  return kStatusFailed;
+}
+
+}  // namespace frontend

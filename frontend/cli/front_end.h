@@ -1,0 +1,62 @@
+// The front end as a whole: a command line in, the command's text out on
+// standard output, its notes and errors on standard error, and the exit
+// status.
+#ifndef TOOTHSET_FRONTEND_CLI_FRONT_END_H_
+#define TOOTHSET_FRONTEND_CLI_FRONT_END_H_
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "frontend/report/job.h"
+#include "platform/disk.h"
+
+namespace frontend {
+
+/// Exit statuses of the front end.
+inline constexpr int kStatusOk = 0;
+inline constexpr int kStatusFailed = 1;  ///< the gear list or the output failed
+inline constexpr int kStatusUsage = 2;   ///< the command line is wrong
+inline constexpr int kStatusStopped = 130;
+
+/// The progress of a long search, as the front end reports it.
+class progress_display {
+ public:
+  virtual ~progress_display() = default;
+  /// The share of the work done, 0 to 1.
+  virtual void show(double share_done) = 0;
+  /// The work is over: take the display away.
+  virtual void erase() = 0;
+};
+
+/// What the front end talks to. The real program wires the current
+/// directory, the standard streams, the split search and a progress line;
+/// tests wire fakes.
+struct front_end_env {
+  platform::disk_interface& disk;
+  /// Writes to standard output; false, with the reason, when it failed.
+  std::function<bool(std::string_view, std::string&)> write_out;
+  std::function<void(std::string_view)> write_err;
+  search_functions search;
+  progress_display* progress = nullptr;
+};
+
+/// Runs the command in `args` (the arguments after the program's name, at
+/// least one) and returns the exit status: 0 done; 2 a usage error (one line
+/// naming the option and its value, then a hint to --help, on standard
+/// error); 1 a gear list that cannot be read or holds no usable gear, or
+/// output that could not be written; 130 a search that was stopped. Nothing
+/// goes to standard output unless the command succeeds.
+int run_front_end(std::span<const std::string> args, front_end_env& env);
+
+/// run_front_end on the real platform: the files of the current directory,
+/// the standard streams, a progress line on a terminal, and Ctrl-C ending
+/// the program at once with status 130. With `output_closed` (standard
+/// output was closed when the program started), the result cannot be
+/// written: it fails as a write to a closed descriptor does, with status 1.
+int main_with_arguments(int argc, char** argv, bool output_closed = false);
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_CLI_FRONT_END_H_

@@ -1,0 +1,70 @@
+// Positive quantities held exactly as 64-bit fractions where they can be,
+// and the reading of decimal and fraction texts into them.
+#ifndef TOOTHSET_FRONTEND_CORE_QUANTITY_H_
+#define TOOTHSET_FRONTEND_CORE_QUANTITY_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace frontend {
+
+/// A fraction `num`/`den` in lowest terms, `den` > 0.
+struct fraction {
+  std::uint64_t num = 0;
+  std::uint64_t den = 1;
+  friend bool operator==(const fraction&, const fraction&) = default;
+};
+
+/// `num`/`den` in lowest terms; empty when `den` is 0 or the reduced
+/// fraction does not fit 64 bits.
+std::optional<fraction> make_fraction(unsigned __int128 num, unsigned __int128 den);
+
+/// `f` correctly rounded to a double (round to nearest, ties to even).
+double to_double(const fraction& f);
+
+/// "60/127", or "3" for a whole number.
+std::string to_text(const fraction& f);
+
+/// A positive quantity: exactly `exact_value` when `exact`, and always
+/// about `value`, which is `exact_value` correctly rounded when `exact`.
+struct quantity {
+  bool exact = true;
+  fraction exact_value{1, 1};
+  double value = 1.0;
+};
+
+/// The exact quantity `f`.
+quantity exactly(const fraction& f);
+
+/// `a` times `b`, and `a` over `b`: exact when both are and the result fits
+/// 64 bits, otherwise computed in floating point and marked inexact.
+quantity times(const quantity& a, const quantity& b);
+quantity over(const quantity& a, const quantity& b);
+
+/// Why a number text was refused.
+enum class number_error {
+  none,
+  malformed,     ///< not a decimal or a fraction of two decimals
+  not_positive,  ///< 0 or negative
+  not_finite,    ///< infinite or not a number ("inf", "nan", too large)
+  zero_divisor,  ///< a fraction over 0
+};
+
+/// A number text read: `value` is set when `error` is none.
+struct number_reading {
+  number_error error = number_error::none;
+  quantity value;
+};
+
+/// Reads a positive decimal ("0.472441", "20", ".5") or a fraction of two
+/// decimals ("127/60", "20/40"), the whole of `text`. A decimal text is the
+/// exact decimal it spells (0.472441 is 472441/1000000); only a text too
+/// long to hold as a 64-bit fraction is read as the nearest double, marked
+/// inexact.
+number_reading read_number(std::string_view text);
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_CORE_QUANTITY_H_

@@ -1,0 +1,35 @@
+// A train of change gears as the front end finds it, and whether it is
+// within an accuracy.
+#ifndef TOOTHSET_FRONTEND_CORE_TRAIN_H_
+#define TOOTHSET_FRONTEND_CORE_TRAIN_H_
+
+#include <vector>
+
+#include "common/accuracy.h"
+
+namespace frontend {
+
+/// One distinct train: k driving and k driven gears, no tooth count on both
+/// sides. Its ratio is the product of the drivers' teeth over the product
+/// of the driven ones'.
+struct train {
+  std::vector<int> drivers;  ///< ascending tooth counts
+  std::vector<int> driven;   ///< ascending tooth counts, as many as drivers
+  double ratio = 0.0;        ///< the train's ratio, correctly rounded
+  /// Signed error against the target in percent of it, from the exact
+  /// difference; exactly 0 only when the train gives an exact target
+  /// exactly. For an inexact target it is `common::percent_error` of
+  /// `ratio`.
+  double error_percent = 0.0;
+  bool exact = false;  ///< the train gives the target exactly
+};
+
+/// Whether `t` is within `accuracy_percent`: exact, or |error| at most
+/// that (common::within_accuracy).
+inline bool within(const train& t, double accuracy_percent) {
+  return t.exact || common::within_accuracy(t.error_percent, accuracy_percent);
+}
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_CORE_TRAIN_H_

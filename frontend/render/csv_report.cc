@@ -1,0 +1,45 @@
+// The reports as CSV: a heading line, then one line per row, every number
+// with all its digits.
+#include "frontend/render/csv.h"
+#include "frontend/render/render.h"
+#include "frontend/render/train_text.h"
+
+namespace frontend {
+
+rendered csv_report(const find_report& r) {
+  rendered out;
+  out.out =
+      csv_line({"rank", "pairs", "drivers", "driven", "train", "ratio", "pitch", "error_percent"});
+  for (const find_row& row : r.rows) {
+    const train& t = row.value;
+    out.out +=
+        csv_line({std::to_string(row.rank), std::to_string(t.drivers.size()), teeth_text(t.drivers),
+                  teeth_text(t.driven), train_text(t), full_number(t.ratio),
+                  row.pitch_cut ? full_number(*row.pitch_cut) : "", csv_error(t)});
+  }
+  if (r.none_within)
+    out.notes = "toothset: no train is within " + short_number(*r.accuracy, 6) +
+                " %; the nearest is shown\n";
+  return out;
+}
+
+rendered csv_report(const chart_report& r) {
+  rendered out;
+  out.out = csv_line({"series", "thread", "pitch", "pairs", "drivers", "driven", "train", "ratio",
+                      "achieved", "error_percent", "within"});
+  for (const chart_row& row : r.rows) {
+    std::vector<std::string> fields = {row.series, row.thread, compact_pitch(row.value)};
+    if (const auto& p = row.pick) {
+      fields.insert(fields.end(), {std::to_string(p->drivers.size()), teeth_text(p->drivers),
+                                   teeth_text(p->driven), train_text(*p), full_number(p->ratio),
+                                   full_number(row.pitch_cut), csv_error(*p)});
+    } else {
+      fields.insert(fields.end(), 7, "");
+    }
+    fields.push_back(row.within ? "yes" : "no");
+    out.out += csv_line(fields);
+  }
+  return out;
+}
+
+}  // namespace frontend

@@ -1,0 +1,32 @@
+// Reports written out: one renderer per format, chosen here.
+#ifndef TOOTHSET_FRONTEND_RENDER_RENDER_H_
+#define TOOTHSET_FRONTEND_RENDER_RENDER_H_
+
+#include <string>
+
+#include "frontend/report/options.h"
+#include "frontend/report/report.h"
+
+namespace frontend {
+
+/// A report as written: `out` for standard output, `notes` for standard
+/// error (whole lines with their line ends, or empty).
+struct rendered {
+  std::string out;
+  std::string notes;
+};
+
+/// The aligned tables with their header lines (text_report.cc).
+rendered text_report(const find_report& r);
+rendered text_report(const chart_report& r);
+
+/// CSV, a heading line and a line per row (csv_report.cc).
+rendered csv_report(const find_report& r);
+rendered csv_report(const chart_report& r);
+
+/// `r` in `format`.
+rendered render(const report& r, output_format format);
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_RENDER_RENDER_H_

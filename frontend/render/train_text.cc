@@ -1,0 +1,62 @@
+#include "frontend/render/train_text.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace frontend {
+
+std::string train_text(const train& t) {
+  std::string s;
+  for (size_t i = 0; i < t.drivers.size() && i < t.driven.size(); ++i) {
+    if (i > 0) s += '-';
+    s += std::to_string(t.drivers[i]) + ":" + std::to_string(t.driven[i]);
+  }
+  return s;
+}
+
+std::string teeth_text(const std::vector<int>& teeth) {
+  std::string s;
+  for (int n : teeth) {
+    if (!s.empty()) s += ' ';
+    s += std::to_string(n);
+  }
+  return s;
+}
+
+std::string full_number(double v) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::string();
+}
+
+std::string short_number(double v, int digits) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+  return buf;
+}
+
+std::string csv_error(const train& t) {
+  if (t.exact || t.error_percent == 0.0) return "0";
+  return (t.error_percent > 0 ? "+" : "") + full_number(t.error_percent);
+}
+
+std::string table_error(const train& t) {
+  if (t.exact) return "exact";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%+.4g %%", t.error_percent);
+  return buf;
+}
+
+std::string table_pitch(double amount, pitch_unit unit) {
+  const std::string number = short_number(amount, 7);
+  if (unit == pitch_unit::module || unit == pitch_unit::dp)
+    return std::string(unit_name(unit)) + " " + number;
+  return number + " " + unit_name(unit);
+}
+
+std::string trains_of(int max_pairs) {
+  if (max_pairs == 1) return "trains of 1 pair";
+  return "trains of 1 to " + std::to_string(max_pairs) + " pairs";
+}
+
+}  // namespace frontend

@@ -1,0 +1,44 @@
+// How a train and its numbers are written in the tables and CSV.
+#ifndef TOOTHSET_FRONTEND_RENDER_TRAIN_TEXT_H_
+#define TOOTHSET_FRONTEND_RENDER_TRAIN_TEXT_H_
+
+#include <string>
+#include <vector>
+
+#include "frontend/core/pitch.h"
+#include "frontend/core/split_search.h"
+
+namespace frontend {
+
+/// The train as driver:driven pairs joined by "-", the drivers and the
+/// driven each in ascending order: "30:48-68:90".
+std::string train_text(const train& t);
+
+/// Tooth counts separated by blanks: "30 68".
+std::string teeth_text(const std::vector<int>& teeth);
+
+/// A number with all the digits that tell its double apart (the shortest
+/// text that reads back as the same double): "0.4722222222222222".
+std::string full_number(double v);
+
+/// A number with `digits` significant digits, as %g writes it.
+std::string short_number(double v, int digits);
+
+/// The error for CSV: "0" for an exact train, else signed ("+0.0525",
+/// "-4.6296296296296294e-02") with all its digits.
+std::string csv_error(const train& t);
+
+/// The error for a table: "exact", or signed with 4 significant digits and
+/// " %": "-0.0463 %".
+std::string table_error(const train& t);
+
+/// A pitch amount in `unit` as a table shows it, with 7 significant digits:
+/// "1.499306 mm", "20.01 tpi", "module 1.500001".
+std::string table_pitch(double amount, pitch_unit unit);
+
+/// "trains of 1 pair", "trains of 1 to 3 pairs".
+std::string trains_of(int max_pairs);
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_RENDER_TRAIN_TEXT_H_

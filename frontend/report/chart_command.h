@@ -1,0 +1,26 @@
+// `toothset chart`: the best train for each thread of some series.
+#ifndef TOOTHSET_FRONTEND_REPORT_CHART_COMMAND_H_
+#define TOOTHSET_FRONTEND_REPORT_CHART_COMMAND_H_
+
+#include "frontend/report/job.h"
+#include "frontend/report/options.h"
+#include "frontend/report/report.h"
+
+namespace frontend {
+
+/// The accuracy in percent that the chart works to unless told otherwise.
+inline constexpr double kChartAccuracy = 0.1;
+
+/// Runs `chart` for the options `o` on `j`, which must have a leadscrew:
+/// one row per thread, the series in the order given and each in its
+/// table's order, then the threads of `o.threads`; each row the search's
+/// pick for that thread. `progress` gets the share of all rows done. Fails
+/// with a usage error for a thread whose ratio is out of range, and as
+/// stopped when the search was stopped.
+command_outcome<chart_report> run_chart(const options& o, const job& j,
+                                        const search_functions& search,
+                                        const progress_fn& progress);
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_REPORT_CHART_COMMAND_H_

@@ -1,0 +1,48 @@
+#include "frontend/report/find_command.h"
+
+namespace frontend {
+
+target_ratio find_target(const options& o, const job& j) {
+  if (o.thread) return thread_target(*o.thread, *j.leadscrew, j.fixed);
+  return ratio_target(*o.ratio, j.fixed);
+}
+
+command_outcome<find_report> run_find(const options& o, const job& j,
+                                      const search_functions& search, const progress_fn& progress) {
+  command_outcome<find_report> out;
+  find_report& r = out.value;
+  r.setting = {j.teeth.size(), o.pairs, j.leadscrew, j.fixed};
+  r.thread = o.thread;
+  r.ratio = o.ratio;
+  r.accuracy = o.accuracy;
+  r.target = find_target(o, j);
+  if (!usable(r.target)) {
+    out.result =
+        status::usage(o.thread ? "--thread \"" + o.thread_text + "\": the ratio is out of range"
+                               : "--ratio \"" + o.ratio_text + "\": the ratio is out of range");
+    return out;
+  }
+  split_query query;
+  query.max_pairs = o.pairs;
+  query.best = o.best;
+  split_result found = search.find(j.teeth, r.target, query, progress);
+  if (found.stopped) {
+    out.result = status::stop();
+    return out;
+  }
+
+  for (train& t : found.trains)
+    if (!o.accuracy || within(t, *o.accuracy)) r.rows.push_back({0, std::move(t), std::nullopt});
+  if (r.rows.empty() && !found.trains.empty()) {
+    r.none_within = true;
+    r.rows.push_back({0, std::move(found.trains.front()), std::nullopt});
+  }
+  for (size_t i = 0; i < r.rows.size(); ++i) {
+    find_row& row = r.rows[i];
+    row.rank = i + 1;
+    if (o.thread) row.pitch_cut = pitch_cut(row.value.ratio, o.thread->unit, *j.leadscrew, j.fixed);
+  }
+  return out;
+}
+
+}  // namespace frontend

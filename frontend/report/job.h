@@ -1,0 +1,53 @@
+// What a command of the front end works on: the gears, the leadscrew and
+// the fixed gearing, settled from the options and the gear list, and the
+// split search it calls (the real one, or a fake in tests).
+#ifndef TOOTHSET_FRONTEND_REPORT_JOB_H_
+#define TOOTHSET_FRONTEND_REPORT_JOB_H_
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/core/pitch.h"
+#include "frontend/core/quantity.h"
+#include "frontend/core/split_search.h"
+#include "frontend/core/status.h"
+#include "frontend/core/target.h"
+
+namespace frontend {
+
+/// The split search's two entry points (find_trains and pick_for_chart in
+/// the program).
+struct search_functions {
+  std::function<split_result(const std::vector<int>&, const target_ratio&, const split_query&,
+                             const progress_fn&)>
+      find;
+  std::function<chart_pick(const std::vector<int>&, const target_ratio&, int, double,
+                           const progress_fn&)>
+      pick;
+};
+
+/// The settled inputs of a command.
+struct job {
+  std::vector<int> teeth;          ///< ascending tooth counts, one per gear
+  std::optional<pitch> leadscrew;  ///< from the options, else the gear list
+  quantity fixed;                  ///< 1 unless the options or the gear list say
+};
+
+/// What a command came to: its report, or how it failed (a usage error
+/// found on the way, such as a target beyond what a double holds, or a
+/// stop).
+template <class Report>
+struct command_outcome {
+  status result;
+  Report value;
+};
+
+/// Whether `t` is a ratio the search can work with: finite and above 0.
+inline bool usable(const target_ratio& t) { return t.value > 0 && t.value < HUGE_VAL; }
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_REPORT_JOB_H_

@@ -1,0 +1,54 @@
+// What a command of the front end is asked for, as the command line
+// settles it.
+#ifndef TOOTHSET_FRONTEND_REPORT_OPTIONS_H_
+#define TOOTHSET_FRONTEND_REPORT_OPTIONS_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/core/pitch.h"
+#include "frontend/core/quantity.h"
+
+namespace frontend {
+
+/// How a report is written: an aligned table, or CSV.
+enum class output_format { text, csv };
+
+/// What the command line asks for.
+enum class command { help, version, find, chart };
+
+/// A thread of the chart's own list (`--threads`), by the text given.
+struct own_thread {
+  std::string text;
+  pitch value;
+};
+
+/// The options of `find` and `chart`; those of the other command keep
+/// their defaults.
+struct options {
+  command what = command::help;
+  /// For `help`: the command whose help is asked for (find or chart), or
+  /// help for the program itself.
+  std::optional<command> help_for;
+  std::string gears = "TOOTHSET.DAT";
+  std::optional<pitch> leadscrew;
+  std::optional<quantity> fixed;
+  int pairs = 2;
+  std::optional<double> accuracy;  ///< percent
+  output_format format = output_format::text;
+  // find
+  std::optional<pitch> thread;
+  std::string thread_text;
+  std::optional<quantity> ratio;
+  std::string ratio_text;
+  std::size_t best = 10;
+  // chart
+  std::vector<std::string> series;
+  std::vector<own_thread> threads;
+};
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_REPORT_OPTIONS_H_

@@ -1,0 +1,70 @@
+// What the commands return: typed rows and the facts of their headers, for
+// a renderer to write as a table, CSV or a page.
+#ifndef TOOTHSET_FRONTEND_REPORT_REPORT_H_
+#define TOOTHSET_FRONTEND_REPORT_REPORT_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "frontend/core/pitch.h"
+#include "frontend/core/quantity.h"
+#include "frontend/core/target.h"
+#include "frontend/core/train.h"
+
+namespace frontend {
+
+/// The work a report is about: the gears, the leadscrew, the fixed
+/// gearing, the largest train.
+struct report_setting {
+  std::size_t gears = 0;
+  int max_pairs = 0;
+  std::optional<pitch> leadscrew;
+  quantity fixed;  ///< 1 unless the options or the gear list say
+};
+
+/// One train of `find`, by rank.
+struct find_row {
+  std::size_t rank = 0;  ///< 1 for the best
+  train value;
+  /// The pitch the train cuts, in the unit of the thread (thread targets).
+  std::optional<double> pitch_cut;
+};
+
+/// `find`'s report: the target and the trains shown.
+struct find_report {
+  report_setting setting;
+  std::optional<pitch> thread;     ///< a thread target
+  std::optional<quantity> ratio;   ///< a ratio target
+  target_ratio target;             ///< what the change gears must give
+  std::optional<double> accuracy;  ///< the filter, percent
+  std::vector<find_row> rows;
+  /// No train is within the accuracy: `rows` holds the nearest one alone.
+  bool none_within = false;
+};
+
+/// One thread of `chart` and the train picked for it.
+struct chart_row {
+  std::string series;  ///< the series' name, or "threads" for own pitches
+  std::string thread;  ///< the thread's name, or the pitch as given
+  pitch value;
+  std::optional<train> pick;  ///< empty when no train can be made
+  double pitch_cut = 0.0;     ///< what `pick` cuts, in the unit of `value`
+  bool within = false;
+};
+
+/// `chart`'s report.
+struct chart_report {
+  report_setting setting;
+  double accuracy = 0.0;  ///< percent
+  std::vector<chart_row> rows;
+};
+
+/// Any report.
+using report = std::variant<find_report, chart_report>;
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_REPORT_REPORT_H_

@@ -1,0 +1,30 @@
+// Small text helpers that know nothing of gears: trimming, ASCII case.
+#ifndef TOOTHSET_UTIL_TEXT_H_
+#define TOOTHSET_UTIL_TEXT_H_
+
+#include <string>
+#include <string_view>
+
+namespace util {
+
+/// `text` without the white space (util::is_space) at either end.
+std::string_view trim(std::string_view text);
+
+/// The ASCII letter `c` in lower case; any other byte as it is.
+constexpr char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+/// `text` with its ASCII letters in lower case.
+std::string lower(std::string_view text);
+
+/// Whether `a` and `b` are equal but for the case of ASCII letters.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
+/// Whether `text` begins with `head`, ASCII case ignored.
+bool starts_with_ignoring_case(std::string_view text, std::string_view head);
+
+/// Whether `text` ends with `tail`, ASCII case ignored.
+bool ends_with_ignoring_case(std::string_view text, std::string_view tail);
+
+}  // namespace util
+
+#endif  // TOOTHSET_UTIL_TEXT_H_
