@@ -93,13 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   t.ratio = 40.0 / 127.0;
   t.error_percent = 1.0;
   env.search.find = [&t](const std::vector<int>& teeth, const frontend::target_ratio& target,
-                         const frontend::split_query& q, const frontend::progress_fn&) {
+                         const frontend::split_query& q, const frontend::progress_fn&,
+                         const frontend::split_rules&) {
     if (teeth.empty() || !(target.value > 0) || q.best < 1 || q.max_pairs < 1 || q.max_pairs > 10)
       __builtin_trap();
     return frontend::split_result{{t}, false};
   };
   env.search.pick = [&t](const std::vector<int>& teeth, const frontend::target_ratio& target,
-                         int pairs, double accuracy, const frontend::progress_fn&) {
+                         int pairs, double accuracy, const frontend::progress_fn&,
+                         const frontend::split_rules&) {
     if (teeth.empty() || !(target.value > 0) || pairs < 1 || pairs > 10 || !(accuracy >= 0))
       __builtin_trap();
     frontend::chart_pick p;

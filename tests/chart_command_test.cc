@@ -21,7 +21,7 @@ using testing_support::find_text;
 search_functions fake_pick(std::vector<double>* targets, std::vector<double>* accuracies) {
   search_functions s;
   s.pick = [=](const std::vector<int>&, const target_ratio& t, int, double accuracy,
-               const progress_fn& progress) {
+               const progress_fn& progress, const split_rules&) {
     targets->push_back(t.value);
     accuracies->push_back(accuracy);
     if (progress) progress(0.5);

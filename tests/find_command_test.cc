@@ -32,7 +32,7 @@ struct fake_find {
   search_functions functions() {
     search_functions s;
     s.find = [this](const std::vector<int>&, const target_ratio& t, const split_query& q,
-                    const progress_fn&) {
+                    const progress_fn&, const split_rules&) {
       asked = t;
       query = q;
       return split_result{trains, false};
@@ -180,7 +180,7 @@ TEST(FindCommand, InexactTargetAndAStoppedSearch) {
 
   search_functions stopping;
   stopping.find = [](const std::vector<int>&, const target_ratio&, const split_query&,
-                     const progress_fn&) {
+                     const progress_fn&, const split_rules&) {
     return split_result{{}, true};
   };
   r = find_text(find_options({"find", "-r", "2"}), lathe_job(), stopping, nullptr);

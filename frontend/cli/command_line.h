@@ -1,7 +1,6 @@
 // The command line of the front end: `toothset find ...` and
-// `toothset chart ...`, with conventional long and short options
-// (`--opt=value`, `--opt value`, `-x value`, `-xvalue`, unique prefixes of
-// long options, `--` ending the options), and the help texts.
+// `toothset chart ...`, their options read by the option tables and
+// checked, into the options a command runs with.
 #ifndef TOOTHSET_FRONTEND_CLI_COMMAND_LINE_H_
 #define TOOTHSET_FRONTEND_CLI_COMMAND_LINE_H_
 
@@ -11,12 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "frontend/cli/help.h"
 #include "frontend/report/options.h"
 
 namespace frontend {
-
-/// The program's version, as `--version` shows it.
-inline constexpr const char* kVersionText = "toothset 1.0\n";
 
 /// The command line read: `error` is empty when `value` holds it.
 struct parse_outcome {
@@ -30,10 +27,6 @@ struct parse_outcome {
 
 /// Reads the arguments after the program's name (at least one).
 parse_outcome parse_command_line(std::span<const std::string> args);
-
-/// The help text of `what` (find or chart), or of the program when empty;
-/// ends with a line end.
-std::string help_text(std::optional<command> what);
 
 }  // namespace frontend
 

@@ -51,7 +51,7 @@ search_functions program_search() {
   search_functions s;
   s.find = find_trains;
   s.pick = [prepared](const std::vector<int>& teeth, const target_ratio& target, int max_pairs,
-                      double accuracy, const progress_fn& progress) {
+                      double accuracy, const progress_fn& progress, const split_rules& rules) {
     if (!*prepared) {
       // The preparation counts as the start of the first row.
       *prepared = prepare_split(teeth, max_pairs,
@@ -62,7 +62,7 @@ search_functions program_search() {
         return stopped;
       }
     }
-    return pick_for_chart_prepared(**prepared, target, max_pairs, accuracy, progress);
+    return pick_for_chart_prepared(**prepared, target, max_pairs, accuracy, progress, rules);
   };
   return s;
 }

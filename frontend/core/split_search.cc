@@ -284,8 +284,9 @@ std::optional<split_tables> build_tables(split_tables t, ticker& tk) {
 // The search of one size after the other into one ranked list.
 class searcher {
  public:
-  searcher(const split_tables& t, const rank_target& target, std::size_t best, ticker& tk)
-      : t_(t), target_(target), best_(best), tk_(tk), used_(t.values.size(), 0) {}
+  searcher(const split_tables& t, const rank_target& target, std::size_t best, ticker& tk,
+           const split_rules& rules)
+      : t_(t), target_(target), best_(best), tk_(tk), rules_(rules), used_(t.values.size(), 0) {}
 
   // Adds the trains of `k` pairs.
   void search(int k) {
@@ -303,6 +304,13 @@ class searcher {
         weight_ = bnb_weight(t_, k);
         drivers(0, k, 1.0, 0);
         break;
+    }
+    if (k == 1 && rules_.equal_pair) {
+      for (size_t i = 0; i < t_.values.size(); ++i) {
+        if (t_.counts[i] < 2) continue;
+        d_[0] = v_[0] = static_cast<int>(i);
+        offer();
+      }
     }
   }
 
@@ -603,6 +611,17 @@ class searcher {
     }
     scored_train s = score_train(target_, dt.data(), vt.data(), k_);
     if (kept_.size() >= best_ && !ranks_before(target_, s, kept_.front())) return;
+    if (rules_.filter) {
+      train_gears g;
+      g.pairs = k_;
+      g.drivers = dt;
+      g.driven = vt;
+      if (!rules_.filter(g)) return;
+      if (g.pairs != k_ || g.drivers != dt || g.driven != vt) {
+        s = score_train(target_, g.drivers.data(), g.driven.data(), g.pairs);
+        if (kept_.size() >= best_ && !ranks_before(target_, s, kept_.front())) return;
+      }
+    }
     settle_error(target_, s);
     if (kept_.size() >= best_) {
       std::pop_heap(kept_.begin(), kept_.end(), rank_order{target_});
@@ -616,6 +635,7 @@ class searcher {
   const rank_target& target_;
   std::size_t best_;
   ticker& tk_;
+  const split_rules& rules_;
   std::vector<char> used_;  // per value: among the drivers
   std::array<int, common::kMaxPairs> d_{}, v_{};
   int k_ = 0;
@@ -644,7 +664,8 @@ std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max
 }
 
 split_result find_trains_prepared(const split_tables& tables, const target_ratio& target,
-                                  const split_query& query, const progress_fn& progress) {
+                                  const split_query& query, const progress_fn& progress,
+                                  const split_rules& rules) {
   check_pairs(query.max_pairs);
   if (query.max_pairs > tables.max_pairs)
     throw std::invalid_argument("split search: more pairs than prepared");
@@ -656,7 +677,7 @@ split_result find_trains_prepared(const split_tables& tables, const target_ratio
     result.stopped = true;
     return result;
   }
-  searcher s(tables, rt, std::min(query.best, kMaxBestTrains), tk);
+  searcher s(tables, rt, std::min(query.best, kMaxBestTrains), tk, rules);
   for (int k = 1; k <= query.max_pairs && !tk.stopped(); ++k) s.search(k);
   if (tk.stopped()) {
     result.stopped = true;
@@ -667,7 +688,8 @@ split_result find_trains_prepared(const split_tables& tables, const target_ratio
 }
 
 split_result find_trains(const std::vector<int>& teeth, const target_ratio& target,
-                         const split_query& query, const progress_fn& progress) {
+                         const split_query& query, const progress_fn& progress,
+                         const split_rules& rules) {
   check_teeth(teeth);
   check_pairs(query.max_pairs);
   make_rank_target(target);
@@ -680,12 +702,12 @@ split_result find_trains(const std::vector<int>& teeth, const target_ratio& targ
   const progress_fn rest = [&progress, w](double s) {
     return !progress || progress(w + (1 - w) * s);
   };
-  return find_trains_prepared(*ready, target, query, rest);
+  return find_trains_prepared(*ready, target, query, rest, rules);
 }
 
 chart_pick pick_for_chart_prepared(const split_tables& tables, const target_ratio& target,
                                    int max_pairs, double accuracy_percent,
-                                   const progress_fn& progress) {
+                                   const progress_fn& progress, const split_rules& rules) {
   check_pairs(max_pairs);
   if (max_pairs > tables.max_pairs)
     throw std::invalid_argument("split search: more pairs than prepared");
@@ -696,7 +718,7 @@ chart_pick pick_for_chart_prepared(const split_tables& tables, const target_rati
     result.stopped = true;
     return result;
   }
-  searcher s(tables, rt, 1, tk);
+  searcher s(tables, rt, 1, tk, rules);
   for (int k = 1; k <= max_pairs; ++k) {
     s.search(k);
     if (tk.stopped()) {

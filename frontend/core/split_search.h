@@ -25,12 +25,14 @@
 #ifndef TOOTHSET_FRONTEND_CORE_SPLIT_SEARCH_H_
 #define TOOTHSET_FRONTEND_CORE_SPLIT_SEARCH_H_
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "common/limits.h"
 #include "frontend/core/target.h"
 #include "frontend/core/train.h"
 
@@ -46,6 +48,28 @@ using progress_fn = std::function<bool(double share_done)>;
 inline constexpr std::size_t kMaxBestTrains = 100000;
 
 /// What `find_trains` is asked for.
+/// A train's gears as a filter sees them: the first `pairs` of each array,
+/// ascending.
+struct train_gears {
+  int pairs = 0;
+  std::array<int, common::kMaxPairs> drivers{};
+  std::array<int, common::kMaxPairs> driven{};
+};
+
+/// Looks at a train the search would keep: false leaves it out; true keeps
+/// it, as it is or as the filter changed it (to a train of the same ratio
+/// with more pairs, say, which is then ranked as such).
+using train_filter = std::function<bool(train_gears& gears)>;
+
+/// What the search counts as a train, beyond the trains of distinct tooth
+/// counts on each side.
+struct split_rules {
+  /// Also the 1-pair trains d:d of two gears of one tooth count (1:1).
+  bool equal_pair = false;
+  /// Asked of each train before it is kept; empty keeps every train.
+  train_filter filter;
+};
+
 struct split_query {
   int max_pairs = 2;  ///< trains of 1 to this many pairs, 1 to 10
   /// How many trains to return, at least 1; more than kMaxBestTrains are
@@ -121,11 +145,13 @@ struct split_result {
   bool stopped = false;
 };
 split_result find_trains(const std::vector<int>& teeth, const target_ratio& target,
-                         const split_query& query, const progress_fn& progress);
+                         const split_query& query, const progress_fn& progress,
+                         const split_rules& rules = {});
 /// The same on a prepared list; `query.max_pairs` at most `tables.max_pairs`.
 /// (A name of its own, so that `find_trains` stays one function.)
 split_result find_trains_prepared(const split_tables& tables, const target_ratio& target,
-                                  const split_query& query, const progress_fn& progress);
+                                  const split_query& query, const progress_fn& progress,
+                                  const split_rules& rules = {});
 
 /// For one chart row: among the trains of the fewest pairs whose |error| is
 /// within `accuracy_percent`, the one with the least |error|; when no train
@@ -145,7 +171,7 @@ chart_pick pick_for_chart(const std::vector<int>& teeth, const target_ratio& tar
 /// `tables.max_pairs`.
 chart_pick pick_for_chart_prepared(const split_tables& tables, const target_ratio& target,
                                    int max_pairs, double accuracy_percent,
-                                   const progress_fn& progress);
+                                   const progress_fn& progress, const split_rules& rules = {});
 
 }  // namespace frontend
 

@@ -25,7 +25,7 @@ command_outcome<find_report> run_find(const options& o, const job& j,
   split_query query;
   query.max_pairs = o.pairs;
   query.best = o.best;
-  split_result found = search.find(j.teeth, r.target, query, progress);
+  split_result found = search.find(j.teeth, r.target, query, progress, {});
   if (found.stopped) {
     out.result = status::stop();
     return out;

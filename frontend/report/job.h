@@ -22,10 +22,10 @@ namespace frontend {
 /// the program).
 struct search_functions {
   std::function<split_result(const std::vector<int>&, const target_ratio&, const split_query&,
-                             const progress_fn&)>
+                             const progress_fn&, const split_rules&)>
       find;
   std::function<chart_pick(const std::vector<int>&, const target_ratio&, int, double,
-                           const progress_fn&)>
+                           const progress_fn&, const split_rules&)>
       pick;
 };
 

@@ -1,0 +1,65 @@
+#include "frontend/cli/option_table.h"
+
+#include "frontend/core/split_search.h"
+#include "frontend/core/thread_series.h"
+
+namespace frontend {
+namespace {
+
+std::string series_names() {
+  std::string names;
+  for (const thread_series& s : all_series()) {
+    if (!names.empty()) names += ", ";
+    names += s.name;
+  }
+  return names;
+}
+
+// The options that find and chart share, after their own.
+void add_common(std::vector<option_spec>& t) {
+  t.push_back({"gears", 'g', "FILE", "the gear list (default TOOTHSET.DAT)", option_id::gears});
+  t.push_back({"leadscrew", 'l', "PITCH",
+               "the leadscrew: 8tpi, 3mm (default: a \"leadscrew:\"\n"
+               "line before STARTOFDATA in the gear list)",
+               option_id::leadscrew});
+  t.push_back({"fixed", 0, "RATIO",
+               "fixed gearing between spindle and change gears,\n"
+               "0.5 or 20/40 (default 1, or a \"fixed:\" line)",
+               option_id::fixed});
+  t.push_back(
+      {"pairs", 'p', "K", "trains of at most K pairs, 1 to 10 (default 2)", option_id::pairs});
+  t.push_back({"csv", 0, "", "CSV instead of the table", option_id::csv});
+  t.push_back({"help", 'h', "", "this help", option_id::help});
+}
+
+}  // namespace
+
+std::vector<option_spec> option_table(command what) {
+  std::vector<option_spec> t;
+  if (what == command::find) {
+    t.push_back({"thread", 't', "PITCH", "the thread to cut: 1.5mm, 20tpi, module1.5, dp16",
+                 option_id::thread});
+    t.push_back({"ratio", 'r', "R", "the ratio itself: 0.472441 or 127/60", option_id::ratio});
+    t.push_back(
+        {"best", 'n', "N",
+         "show the best N trains (default 10, at most " + std::to_string(kMaxBestTrains) + ")",
+         option_id::best});
+    t.push_back({"accuracy", 'a', "PERCENT", "show only trains within PERCENT of the target",
+                 option_id::accuracy});
+    add_common(t);
+  } else if (what == command::chart) {
+    t.push_back({"series", 's', "LIST", "series, comma-separated, of\n" + series_names(),
+                 option_id::series});
+    t.push_back({"threads", 0, "LIST", "own pitches, comma-separated: 0.5mm,0.75mm,20tpi",
+                 option_id::threads});
+    t.push_back({"accuracy", 'a', "PERCENT", "the fewest pairs within PERCENT (default 0.1)",
+                 option_id::accuracy});
+    add_common(t);
+  } else {
+    t.push_back({"help", 'h', "", "this help", option_id::help});
+    t.push_back({"version", 0, "", "the version", option_id::version});
+  }
+  return t;
+}
+
+}  // namespace frontend
