@@ -90,11 +90,19 @@ point axle_centre(const lathe_profile& p);
 inline point leadscrew_centre() { return {}; }
 
 /// Places `a` (1 to kMaxLayoutPairs pairs, drivers and driven of equal
-/// size, an idler for 1 pair) on `p`.
+/// size, an idler for 1 pair) on `p`. The checks come in this order: meets,
+/// studs, reach of each stud, angle of each stud (none when banjo-angle is
+/// the whole -180 to 180), each gear in position order against each shaft
+/// in the order axle, stud 1, stud 2, leadscrew, then the gears of a plane.
+/// A train with more studs than the banjo carries is placed as if it had
+/// them, with `placed` and `fits` false. Of two places with equal room the
+/// one with the larger banjo angle is taken for 1 and 2 pairs.
 train_layout place_train(const lathe_profile& p, const train_arrangement& a);
 
 /// The room of `a`'s best placement, as place_train's `room_mm`, without
-/// building texts; nothing when no position exists. For the search's filter.
+/// building texts or allocating; nothing when no position exists (nor for
+/// too few studs). For the search's filter. For 3 pairs the room is found to
+/// within about 0.01 mm of the best over stud 2's every angle.
 std::optional<double> fit_room(const lathe_profile& p, const train_arrangement& a);
 
 /// The arrangement of a train (`drivers` and `driven` in any order, without
@@ -102,7 +110,11 @@ std::optional<double> fit_room(const lathe_profile& p, const train_arrangement& 
 /// with the most room, over every order of drivers and of driven ((k!)^2,
 /// the axle gear kept first). A 1-pair train takes the idler with the fewest
 /// teeth among `spare` (ascending tooth counts not in the train) that fits.
-/// Nothing when no arrangement fits.
+/// With an axle gear, `drivers` holds one gear fewer than `driven`. Of
+/// orders with equal room the first is kept, the orders taken as
+/// std::next_permutation gives them from ascending drivers, and for each
+/// the driven from ascending. Nothing when no arrangement fits, the sizes
+/// do not match, or 3 pairs meet a banjo of one stud.
 std::optional<train_arrangement> best_arrangement(const lathe_profile& p,
                                                   std::span<const int> drivers,
                                                   std::span<const int> driven,

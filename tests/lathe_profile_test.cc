@@ -1,0 +1,211 @@
+// Reading the lathe's profile: each key's good and bad values, the keys a
+// profile cannot do without, a --profile file over the gear list's lines,
+// and the text read back.
+#include "frontend/core/lathe_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace frontend {
+namespace {
+
+profile_draft read_all(const std::vector<std::pair<std::string, std::string>>& lines) {
+  profile_draft d;
+  for (const auto& [key, value] : lines) {
+    const std::string error = read_profile_value(key, value, d);
+    EXPECT_EQ(error, "") << key << ": " << value;
+  }
+  return d;
+}
+
+profile_draft mini_lathe_draft() {
+  return read_all({{"module", "1"},
+                   {"centres", "82 mm"},
+                   {"studs", "1"},
+                   {"stud-reach", "44 to 110 mm"},
+                   {"shaft", "12 mm"},
+                   {"axle-shaft", "16 mm"},
+                   {"clearance", "1 mm"}});
+}
+
+struct value_case {
+  const char* name;
+  const char* key;
+  const char* value;
+  const char* error;  // "" when read
+};
+void PrintTo(const value_case& c, std::ostream* os) { *os << c.name; }
+
+class LatheProfileValue : public ::testing::TestWithParam<value_case> {};
+
+TEST_P(LatheProfileValue, ReadsOrNamesTheFault) {
+  const value_case& c = GetParam();
+  profile_draft d;
+  EXPECT_EQ(read_profile_value(c.key, c.value, d), c.error);
+  EXPECT_EQ(d.any(), std::string(c.error).empty());
+}
+
+const char* const kNotALength = "centres: not a length such as 82 mm or 3.25 in";
+const char* const kNotAReach = "stud-reach: not a range of lengths such as 40 to 115 mm";
+const char* const kNotAnAngle =
+    "banjo-angle: not a range of degrees within -180 to 180 such as -20 to 100";
+
+INSTANTIATE_TEST_SUITE_P(
+    LatheProfile, LatheProfileValue,
+    ::testing::Values(
+        value_case{"module", "module", "1.5", ""}, value_case{"module_in_mm", "module", "1 mm", ""},
+        value_case{"dp", "dp", "24", ""}, value_case{"centres_mm", "centres", "82 mm", ""},
+        value_case{"centres_inches_unspaced", "centres", "3.25in", ""},
+        value_case{"reach", "stud-reach", "40 to 115 mm", ""},
+        value_case{"reach_inches", "stud-reach", "1.5 to 4.5 in", ""},
+        value_case{"angle", "banjo-angle", "-20 to 100", ""},
+        value_case{"studs_2", "studs", "2", ""}, value_case{"shaft_zero", "shaft", "0 mm", ""},
+        value_case{"axle_gear", "axle-gear", "56", ""},
+        value_case{"module_zero", "module", "0", "module: not a module such as 1 or 1.5"},
+        value_case{"dp_negative", "dp", "-24", "dp: not a diametral pitch such as 24"},
+        value_case{"module_exponent", "module", "1e0", "module: not a module such as 1 or 1.5"},
+        value_case{"centres_no_unit", "centres", "82", kNotALength},
+        value_case{"centres_zero", "centres", "0 mm", kNotALength},
+        value_case{"centres_nan", "centres", "nan mm", kNotALength},
+        value_case{"centres_inf", "centres", "inf mm", kNotALength},
+        value_case{"centres_feet", "centres", "7 ft", kNotALength},
+        value_case{"reach_upside_down", "stud-reach", "115 to 40 mm",
+                   "stud-reach: upside down: the least reach comes first"},
+        value_case{"reach_one_end", "stud-reach", "40 mm", kNotAReach},
+        value_case{"reach_negative", "stud-reach", "-5 to 40 mm", kNotAReach},
+        value_case{"reach_no_unit", "stud-reach", "40 to 115", kNotAReach},
+        value_case{"angle_beyond_half_turn", "banjo-angle", "-20 to 200", kNotAnAngle},
+        value_case{"angle_upside_down", "banjo-angle", "100 to -20",
+                   "banjo-angle: upside down: the least angle comes first"},
+        value_case{"studs_3", "studs", "3", "studs: the banjo carries 1 or 2 studs"},
+        value_case{"studs_fraction", "studs", "1.5", "studs: the banjo carries 1 or 2 studs"},
+        value_case{"shaft_negative", "shaft", "-1 mm",
+                   "shaft: not a length such as 16 mm or 0.625 in"},
+        value_case{"axle_gear_zero", "axle-gear", "0",
+                   "axle-gear: not a number of teeth such as 56"},
+        value_case{"unknown_key", "banjo", "1", "banjo: not a profile key"}),
+    [](const ::testing::TestParamInfo<value_case>& c) { return std::string(c.param.name); });
+
+TEST(LatheProfile, UnitsAndDiametralPitchComeOutInMm) {
+  profile_draft d = read_all({{"dp", "24"},
+                              {"centres", "3.25 in"},
+                              {"stud-reach", "1.5 to 4.5 in"},
+                              {"banjo-angle", "-20 to 100"}});
+  EXPECT_DOUBLE_EQ(*d.module_mm, 25.4 / 24);
+  EXPECT_DOUBLE_EQ(*d.dp, 24);
+  EXPECT_DOUBLE_EQ(*d.centres_mm, 82.55);
+  EXPECT_DOUBLE_EQ(*d.reach_min_mm, 38.1);
+  EXPECT_DOUBLE_EQ(*d.reach_max_mm, 114.3);
+  EXPECT_DOUBLE_EQ(*d.angle_min_deg, -20);
+  EXPECT_DOUBLE_EQ(*d.angle_max_deg, 100);
+}
+
+TEST(LatheProfile, AKeyTwiceIsRefusedAndKeepsTheFirst) {
+  profile_draft d = read_all({{"centres", "82 mm"}, {"module", "1"}});
+  EXPECT_EQ(read_profile_value("centres", "90 mm", d), "centres: given twice");
+  EXPECT_EQ(read_profile_value("dp", "24", d), "dp: the gears' size given twice (module or dp)");
+  EXPECT_DOUBLE_EQ(*d.centres_mm, 82);
+  EXPECT_DOUBLE_EQ(*d.module_mm, 1);
+}
+
+TEST(LatheProfile, SettlesWithDefaultsAndPerShaftValues) {
+  const profile_outcome o = settle_profile(mini_lathe_draft());
+  ASSERT_EQ(o.error, "");
+  ASSERT_TRUE(o.profile);
+  const lathe_profile& p = *o.profile;
+  EXPECT_EQ(p.studs, 1);
+  EXPECT_EQ(p.angle_min_deg, -180);
+  EXPECT_EQ(p.angle_max_deg, 180);
+  EXPECT_EQ(p.axle_shaft_mm, 16);
+  EXPECT_EQ(p.leadscrew_shaft_mm, 12);
+  EXPECT_EQ(p.stud_shaft_mm, 12);
+  EXPECT_EQ(p.clearance_mm, 1);
+  EXPECT_EQ(p.axle_gear, 0);
+
+  profile_draft bare = mini_lathe_draft();
+  bare.clearance_mm.reset();
+  EXPECT_EQ(settle_profile(bare).profile->clearance_mm, 1.0);
+}
+
+TEST(LatheProfile, SettlingNamesTheKeyMissingOrWrong) {
+  struct settle_case {
+    const char* name;
+    void (*change)(profile_draft&);
+    const char* error_start;
+  };
+  const settle_case cases[] = {
+      {"no module", [](profile_draft& d) { d.module_mm.reset(); }, "module: missing"},
+      {"no centres", [](profile_draft& d) { d.centres_mm.reset(); }, "centres: missing"},
+      {"no reach", [](profile_draft& d) { d.reach_max_mm.reset(); }, "stud-reach: missing"},
+      {"reach upside down", [](profile_draft& d) { d.reach_min_mm = 120.0; },
+       "stud-reach: upside down"},
+      {"three studs", [](profile_draft& d) { d.studs = 3; }, "studs: the banjo carries 1 or 2"},
+      {"no shaft for the studs", [](profile_draft& d) { d.shaft_mm.reset(); }, "shaft: missing"},
+      {"negative clearance", [](profile_draft& d) { d.clearance_mm = -0.5; }, "clearance: below 0"},
+      {"module zero", [](profile_draft& d) { d.module_mm = 0.0; }, "module: not above 0"},
+  };
+  for (const settle_case& c : cases) {
+    profile_draft d = mini_lathe_draft();
+    c.change(d);
+    const profile_outcome o = settle_profile(d);
+    EXPECT_FALSE(o.profile) << c.name;
+    EXPECT_EQ(o.error.rfind(c.error_start, 0), 0u) << c.name << ": " << o.error;
+    EXPECT_EQ(o.error.find('\n'), std::string::npos) << c.name;
+  }
+  // Every shaft given on its own needs no "shaft:".
+  profile_draft d = mini_lathe_draft();
+  d.shaft_mm.reset();
+  d.leadscrew_shaft_mm = 12.0;
+  d.stud_shaft_mm = 10.0;
+  ASSERT_TRUE(settle_profile(d).profile);
+  EXPECT_EQ(settle_profile(d).profile->stud_shaft_mm, 10.0);
+}
+
+TEST(LatheProfile, MergeTakesTheOverValuesAndRangesWhole) {
+  const profile_draft under = mini_lathe_draft();
+  const profile_draft over = read_all({{"dp", "24"}, {"stud-reach", "50 to 100 mm"}});
+  const profile_draft m = merge(over, under);
+  EXPECT_DOUBLE_EQ(*m.module_mm, 25.4 / 24);
+  EXPECT_DOUBLE_EQ(*m.dp, 24);
+  EXPECT_EQ(*m.reach_min_mm, 50);
+  EXPECT_EQ(*m.reach_max_mm, 100);
+  EXPECT_EQ(*m.centres_mm, 82);
+  EXPECT_EQ(*m.axle_shaft_mm, 16);
+  // A module under a dp does not keep the dp.
+  const profile_draft back = merge(under, over);
+  EXPECT_EQ(*back.module_mm, 1);
+  EXPECT_FALSE(back.dp);
+}
+
+TEST(LatheProfile, TextReadsBackToTheSameProfile) {
+  profile_draft d = mini_lathe_draft();
+  d.angle_min_deg = -20.0;
+  d.angle_max_deg = 100.0;
+  d.axle_gear = 56;
+  const lathe_profile p = *settle_profile(d).profile;
+  const std::string text = profile_text(p);
+  EXPECT_EQ(text,
+            "module: 1\ncentres: 82 mm\nstuds: 1\nstud-reach: 44 to 110 mm\n"
+            "banjo-angle: -20 to 100\naxle-shaft: 16 mm\nleadscrew-shaft: 12 mm\n"
+            "stud-shaft: 12 mm\nclearance: 1 mm\naxle-gear: 56\n");
+  profile_draft again;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    const std::size_t colon = line.find(':');
+    ASSERT_EQ(read_profile_value(line.substr(0, colon), line.substr(colon + 1), again), "") << line;
+    at = end + 1;
+  }
+  const lathe_profile q = *settle_profile(again).profile;
+  EXPECT_EQ(profile_text(q), text);
+  EXPECT_EQ(q.axle_gear, 56);
+  EXPECT_EQ(q.angle_min_deg, -20);
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,0 +1,441 @@
+// A train's layout on the lathe: the frame, the named faults on two real
+// lathes, the choice of order and idler, and the fitter against a plain
+// one (every check from the mounting rules, a fine sweep for 3 pairs) on
+// random lathes and trains.
+#include "frontend/core/train_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace frontend {
+namespace {
+
+// A 7x12 mini lathe as commonly measured.
+lathe_profile mini_lathe() {
+  lathe_profile p;
+  p.module_mm = 1;
+  p.centres_mm = 82;
+  p.studs = 1;
+  p.reach_min_mm = 44;
+  p.reach_max_mm = 110;
+  p.axle_shaft_mm = 16;
+  p.leadscrew_shaft_mm = 12;
+  p.stud_shaft_mm = 12;
+  p.clearance_mm = 1;
+  return p;
+}
+
+// A bench lathe of the 8x14 kind with a 56 fixed on the spindle's output
+// and a banjo with two studs; plausible figures, not one maker's: measure
+// your own.
+lathe_profile bench_lathe() {
+  lathe_profile p;
+  p.module_mm = 1.5;
+  p.centres_mm = 120;
+  p.studs = 2;
+  p.reach_min_mm = 60;
+  p.reach_max_mm = 160;
+  p.angle_min_deg = -30;
+  p.angle_max_deg = 120;
+  p.axle_shaft_mm = 20;
+  p.leadscrew_shaft_mm = 20;
+  p.stud_shaft_mm = 20;
+  p.clearance_mm = 1;
+  p.axle_gear = 56;
+  return p;
+}
+
+const std::vector<int> kMiniGears = {20, 20, 30, 35, 40, 40, 45, 50, 55, 57, 60, 65, 80, 80};
+
+train_arrangement train(std::vector<int> drivers, std::vector<int> driven, int idler = 0) {
+  return {std::move(drivers), std::move(driven), idler};
+}
+
+std::vector<std::string> faults_of(const train_layout& l) {
+  std::vector<std::string> f;
+  for (const layout_check& c : l.checks)
+    if (!c.ok) f.push_back(c.fault);
+  return f;
+}
+
+// --- The plain fitter: the mounting rules written out, every stud place
+// tried. ---
+
+struct plain_gear {
+  int teeth, shaft, plane;  // shafts: 0 axle, 1 stud 1, 2 stud 2, 3 leadscrew
+};
+
+struct plain_train {
+  std::vector<plain_gear> gears;
+  std::vector<std::array<int, 2>> meshes;
+  std::vector<double> links;  // axle to stud 1, ..., last stud to the leadscrew
+};
+
+plain_train plain_of(const train_arrangement& a) {
+  plain_train t;
+  const int k = static_cast<int>(a.drivers.size());
+  if (k == 1) {
+    t.gears = {{a.drivers[0], 0, 1}, {a.idler, 1, 1}, {a.driven[0], 3, 1}};
+    t.meshes = {{0, 1}, {1, 2}};
+  } else {
+    for (int i = 0; i < k; ++i) {
+      t.gears.push_back({a.drivers[static_cast<std::size_t>(i)], i, i + 1});
+      t.gears.push_back({a.driven[static_cast<std::size_t>(i)], i + 1 == k ? 3 : i + 1, i + 1});
+      t.meshes.push_back({2 * i, 2 * i + 1});
+    }
+  }
+  return t;
+}
+
+double length(double x, double y) { return std::sqrt(x * x + y * y); }
+
+double plain_room_at(const lathe_profile& p, const plain_train& t, const point& s1,
+                     const point& s2) {
+  const double m = p.module_mm;
+  const point centre[4] = {{0, p.centres_mm}, s1, s2, {0, 0}};
+  const double shaft_d[4] = {p.axle_shaft_mm, p.stud_shaft_mm, p.stud_shaft_mm,
+                             p.leadscrew_shaft_mm};
+  const int studs = static_cast<int>(t.links.size()) - 1;
+  auto tip = [m](int z) { return m * (z + 2) / 2; };
+  auto meshing = [&](int i, int j) {
+    for (auto [x, y] : t.meshes)
+      if ((x == i && y == j) || (x == j && y == i)) return true;
+    return false;
+  };
+  double room = 1e300;
+  for (int s = 1; s <= studs; ++s) {
+    const double r = length(centre[s].x, centre[s].y);
+    room = std::min({room, r - p.reach_min_mm, p.reach_max_mm - r});
+    if (p.angle_min_deg > -180 || p.angle_max_deg < 180) {
+      const double a = std::atan2(-centre[s].x, centre[s].y) * 180 / std::numbers::pi;
+      room = std::min(
+          room, r * std::min(a - p.angle_min_deg, p.angle_max_deg - a) * std::numbers::pi / 180);
+    }
+  }
+  const int n = static_cast<int>(t.gears.size());
+  for (int i = 0; i < n; ++i) {
+    const plain_gear& g = t.gears[static_cast<std::size_t>(i)];
+    for (int s : {0, 1, 2, 3}) {
+      if (s == g.shaft || (s == 2 && studs < 2)) continue;
+      bool mate_on_it = false;
+      for (int j = 0; j < n; ++j)
+        if (meshing(i, j) && t.gears[static_cast<std::size_t>(j)].shaft == s) mate_on_it = true;
+      if (mate_on_it) continue;
+      const double gap = length(centre[g.shaft].x - centre[s].x, centre[g.shaft].y - centre[s].y);
+      room = std::min(room, gap - (tip(g.teeth) + shaft_d[s] / 2 + p.clearance_mm));
+    }
+    for (int j = i + 1; j < n; ++j) {
+      const plain_gear& h = t.gears[static_cast<std::size_t>(j)];
+      if (g.plane != h.plane || meshing(i, j)) continue;
+      const double gap =
+          length(centre[g.shaft].x - centre[h.shaft].x, centre[g.shaft].y - centre[h.shaft].y);
+      room = std::min(room, gap - (tip(g.teeth) + tip(h.teeth) + p.clearance_mm));
+    }
+  }
+  return room;
+}
+
+// Where circle(a, ra) meets circle(b, rb): `n` points of two.
+struct meeting {
+  int n = 0;
+  std::array<point, 2> at;
+};
+meeting meet(point a, double ra, point b, double rb) {
+  const double d = length(b.x - a.x, b.y - a.y);
+  if (d == 0 || d > ra + rb || d < std::fabs(ra - rb)) return {};
+  const double along = (ra * ra - rb * rb + d * d) / (2 * d);
+  const double h = std::sqrt(std::max(0.0, ra * ra - along * along));
+  const double ux = (b.x - a.x) / d, uy = (b.y - a.y) / d;
+  const point base{a.x + along * ux, a.y + along * uy};
+  return {2, {{{base.x - h * uy, base.y + h * ux}, {base.x + h * uy, base.y - h * ux}}}};
+}
+
+std::optional<double> plain_fit_room(const lathe_profile& p, const train_arrangement& a) {
+  plain_train t = plain_of(a);
+  const double m = p.module_mm;
+  const int k = static_cast<int>(a.drivers.size());
+  if (k == 1) {
+    t.links = {m * (a.drivers[0] + a.idler) / 2, m * (a.driven[0] + a.idler) / 2};
+  } else {
+    for (int i = 0; i < k; ++i)
+      t.links.push_back(
+          m * (a.drivers[static_cast<std::size_t>(i)] + a.driven[static_cast<std::size_t>(i)]) / 2);
+  }
+  const point axle{0, p.centres_mm};
+  std::optional<double> best;
+  auto offer = [&best](double r) { best = best ? std::max(*best, r) : r; };
+  if (t.links.size() == 2) {
+    const meeting m1 = meet(axle, t.links[0], {0, 0}, t.links[1]);
+    for (int i = 0; i < m1.n; ++i)
+      offer(plain_room_at(p, t, m1.at[static_cast<std::size_t>(i)], {}));
+    return best;
+  }
+  constexpr int kSteps = 9000;  // 0.04 degrees
+  for (int i = 0; i < kSteps; ++i) {
+    const double a2 = -std::numbers::pi + 2 * std::numbers::pi * i / kSteps;
+    const point s2{-t.links[2] * std::sin(a2), t.links[2] * std::cos(a2)};
+    const meeting m1 = meet(axle, t.links[0], s2, t.links[1]);
+    for (int j = 0; j < m1.n; ++j)
+      offer(plain_room_at(p, t, m1.at[static_cast<std::size_t>(j)], s2));
+  }
+  return best;
+}
+
+// --- The frame. ---
+
+TEST(TrainLayout, AStudAtPlus90DegreesStandsLeftOfTheLeadscrew) {
+  lathe_profile p = mini_lathe();
+  p.centres_mm = 100;
+  p.axle_shaft_mm = p.leadscrew_shaft_mm = p.stud_shaft_mm = 0;
+  p.reach_min_mm = 10;
+  p.reach_max_mm = 200;
+  // 75 from the leadscrew and 125 from the axle: square to the centres.
+  const train_arrangement a = train({100, 50}, {150, 100});
+  for (auto [lo, hi, x] : {std::array<double, 3>{0, 180, -75}, {-180, 0, 75}}) {
+    p.angle_min_deg = lo;
+    p.angle_max_deg = hi;
+    const train_layout l = place_train(p, a);
+    ASSERT_TRUE(l.placed);
+    ASSERT_EQ(l.studs.size(), 1u);
+    EXPECT_NEAR(l.studs[0].x, x, 1e-9);
+    EXPECT_NEAR(l.studs[0].y, 0, 1e-9);
+  }
+  EXPECT_EQ(axle_centre(p).y, 100);
+  EXPECT_EQ(axle_centre(p).x, 0);
+}
+
+// --- Named faults on two real lathes. ---
+
+struct fault_case {
+  const char* name;
+  train_arrangement a;
+  std::vector<std::string> faults;  // every failed check's text; none: it fits
+  // Whether those are all: a train that cannot fit has its studs where the
+  // room is least bad, which may break other checks too.
+  bool all = true;
+};
+
+void expect_faults(const lathe_profile& p, const fault_case& c) {
+  const train_layout l = place_train(p, c.a);
+  const std::vector<std::string> found = faults_of(l);
+  if (c.all) {
+    EXPECT_EQ(found, c.faults) << c.name;
+  } else {
+    for (const std::string& f : c.faults)
+      EXPECT_NE(std::find(found.begin(), found.end(), f), found.end()) << c.name << ": " << f;
+  }
+  EXPECT_EQ(l.fits, c.faults.empty()) << c.name;
+  EXPECT_EQ(l.fits, l.placed && l.room_mm >= 0) << c.name;
+  const std::optional<double> room = fit_room(p, c.a);
+  if (l.placed) {
+    ASSERT_TRUE(room) << c.name;
+    EXPECT_NEAR(*room, l.room_mm, 1e-9) << c.name;
+  } else {
+    EXPECT_FALSE(room) << c.name;
+  }
+}
+
+TEST(TrainLayout, MiniLatheFaultsByName) {
+  const fault_case cases[] = {
+      {"a 40:40 with a 65 idler fits", train({40}, {40}, 65), {}},
+      {"a compound whose 40-40 acts as an idler fits", train({55, 40}, {40, 65}), {}},
+      {"the idler too small to span the centres",
+       train({30}, {80}, 20),
+       {"30 and 80 cannot both mesh 20 on stud 1: the axle and the leadscrew are too far apart, "
+        "82.0 mm, at most 75.0"}},
+      {"four gears of 140 teeth cannot span 82 mm",
+       train({20, 40}, {30, 50}),
+       {"30 and 40 on stud 1 cannot mesh both 20 on the axle and 50 on the leadscrew: the axle "
+        "and the leadscrew are too far apart, 82.0 mm, at most 70.0"}},
+      {"the stud too near the leadscrew",
+       train({40, 40}, {40, 45}),
+       {"stud 1 out of reach: 42.5 mm from the leadscrew, at least 44.0"}},
+      {"a large gear on the stud against the leadscrew's nut",
+       train({20, 30}, {80, 60}),
+       {"80 on stud 1 fouls the leadscrew: 45.0 mm between centres, needs 48.0"}},
+      {"the stud's second gear against the axle",
+       train({20, 40}, {30, 80}),
+       {"40 on stud 1 fouls the axle: 25.0 mm between centres, needs 30.0"}},
+      {"two 80s in the idler's plane",
+       train({80}, {80}, 20),
+       {"80 on the axle fouls 80 on the leadscrew: 82.0 mm between centres, needs 83.0"}},
+      {"3 pairs on one stud",
+       train({20, 30, 40}, {40, 50, 60}),
+       {"a train of 3 pairs needs 2 studs; the banjo carries 1"}},
+  };
+  for (const fault_case& c : cases) expect_faults(mini_lathe(), c);
+
+  // The 65 idler's stud stands at 38.7 degrees on either side: on a banjo
+  // that swings from 0 to 30 the nearer side is 8.7 degrees out.
+  lathe_profile narrow = mini_lathe();
+  narrow.angle_min_deg = 0;
+  narrow.angle_max_deg = 30;
+  expect_faults(narrow, {"the idler's stud beyond the banjo's swing",
+                         train({40}, {40}, 65),
+                         {"stud 1 outside the banjo's angle: 38.7 degrees, at most 30.0"}});
+}
+
+TEST(TrainLayout, MiniLatheTwoPairsMeetFrom164TeethOn) {
+  // The stud stands (A+B)/2 from the axle and (C+D)/2 from the leadscrew:
+  // on 82 mm centres they meet only when the four make 164 teeth or more.
+  const lathe_profile p = mini_lathe();
+  for (int a : kMiniGears)
+    for (int b : kMiniGears)
+      for (int c : {20, 40, 60, 80})
+        for (int d : {20, 45, 65}) {
+          const train_layout l = place_train(p, train({a, c}, {b, d}));
+          EXPECT_EQ(l.checks[0].ok, a + b + c + d >= 164) << a << ":" << b << "-" << c << ":" << d;
+          EXPECT_EQ(l.placed, l.checks[0].ok);
+        }
+}
+
+TEST(TrainLayout, BenchLatheFaultsByName) {
+  const lathe_profile p = bench_lathe();
+  const fault_case cases[] = {
+      {"the fixed 56 to a 40 through a 72 idler", train({56}, {40}, 72), {}},
+      {"an idler too small for the fixed 56",
+       train({56}, {20}, 20),
+       {"56 and 20 cannot both mesh 20 on stud 1: the axle and the leadscrew are too far apart, "
+        "120.0 mm, at most 87.0"}},
+      {"2 pairs on the first stud", train({56, 30}, {72, 60}), {}},
+      {"3 pairs on both studs", train({56, 40, 30}, {60, 50, 72}), {}},
+      {"stud 2 too near the leadscrew, its 50 on the leadscrew's nut",
+       train({56, 40, 20}, {60, 50, 24}),
+       {"stud 2 out of reach: 33.0 mm from the leadscrew, at least 60.0",
+        "50 on stud 2 fouls the leadscrew: 33.0 mm between centres, needs 50.0"},
+       false},
+      {"3 pairs too short for the centres",
+       train({56, 20, 20}, {20, 20, 20}),
+       {"the studs cannot carry 20-20 and 20-20 between 56 on the axle and 20 on the leadscrew: "
+        "the axle and the leadscrew are too far apart, 120.0 mm, at most 117.0"}},
+  };
+  for (const fault_case& c : cases) expect_faults(p, c);
+}
+
+// --- Orders and idlers. ---
+
+TEST(TrainLayout, BestArrangementHasTheMostRoomOfEveryOrder) {
+  struct order_case {
+    lathe_profile p;
+    std::vector<int> drivers, driven;
+  };
+  const order_case cases[] = {
+      {mini_lathe(), {40, 55}, {65, 40}},      {mini_lathe(), {20, 60}, {80, 45}},
+      {bench_lathe(), {30}, {60, 72}},         {bench_lathe(), {40, 30}, {72, 50, 60}},
+      {bench_lathe(), {44, 24}, {48, 66, 36}},
+  };
+  for (const order_case& c : cases) {
+    const std::optional<train_arrangement> best = best_arrangement(c.p, c.drivers, c.driven, {});
+    // Every order by hand, in the same lexicographic order.
+    std::vector<int> dr = c.drivers, dn = c.driven;
+    std::sort(dr.begin(), dr.end());
+    std::optional<double> most;
+    train_arrangement first_best;
+    do {
+      std::sort(dn.begin(), dn.end());
+      do {
+        std::vector<int> full = dr;
+        if (c.p.axle_gear) full.insert(full.begin(), c.p.axle_gear);
+        const train_arrangement a = train(full, dn);
+        const std::optional<double> r = fit_room(c.p, a);
+        if (r && *r >= 0 && (!most || *r > *most + 1e-9)) most = *r, first_best = a;
+      } while (std::next_permutation(dn.begin(), dn.end()));
+    } while (std::next_permutation(dr.begin(), dr.end()));
+    ASSERT_EQ(best.has_value(), most.has_value()) << c.drivers[0];
+    if (!best) continue;
+    EXPECT_EQ(best->drivers, first_best.drivers);
+    EXPECT_EQ(best->driven, first_best.driven);
+    EXPECT_NEAR(*fit_room(c.p, *best), *most, 1e-9);
+    EXPECT_TRUE(place_train(c.p, *best).fits);
+    if (c.p.axle_gear) {
+      EXPECT_EQ(best->drivers[0], c.p.axle_gear);
+    }
+  }
+}
+
+TEST(TrainLayout, OnePairTakesTheSmallestIdlerThatFits) {
+  const std::vector<int> spare = {20, 30, 35, 45, 50, 55, 57, 60, 65, 80};
+  // 40:40 needs an idler of 42 to span 82 mm and of 48 to keep the stud 44
+  // from the leadscrew: the 50.
+  const std::optional<train_arrangement> a = best_arrangement(mini_lathe(), {{40}}, {{40}}, spare);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->idler, 50);
+  EXPECT_EQ(a->drivers, std::vector<int>{40});
+  EXPECT_EQ(a->driven, std::vector<int>{40});
+  // Two 80s foul each other whatever the idler.
+  EXPECT_FALSE(best_arrangement(mini_lathe(), {{80}}, {{80}}, spare));
+  // Nothing spare that reaches: no arrangement.
+  EXPECT_FALSE(best_arrangement(mini_lathe(), {{40}}, {{40}}, {{20, 30, 35, 45}}));
+}
+
+TEST(TrainLayout, NoArrangementWithoutStudsOrSpan) {
+  EXPECT_FALSE(best_arrangement(mini_lathe(), {{20, 30, 40}}, {{40, 50, 60}}, {}));
+  EXPECT_FALSE(best_arrangement(mini_lathe(), {{20, 30}}, {{35, 40}}, {}));
+  // The bench lathe's drivers come without its fixed 56.
+  EXPECT_FALSE(best_arrangement(bench_lathe(), {{56, 30}}, {{72, 60}}, {}));
+}
+
+// --- Against the plain fitter. ---
+
+TEST(TrainLayout, AgreesWithThePlainFitterOnRandomLathes) {
+  std::mt19937 rng(20240611);
+  auto uniform = [&rng](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  auto teeth = [&rng] { return std::uniform_int_distribution<int>(18, 90)(rng); };
+  int fits = 0, fails = 0, compared = 0;
+  for (int n = 0; n < 300; ++n) {
+    lathe_profile p;
+    p.module_mm = std::array<double, 4>{1.0, 1.25, 1.5, 25.4 / 20}[static_cast<std::size_t>(n % 4)];
+    p.centres_mm = p.module_mm * uniform(60, 110);
+    p.studs = 2;
+    p.reach_min_mm = p.module_mm * uniform(25, 50);
+    p.reach_max_mm = p.reach_min_mm + p.module_mm * uniform(30, 80);
+    if (n % 2) {
+      p.angle_min_deg = uniform(-90, 20);
+      p.angle_max_deg = uniform(40, 160);
+    }
+    p.axle_shaft_mm = uniform(0, 22);
+    p.leadscrew_shaft_mm = uniform(0, 22);
+    p.stud_shaft_mm = uniform(0, 22);
+    p.clearance_mm = uniform(0, 1.5);
+    const int k = 1 + n % 3;
+    train_arrangement a;
+    for (int i = 0; i < k; ++i) {
+      a.drivers.push_back(teeth());
+      a.driven.push_back(teeth());
+    }
+    if (k == 1) a.idler = teeth();
+
+    const std::optional<double> plain = plain_fit_room(p, a);
+    const std::optional<double> room = fit_room(p, a);
+    ASSERT_EQ(room.has_value(), plain.has_value()) << n;
+    const train_layout l = place_train(p, a);
+    EXPECT_EQ(l.placed, plain.has_value()) << n;
+    if (!plain) continue;
+    EXPECT_NEAR(l.room_mm, *room, 1e-9) << n;
+    if (std::fabs(*plain) < 0.1) continue;
+    ++compared;
+    (*plain >= 0 ? fits : fails) += 1;
+    EXPECT_EQ(l.fits, *plain >= 0) << n;
+    // The sweep only finds places there are, 0.04 degrees apart: the fitter
+    // finds as much room, and not more than the sweep's steps could miss.
+    EXPECT_GE(*room, *plain - (k == 3 ? 0.01 : 1e-9)) << n;
+    EXPECT_LE(*room, *plain + (k == 3 ? 0.1 : 1e-9)) << n;
+  }
+  // The random lathes give both verdicts often enough to mean something.
+  EXPECT_GT(fits, 30);
+  EXPECT_GT(fails, 30);
+  EXPECT_GT(compared, 200);
+}
+
+}  // namespace
+}  // namespace frontend
