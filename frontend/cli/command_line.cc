@@ -171,6 +171,17 @@ problem apply(option_id id, std::string_view name, std::string_view value, optio
       }
       return std::nullopt;
     }
+    case option_id::profile:
+      if (value.empty()) return head + "the profile needs a file name";
+      o.profile_file = value;
+      return std::nullopt;
+    case option_id::fit:
+      o.fit = true;
+      return std::nullopt;
+    case option_id::output:
+      if (value.empty()) return head + "the output needs a file name";
+      o.output_file = value;
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -185,8 +196,14 @@ parse_outcome parse_command_line(std::span<const std::string> args) {
     return out;
   }
   const std::string& first = args[0];
-  if (first == "find" || first == "chart") {
-    const command cmd = first == "find" ? command::find : command::chart;
+  const std::optional<command> named = first == "find"    ? std::optional(command::find)
+                                       : first == "chart" ? std::optional(command::chart)
+                                       : first == "fit"   ? std::optional(command::fit)
+                                       : first == "draw"  ? std::optional(command::draw)
+                                                          : std::nullopt;
+  if (named) {
+    const command cmd = *named;
+    const bool takes_train = cmd == command::fit || cmd == command::draw;
     const std::vector<option_spec> table = option_table(cmd);
     o.what = cmd;
     bool help = false;
@@ -214,6 +231,8 @@ parse_outcome parse_command_line(std::span<const std::string> args) {
     }
     if (!p && cmd == command::chart && o.series.empty() && o.threads.empty())
       p = "chart needs --series LIST or --threads LIST";
+    if (!p && takes_train && o.train_text.empty())
+      p = first + " needs a train such as 30:60-68:72";
     if (p) {
       out.error = "toothset: " + *p;
       out.hint = "Try 'toothset " + first + " --help'.";

@@ -15,8 +15,18 @@ std::string series_names() {
   return names;
 }
 
-// The options that find and chart share, after their own.
-void add_common(std::vector<option_spec>& t) {
+// The options of the lathe's profile.
+void add_profile(std::vector<option_spec>& t, bool fit) {
+  t.push_back({"profile", 0, "FILE",
+               "the lathe's profile lines (module:, centres:, ...)\n"
+               "from FILE, over those of the gear list",
+               option_id::profile});
+  if (fit)
+    t.push_back({"fit", 0, "", "only trains that fit on the lathe's banjo", option_id::fit});
+}
+
+// The options that the commands share, after their own.
+void add_common(std::vector<option_spec>& t, bool pairs = true, bool csv = true) {
   t.push_back({"gears", 'g', "FILE", "the gear list (default TOOTHSET.DAT)", option_id::gears});
   t.push_back({"leadscrew", 'l', "PITCH",
                "the leadscrew: 8tpi, 3mm (default: a \"leadscrew:\"\n"
@@ -26,9 +36,10 @@ void add_common(std::vector<option_spec>& t) {
                "fixed gearing between spindle and change gears,\n"
                "0.5 or 20/40 (default 1, or a \"fixed:\" line)",
                option_id::fixed});
-  t.push_back(
-      {"pairs", 'p', "K", "trains of at most K pairs, 1 to 10 (default 2)", option_id::pairs});
-  t.push_back({"csv", 0, "", "CSV instead of the table", option_id::csv});
+  if (pairs)
+    t.push_back(
+        {"pairs", 'p', "K", "trains of at most K pairs, 1 to 10 (default 2)", option_id::pairs});
+  if (csv) t.push_back({"csv", 0, "", "CSV instead of the table", option_id::csv});
   t.push_back({"help", 'h', "", "this help", option_id::help});
 }
 
@@ -46,6 +57,7 @@ std::vector<option_spec> option_table(command what) {
          option_id::best});
     t.push_back({"accuracy", 'a', "PERCENT", "show only trains within PERCENT of the target",
                  option_id::accuracy});
+    add_profile(t, true);
     add_common(t);
   } else if (what == command::chart) {
     t.push_back({"series", 's', "LIST", "series, comma-separated, of\n" + series_names(),
@@ -54,7 +66,20 @@ std::vector<option_spec> option_table(command what) {
                  option_id::threads});
     t.push_back({"accuracy", 'a', "PERCENT", "the fewest pairs within PERCENT (default 0.1)",
                  option_id::accuracy});
+    add_profile(t, true);
     add_common(t);
+  } else if (what == command::fit) {
+    t.push_back({"thread", 't', "PITCH", "the thread the train is for, to show its error",
+                 option_id::thread});
+    add_profile(t, false);
+    add_common(t, false, true);
+  } else if (what == command::draw) {
+    t.push_back({"thread", 't', "PITCH", "the thread the train is for, for the title",
+                 option_id::thread});
+    t.push_back({"output", 'o', "FILE", "write the picture to FILE (default: standard output)",
+                 option_id::output});
+    add_profile(t, false);
+    add_common(t, false, false);
   } else {
     t.push_back({"help", 'h', "", "this help", option_id::help});
     t.push_back({"version", 0, "", "the version", option_id::version});

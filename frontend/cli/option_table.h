@@ -26,6 +26,9 @@ enum class option_id {
   best,
   series,
   threads,
+  profile,
+  fit,
+  output,
 };
 
 /// One option of a command.
@@ -40,7 +43,7 @@ struct option_spec {
   option_id id = option_id::help;
 };
 
-/// The options of `what` (find or chart) in the order the help lists them;
+/// The options of `what` (find, chart, fit or draw) in the order the help lists them;
 /// for any other command, the program's own (--help, --version).
 std::vector<option_spec> option_table(command what);
 

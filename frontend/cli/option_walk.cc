@@ -31,12 +31,16 @@ std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 problem walk_options(std::span<const std::string> args, size_t first,
                      std::span<const option_spec> table, const std::string& where,
-                     const option_visitor& visit) {
+                     const option_visitor& visit,
+                     const std::function<problem(const std::string&)>& operand) {
   bool done = false;
   for (size_t i = first; i < args.size() && !done; ++i) {
     const std::string& a = args[i];
     if (a == "--") {
-      if (i + 1 < args.size()) return "unexpected argument " + quoted(args[i + 1]);
+      for (size_t j = i + 1; j < args.size(); ++j) {
+        if (!operand) return "unexpected argument " + quoted(args[j]);
+        if (problem p = operand(args[j])) return p;
+      }
       return std::nullopt;
     }
     if (a.size() > 2 && a[0] == '-' && a[1] == '-') {
@@ -81,7 +85,8 @@ problem walk_options(std::span<const std::string> args, size_t first,
       }
       continue;
     }
-    return "unexpected argument " + quoted(a);
+    if (!operand) return "unexpected argument " + quoted(a);
+    if (problem p = operand(a)) return p;
   }
   return std::nullopt;
 }

@@ -28,9 +28,12 @@ using option_visitor =
 /// its error (" for find"). Returns the first problem: an unknown or
 /// ambiguous option, a value missing or given to an option that takes
 /// none, an argument that is no option, or what `visit` returned.
+/// An argument that is no option is handed to `operand` when it is given,
+/// and is an error otherwise.
 problem walk_options(std::span<const std::string> args, size_t first,
                      std::span<const option_spec> table, const std::string& where,
-                     const option_visitor& visit);
+                     const option_visitor& visit,
+                     const std::function<problem(const std::string&)>& operand = {});
 
 /// `s` in double quotes.
 std::string quoted(std::string_view s);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/limits.h"
+#include "frontend/core/lathe_profile.h"
 #include "frontend/core/pitch.h"
 #include "frontend/core/quantity.h"
 
@@ -20,6 +21,12 @@ struct gear_file {
   std::vector<int> teeth;          ///< ascending; each entry one gear
   std::optional<pitch> leadscrew;  ///< from a "leadscrew:" header line
   std::optional<quantity> fixed;   ///< from a "fixed:" header line
+  /// The lathe's profile from header lines such as "module: 1"
+  /// (frontend/core/lathe_profile.h).
+  profile_draft profile;
+  /// The first profile line that could not be read, naming the file, the
+  /// line and the key; empty when all were read.
+  std::string profile_error;
   /// One text per line left out or header refused, without line end, each
   /// naming the file and the line number: `NAME:7: ...`.
   std::vector<std::string> warnings;
@@ -37,7 +44,9 @@ struct gear_file {
 /// A header line is a line before the start marker that begins with
 /// "leadscrew:" or "fixed:" (in any case), followed by a leadscrew pitch in
 /// mm or TPI, or a ratio; one that cannot be read is left out with a
-/// warning. Any other line before the start marker is free text.
+/// warning. A line "key: value" whose key is a profile key is read into
+/// `profile`; the first that cannot be read sets `profile_error`. Any other
+/// line before the start marker is free text.
 bool parse_gear_file(std::string_view bytes, const std::string& name, gear_file& out);
 
 }  // namespace frontend

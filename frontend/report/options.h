@@ -17,7 +17,7 @@ namespace frontend {
 enum class output_format { text, csv };
 
 /// What the command line asks for.
-enum class command { help, version, find, chart };
+enum class command { help, version, find, chart, fit, draw };
 
 /// A thread of the chart's own list (`--threads`), by the text given.
 struct own_thread {
@@ -44,6 +44,12 @@ struct options {
   std::optional<quantity> ratio;
   std::string ratio_text;
   std::size_t best = 10;
+  // the lathe: a file of profile lines, only trains that fit
+  std::optional<std::string> profile_file;
+  bool fit = false;
+  // fit and draw: the train as given ("30:60-68:72"), and draw's output
+  std::string train_text;
+  std::optional<std::string> output_file;
   // chart
   std::vector<std::string> series;
   std::vector<own_thread> threads;
