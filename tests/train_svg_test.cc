@@ -235,7 +235,7 @@ TEST(TrainSvg, HostileTextIsEscapedAndStaysText) {
   for (const xml_element* t : elements(pic.root, "text")) texts.insert(t->text);
   EXPECT_TRUE(texts.count(o.train));
   EXPECT_TRUE(
-      texts.count("it's <b>1 & 2</b>   bad byte \xef\xbf\xbd, cut \xef\xbf\xbd\xef\xbf\xbd short; "
+      texts.count("it's <b>1 & 2</b>, bad byte \xef\xbf\xbd, cut \xef\xbf\xbd\xef\xbf\xbd short; "
                   "\xc3\xa9 kept"));
   EXPECT_EQ(elements(pic.root, "title").at(0)->text.substr(0, o.train.size()), o.train);
   for (const xml_element* e : elements(pic.root))

@@ -18,7 +18,8 @@ constexpr double kLabelSize = 3.8, kShaftNameSize = 3.0;
 // size, so that the frame leaves room for text without measuring fonts.
 constexpr double kAdvance = 0.6;
 constexpr std::string_view kShaftFill = "#d9d9d9", kShaftStroke = "#555555";
-constexpr std::string_view kReachFill = "#f2ead3", kTextColour = "#222222";
+constexpr std::string_view kReachFill = "#f8f3e6", kReachStroke = "#c8b88a",
+                           kTextColour = "#222222";
 
 struct box {
   double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
@@ -275,6 +276,7 @@ struct label_block {
   std::vector<std::string> lines;  // the first is the shaft's name
   std::vector<int> planes;         // of each gear line
   double top = 0.0;                // baseline of the first line
+  point lead_from, lead_to;        // a thin line from the shaft towards it
 };
 
 }  // namespace
@@ -421,9 +423,9 @@ std::string train_svg(const lathe_profile& p, const train_layout& l, const train
   for (const shaft_drawing& s : shafts) drawing.add_circle(s.centre, s.radius);
   for (const gear_drawing& g : gears) drawing.add_circle(g.centre, g.gear->tip_radius_mm);
 
-  // Each shaft's label block, beside its largest gear on the side away
-  // from the middle of the train.
+  // Each shaft's label block, just beyond its largest gear.
   std::vector<label_block> labels;
+  std::vector<box> taken;
   if (o.labels) {
     point mid{0.0, 0.0};
     for (const shaft_drawing& s : shafts) {
@@ -442,30 +444,66 @@ std::string train_svg(const lathe_profile& p, const train_layout& l, const train
                                                   : std::string(1, g.gear->position) + ' ' + teeth);
         b.planes.push_back(g.gear->plane);
       }
-      double dx = s.centre.x - mid.x, dy = s.centre.y - mid.y;
-      const double len = std::hypot(dx, dy);
+      double out_x = s.centre.x - mid.x, out_y = s.centre.y - mid.y;
+      const double len = std::hypot(out_x, out_y);
       if (len < 1e-6) {
-        dx = 1.0;
-        dy = 0.0;
+        out_x = 1.0;
+        out_y = 0.0;
       } else {
-        dx /= len;
-        dy /= len;
+        out_x /= len;
+        out_y /= len;
       }
-      b.anchor = {s.centre.x + dx * (reach + 2.5), s.centre.y + dy * (reach + 2.5)};
-      b.text_anchor = dx > 0.35 ? "start" : dx < -0.35 ? "end" : "middle";
       const double height = kShaftNameSize + kLabelSize * static_cast<double>(b.planes.size());
-      // Below the anchor when pointing down, above when pointing up,
-      // centred on it otherwise.
-      const double top = dy > 0.35    ? b.anchor.y
-                         : dy < -0.35 ? b.anchor.y - height
-                                      : b.anchor.y - height / 2.0;
-      b.top = top + kShaftNameSize;
       double width = text_width(b.lines[0], kShaftNameSize);
       for (std::size_t i = 1; i < b.lines.size(); ++i)
         width = std::max(width, text_width(b.lines[i], kLabelSize));
-      const double left = b.text_anchor == "start" ? b.anchor.x
-                          : b.text_anchor == "end" ? b.anchor.x - width
-                                                   : b.anchor.x - width / 2.0;
+      // Of sixteen places round the shaft, the one whose block covers the
+      // least of any gear, shaft or label already placed, the side away
+      // from the middle of the train first.
+      double best_score = HUGE_VAL, left = 0.0, top = 0.0;
+      for (int k = 0; k < 16; ++k) {
+        const double a = std::atan2(out_y, out_x) + k * std::numbers::pi / 8.0;
+        const double dx = std::cos(a), dy = std::sin(a);
+        const point anchor{s.centre.x + dx * (reach + 2.5), s.centre.y + dy * (reach + 2.5)};
+        const std::string_view text_anchor = dx > 0.35 ? "start" : dx < -0.35 ? "end" : "middle";
+        // Below the anchor when pointing down, above when pointing up,
+        // centred on it otherwise.
+        const double t = dy > 0.35    ? anchor.y
+                         : dy < -0.35 ? anchor.y - height
+                                      : anchor.y - height / 2.0;
+        const double x = text_anchor == "start" ? anchor.x
+                         : text_anchor == "end" ? anchor.x - width
+                                                : anchor.x - width / 2.0;
+        double score = 0.2 * (1.0 - std::cos(k * std::numbers::pi / 8.0));
+        for (int i = 0; i <= 6; ++i) {
+          for (int j = 0; j <= 4; ++j) {
+            const point q{x + width * i / 6.0, t + height * j / 4.0};
+            for (const gear_drawing& g : gears)
+              if (std::hypot(q.x - g.centre.x, q.y - g.centre.y) < g.gear->tip_radius_mm + 0.5)
+                score += 1.0;
+            for (const shaft_drawing& other : shafts)
+              if (std::hypot(q.x - other.centre.x, q.y - other.centre.y) < other.radius + 0.5)
+                score += 1.0;
+            for (const box& placed : taken)
+              if (q.x >= placed.x0 && q.x <= placed.x1 && q.y >= placed.y0 && q.y <= placed.y1)
+                score += 4.0;
+          }
+        }
+        if (score < best_score) {
+          best_score = score;
+          b.anchor = anchor;
+          b.text_anchor = text_anchor;
+          b.lead_from = {s.centre.x + dx * (s.radius + 0.5), s.centre.y + dy * (s.radius + 0.5)};
+          b.lead_to = {s.centre.x + dx * (reach + 1.5), s.centre.y + dy * (reach + 1.5)};
+          left = x;
+          top = t;
+        }
+      }
+      b.top = top + kShaftNameSize;
+      box mine;
+      mine.add(left - 0.5, top - 0.5);
+      mine.add(left + width + 0.5, top + height + 0.5);
+      taken.push_back(mine);
       drawing.add(left, top);
       drawing.add(left + width, top + height + 1.0);
       labels.push_back(std::move(b));
@@ -479,7 +517,7 @@ std::string train_svg(const lathe_profile& p, const train_layout& l, const train
   if (o.captions) {
     if (!o.train.empty()) title.push_back({o.train, kTitleSize});
     std::string second = o.ratio;
-    if (!o.pitch.empty()) second += (second.empty() ? "" : "   ") + o.pitch;
+    if (!o.pitch.empty()) second += (second.empty() ? "" : ", ") + o.pitch;
     if (!second.empty()) title.push_back({second, kSubtitleSize});
   }
   std::vector<int> planes;
@@ -501,15 +539,44 @@ std::string train_svg(const lathe_profile& p, const train_layout& l, const train
     width = std::max(width, text_width(text, size) + 2.0 * kMargin);
   }
   if (!title.empty()) title_height += 2.0;
-  const double legend_entry = 24.0;
   double below = 0.0;
-  if (o.captions && !planes.empty()) {
-    below += kCaptionSize * 1.6;
-    width = std::max(width, legend_entry * static_cast<double>(planes.size()) + 2.0 * kMargin);
-  }
   for (const std::string& n : notes) {
     below += kCaptionSize * 1.4;
     width = std::max(width, text_width(n, kCaptionSize) + 2.0 * kMargin);
+  }
+  // The legend: a swatch a plane and one for the banjo, in rows no wider
+  // than the drawing (or the first entry), and how the picture is seen.
+  struct legend_entry {
+    std::string_view colour;
+    std::string text;
+    double width;
+  };
+  std::vector<std::vector<legend_entry>> legend;
+  const std::string seen = "seen from the gear end, plane 1 nearest the headstock";
+  if (o.captions) {
+    std::vector<legend_entry> entries;
+    for (int plane : planes)
+      entries.push_back({plane_colour(plane), "plane " + std::to_string(plane), 0});
+    std::string reach =
+        "stud reach " + svg_number(p.reach_min_mm) + " to " + svg_number(p.reach_max_mm) + " mm";
+    if (p.angle_max_deg - p.angle_min_deg < 360.0)
+      reach +=
+          ", " + svg_number(p.angle_min_deg) + " to " + svg_number(p.angle_max_deg) + " degrees";
+    entries.push_back({kReachFill, reach, 0});
+    for (legend_entry& e : entries)
+      e.width = kCaptionSize * 2.0 + text_width(e.text, kCaptionSize) + 4.0;
+    double row = 0.0;
+    for (legend_entry& e : entries) {
+      if (legend.empty() || row + e.width > width - 2.0 * kMargin) {
+        legend.emplace_back();
+        row = 0.0;
+      }
+      legend.back().push_back(e);
+      row += e.width;
+      width = std::max(width, row + 2.0 * kMargin);
+    }
+    below += kCaptionSize * 1.5 * static_cast<double>(legend.size()) + kShaftNameSize * 1.5;
+    width = std::max(width, text_width(seen, kShaftNameSize) + 2.0 * kMargin);
   }
   if (below > 0.0) below += kMargin / 2.0;
   const double y0 = drawing.y0 - kMargin - title_height;
@@ -559,7 +626,7 @@ std::string train_svg(const lathe_profile& p, const train_layout& l, const train
   w.attr("d", reach_path(p));
   w.attr("fill", kReachFill);
   w.attr("fill-rule", "evenodd");
-  w.attr("stroke", "#c8b88a");
+  w.attr("stroke", kReachStroke);
   w.attr("stroke-width", 0.25);
   w.attr("clip-path", "url(#" + prefix + "drawing)");
   w.close_empty();
@@ -605,6 +672,7 @@ std::string train_svg(const lathe_profile& p, const train_layout& l, const train
   }
   for (const auto& [a, b] : fault_lines) w.line(a, b, kFaultColour, 0.5, "2 1");
 
+  for (const label_block& b : labels) w.line(b.lead_from, b.lead_to, "#8a8a8a", 0.2, "");
   for (const label_block& b : labels) {
     w.text({b.anchor.x, b.top}, b.lines[0], kShaftNameSize, "#666666", b.text_anchor, false, true);
     for (std::size_t i = 0; i < b.planes.size(); ++i)
@@ -619,22 +687,28 @@ std::string train_svg(const lathe_profile& p, const train_layout& l, const train
     y += size * 0.15;
   }
   y = draw_bottom;
-  if (o.captions && !planes.empty()) {
-    y += kCaptionSize * 1.2;
+  for (const std::vector<legend_entry>& row : legend) {
+    y += kCaptionSize * 1.5;
     double x = x0 + kMargin;
-    for (int plane : planes) {
+    for (const legend_entry& e : row) {
       w.open("rect");
       w.attr("x", x);
       w.attr("y", y - kCaptionSize * 0.8);
       w.attr("width", kCaptionSize * 1.6);
       w.attr("height", kCaptionSize * 0.8);
-      w.attr("fill", plane_colour(plane));
+      w.attr("fill", e.colour);
+      if (e.colour == kReachFill) {
+        w.attr("stroke", kReachStroke);
+        w.attr("stroke-width", 0.25);
+      }
       w.close_empty();
-      w.text({x + kCaptionSize * 2.0, y}, "plane " + std::to_string(plane), kCaptionSize,
-             kTextColour, "start", false, false);
-      x += legend_entry;
+      w.text({x + kCaptionSize * 2.0, y}, e.text, kCaptionSize, kTextColour, "start", false, false);
+      x += e.width;
     }
-    y += kCaptionSize * 0.4;
+  }
+  if (o.captions) {
+    y += kShaftNameSize * 1.5;
+    w.text({x0 + kMargin, y}, seen, kShaftNameSize, "#666666", "start", false, false);
   }
   for (std::size_t i = 0; i < notes.size(); ++i) {
     y += kCaptionSize * 1.4;
