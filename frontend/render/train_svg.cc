@@ -1,0 +1,722 @@
+#include "frontend/render/train_svg.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <optional>
+#include <vector>
+
+namespace frontend {
+namespace {
+
+constexpr double kMargin = 6.0;  // mm around the drawing
+constexpr double kTitleSize = 6.0, kSubtitleSize = 4.2, kCaptionSize = 3.6;
+constexpr double kLabelSize = 3.8, kShaftNameSize = 3.0;
+// A rough advance of sans-serif text per character, as a share of its
+// size, so that the frame leaves room for text without measuring fonts.
+constexpr double kAdvance = 0.6;
+constexpr std::string_view kShaftFill = "#d9d9d9", kShaftStroke = "#555555";
+constexpr std::string_view kReachFill = "#f8f3e6", kReachStroke = "#c8b88a",
+                           kTextColour = "#222222";
+
+struct box {
+  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+  void add(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x);
+    y1 = std::max(y1, y);
+  }
+  void add_circle(point c, double r) {
+    add(c.x - r, c.y - r);
+    add(c.x + r, c.y + r);
+  }
+  bool empty() const { return x0 > x1; }
+};
+
+double finite_or_zero(double v) { return std::isfinite(v) ? v : 0.0; }
+
+// The layout's frame to the picture's: y grows downwards in SVG.
+point drawn(point p) { return {finite_or_zero(p.x), -finite_or_zero(p.y)}; }
+
+std::size_t code_points(std::string_view s) {
+  std::size_t n = 0;
+  for (char c : s)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+double text_width(std::string_view s, double size) {
+  return static_cast<double>(code_points(s)) * kAdvance * size;
+}
+
+struct shaft_drawing {
+  shaft_id id;
+  std::string_view key;   // in ids
+  std::string_view name;  // as a machinist reads it
+  point centre;           // in the picture's frame
+  double radius = 0.0;
+  bool fault = false;
+};
+
+std::optional<shaft_id> shaft_named(std::string_view s) {
+  if (s == "axle") return shaft_id::axle;
+  if (s == "leadscrew") return shaft_id::leadscrew;
+  if (s == "stud 1" || s == "stud") return shaft_id::stud1;
+  if (s == "stud 2") return shaft_id::stud2;
+  return std::nullopt;
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// What one part of a check's subject names: a gear ("60 on stud 1") or a
+// shaft ("stud 1").
+struct named_thing {
+  int teeth = 0;  // 0: the shaft itself
+  shaft_id shaft = shaft_id::axle;
+};
+
+std::vector<named_thing> subject_things(std::string_view subject) {
+  std::vector<named_thing> things;
+  while (true) {
+    const std::size_t cut = subject.find(" / ");
+    const std::string_view part = trimmed(subject.substr(0, cut));
+    const std::size_t on = part.find(" on ");
+    if (on != std::string_view::npos) {
+      const std::string_view count = trimmed(part.substr(0, on));
+      int teeth = 0;
+      bool digits = !count.empty() && count.size() < 6;
+      for (char c : count) {
+        if (c < '0' || c > '9') digits = false;
+        teeth = teeth * 10 + (c - '0');
+      }
+      const auto shaft = shaft_named(trimmed(part.substr(on + 4)));
+      if (digits && teeth > 0 && shaft) things.push_back({teeth, *shaft});
+    } else if (const auto shaft = shaft_named(part)) {
+      things.push_back({0, *shaft});
+    }
+    if (cut == std::string_view::npos) break;
+    subject.remove_prefix(cut + 3);
+  }
+  return things;
+}
+
+std::string id_safe(std::string_view prefix) {
+  std::string out;
+  for (char c : prefix) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '-' || c == '_' || c == '.';
+    out += ok ? c : '_';
+  }
+  // An id starts with a letter or '_'.
+  if (!out.empty() && !((out[0] >= 'a' && out[0] <= 'z') || (out[0] >= 'A' && out[0] <= 'Z')))
+    out.insert(out.begin(), '_');
+  return out;
+}
+
+// Writes the picture's elements, one a line.
+struct svg_writer {
+  std::string out;
+
+  void open(std::string_view name) {
+    out += '<';
+    out += name;
+  }
+  void attr(std::string_view name, std::string_view value) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    out += xml_escaped(value);
+    out += '"';
+  }
+  void attr(std::string_view name, double value) { attr(name, svg_number(value)); }
+  void close_empty() { out += "/>\n"; }
+  void close_open() { out += ">"; }
+  void end(std::string_view name) {
+    out += "</";
+    out += name;
+    out += ">\n";
+  }
+
+  void circle(point c, double r, std::string_view id, std::string_view fill,
+              std::string_view stroke, double stroke_width, std::string_view extra_name = {},
+              std::string_view extra_value = {}) {
+    open("circle");
+    if (!id.empty()) attr("id", id);
+    attr("cx", c.x);
+    attr("cy", c.y);
+    attr("r", r);
+    attr("fill", fill);
+    attr("stroke", stroke);
+    attr("stroke-width", stroke_width);
+    if (!extra_name.empty()) attr(extra_name, extra_value);
+    close_empty();
+  }
+
+  void line(point a, point b, std::string_view stroke, double width, std::string_view dash) {
+    open("line");
+    attr("x1", a.x);
+    attr("y1", a.y);
+    attr("x2", b.x);
+    attr("y2", b.y);
+    attr("stroke", stroke);
+    attr("stroke-width", width);
+    if (!dash.empty()) attr("stroke-dasharray", dash);
+    close_empty();
+  }
+
+  // Text with a white halo, so that it reads over lines and bands.
+  void text(point at, std::string_view content, double size, std::string_view fill,
+            std::string_view anchor, bool bold, bool halo) {
+    open("text");
+    attr("x", at.x);
+    attr("y", at.y);
+    attr("font-family", "sans-serif");
+    attr("font-size", size);
+    if (bold) attr("font-weight", "bold");
+    if (anchor != "start") attr("text-anchor", anchor);
+    attr("fill", fill);
+    if (halo) {
+      attr("stroke", "#ffffff");
+      attr("stroke-width", size * 0.22);
+      attr("stroke-linejoin", "round");
+      attr("paint-order", "stroke");
+    }
+    close_open();
+    out += xml_escaped(content);
+    end("text");
+  }
+};
+
+// The outline of a gear's teeth about `c`: for each tooth the two corners
+// of its root and the two of its tip, a trapezoid close enough to the
+// involute to show the teeth at any scale a page gives.
+std::string tooth_points(point c, int teeth, double tip, double root) {
+  std::string points;
+  const double step = 2.0 * std::numbers::pi / teeth;
+  constexpr std::array<double, 4> kShare = {-0.28, -0.13, 0.13, 0.28};
+  for (int t = 0; t < teeth; ++t) {
+    for (std::size_t k = 0; k < kShare.size(); ++k) {
+      const double a = step * (t + kShare[k]);
+      const double r = (k == 0 || k == 3) ? root : tip;
+      if (!points.empty()) points += ' ';
+      points += svg_number(c.x + r * std::cos(a));
+      points += ',';
+      points += svg_number(c.y - r * std::sin(a));
+    }
+  }
+  return points;
+}
+
+// A point on the banjo at reach r and angle a (degrees), in the picture's
+// frame: (-r sin a, r cos a) in the layout's.
+point banjo_point(double r, double a_deg) {
+  const double a = a_deg * std::numbers::pi / 180.0;
+  return drawn({-r * std::sin(a), r * std::cos(a)});
+}
+
+// The band of the banjo's reach, between its angles, as a path filled
+// even-odd (a whole ring when the angles go all the way round).
+std::string reach_path(const lathe_profile& p) {
+  const double r0 = std::max(0.0, finite_or_zero(p.reach_min_mm));
+  const double r1 = std::max(r0, finite_or_zero(p.reach_max_mm));
+  const double a0 = finite_or_zero(p.angle_min_deg), a1 = finite_or_zero(p.angle_max_deg);
+  std::string d;
+  auto pt = [&](point q) { d += svg_number(q.x) + ' ' + svg_number(q.y); };
+  auto ring = [&](double r) {
+    if (r <= 0.0) return;
+    d += 'M';
+    pt({r, 0.0});
+    d += " A" + svg_number(r) + ' ' + svg_number(r) + " 0 1 0 ";
+    pt({-r, 0.0});
+    d += " A" + svg_number(r) + ' ' + svg_number(r) + " 0 1 0 ";
+    pt({r, 0.0});
+    d += 'Z';
+  };
+  if (a1 - a0 >= 360.0 || a1 <= a0) {
+    ring(r1);
+    ring(r0);
+    return d;
+  }
+  // The angle grows counter-clockwise as the machinist sees it, which is
+  // against SVG's sweep on a y axis that points down: sweep flag 0.
+  const std::string large = a1 - a0 > 180.0 ? "1" : "0";
+  d += 'M';
+  pt(banjo_point(r0, a0));
+  d += " L";
+  pt(banjo_point(r1, a0));
+  d += " A" + svg_number(r1) + ' ' + svg_number(r1) + " 0 " + large + " 0 ";
+  pt(banjo_point(r1, a1));
+  d += " L";
+  pt(banjo_point(r0, a1));
+  if (r0 > 0.0) {
+    d += " A" + svg_number(r0) + ' ' + svg_number(r0) + " 0 " + large + " 1 ";
+    pt(banjo_point(r0, a0));
+  }
+  d += 'Z';
+  return d;
+}
+
+struct gear_drawing {
+  const mounted_gear* gear;
+  point centre;
+  bool fault = false;
+};
+
+struct label_block {
+  point anchor;
+  std::string_view text_anchor;
+  std::vector<std::string> lines;  // the first is the shaft's name
+  std::vector<int> planes;         // of each gear line
+  double top = 0.0;                // baseline of the first line
+  point lead_from, lead_to;        // a thin line from the shaft towards it
+};
+
+}  // namespace
+
+std::string_view plane_colour(int plane) {
+  constexpr std::array<std::string_view, 3> kColours = {"#1565c0", "#2e7d32", "#8e24aa"};
+  const int i = ((plane - 1) % 3 + 3) % 3;
+  return kColours[static_cast<std::size_t>(i)];
+}
+
+std::string svg_number(double v) {
+  if (!std::isfinite(v)) return "0";
+  v = std::clamp(v, -1e6, 1e6);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  std::string s = buf;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+std::string xml_escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '&':
+          out += "&amp;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '>':
+          out += "&gt;";
+          break;
+        case '"':
+          out += "&quot;";
+          break;
+        case '\'':
+          out += "&apos;";
+          break;
+        default:
+          if ((c >= 0x20 && c != 0x7F) || c == '\t' || c == '\n') out += static_cast<char>(c);
+      }
+      ++i;
+      continue;
+    }
+    // A UTF-8 sequence: its length from the lead byte, each continuation
+    // byte checked, no overlong form, no surrogate, nothing past U+10FFFF.
+    std::size_t n = 0;
+    unsigned cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      n = 2;
+      cp = c & 0x1Fu;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      n = 3;
+      cp = c & 0x0Fu;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      n = 4;
+      cp = c & 0x07u;
+    }
+    bool ok = n != 0 && i + n <= text.size();
+    for (std::size_t k = 1; ok && k < n; ++k) {
+      const auto b = static_cast<unsigned char>(text[i + k]);
+      if ((b & 0xC0) != 0x80) ok = false;
+      cp = (cp << 6) | (b & 0x3Fu);
+    }
+    if (ok) {
+      const unsigned least = n == 2 ? 0x80u : n == 3 ? 0x800u : 0x10000u;
+      ok = cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) && cp != 0xFFFE &&
+           cp != 0xFFFF;
+    }
+    if (ok) {
+      out.append(text.substr(i, n));
+      i += n;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string train_svg(const lathe_profile& p, const train_layout& l, const train_svg_options& o) {
+  const std::string prefix = id_safe(o.id_prefix);
+
+  // The shafts, where they stand.
+  std::vector<shaft_drawing> shafts;
+  auto shaft_radius = [](double d) { return std::max(finite_or_zero(d) / 2.0, 1.0); };
+  shafts.push_back(
+      {shaft_id::axle, "axle", "axle", drawn({0.0, p.centres_mm}), shaft_radius(p.axle_shaft_mm)});
+  for (std::size_t i = 0; i < l.studs.size() && i < 2; ++i)
+    shafts.push_back({i == 0 ? shaft_id::stud1 : shaft_id::stud2, i == 0 ? "stud1" : "stud2",
+                      l.studs.size() == 1 ? "stud" : (i == 0 ? "stud 1" : "stud 2"),
+                      drawn(l.studs[i]), shaft_radius(p.stud_shaft_mm)});
+  shafts.push_back({shaft_id::leadscrew, "leadscrew", "leadscrew", drawn({}),
+                    shaft_radius(p.leadscrew_shaft_mm)});
+  auto find_shaft = [&](shaft_id s) -> shaft_drawing* {
+    for (shaft_drawing& d : shafts)
+      if (d.id == s) return &d;
+    return nullptr;
+  };
+
+  std::vector<gear_drawing> gears;
+  for (const mounted_gear& g : l.gears)
+    if (const shaft_drawing* s = find_shaft(g.shaft); s && g.teeth > 0)
+      gears.push_back({&g, s->centre});
+  // Plane 1 lies nearest the headstock, furthest from the eye at the gear
+  // end: drawn first, so that the planes nearer the eye cover it.
+  std::stable_sort(gears.begin(), gears.end(), [](const gear_drawing& a, const gear_drawing& b) {
+    return a.gear->plane < b.gear->plane;
+  });
+
+  // The faults: what each names is marked, the centres it measured joined.
+  std::vector<std::string> fault_texts;
+  std::vector<std::pair<point, point>> fault_lines;
+  for (const layout_check& c : l.checks) {
+    if (c.ok) continue;
+    fault_texts.push_back(c.fault.empty() ? c.subject : c.fault);
+    std::vector<point> centres;
+    for (const named_thing& t : subject_things(c.subject)) {
+      shaft_drawing* s = find_shaft(t.shaft);
+      if (!s) continue;
+      if (t.teeth == 0) {
+        s->fault = true;
+      } else {
+        for (gear_drawing& g : gears)
+          if (g.gear->teeth == t.teeth && g.gear->shaft == t.shaft) g.fault = true;
+      }
+      centres.push_back(s->centre);
+    }
+    const bool about_stud =
+        c.kind == check_kind::reach || c.kind == check_kind::angle || c.kind == check_kind::meets;
+    if (centres.size() == 1 && about_stud) centres.insert(centres.begin(), drawn({}));
+    for (std::size_t i = 1; i < centres.size(); ++i)
+      fault_lines.push_back({centres[i - 1], centres[i]});
+  }
+
+  box drawing;
+  for (const shaft_drawing& s : shafts) drawing.add_circle(s.centre, s.radius);
+  for (const gear_drawing& g : gears) drawing.add_circle(g.centre, g.gear->tip_radius_mm);
+
+  // Each shaft's label block, just beyond its largest gear.
+  std::vector<label_block> labels;
+  std::vector<box> taken;
+  if (o.labels) {
+    point mid{0.0, 0.0};
+    for (const shaft_drawing& s : shafts) {
+      mid.x += s.centre.x / static_cast<double>(shafts.size());
+      mid.y += s.centre.y / static_cast<double>(shafts.size());
+    }
+    for (const shaft_drawing& s : shafts) {
+      label_block b;
+      b.lines.push_back(std::string(s.name));
+      double reach = s.radius;
+      for (const gear_drawing& g : gears) {
+        if (g.gear->shaft != s.id) continue;
+        reach = std::max(reach, g.gear->tip_radius_mm);
+        const std::string teeth = std::to_string(g.gear->teeth);
+        b.lines.push_back(g.gear->position == 'I' ? "idler " + teeth
+                                                  : std::string(1, g.gear->position) + ' ' + teeth);
+        b.planes.push_back(g.gear->plane);
+      }
+      double out_x = s.centre.x - mid.x, out_y = s.centre.y - mid.y;
+      const double len = std::hypot(out_x, out_y);
+      if (len < 1e-6) {
+        out_x = 1.0;
+        out_y = 0.0;
+      } else {
+        out_x /= len;
+        out_y /= len;
+      }
+      const double height = kShaftNameSize + kLabelSize * static_cast<double>(b.planes.size());
+      double width = text_width(b.lines[0], kShaftNameSize);
+      for (std::size_t i = 1; i < b.lines.size(); ++i)
+        width = std::max(width, text_width(b.lines[i], kLabelSize));
+      // Of sixteen places round the shaft, the one whose block covers the
+      // least of any gear, shaft or label already placed, the side away
+      // from the middle of the train first.
+      double best_score = HUGE_VAL, left = 0.0, top = 0.0;
+      for (int k = 0; k < 16; ++k) {
+        const double a = std::atan2(out_y, out_x) + k * std::numbers::pi / 8.0;
+        const double dx = std::cos(a), dy = std::sin(a);
+        const point anchor{s.centre.x + dx * (reach + 2.5), s.centre.y + dy * (reach + 2.5)};
+        const std::string_view text_anchor = dx > 0.35 ? "start" : dx < -0.35 ? "end" : "middle";
+        // Below the anchor when pointing down, above when pointing up,
+        // centred on it otherwise.
+        const double t = dy > 0.35    ? anchor.y
+                         : dy < -0.35 ? anchor.y - height
+                                      : anchor.y - height / 2.0;
+        const double x = text_anchor == "start" ? anchor.x
+                         : text_anchor == "end" ? anchor.x - width
+                                                : anchor.x - width / 2.0;
+        double score = 0.2 * (1.0 - std::cos(k * std::numbers::pi / 8.0));
+        for (int i = 0; i <= 6; ++i) {
+          for (int j = 0; j <= 4; ++j) {
+            const point q{x + width * i / 6.0, t + height * j / 4.0};
+            for (const gear_drawing& g : gears)
+              if (std::hypot(q.x - g.centre.x, q.y - g.centre.y) < g.gear->tip_radius_mm + 0.5)
+                score += 1.0;
+            for (const shaft_drawing& other : shafts)
+              if (std::hypot(q.x - other.centre.x, q.y - other.centre.y) < other.radius + 0.5)
+                score += 1.0;
+            for (const box& placed : taken)
+              if (q.x >= placed.x0 && q.x <= placed.x1 && q.y >= placed.y0 && q.y <= placed.y1)
+                score += 4.0;
+          }
+        }
+        if (score < best_score) {
+          best_score = score;
+          b.anchor = anchor;
+          b.text_anchor = text_anchor;
+          b.lead_from = {s.centre.x + dx * (s.radius + 0.5), s.centre.y + dy * (s.radius + 0.5)};
+          b.lead_to = {s.centre.x + dx * (reach + 1.5), s.centre.y + dy * (reach + 1.5)};
+          left = x;
+          top = t;
+        }
+      }
+      b.top = top + kShaftNameSize;
+      box mine;
+      mine.add(left - 0.5, top - 0.5);
+      mine.add(left + width + 0.5, top + height + 0.5);
+      taken.push_back(mine);
+      drawing.add(left, top);
+      drawing.add(left + width, top + height + 1.0);
+      labels.push_back(std::move(b));
+    }
+  }
+  if (drawing.empty()) drawing.add(0.0, 0.0);
+
+  // The frame: the drawing with its margin, the title above it, the legend
+  // and the faults below.
+  std::vector<std::pair<std::string, double>> title;
+  if (o.captions) {
+    if (!o.train.empty()) title.push_back({o.train, kTitleSize});
+    std::string second = o.ratio;
+    if (!o.pitch.empty()) second += (second.empty() ? "" : ", ") + o.pitch;
+    if (!second.empty()) title.push_back({second, kSubtitleSize});
+  }
+  std::vector<int> planes;
+  for (const gear_drawing& g : gears)
+    if (std::find(planes.begin(), planes.end(), g.gear->plane) == planes.end())
+      planes.push_back(g.gear->plane);
+  std::sort(planes.begin(), planes.end());
+  std::vector<std::string> notes;
+  if (o.captions) {
+    if (!l.fits) notes.push_back(l.placed ? "does not fit" : "cannot be placed: drawn nearest");
+    for (const std::string& f : fault_texts) notes.push_back(f);
+  }
+
+  const double x0 = drawing.x0 - kMargin;
+  double width = drawing.x1 - drawing.x0 + 2.0 * kMargin;
+  double title_height = 0.0;
+  for (const auto& [text, size] : title) {
+    title_height += size * 1.35;
+    width = std::max(width, text_width(text, size) + 2.0 * kMargin);
+  }
+  if (!title.empty()) title_height += 2.0;
+  double below = 0.0;
+  for (const std::string& n : notes) {
+    below += kCaptionSize * 1.4;
+    width = std::max(width, text_width(n, kCaptionSize) + 2.0 * kMargin);
+  }
+  // The legend: a swatch a plane and one for the banjo, in rows no wider
+  // than the drawing (or the first entry), and how the picture is seen.
+  struct legend_entry {
+    std::string_view colour;
+    std::string text;
+    double width;
+  };
+  std::vector<std::vector<legend_entry>> legend;
+  const std::string seen = "seen from the gear end, plane 1 nearest the headstock";
+  if (o.captions) {
+    std::vector<legend_entry> entries;
+    for (int plane : planes)
+      entries.push_back({plane_colour(plane), "plane " + std::to_string(plane), 0});
+    std::string reach =
+        "stud reach " + svg_number(p.reach_min_mm) + " to " + svg_number(p.reach_max_mm) + " mm";
+    if (p.angle_max_deg - p.angle_min_deg < 360.0)
+      reach +=
+          ", " + svg_number(p.angle_min_deg) + " to " + svg_number(p.angle_max_deg) + " degrees";
+    entries.push_back({kReachFill, reach, 0});
+    for (legend_entry& e : entries)
+      e.width = kCaptionSize * 2.0 + text_width(e.text, kCaptionSize) + 4.0;
+    double row = 0.0;
+    for (legend_entry& e : entries) {
+      if (legend.empty() || row + e.width > width - 2.0 * kMargin) {
+        legend.emplace_back();
+        row = 0.0;
+      }
+      legend.back().push_back(e);
+      row += e.width;
+      width = std::max(width, row + 2.0 * kMargin);
+    }
+    below += kCaptionSize * 1.5 * static_cast<double>(legend.size()) + kShaftNameSize * 1.5;
+    width = std::max(width, text_width(seen, kShaftNameSize) + 2.0 * kMargin);
+  }
+  if (below > 0.0) below += kMargin / 2.0;
+  const double y0 = drawing.y0 - kMargin - title_height;
+  const double draw_top = drawing.y0 - kMargin;
+  const double draw_bottom = drawing.y1 + kMargin;
+  const double height = draw_bottom + below - y0;
+
+  svg_writer w;
+  if (o.standalone) w.out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  w.open("svg");
+  w.attr("xmlns", "http://www.w3.org/2000/svg");
+  w.attr("viewBox", svg_number(x0) + ' ' + svg_number(y0) + ' ' + svg_number(width) + ' ' +
+                        svg_number(height));
+  w.attr("width", o.width.empty() ? svg_number(width) + "mm" : o.width);
+  w.attr("height", o.height.empty() ? svg_number(height) + "mm" : o.height);
+  w.close_open();
+  w.out += '\n';
+  w.open("title");
+  w.close_open();
+  std::string whole = o.train;
+  for (const std::string* part : {&o.ratio, &o.pitch})
+    if (!part->empty()) whole += (whole.empty() ? "" : ", ") + *part;
+  w.out += xml_escaped(whole.empty() ? std::string("change gear train") : whole);
+  w.end("title");
+
+  w.open("rect");
+  w.attr("x", x0);
+  w.attr("y", y0);
+  w.attr("width", width);
+  w.attr("height", height);
+  w.attr("fill", "#ffffff");
+  w.close_empty();
+
+  // The banjo's reach, faint, within the drawing only.
+  w.open("clipPath");
+  w.attr("id", prefix + "drawing");
+  w.close_open();
+  w.open("rect");
+  w.attr("x", x0);
+  w.attr("y", draw_top);
+  w.attr("width", width);
+  w.attr("height", draw_bottom - draw_top);
+  w.close_empty();
+  w.end("clipPath");
+  w.open("path");
+  w.attr("id", prefix + "reach");
+  w.attr("d", reach_path(p));
+  w.attr("fill", kReachFill);
+  w.attr("fill-rule", "evenodd");
+  w.attr("stroke", kReachStroke);
+  w.attr("stroke-width", 0.25);
+  w.attr("clip-path", "url(#" + prefix + "drawing)");
+  w.close_empty();
+
+  // The banjo's arms: each stud to the shafts it meshes with.
+  const shaft_drawing* axle = find_shaft(shaft_id::axle);
+  const shaft_drawing* lead = find_shaft(shaft_id::leadscrew);
+  const shaft_drawing* stud1 = find_shaft(shaft_id::stud1);
+  const shaft_drawing* stud2 = find_shaft(shaft_id::stud2);
+  auto arm = [&](const shaft_drawing* a, const shaft_drawing* b) {
+    if (a && b) w.line(a->centre, b->centre, "#9e9e9e", 0.3, "1.5 1");
+  };
+  if (stud1) {
+    arm(axle, stud1);
+    arm(stud1, stud2 ? stud2 : lead);
+    if (stud2) arm(stud2, lead);
+  }
+
+  for (const gear_drawing& g : gears) {
+    const mounted_gear& m = *g.gear;
+    const std::string_view colour = plane_colour(m.plane);
+    const double tip = std::max(finite_or_zero(m.tip_radius_mm), 0.0);
+    const double pitch = std::clamp(finite_or_zero(m.pitch_radius_mm), 0.0, tip);
+    const double root = std::max(pitch - 1.25 * (tip - pitch), 0.0);
+    const std::string position(1, m.position);
+    w.open("polygon");
+    w.attr("id", prefix + "gear-" + position);
+    w.attr("points", tooth_points(g.centre, m.teeth, tip, root));
+    w.attr("fill", colour);
+    w.attr("fill-opacity", 0.1);
+    w.attr("stroke", g.fault ? kFaultColour : colour);
+    w.attr("stroke-width", g.fault ? 0.8 : 0.35);
+    w.attr("stroke-linejoin", "round");
+    w.close_empty();
+    w.circle(g.centre, pitch, prefix + "pitch-" + position, "none", colour, 0.2, "stroke-dasharray",
+             "2 1");
+  }
+
+  for (const shaft_drawing& s : shafts) {
+    w.circle(s.centre, s.radius, prefix + "shaft-" + std::string(s.key),
+             s.fault ? "#ffcdd2" : kShaftFill, s.fault ? kFaultColour : kShaftStroke,
+             s.fault ? 0.8 : 0.3);
+  }
+  for (const auto& [a, b] : fault_lines) w.line(a, b, kFaultColour, 0.5, "2 1");
+
+  for (const label_block& b : labels) w.line(b.lead_from, b.lead_to, "#8a8a8a", 0.2, "");
+  for (const label_block& b : labels) {
+    w.text({b.anchor.x, b.top}, b.lines[0], kShaftNameSize, "#666666", b.text_anchor, false, true);
+    for (std::size_t i = 0; i < b.planes.size(); ++i)
+      w.text({b.anchor.x, b.top + kLabelSize * static_cast<double>(i + 1)}, b.lines[i + 1],
+             kLabelSize, plane_colour(b.planes[i]), b.text_anchor, true, true);
+  }
+
+  double y = y0;
+  for (const auto& [text, size] : title) {
+    y += size * 1.2;
+    w.text({x0 + kMargin, y}, text, size, kTextColour, "start", size == kTitleSize, false);
+    y += size * 0.15;
+  }
+  y = draw_bottom;
+  for (const std::vector<legend_entry>& row : legend) {
+    y += kCaptionSize * 1.5;
+    double x = x0 + kMargin;
+    for (const legend_entry& e : row) {
+      w.open("rect");
+      w.attr("x", x);
+      w.attr("y", y - kCaptionSize * 0.8);
+      w.attr("width", kCaptionSize * 1.6);
+      w.attr("height", kCaptionSize * 0.8);
+      w.attr("fill", e.colour);
+      if (e.colour == kReachFill) {
+        w.attr("stroke", kReachStroke);
+        w.attr("stroke-width", 0.25);
+      }
+      w.close_empty();
+      w.text({x + kCaptionSize * 2.0, y}, e.text, kCaptionSize, kTextColour, "start", false, false);
+      x += e.width;
+    }
+  }
+  if (o.captions) {
+    y += kShaftNameSize * 1.5;
+    w.text({x0 + kMargin, y}, seen, kShaftNameSize, "#666666", "start", false, false);
+  }
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    y += kCaptionSize * 1.4;
+    w.text({x0 + kMargin, y}, notes[i], kCaptionSize, kFaultColour, "start", i == 0 && !l.fits,
+           false);
+  }
+  w.end("svg");
+  return w.out;
+}
+
+}  // namespace frontend

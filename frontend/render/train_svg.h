@@ -1,0 +1,79 @@
+// A train's layout drawn to scale as an SVG picture: the shafts, each gear's
+// teeth, the banjo's reach, and every fault in red.
+#ifndef TOOTHSET_FRONTEND_RENDER_TRAIN_SVG_H_
+#define TOOTHSET_FRONTEND_RENDER_TRAIN_SVG_H_
+
+#include <string>
+#include <string_view>
+
+#include "frontend/core/lathe_profile.h"
+#include "frontend/core/train_layout.h"
+
+namespace frontend {
+
+/// What goes around the drawing and how it is framed.
+struct train_svg_options {
+  /// The title's lines as the caller writes them, any text (escaped here):
+  /// the train ("20:50-40:60"), its ratio ("ratio 1:3.75"), the pitch it
+  /// cuts ("cuts 1.333 mm"). An empty line is left out.
+  std::string train, ratio, pitch;
+  /// True: a file of its own, with the XML declaration. False: an <svg>
+  /// element to be placed inside an HTML or XHTML page. Both carry the SVG
+  /// namespace, which an XHTML page needs and an HTML page accepts.
+  bool standalone = true;
+  /// CSS lengths of the picture on its page ("40mm", "240px"); an empty one
+  /// is the drawing's own size in mm, so that it prints to scale.
+  std::string width, height;
+  /// Whether the title, the legend of planes and the list of faults are
+  /// drawn (a small picture in a chart row leaves them out).
+  bool captions = true;
+  /// Whether each shaft's gears are named by letter and teeth beside it.
+  bool labels = true;
+  /// Starts every id in the picture, so that pictures on one page never
+  /// share one; characters not allowed in an id become '_'.
+  std::string id_prefix = "train-";
+};
+
+/// Colours of the picture, as written in it ("#rrggbb").
+inline constexpr std::string_view kFaultColour = "#d50000";
+/// The colour of plane `plane` (1 to 3; others wrap around).
+std::string_view plane_colour(int plane);
+
+/// The picture of `l` on `p`, in the layout's frame seen from the gear end:
+/// the viewBox in mm, one unit a millimetre, a point (x, y) of the layout
+/// drawn at (x, -y), so that the axle stands above the leadscrew and x
+/// grows to the right.
+///
+/// Each shaft is a circle of its diameter with id "<prefix>shaft-axle",
+/// "-stud1", "-stud2", "-leadscrew" (a stud only when `l.studs` holds it).
+/// Each gear is a polygon of its teeth, id "<prefix>gear-<position>": four
+/// corners a tooth, the tips at its tip radius, the roots 1.25 modules
+/// inside its pitch radius (the module being tip minus pitch radius),
+/// and a dashed circle of its pitch radius, id "<prefix>pitch-<position>",
+/// both in its plane's colour. Behind them, faint and clipped to the
+/// drawing, the band of the banjo's reach between its angles.
+///
+/// Every check that is not ok is drawn in kFaultColour: what its subject
+/// names ("60 on stud 1" a gear, "stud 1", "axle", "leadscrew" a shaft,
+/// parts joined by " / ") is outlined in red, a dashed red line joins the
+/// centres it measured (a stud's reach or angle: leadscrew to stud), and
+/// with captions its fault text is listed under the drawing. Nothing else
+/// is red. The picture has no script, no link and no font but the generic
+/// families; every text is escaped for XML, bytes that are not UTF-8
+/// become U+FFFD and control characters are dropped.
+std::string train_svg(const lathe_profile& p, const train_layout& l, const train_svg_options& o);
+
+/// A length or coordinate as the picture writes it: rounded to 0.01,
+/// without trailing zeros or a sign on zero ("12.5", "-0.07", "0"); a
+/// value that is not finite is written "0", and one beyond a million is
+/// held there.
+std::string svg_number(double v);
+
+/// `text` escaped for XML character data and attribute values (&, <, >,
+/// " and ' as entities), made valid UTF-8 (U+FFFD for each bad byte), with
+/// control characters other than tab and line feed left out.
+std::string xml_escaped(std::string_view text);
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_RENDER_TRAIN_SVG_H_

@@ -1,0 +1,210 @@
+// What a machinist sees of a train's picture, as a real browser shows and
+// prints it. Skipped where Chromium or poppler's tools are missing.
+//
+// TOOTHSET_PICTURE_OUT=doc/train-picture.png keeps the screenshot of the
+// mini lathe's picture there.
+#include "tests/browser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "frontend/render/train_svg.h"
+#include "tests/layout_fixture.h"
+#include "tests/program_runner.h"
+#include "tests/xml_check.h"
+
+namespace testing_support {
+namespace {
+
+#define SKIP_WITHOUT_BROWSER()                               \
+  do {                                                       \
+    if (std::string why = browser_missing(); !why.empty()) { \
+      GTEST_SKIP() << why;                                   \
+    }                                                        \
+  } while (false)
+
+frontend::train_svg_options mini_lathe_titles() {
+  frontend::train_svg_options o;
+  o.train = "20:50-40:60";
+  o.ratio = "ratio 1:3.75";
+  o.pitch = "cuts 0.4 mm on the 1.5 mm leadscrew";
+  return o;
+}
+
+struct view_box {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
+view_box box_of(const std::string& svg) {
+  const xml_document doc = read_xml(svg);
+  view_box b;
+  if (!doc.root) return b;
+  std::istringstream in(doc.root->attribute("viewBox").value_or(""));
+  in >> b.x >> b.y >> b.width >> b.height;
+  return b;
+}
+
+std::array<int, 3> rgb_of(std::string_view hex) {
+  auto byte = [&](std::size_t at) {
+    return std::stoi(std::string(hex.substr(at, 2)), nullptr, 16);
+  };
+  return {byte(1), byte(3), byte(5)};
+}
+
+bool near_colour(std::array<int, 3> a, std::array<int, 3> b, int within) {
+  const int dr = a[0] - b[0], dg = a[1] - b[1], db = a[2] - b[2];
+  return dr * dr + dg * dg + db * db <= within * within;
+}
+
+bool red(std::array<int, 3> c) { return c[0] > 170 && c[1] < 90 && c[2] < 90; }
+
+// The pixels of `image` within the ring from r0 to r1 mm about the
+// layout's point `at`, the picture printed to scale at `dpi` from the
+// page's corner.
+template <typename F>
+int count_in_ring(const rgb_image& image, const view_box& b, int dpi, frontend::point at, double r0,
+                  double r1, F wanted) {
+  const double px_per_mm = dpi / 25.4;
+  const double cx = (at.x - b.x) * px_per_mm, cy = (-at.y - b.y) * px_per_mm;
+  int n = 0;
+  for (int y = std::max(0, static_cast<int>(cy - r1 * px_per_mm));
+       y < std::min(image.height, static_cast<int>(cy + r1 * px_per_mm) + 1); ++y)
+    for (int x = std::max(0, static_cast<int>(cx - r1 * px_per_mm));
+         x < std::min(image.width, static_cast<int>(cx + r1 * px_per_mm) + 1); ++x) {
+      const double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / px_per_mm;
+      if (r >= r0 && r <= r1 && wanted(image.at(x, y))) ++n;
+    }
+  return n;
+}
+
+frontend::point centre_of(const named_layout& n, frontend::shaft_id s) {
+  switch (s) {
+    case frontend::shaft_id::axle:
+      return {0.0, n.profile.centres_mm};
+    case frontend::shaft_id::stud1:
+      return n.layout.studs.at(0);
+    case frontend::shaft_id::stud2:
+      return n.layout.studs.at(1);
+    case frontend::shaft_id::leadscrew:
+      return {};
+  }
+  return {};
+}
+
+class BrowserPrint : public ::testing::TestWithParam<named_layout> {};
+
+// The picture inside an HTML page, printed to a PDF of the picture's own
+// size and turned into pixels: each gear's outline in its plane's colour
+// at the place and size the layout gives it (which holds only if the
+// picture is drawn to scale and the right way up), and red exactly where
+// a check failed.
+TEST_P(BrowserPrint, EachGearInkedInItsPlaneColourAndFaultsInRed) {
+  SKIP_WITHOUT_BROWSER();
+  const named_layout& n = GetParam();
+  frontend::train_svg_options o = mini_lathe_titles();
+  o.standalone = false;
+  const std::string svg = frontend::train_svg(n.profile, n.layout, o);
+  const view_box b = box_of(svg);
+  ASSERT_GT(b.width, 0.0);
+  const double page_w = std::ceil(b.width) + 2.0, page_h = std::ceil(b.height) + 2.0;
+  std::ostringstream page;
+  page << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>@page{size:" << page_w
+       << "mm " << page_h << "mm;margin:0}html,body{margin:0}svg{display:block}</style></head>"
+       << "<body>" << svg << "</body></html>\n";
+  temp_dir dir;
+  dir.write("page.html", page.str());
+  ASSERT_EQ(print_to_pdf(dir.file("page.html"), dir.file("page.pdf")), "");
+  const pdf_info info = read_pdf_info(dir.file("page.pdf"));
+  ASSERT_EQ(info.error, "");
+  EXPECT_EQ(info.pages, 1);
+  EXPECT_NEAR(info.width_pt, page_w * 72.0 / 25.4, 1.0);
+  constexpr int kDpi = 100;
+  std::string error;
+  const std::optional<rgb_image> image = pdf_page_image(dir.file("page.pdf"), 1, kDpi, error);
+  ASSERT_TRUE(image) << error;
+
+  for (const frontend::mounted_gear& g : n.layout.gears) {
+    SCOPED_TRACE(std::string("gear ") + g.position);
+    // A gear a failing check names is outlined in red instead.
+    const bool faulty = !n.layout.fits && g.position == 'B';
+    const std::array<int, 3> colour =
+        faulty ? rgb_of(frontend::kFaultColour) : rgb_of(frontend::plane_colour(g.plane));
+    const double root = g.pitch_radius_mm - 1.25 * (g.tip_radius_mm - g.pitch_radius_mm);
+    const frontend::point at = centre_of(n, g.shaft);
+    // Ink along the teeth: at least a pixel of outline for each 0.3 mm of
+    // the tip circle (the outline is longer still).
+    const int inked =
+        count_in_ring(*image, b, kDpi, at, root - 0.3, g.tip_radius_mm + 0.3,
+                      [&](std::array<int, 3> c) { return near_colour(c, colour, 90); });
+    EXPECT_GT(inked, 2.0 * 3.14159 * g.tip_radius_mm / 0.3);
+    // No red on the teeth of a train that fits.
+    const int red_here = count_in_ring(*image, b, kDpi, at, root - 0.3, g.tip_radius_mm + 0.3, red);
+    if (n.layout.fits) {
+      EXPECT_EQ(red_here, 0);
+    }
+  }
+  int red_pixels = 0;
+  for (int y = 0; y < image->height; ++y)
+    for (int x = 0; x < image->width; ++x) red_pixels += red(image->at(x, y));
+  if (n.layout.fits) {
+    EXPECT_EQ(red_pixels, 0);
+  } else {
+    // The fault list under the drawing is red too.
+    int listed = 0;
+    const int top = static_cast<int>((b.height - 14.0) * kDpi / 25.4);
+    for (int y = top; y < image->height; ++y)
+      for (int x = 0; x < image->width; ++x) listed += red(image->at(x, y));
+    EXPECT_GT(listed, 200);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Browser, BrowserPrint,
+                         ::testing::Values(two_pairs(), three_pairs(), failing_two_pairs()),
+                         [](const auto& test) { return test.param.name; });
+
+// The standalone picture in a browser window of its size in CSS px, twice
+// as many device pixels: the screenshot is the picture's size.
+TEST(Browser, ScreenshotOfTheMiniLathePicture) {
+  SKIP_WITHOUT_BROWSER();
+  const named_layout n = two_pairs();
+  const std::string svg = frontend::train_svg(n.profile, n.layout, mini_lathe_titles());
+  const view_box b = box_of(svg);
+  const int width = static_cast<int>(std::ceil(b.width * 96.0 / 25.4));
+  const int height = static_cast<int>(std::ceil(b.height * 96.0 / 25.4));
+  temp_dir dir;
+  dir.write("train.svg", svg);
+  ASSERT_EQ(screenshot(dir.file("train.svg"), dir.file("train.png"), width, height, 2.0), "");
+  const std::optional<std::array<int, 2>> size = png_size(dir.read("train.png"));
+  ASSERT_TRUE(size);
+  EXPECT_EQ((*size)[0], 2 * width);
+  EXPECT_EQ((*size)[1], 2 * height);
+  if (const char* keep = std::getenv("TOOTHSET_PICTURE_OUT"); keep && *keep) {
+    std::filesystem::copy_file(dir.file("train.png"), keep,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(dir.file("train.svg"), std::string(keep) + ".svg",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+TEST(Browser, ReadsBinaryPpmAndPngHeaders) {
+  const std::string ppm =
+      std::string("P6\n# made here\n2 1\n255\n") + std::string("\x01\x02\x03\xff\x00\x7f", 6);
+  const std::optional<rgb_image> image = read_ppm(ppm);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 2);
+  EXPECT_EQ(image->height, 1);
+  EXPECT_EQ(image->at(1, 0), (std::array<int, 3>{255, 0, 127}));
+  EXPECT_FALSE(read_ppm(ppm.substr(0, ppm.size() - 1)));
+  EXPECT_FALSE(read_ppm("P3\n1 1\n255\n0 0 0\n"));
+  const std::string png =
+      std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x03\x20\0\0\x01\xf4", 24);
+  EXPECT_EQ(png_size(png), (std::array<int, 2>{800, 500}));
+  EXPECT_FALSE(png_size("GIF89a......................"));
+}
+
+}  // namespace
+}  // namespace testing_support

@@ -1,0 +1,315 @@
+#include "frontend/render/train_svg.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <regex>
+#include <set>
+
+#include "tests/layout_fixture.h"
+#include "tests/xml_check.h"
+
+namespace frontend {
+namespace {
+
+using testing_support::element_by_id;
+using testing_support::elements;
+using testing_support::named_layout;
+using testing_support::xml_element;
+
+// A picture read back: it must be well formed to be looked at at all.
+struct picture {
+  std::string svg;
+  xml_element root;
+  double x = 0, y = 0, width = 0, height = 0;  // the viewBox
+
+  explicit picture(std::string text) : svg(std::move(text)) {
+    testing_support::xml_document doc = testing_support::read_xml(svg);
+    EXPECT_EQ(doc.error, "") << svg;
+    if (doc.root) root = std::move(*doc.root);
+    std::istringstream box(root.attribute("viewBox").value_or(""));
+    box >> x >> y >> width >> height;
+  }
+  const xml_element& get(const std::string& id) const {
+    static const xml_element kNone;
+    const xml_element* e = element_by_id(root, id);
+    EXPECT_NE(e, nullptr) << "no element " << id;
+    return e ? *e : kNone;
+  }
+  bool inside(double px, double py) const {
+    return px >= x && px <= x + width && py >= y && py <= y + height;
+  }
+};
+
+train_svg_options titled(std::string prefix = "t-") {
+  train_svg_options o;
+  o.train = "20:50-40:60";
+  o.ratio = "ratio 1:3.75";
+  o.pitch = "cuts 0.4267 mm";
+  o.id_prefix = std::move(prefix);
+  return o;
+}
+
+point shaft_centre(const named_layout& n, shaft_id s) {
+  switch (s) {
+    case shaft_id::axle:
+      return {0.0, n.profile.centres_mm};
+    case shaft_id::stud1:
+      return n.layout.studs.at(0);
+    case shaft_id::stud2:
+      return n.layout.studs.at(1);
+    case shaft_id::leadscrew:
+      return {};
+  }
+  return {};
+}
+
+std::vector<std::pair<double, double>> polygon_points(const xml_element& e) {
+  std::vector<std::pair<double, double>> out;
+  std::istringstream in(e.attribute("points").value_or(""));
+  double px = 0, py = 0;
+  char comma = 0;
+  while (in >> px >> comma >> py) out.push_back({px, py});
+  return out;
+}
+
+class TrainSvgPlaces : public ::testing::TestWithParam<named_layout> {};
+
+// Every shaft and gear where the layout puts it, seen from the gear end:
+// the layout's (x, y) at (x, -y), each circle of its size, each outline
+// with its tooth count at its tip and root, all inside the viewBox.
+TEST_P(TrainSvgPlaces, ShaftsAndGearsStandWhereTheLayoutPutsThem) {
+  const named_layout& n = GetParam();
+  const lathe_profile& p = n.profile;
+  const picture pic(train_svg(p, n.layout, titled()));
+  EXPECT_EQ(pic.svg.find(std::string(kFaultColour)), std::string::npos) << "a fitting train in red";
+
+  struct shaft_case {
+    std::string id;
+    shaft_id shaft;
+    double diameter;
+  };
+  std::vector<shaft_case> shafts = {
+      {"t-shaft-axle", shaft_id::axle, p.axle_shaft_mm},
+      {"t-shaft-leadscrew", shaft_id::leadscrew, p.leadscrew_shaft_mm}};
+  if (n.layout.studs.size() >= 1)
+    shafts.push_back({"t-shaft-stud1", shaft_id::stud1, p.stud_shaft_mm});
+  if (n.layout.studs.size() >= 2)
+    shafts.push_back({"t-shaft-stud2", shaft_id::stud2, p.stud_shaft_mm});
+  EXPECT_EQ(elements(pic.root, "circle").size(), shafts.size() + n.layout.gears.size());
+  for (const shaft_case& s : shafts) {
+    SCOPED_TRACE(s.id);
+    const xml_element& c = pic.get(s.id);
+    const point at = shaft_centre(n, s.shaft);
+    EXPECT_NEAR(c.number("cx").value_or(1e9), at.x, 0.006);
+    EXPECT_NEAR(c.number("cy").value_or(1e9), -at.y, 0.006);
+    EXPECT_NEAR(c.number("r").value_or(1e9), s.diameter / 2.0, 0.006);
+    EXPECT_TRUE(pic.inside(at.x - s.diameter / 2, -at.y - s.diameter / 2));
+    EXPECT_TRUE(pic.inside(at.x + s.diameter / 2, -at.y + s.diameter / 2));
+  }
+
+  for (const mounted_gear& g : n.layout.gears) {
+    const std::string pos(1, g.position);
+    SCOPED_TRACE("gear " + pos);
+    const point at = shaft_centre(n, g.shaft);
+    const xml_element& pitch = pic.get("t-pitch-" + pos);
+    EXPECT_NEAR(pitch.number("cx").value_or(1e9), at.x, 0.006);
+    EXPECT_NEAR(pitch.number("cy").value_or(1e9), -at.y, 0.006);
+    EXPECT_NEAR(pitch.number("r").value_or(1e9), g.pitch_radius_mm, 0.006);
+    EXPECT_EQ(pitch.attribute("stroke"), plane_colour(g.plane));
+
+    const xml_element& outline = pic.get("t-gear-" + pos);
+    EXPECT_EQ(outline.name, "polygon");
+    EXPECT_EQ(outline.attribute("stroke"), plane_colour(g.plane));
+    const double root = p.module_mm * (g.teeth - 2.5) / 2.0;
+    double nearest = 1e9, furthest = 0;
+    int at_tip = 0;
+    for (const auto& [px, py] : polygon_points(outline)) {
+      const double r = std::hypot(px - at.x, py + at.y);
+      nearest = std::min(nearest, r);
+      furthest = std::max(furthest, r);
+      if (std::abs(r - g.tip_radius_mm) < 0.02) ++at_tip;
+      EXPECT_TRUE(pic.inside(px, py)) << px << "," << py;
+    }
+    EXPECT_NEAR(furthest, g.tip_radius_mm, 0.02);
+    EXPECT_NEAR(nearest, root, 0.02);
+    EXPECT_EQ(at_tip, 2 * g.teeth) << "two tip corners a tooth";
+  }
+
+  // Each gear's letter and teeth are written once, in its plane's colour.
+  for (const mounted_gear& g : n.layout.gears) {
+    const std::string label = g.position == 'I'
+                                  ? "idler " + std::to_string(g.teeth)
+                                  : g.position + std::string(" ") + std::to_string(g.teeth);
+    int found = 0;
+    for (const xml_element* t : elements(pic.root, "text"))
+      if (t->text == label) {
+        ++found;
+        EXPECT_EQ(t->attribute("fill"), plane_colour(g.plane)) << label;
+        EXPECT_TRUE(pic.inside(t->number("x").value_or(1e9), t->number("y").value_or(1e9)));
+      }
+    EXPECT_EQ(found, 1) << label;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TrainSvg, TrainSvgPlaces,
+                         ::testing::Values(testing_support::one_pair_with_idler(),
+                                           testing_support::two_pairs(),
+                                           testing_support::three_pairs()),
+                         [](const auto& test) { return test.param.name; });
+
+TEST(TrainSvg, TheAxleAboveTheLeadscrewAndTheLeftOnTheLeft) {
+  // The two-pair train's stud is left of the line of centres.
+  const named_layout n = testing_support::two_pairs();
+  ASSERT_LT(n.layout.studs[0].x, 0.0);
+  const picture pic(train_svg(n.profile, n.layout, titled()));
+  const double axle_y = pic.get("t-shaft-axle").number("cy").value_or(0);
+  const double lead_y = pic.get("t-shaft-leadscrew").number("cy").value_or(0);
+  EXPECT_LT(axle_y, lead_y) << "SVG's y points down: the axle must have the smaller y";
+  EXPECT_LT(pic.get("t-shaft-stud1").number("cx").value_or(0), 0.0);
+}
+
+// A failing train: what each failing check names is outlined in red, a red
+// line joins what it measured, and its fault is listed; checks that pass
+// leave no red.
+TEST(TrainSvg, FaultsInRedExactlyForTheFailingChecks) {
+  const named_layout n = testing_support::failing_two_pairs();
+  const std::string red(kFaultColour);
+  for (bool captions : {true, false}) {
+    SCOPED_TRACE(captions ? "with captions" : "without");
+    train_svg_options o = titled();
+    o.captions = captions;
+    const picture pic(train_svg(n.profile, n.layout, o));
+    // The angle fault names stud 1, the shaft fault B 80 on it and the
+    // leadscrew; the axle and the other gears are fine.
+    std::set<std::string> marked;
+    std::vector<std::pair<point, point>> lines;
+    for (const xml_element* e : elements(pic.root)) {
+      if (e->attribute("stroke") != red) continue;
+      if (e->name == "line") {
+        lines.push_back({{e->number("x1").value_or(0), e->number("y1").value_or(0)},
+                         {e->number("x2").value_or(0), e->number("y2").value_or(0)}});
+      } else {
+        marked.insert(e->attribute("id").value_or(e->name));
+      }
+    }
+    EXPECT_EQ(marked, (std::set<std::string>{"t-gear-B", "t-shaft-stud1", "t-shaft-leadscrew"}));
+    const point stud{n.layout.studs[0].x, -n.layout.studs[0].y};
+    // Leadscrew to the stud, for its angle and for the gear on it.
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& [a, b] : lines) {
+      const bool one_way =
+          std::hypot(a.x, a.y) < 0.01 && std::hypot(b.x - stud.x, b.y - stud.y) < 0.01;
+      const bool other =
+          std::hypot(b.x, b.y) < 0.01 && std::hypot(a.x - stud.x, a.y - stud.y) < 0.01;
+      EXPECT_TRUE(one_way || other);
+    }
+    std::vector<std::string> red_texts;
+    for (const xml_element* t : elements(pic.root, "text"))
+      if (t->attribute("fill") == red) red_texts.push_back(t->text);
+    if (captions) {
+      EXPECT_EQ(red_texts, (std::vector<std::string>{"does not fit", n.layout.checks[1].fault,
+                                                     n.layout.checks[2].fault}));
+    } else {
+      EXPECT_TRUE(red_texts.empty());
+    }
+  }
+}
+
+TEST(TrainSvg, HostileTextIsEscapedAndStaysText) {
+  const named_layout n = testing_support::two_pairs();
+  train_svg_options o;
+  o.train = "</text><script>alert(\"&amp;\")</script>";
+  o.ratio = "it's <b>1 & 2</b>\x01\x7f";
+  o.pitch = "bad byte \xff, cut \xe2\x82 short; \xc3\xa9 kept";
+  o.id_prefix = "a\"b <c>";
+  const picture pic(train_svg(n.profile, n.layout, o));
+  const std::set<std::string> allowed = {"svg",  "title",   "rect",   "clipPath", "path",
+                                         "line", "polygon", "circle", "text"};
+  for (const xml_element* e : elements(pic.root)) {
+    EXPECT_TRUE(allowed.count(e->name)) << e->name;
+    EXPECT_FALSE(e->attribute("href") || e->attribute("xlink:href") || e->attribute("onload"));
+  }
+  std::set<std::string> texts;
+  for (const xml_element* t : elements(pic.root, "text")) texts.insert(t->text);
+  EXPECT_TRUE(texts.count(o.train));
+  EXPECT_TRUE(
+      texts.count("it's <b>1 & 2</b>, bad byte \xef\xbf\xbd, cut \xef\xbf\xbd\xef\xbf\xbd short; "
+                  "\xc3\xa9 kept"));
+  EXPECT_EQ(elements(pic.root, "title").at(0)->text.substr(0, o.train.size()), o.train);
+  for (const xml_element* e : elements(pic.root))
+    if (auto id = e->attribute("id")) {
+      EXPECT_TRUE(std::regex_match(*id, std::regex("[A-Za-z_][-\\w.]*")));
+    }
+  EXPECT_NE(element_by_id(pic.root, "a_b__c_gear-A"), nullptr);
+}
+
+TEST(TrainSvg, StandaloneOrInlineAndIdsOfTheirOwn) {
+  const named_layout n = testing_support::three_pairs();
+  train_svg_options o = titled("row1-");
+  const std::string alone = train_svg(n.profile, n.layout, o);
+  EXPECT_EQ(alone.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
+  const picture whole(alone);
+  EXPECT_EQ(whole.root.attribute("xmlns"), "http://www.w3.org/2000/svg");
+  // Drawn to scale: one unit of the viewBox a millimetre on paper.
+  EXPECT_EQ(whole.root.attribute("width"), svg_number(whole.width) + "mm");
+  EXPECT_EQ(whole.root.attribute("height"), svg_number(whole.height) + "mm");
+
+  o.standalone = false;
+  o.captions = false;
+  o.width = "48mm";
+  o.height = "30mm";
+  const std::string row1 = train_svg(n.profile, n.layout, o);
+  o.id_prefix = "row2-";
+  const std::string row2 = train_svg(n.profile, n.layout, o);
+  EXPECT_EQ(row1.rfind("<svg ", 0), 0u);
+  const picture a(row1), b(row2);
+  EXPECT_EQ(a.root.attribute("width"), "48mm");
+  EXPECT_EQ(a.root.attribute("height"), "30mm");
+  EXPECT_LT(a.height, whole.height) << "no title without captions";
+
+  // On one page the two share no id, and every reference finds its own.
+  std::set<std::string> ids;
+  for (const picture* pic : {&a, &b}) {
+    std::set<std::string> own;
+    for (const xml_element* e : elements(pic->root))
+      if (auto id = e->attribute("id")) {
+        EXPECT_TRUE(ids.insert(*id).second) << *id;
+        own.insert(*id);
+      }
+    for (const xml_element* e : elements(pic->root))
+      for (const auto& [key, value] : e->attributes) {
+        std::smatch m;
+        if (std::regex_search(value, m, std::regex("url\\(#([^)]*)\\)"))) {
+          EXPECT_TRUE(own.count(m[1].str())) << value;
+        }
+      }
+  }
+}
+
+TEST(TrainSvg, NumbersAreShortAndAlwaysNumbers) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::pair<double, const char*> cases[] = {
+      {12.5, "12.5"}, {-0.004, "0"}, {1.0 / 3.0, "0.33"}, {-82.0, "-82"},   {0.07, "0.07"},
+      {NAN, "0"},     {inf, "0"},    {-inf, "0"},         {1e9, "1000000"}, {-1e300, "-1000000"}};
+  for (const auto& [v, text] : cases) EXPECT_EQ(svg_number(v), text) << v;
+
+  // A stud nowhere and a gear of no size still make a picture of numbers.
+  named_layout n = testing_support::two_pairs();
+  n.layout.studs[0] = {NAN, inf};
+  n.layout.gears[3].tip_radius_mm = NAN;
+  n.profile.reach_max_mm = inf;
+  const picture pic(train_svg(n.profile, n.layout, titled()));
+  EXPECT_EQ(pic.svg.find("nan"), std::string::npos);
+  EXPECT_EQ(pic.svg.find("inf"), std::string::npos);
+  const picture fine(train_svg(testing_support::three_pairs().profile,
+                               testing_support::three_pairs().layout, titled()));
+  for (const xml_element* e : elements(fine.root))
+    for (const auto& [key, value] : e->attributes)
+      EXPECT_FALSE(std::regex_search(value, std::regex("\\d\\.\\d{3}"))) << key << "=" << value;
+  EXPECT_LT(fine.svg.size(), 40000u);
+}
+
+}  // namespace
+}  // namespace frontend
