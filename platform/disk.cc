@@ -200,4 +200,11 @@ std::optional<std::string> read_whole_file(disk_interface& disk, const std::stri
   return bytes;
 }
 
+bool write_whole_file(disk_interface& disk, const std::string& name, std::string_view text) {
+  auto file = disk.open_for_writing(name.c_str());
+  if (!file) return false;
+  const bool written = file->write(text.data(), text.size());
+  return file->close() && written;
+}
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -76,6 +77,10 @@ class real_disk_interface : public disk_interface {
 /// The whole of the file `name` on `disk`; nothing when it cannot be opened
 /// or reading it fails.
 std::optional<std::string> read_whole_file(disk_interface& disk, const std::string& name);
+
+/// Writes `text` as the whole of the file `name` on `disk`, replacing it;
+/// false when it cannot be opened, written or closed.
+bool write_whole_file(disk_interface& disk, const std::string& name, std::string_view text);
 
 }  // namespace platform
 

@@ -154,8 +154,9 @@ TEST(FrontEnd, OptionsOverTheHeaderLines) {
        "gears:      16, trains of 1 to 2 pairs\n"
        "\n"
        "rank  train        drivers  driven  ratio   pitch  error\n"
-       "   1  30:40-60:45  30 60    40 45       1  1.5 mm  exact\n"
-       "   2  40:30-45:60  40 45    30 60       1  1.5 mm  exact\n",
+       // Two gears of one size make a 1:1 train of one pair.
+       "   1  70:70        70       70          1  1.5 mm  exact\n"
+       "   2  30:40-60:45  30 60    40 45       1  1.5 mm  exact\n",
        "",
        0},
       // 1.5 mm on 3 mm behind the header's 2: 1/4.

@@ -215,6 +215,13 @@ parse_outcome parse_command_line(std::span<const std::string> args) {
             return std::nullopt;
           }
           return apply(entry.id, entry.name, value, o);
+        },
+        [&](const std::string& operand) -> problem {
+          if (!takes_train || !o.train_text.empty())
+            return "unexpected argument " + quoted(operand);
+          if (operand.empty()) return std::string("an empty train");
+          o.train_text = operand;
+          return std::nullopt;
         });
     if (help && !p) {
       options h;
@@ -231,8 +238,7 @@ parse_outcome parse_command_line(std::span<const std::string> args) {
     }
     if (!p && cmd == command::chart && o.series.empty() && o.threads.empty())
       p = "chart needs --series LIST or --threads LIST";
-    if (!p && takes_train && o.train_text.empty())
-      p = first + " needs a train such as 30:60-68:72";
+    if (!p && takes_train && o.train_text.empty()) p = first + " needs a train such as 30:60-68:72";
     if (p) {
       out.error = "toothset: " + *p;
       out.hint = "Try 'toothset " + first + " --help'.";

@@ -1,5 +1,6 @@
 #include "frontend/cli/front_end.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -13,6 +14,7 @@
 #include "frontend/render/render.h"
 #include "frontend/report/chart_command.h"
 #include "frontend/report/find_command.h"
+#include "frontend/report/fit_command.h"
 #include "platform/interrupt.h"
 #include "platform/progress_line.h"
 #include "platform/std_streams.h"
@@ -21,6 +23,19 @@ namespace frontend {
 namespace {
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+std::string command_name(command c) {
+  switch (c) {
+    case command::chart:
+      return "chart";
+    case command::fit:
+      return "fit";
+    case command::draw:
+      return "draw";
+    default:
+      return "find";
+  }
+}
 
 int usage_error(front_end_env& env, const std::string& message, const std::string& hint) {
   env.write_err(message + "\n" + hint + "\n");
@@ -97,10 +112,52 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
   else if (file.fixed)
     j.fixed = *file.fixed;
 
+  const std::string hint = "Try 'toothset " + command_name(o.what) + " --help'.";
+  // The lathe's profile: a --profile file's lines over the gear list's own.
+  profile_draft draft = file.profile;
+  if (!file.profile_error.empty()) return usage_error(env, "toothset: " + file.profile_error, hint);
+  if (o.profile_file) {
+    const std::optional<std::string> lines = platform::read_whole_file(env.disk, *o.profile_file);
+    if (!lines) {
+      env.write_err("toothset: cannot read the profile " + quoted(*o.profile_file) + "\n");
+      return kStatusFailed;
+    }
+    gear_file profile_file;
+    // A profile file is a gear list's header lines, with or without the rest.
+    parse_gear_file(*lines, *o.profile_file, profile_file);
+    if (!profile_file.profile_error.empty())
+      return usage_error(env, "toothset: " + profile_file.profile_error, hint);
+    draft = merge(profile_file.profile, draft);
+  }
+  std::optional<lathe_profile> profile;
+  const bool needs_profile = o.fit || o.what == command::fit || o.what == command::draw;
+  if (draft.any() || needs_profile) {
+    profile_outcome settled = settle_profile(draft);
+    if (!settled.profile) {
+      const std::string where = o.profile_file ? quoted(*o.profile_file) : quoted(o.gears);
+      if (!draft.any())
+        return usage_error(env,
+                           "toothset: " + std::string(o.fit ? "--fit" : command_name(o.what)) +
+                               ": no lathe profile; give --profile FILE or profile lines such as "
+                               "\"module: 1\" before STARTOFDATA in " +
+                               quoted(o.gears),
+                           hint);
+      return usage_error(env, "toothset: profile of " + where + ": " + settled.error, hint);
+    }
+    profile = settled.profile;
+  }
+  j.profile = profile;
+  if (profile && profile->axle_gear) {
+    // The axle's own gear is one more gear, which every train drives from.
+    j.teeth.insert(std::upper_bound(j.teeth.begin(), j.teeth.end(), profile->axle_gear),
+                   profile->axle_gear);
+  }
+
   const bool needs_leadscrew = o.what == command::chart || o.thread.has_value();
   if (needs_leadscrew && !j.leadscrew) {
     const std::string what =
         o.what == command::chart ? std::string("chart") : "--thread " + quoted(o.thread_text);
+    (void)hint;
     return usage_error(env,
                        "toothset: " + what + ": no leadscrew; give --leadscrew PITCH or a " +
                            "\"leadscrew:\" line before STARTOFDATA in " + quoted(o.gears),
@@ -114,10 +171,18 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
   };
   status result;
   report value;
+  output_format format = o.format;
+  bool fits = true;
   if (o.what == command::find) {
     auto r = run_find(o, j, env.search, progress);
     result = std::move(r.result);
     value = std::move(r.value);
+  } else if (o.what == command::fit || o.what == command::draw) {
+    auto r = run_fit(o, j, *profile);
+    result = std::move(r.result);
+    fits = r.value.layout.fits;
+    value = std::move(r.value);
+    if (o.what == command::draw) format = output_format::svg;
   } else {
     auto r = run_chart(o, j, env.search, progress);
     result = std::move(r.result);
@@ -125,13 +190,18 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
   }
   if (env.progress) env.progress->erase();
   if (result.kind == failure::stopped) return kStatusStopped;
-  if (!result.ok())
-    return usage_error(env, "toothset: " + result.message,
-                       std::string("Try 'toothset ") +
-                           (o.what == command::chart ? "chart" : "find") + " --help'.");
-  const rendered text = render(value, o.format);
+  if (!result.ok()) return usage_error(env, "toothset: " + result.message, hint);
+  const rendered text = render(value, format);
   if (!text.notes.empty()) env.write_err(text.notes);
-  return write_result(env, text.out);
+  if (o.output_file) {
+    if (!platform::write_whole_file(env.disk, *o.output_file, text.out)) {
+      env.write_err("toothset: cannot write " + quoted(*o.output_file) + "\n");
+      return kStatusFailed;
+    }
+  } else if (const int written = write_result(env, text.out); written != kStatusOk) {
+    return written;
+  }
+  return o.what == command::fit && !fits ? kStatusDoesNotFit : kStatusOk;
 }
 
 int main_with_arguments(int argc, char** argv, bool output_closed) {

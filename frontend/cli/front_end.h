@@ -16,8 +16,9 @@ namespace frontend {
 
 /// Exit statuses of the front end.
 inline constexpr int kStatusOk = 0;
-inline constexpr int kStatusFailed = 1;  ///< the gear list or the output failed
-inline constexpr int kStatusUsage = 2;   ///< the command line is wrong
+inline constexpr int kStatusFailed = 1;      ///< the gear list or the output failed
+inline constexpr int kStatusUsage = 2;       ///< the command line is wrong
+inline constexpr int kStatusDoesNotFit = 3;  ///< `fit`: the train does not fit
 inline constexpr int kStatusStopped = 130;
 
 /// The progress of a long search, as the front end reports it.

@@ -79,6 +79,12 @@ bool parse_gear_file(std::string_view text, const std::string& name, gear_file& 
             out.fixed = r.value;
           else
             out.warnings.push_back(where + shown(line) + " is not a positive ratio; line left out");
+        } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
+          const std::string key = util::lower(util::trim(line.substr(0, colon)));
+          if (is_profile_key(key)) {
+            const std::string e = read_profile_value(key, line.substr(colon + 1), out.profile);
+            if (!e.empty() && out.profile_error.empty()) out.profile_error = where + e;
+          }
         }
         continue;
       case common::line_kind::gear:

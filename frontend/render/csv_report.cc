@@ -5,6 +5,20 @@
 #include "frontend/render/train_text.h"
 
 namespace frontend {
+namespace {
+
+// The placement's columns: the idler, the studs, the room.
+void placed_fields(const std::optional<train_layout>& l, std::vector<std::string>& fields) {
+  if (!l) {
+    fields.insert(fields.end(), 3, "");
+    return;
+  }
+  fields.push_back(l->arrangement.idler ? std::to_string(l->arrangement.idler) : "");
+  fields.push_back(studs_text(*l));
+  fields.push_back(full_number(l->room_mm));
+}
+
+}  // namespace
 
 rendered csv_report(const find_report& r) {
   rendered out;
@@ -25,8 +39,11 @@ rendered csv_report(const find_report& r) {
 
 rendered csv_report(const chart_report& r) {
   rendered out;
-  out.out = csv_line({"series", "thread", "pitch", "pairs", "drivers", "driven", "train", "ratio",
-                      "achieved", "error_percent", "within"});
+  std::vector<std::string> heading = {"series",   "thread",        "pitch", "pairs",
+                                      "drivers",  "driven",        "train", "ratio",
+                                      "achieved", "error_percent", "within"};
+  if (r.placed) heading.insert(heading.end(), {"idler", "studs", "room_mm"});
+  out.out = csv_line(heading);
   for (const chart_row& row : r.rows) {
     std::vector<std::string> fields = {row.series, row.thread, compact_pitch(row.value)};
     if (const auto& p = row.pick) {
@@ -37,6 +54,7 @@ rendered csv_report(const chart_report& r) {
       fields.insert(fields.end(), 7, "");
     }
     fields.push_back(row.within ? "yes" : "no");
+    if (r.placed) placed_fields(row.layout, fields);
     out.out += csv_line(fields);
   }
   return out;

@@ -1,5 +1,7 @@
 #include "frontend/render/render.h"
 
+#include <type_traits>
+
 namespace frontend {
 
 rendered render(const report& r, output_format format) {
@@ -8,6 +10,10 @@ rendered render(const report& r, output_format format) {
         switch (format) {
           case output_format::csv:
             return csv_report(value);
+          case output_format::svg:
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, fit_report>)
+              return svg_report(value);
+            break;
           case output_format::text:
             break;
         }

@@ -24,7 +24,13 @@ rendered text_report(const chart_report& r);
 rendered csv_report(const find_report& r);
 rendered csv_report(const chart_report& r);
 
-/// `r` in `format`.
+/// A placed train: its checks as a table, as CSV, and as a picture drawn to
+/// scale (fit_report.cc).
+rendered text_report(const fit_report& r);
+rendered csv_report(const fit_report& r);
+rendered svg_report(const fit_report& r);
+
+/// `r` in `format`; a picture of a find or chart report is its table.
 rendered render(const report& r, output_format format);
 
 }  // namespace frontend

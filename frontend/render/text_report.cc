@@ -50,6 +50,7 @@ rendered text_report(const find_report& r) {
       {"rank", true}, {"train"}, {"drivers"}, {"driven"}, {"ratio", true}};
   if (r.thread) columns.push_back({"pitch", true});
   columns.push_back({"error", true});
+  if (r.placed) columns.push_back({"on the lathe"});
   std::vector<std::vector<std::string>> rows;
   for (const find_row& row : r.rows) {
     const train& t = row.value;
@@ -58,6 +59,7 @@ rendered text_report(const find_report& r) {
                                       short_number(t.ratio, 10)};
     if (r.thread) cells.push_back(table_pitch(*row.pitch_cut, r.thread->unit));
     cells.push_back(table_error(t));
+    if (r.placed) cells.push_back(row.layout ? positions_text(*row.layout) : "does not fit");
     rows.push_back(std::move(cells));
   }
   out.out += aligned_table(columns, rows);
@@ -76,6 +78,8 @@ rendered text_report(const chart_report& r) {
   const std::vector<column> columns = {{"series"},      {"thread"}, {"pitch"},       {"train"},
                                        {"drivers"},     {"driven"}, {"ratio", true}, {"cuts", true},
                                        {"error", true}, {"within"}};
+  std::vector<column> all = columns;
+  if (r.placed) all.push_back({"on the lathe"});
   std::vector<std::vector<std::string>> rows;
   for (const chart_row& row : r.rows) {
     std::vector<std::string> cells = {row.series, row.thread, describe(row.value)};
@@ -87,9 +91,11 @@ rendered text_report(const chart_report& r) {
       cells.insert(cells.end(), {"-", "", "", "", "", ""});
     }
     cells.push_back(row.within ? "yes" : "no");
+    if (r.placed)
+      cells.push_back(row.layout ? positions_text(*row.layout) : row.pick ? "does not fit" : "");
     rows.push_back(std::move(cells));
   }
-  s += aligned_table(columns, rows);
+  s += aligned_table(all, rows);
   return out;
 }
 

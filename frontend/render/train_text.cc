@@ -59,4 +59,23 @@ std::string trains_of(int max_pairs) {
   return "trains of 1 to " + std::to_string(max_pairs) + " pairs";
 }
 
+std::string positions_text(const train_layout& l) {
+  std::string s;
+  for (const mounted_gear& g : l.gears) {
+    if (!s.empty()) s += "  ";
+    s += (g.position == 'I' ? std::string("idler") : std::string(1, g.position)) + " " +
+         std::to_string(g.teeth);
+  }
+  return s;
+}
+
+std::string studs_text(const train_layout& l) {
+  std::string s;
+  for (const point& p : l.studs) {
+    if (!s.empty()) s += ";";
+    s += full_number(p.x) + " " + full_number(p.y);
+  }
+  return s;
+}
+
 }  // namespace frontend

@@ -7,6 +7,7 @@
 
 #include "frontend/core/pitch.h"
 #include "frontend/core/split_search.h"
+#include "frontend/core/train_layout.h"
 
 namespace frontend {
 
@@ -38,6 +39,13 @@ std::string table_pitch(double amount, pitch_unit unit);
 
 /// "trains of 1 pair", "trains of 1 to 3 pairs".
 std::string trains_of(int max_pairs);
+
+/// The gears by position as they go on: "A 45  B 55  C 50  D 65", the
+/// idler as "idler 65".
+std::string positions_text(const train_layout& l);
+
+/// The studs as CSV gives them: "x y" in mm, ";" between studs.
+std::string studs_text(const train_layout& l);
 
 }  // namespace frontend
 

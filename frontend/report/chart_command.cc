@@ -36,9 +36,11 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
   chart_report& r = out.value;
   r.setting = {j.teeth.size(), o.pairs, j.leadscrew, j.fixed};
   r.accuracy = o.accuracy.value_or(kChartAccuracy);
+  r.placed = j.profile.has_value();
   r.rows = threads_of(o);
 
   const double rows = static_cast<double>(r.rows.size());
+  const split_rules rules = search_rules(o, j);
   for (size_t i = 0; i < r.rows.size(); ++i) {
     chart_row& row = r.rows[i];
     const target_ratio target = thread_target(row.value, *j.leadscrew, j.fixed);
@@ -52,14 +54,17 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
     progress_fn row_progress = [&](double share) {
       return !progress || progress((static_cast<double>(i) + share) / rows);
     };
-    chart_pick pick = search.pick(j.teeth, target, o.pairs, r.accuracy, row_progress, {});
+    chart_pick pick = search.pick(j.teeth, target, o.pairs, r.accuracy, row_progress, rules);
     if (pick.stopped) {
       out.result = status::stop();
       return out;
     }
     row.within = pick.within;
     row.pick = std::move(pick.pick);
-    if (row.pick) row.pitch_cut = pitch_cut(row.pick->ratio, row.value.unit, *j.leadscrew, j.fixed);
+    if (row.pick) {
+      row.pitch_cut = pitch_cut(row.pick->ratio, row.value.unit, *j.leadscrew, j.fixed);
+      row.layout = layout_of(j, *row.pick);
+    }
   }
   return out;
 }

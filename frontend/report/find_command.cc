@@ -15,6 +15,7 @@ command_outcome<find_report> run_find(const options& o, const job& j,
   r.thread = o.thread;
   r.ratio = o.ratio;
   r.accuracy = o.accuracy;
+  r.placed = j.profile.has_value();
   r.target = find_target(o, j);
   if (!usable(r.target)) {
     out.result =
@@ -25,22 +26,24 @@ command_outcome<find_report> run_find(const options& o, const job& j,
   split_query query;
   query.max_pairs = o.pairs;
   query.best = o.best;
-  split_result found = search.find(j.teeth, r.target, query, progress, {});
+  split_result found = search.find(j.teeth, r.target, query, progress, search_rules(o, j));
   if (found.stopped) {
     out.result = status::stop();
     return out;
   }
 
   for (train& t : found.trains)
-    if (!o.accuracy || within(t, *o.accuracy)) r.rows.push_back({0, std::move(t), std::nullopt});
+    if (!o.accuracy || within(t, *o.accuracy))
+      r.rows.push_back({0, std::move(t), std::nullopt, std::nullopt});
   if (r.rows.empty() && !found.trains.empty()) {
     r.none_within = true;
-    r.rows.push_back({0, std::move(found.trains.front()), std::nullopt});
+    r.rows.push_back({0, std::move(found.trains.front()), std::nullopt, std::nullopt});
   }
   for (size_t i = 0; i < r.rows.size(); ++i) {
     find_row& row = r.rows[i];
     row.rank = i + 1;
     if (o.thread) row.pitch_cut = pitch_cut(row.value.ratio, o.thread->unit, *j.leadscrew, j.fixed);
+    row.layout = layout_of(j, row.value);
   }
   return out;
 }

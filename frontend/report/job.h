@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "frontend/core/lathe_profile.h"
 #include "frontend/core/pitch.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/split_search.h"
 #include "frontend/core/status.h"
 #include "frontend/core/target.h"
+#include "frontend/core/train_layout.h"
+#include "frontend/report/options.h"
 
 namespace frontend {
 
@@ -34,6 +37,9 @@ struct job {
   std::vector<int> teeth;          ///< ascending tooth counts, one per gear
   std::optional<pitch> leadscrew;  ///< from the options, else the gear list
   quantity fixed;                  ///< 1 unless the options or the gear list say
+  /// The lathe, when a profile was given (its axle gear, if any, is then
+  /// among `teeth`).
+  std::optional<lathe_profile> profile;
 };
 
 /// What a command came to: its report, or how it failed (a usage error
@@ -44,6 +50,15 @@ struct command_outcome {
   status result;
   Report value;
 };
+
+/// What the search counts as a train for `o` on `j`: 1-pair trains d:d
+/// too; with `o.fit`, only trains that fit on `j.profile` (widened where
+/// they must be); with a profile's axle gear, only trains driven from it.
+split_rules search_rules(const options& o, const job& j);
+
+/// With a profile, `t` as it goes on the lathe where an arrangement of it
+/// fits (see fitting_arrangement); nothing otherwise.
+std::optional<train_layout> layout_of(const job& j, const train& t);
 
 /// Whether `t` is a ratio the search can work with: finite and above 0.
 inline bool usable(const target_ratio& t) { return t.value > 0 && t.value < HUGE_VAL; }

@@ -13,8 +13,9 @@
 
 namespace frontend {
 
-/// How a report is written: an aligned table, or CSV.
-enum class output_format { text, csv };
+/// How a report is written: an aligned table, CSV, or a picture (a placed
+/// train alone).
+enum class output_format { text, csv, svg };
 
 /// What the command line asks for.
 enum class command { help, version, find, chart, fit, draw };

@@ -13,6 +13,7 @@
 #include "frontend/core/quantity.h"
 #include "frontend/core/target.h"
 #include "frontend/core/train.h"
+#include "frontend/report/fit_report.h"
 
 namespace frontend {
 
@@ -31,6 +32,9 @@ struct find_row {
   train value;
   /// The pitch the train cuts, in the unit of the thread (thread targets).
   std::optional<double> pitch_cut;
+  /// With a profile: the train as it goes on the lathe, placed, when an
+  /// arrangement of it fits.
+  std::optional<train_layout> layout;
 };
 
 /// `find`'s report: the target and the trains shown.
@@ -41,6 +45,7 @@ struct find_report {
   target_ratio target;             ///< what the change gears must give
   std::optional<double> accuracy;  ///< the filter, percent
   std::vector<find_row> rows;
+  bool placed = false;  ///< a profile was given: rows carry their layouts
   /// No train is within the accuracy: `rows` holds the nearest one alone.
   bool none_within = false;
 };
@@ -53,6 +58,8 @@ struct chart_row {
   std::optional<train> pick;  ///< empty when no train can be made
   double pitch_cut = 0.0;     ///< what `pick` cuts, in the unit of `value`
   bool within = false;
+  /// With a profile: the pick as it goes on the lathe, when it fits.
+  std::optional<train_layout> layout;
 };
 
 /// `chart`'s report.
@@ -60,10 +67,11 @@ struct chart_report {
   report_setting setting;
   double accuracy = 0.0;  ///< percent
   std::vector<chart_row> rows;
+  bool placed = false;  ///< a profile was given: rows carry their layouts
 };
 
 /// Any report.
-using report = std::variant<find_report, chart_report>;
+using report = std::variant<find_report, chart_report, fit_report>;
 
 }  // namespace frontend
 

@@ -1,0 +1,106 @@
+// A placed train: its checks, one a line, and its picture.
+#include "frontend/render/csv.h"
+#include "frontend/render/render.h"
+#include "frontend/render/text_table.h"
+#include "frontend/render/train_svg.h"
+#include "frontend/render/train_text.h"
+
+namespace frontend {
+namespace {
+
+const char* check_name(check_kind k) {
+  switch (k) {
+    case check_kind::meets:
+      return "meets";
+    case check_kind::studs:
+      return "studs";
+    case check_kind::reach:
+      return "reach";
+    case check_kind::angle:
+      return "angle";
+    case check_kind::shaft:
+      return "shaft";
+    case check_kind::gear:
+      return "gear";
+  }
+  return "";
+}
+
+std::string one_decimal(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+std::string pitch_line(const fit_report& r) {
+  if (!r.pitch_cut) return "";
+  const pitch_unit unit = r.thread ? r.thread->unit : pitch_unit::mm;
+  return table_pitch(*r.pitch_cut, unit);
+}
+
+std::string error_line(const fit_report& r) {
+  if (!r.error_percent) return "";
+  if (*r.error_percent == 0.0) return "exact";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%+.4g %%", *r.error_percent);
+  return buf;
+}
+
+std::string positions(const train_layout& l) {
+  std::string s;
+  for (const mounted_gear& g : l.gears) {
+    if (!s.empty()) s += "  ";
+    s += (g.position == 'I' ? std::string("idler") : std::string(1, g.position)) + " " +
+         std::to_string(g.teeth);
+  }
+  return s;
+}
+
+}  // namespace
+
+rendered text_report(const fit_report& r) {
+  rendered out;
+  std::string& s = out.out;
+  s = "train:      " + r.train + "\n";
+  s += "gears:      " + positions(r.layout) + "\n";
+  s += "ratio:      " + short_number(r.ratio, 10) + "\n";
+  if (r.pitch_cut)
+    s += "cuts:       " + pitch_line(r) + " on a " + describe(*r.leadscrew) + " leadscrew\n";
+  if (r.error_percent) s += "error:      " + error_line(r) + " of " + describe(*r.thread) + "\n";
+  for (size_t i = 0; i < r.layout.studs.size(); ++i)
+    s += "stud " + std::to_string(i + 1) + ":     x " + one_decimal(r.layout.studs[i].x) +
+         " mm, y " + one_decimal(r.layout.studs[i].y) + " mm\n";
+  s += "\n";
+  const std::vector<column> columns = {
+      {"check"}, {"subject"}, {"distance", true}, {"limit", true}, {"result"}};
+  std::vector<std::vector<std::string>> rows;
+  for (const layout_check& c : r.layout.checks)
+    rows.push_back({check_name(c.kind), c.subject, one_decimal(c.distance_mm),
+                    one_decimal(c.limit_mm), c.ok ? "ok" : c.fault});
+  s += aligned_table(columns, rows) + "\n";
+  s += r.layout.fits ? "It fits, with " + one_decimal(r.layout.room_mm) + " mm of room.\n"
+                     : "It does not fit.\n";
+  return out;
+}
+
+rendered csv_report(const fit_report& r) {
+  rendered out;
+  out.out = csv_line({"check", "subject", "distance_mm", "limit_mm", "ok"});
+  for (const layout_check& c : r.layout.checks)
+    out.out += csv_line({check_name(c.kind), c.subject, full_number(c.distance_mm),
+                         full_number(c.limit_mm), c.ok ? "yes" : "no"});
+  return out;
+}
+
+rendered svg_report(const fit_report& r) {
+  train_svg_options o;
+  o.train = r.train;
+  o.ratio = "ratio " + short_number(r.ratio, 10);
+  if (r.pitch_cut) o.pitch = "cuts " + pitch_line(r);
+  if (r.error_percent) o.pitch += " (" + error_line(r) + ")";
+  rendered out;
+  out.out = train_svg(r.profile, r.layout, o);
+  return out;
+}
+
+}  // namespace frontend

@@ -1,0 +1,77 @@
+#include "frontend/report/fit_command.h"
+
+#include <algorithm>
+
+#include "frontend/core/train_fit.h"
+
+namespace frontend {
+namespace {
+
+std::string quoted_train(const std::string& text) { return "train \"" + text + "\""; }
+
+}  // namespace
+
+command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_profile& profile) {
+  command_outcome<fit_report> out;
+  fit_report& r = out.value;
+  r.profile = profile;
+  std::string error;
+  std::optional<train_arrangement> a = read_arrangement(o.train_text, error);
+  if (!a) {
+    out.result = status::usage(quoted_train(o.train_text) + ": " + error);
+    return out;
+  }
+  if (profile.axle_gear && a->drivers.front() != profile.axle_gear) {
+    out.result =
+        status::usage(quoted_train(o.train_text) + ": the first driver is the axle gear, " +
+                      std::to_string(profile.axle_gear));
+    return out;
+  }
+  // The gears of the list it takes, beyond the axle gear.
+  std::vector<int> used(a->drivers.begin() + (profile.axle_gear ? 1 : 0), a->drivers.end());
+  used.insert(used.end(), a->driven.begin(), a->driven.end());
+  if (a->idler) used.push_back(a->idler);
+  std::sort(used.begin(), used.end());
+  if (!std::includes(j.teeth.begin(), j.teeth.end(), used.begin(), used.end())) {
+    out.result = status::usage(quoted_train(o.train_text) +
+                               ": names more gears than the gear list holds of some size");
+    return out;
+  }
+  if (a->driven.size() == 1 && !a->idler) {
+    std::vector<int> spare;
+    std::set_difference(j.teeth.begin(), j.teeth.end(), used.begin(), used.end(),
+                        std::back_inserter(spare));
+    for (int i : spare) {
+      train_arrangement t = *a;
+      t.idler = i;
+      if (place_train(profile, t).fits) {
+        a->idler = i;
+        break;
+      }
+    }
+    if (!a->idler && !spare.empty()) a->idler = spare.front();
+    if (!a->idler) {
+      out.result = status::usage(quoted_train(o.train_text) + ": no gear is left for the idler");
+      return out;
+    }
+  }
+  r.layout = place_train(profile, *a);
+  r.train = arrangement_text(*a);
+  double ratio = 1.0;
+  for (size_t i = 0; i < a->driven.size(); ++i)
+    ratio *= static_cast<double>(a->drivers[i]) / static_cast<double>(a->driven[i]);
+  r.ratio = ratio;
+  r.leadscrew = j.leadscrew;
+  r.thread = o.thread;
+  if (j.leadscrew) {
+    const pitch_unit unit = o.thread ? o.thread->unit : pitch_unit::mm;
+    r.pitch_cut = pitch_cut(ratio, unit, *j.leadscrew, j.fixed);
+    if (o.thread) {
+      const target_ratio t = thread_target(*o.thread, *j.leadscrew, j.fixed);
+      if (usable(t)) r.error_percent = common::percent_error(ratio, t.value);
+    }
+  }
+  return out;
+}
+
+}  // namespace frontend
