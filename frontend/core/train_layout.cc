@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace frontend {
@@ -335,6 +336,8 @@ void sort_few(int* v, std::size_t n) {
 std::string fixed1(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", v);
+  // A stud a hair right of the centre line is at 0.0 degrees, not -0.0.
+  if (std::string_view(buf) == "-0.0") return "0.0";
   return buf;
 }
 
