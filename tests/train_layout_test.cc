@@ -212,6 +212,46 @@ TEST(TrainLayout, AStudAtPlus90DegreesStandsLeftOfTheLeadscrew) {
   EXPECT_EQ(axle_centre(p).x, 0);
 }
 
+TEST(TrainLayout, GearsGoOnInPositionOrderAndMatesStandTheirPitchesApart) {
+  const lathe_profile p = bench_lathe();
+  const train_layout three = place_train(p, train({56, 40, 30}, {60, 50, 72}));
+  const train_layout one = place_train(p, train({56}, {40}, 72));
+  struct want {
+    int teeth;
+    shaft_id shaft;
+    int plane;
+    char position;
+  };
+  const std::vector<want> three_want = {
+      {56, shaft_id::axle, 1, 'A'},  {60, shaft_id::stud1, 1, 'B'},
+      {40, shaft_id::stud1, 2, 'C'}, {50, shaft_id::stud2, 2, 'D'},
+      {30, shaft_id::stud2, 3, 'E'}, {72, shaft_id::leadscrew, 3, 'F'}};
+  const std::vector<want> one_want = {{56, shaft_id::axle, 1, 'A'},
+                                      {72, shaft_id::stud1, 1, 'I'},
+                                      {40, shaft_id::leadscrew, 1, 'D'}};
+  for (const auto& [l, w] : {std::pair{&three, &three_want}, std::pair{&one, &one_want}}) {
+    ASSERT_EQ(l->gears.size(), w->size());
+    for (std::size_t i = 0; i < w->size(); ++i) {
+      const mounted_gear& g = l->gears[i];
+      EXPECT_EQ(g.teeth, (*w)[i].teeth);
+      EXPECT_EQ(g.shaft, (*w)[i].shaft);
+      EXPECT_EQ(g.plane, (*w)[i].plane);
+      EXPECT_EQ(g.position, (*w)[i].position);
+      EXPECT_DOUBLE_EQ(g.pitch_radius_mm, 1.5 * g.teeth / 2);
+      EXPECT_DOUBLE_EQ(g.tip_radius_mm, 1.5 * (g.teeth + 2) / 2);
+    }
+  }
+  ASSERT_EQ(three.studs.size(), 2u);
+  const point axle = axle_centre(p), s1 = three.studs[0], s2 = three.studs[1];
+  EXPECT_NEAR(std::hypot(s1.x - axle.x, s1.y - axle.y), 1.5 * (56 + 60) / 2, 1e-9);
+  EXPECT_NEAR(std::hypot(s1.x - s2.x, s1.y - s2.y), 1.5 * (40 + 50) / 2, 1e-9);
+  EXPECT_NEAR(std::hypot(s2.x, s2.y), 1.5 * (30 + 72) / 2, 1e-9);
+  ASSERT_EQ(one.studs.size(), 1u);
+  EXPECT_NEAR(std::hypot(one.studs[0].x - axle.x, one.studs[0].y - axle.y), 1.5 * (56 + 72) / 2,
+              1e-9);
+  EXPECT_NEAR(std::hypot(one.studs[0].x, one.studs[0].y), 1.5 * (40 + 72) / 2, 1e-9);
+}
+
 // --- Named faults on two real lathes. ---
 
 struct fault_case {
@@ -328,9 +368,13 @@ TEST(TrainLayout, BestArrangementHasTheMostRoomOfEveryOrder) {
     std::vector<int> drivers, driven;
   };
   const order_case cases[] = {
-      {mini_lathe(), {40, 55}, {65, 40}},      {mini_lathe(), {20, 60}, {80, 45}},
-      {bench_lathe(), {30}, {60, 72}},         {bench_lathe(), {40, 30}, {72, 50, 60}},
+      {mini_lathe(), {40, 55}, {65, 40}},
+      {mini_lathe(), {20, 60}, {80, 45}},
+      {bench_lathe(), {30}, {60, 72}},
+      {bench_lathe(), {40, 30}, {72, 50, 60}},
       {bench_lathe(), {44, 24}, {48, 66, 36}},
+      // Several orders share the best room, 1.5 mm, held by one fixed check.
+      {bench_lathe(), {30, 24}, {52, 40, 36}},
   };
   for (const order_case& c : cases) {
     const std::optional<train_arrangement> best = best_arrangement(c.p, c.drivers, c.driven, {});

@@ -56,7 +56,10 @@ bool is_profile_key(std::string_view key);
 /// one unit after B ("40 to 115 mm"); angles are degrees, a range
 /// "-20 to 100". Returns an empty string when read, else the reason, one
 /// line without line end, naming the key ("stud-reach: not a range of
-/// lengths such as 40 to 115 mm"). A key given twice is refused.
+/// lengths such as 40 to 115 mm"). A key given twice is refused, and
+/// "module:" and "dp:" count as one key. Numbers are plain decimals (no
+/// exponent, no "inf" or "nan"); a length needs its unit, and a module may
+/// carry "mm". A range upside down is refused here already.
 std::string read_profile_value(std::string_view key, std::string_view value, profile_draft& draft);
 
 /// `over` where it has a value, else `under`: a --profile file over the gear

@@ -1,0 +1,192 @@
+// The 3-pair fitter's speed against a plain fine sweep of stud 2's angle
+// (0.01 degrees, both places of stud 1 at each), on the same trains in the
+// same run, and the search's filter (best_arrangement over every order) on
+// them. At the end a table gives the times per train and the speed-up.
+//
+//   build-bench/bench/layout_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <numbers>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/table_cells.h"
+#include "frontend/core/lathe_profile.h"
+#include "frontend/core/train_layout.h"
+
+namespace {
+
+using frontend::lathe_profile;
+using frontend::train_arrangement;
+
+// A bench lathe with two studs and a fixed 56 on the axle.
+lathe_profile bench_lathe() {
+  lathe_profile p;
+  p.module_mm = 1.5;
+  p.centres_mm = 120;
+  p.studs = 2;
+  p.reach_min_mm = 60;
+  p.reach_max_mm = 160;
+  p.angle_min_deg = -30;
+  p.angle_max_deg = 120;
+  p.axle_shaft_mm = p.leadscrew_shaft_mm = p.stud_shaft_mm = 20;
+  p.clearance_mm = 1;
+  p.axle_gear = 56;
+  return p;
+}
+
+const std::vector<int> kGears = {20, 24, 30, 36, 40, 44, 48, 50, 52, 60, 66, 72, 80};
+
+std::vector<train_arrangement> trains() {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<std::size_t> pick(0, kGears.size() - 1);
+  std::vector<train_arrangement> all;
+  for (int i = 0; i < 256; ++i) {
+    train_arrangement a;
+    a.drivers = {56, kGears[pick(rng)], kGears[pick(rng)]};
+    a.driven = {kGears[pick(rng)], kGears[pick(rng)], kGears[pick(rng)]};
+    all.push_back(a);
+  }
+  return all;
+}
+
+// The plain sweep: every check of a 3-pair train written out at each angle.
+double plain_room(const lathe_profile& p, const train_arrangement& a) {
+  const double m = p.module_mm, c = p.centres_mm, cl = p.clearance_mm;
+  auto tip = [m](int z) { return m * (z + 2) / 2; };
+  const double r1 = m * (a.drivers[0] + a.driven[0]) / 2;
+  const double r2 = m * (a.drivers[1] + a.driven[1]) / 2;
+  const double r3 = m * (a.drivers[2] + a.driven[2]) / 2;
+  const double ax = p.axle_shaft_mm / 2, ls = p.leadscrew_shaft_mm / 2, st = p.stud_shaft_mm / 2;
+  const double deg = std::numbers::pi / 180;
+  double best = -1e300;
+  for (int i = 0; i < 36000; ++i) {
+    const double t = (-180 + i * 0.01) * deg;
+    const double s2x = -r3 * std::sin(t), s2y = r3 * std::cos(t);
+    const double dx = s2x, dy = s2y - c, d = std::sqrt(dx * dx + dy * dy);
+    if (d > r1 + r2 || d < std::fabs(r1 - r2)) continue;
+    const double along = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
+    const double h = std::sqrt(std::max(0.0, r1 * r1 - along * along));
+    for (int side : {1, -1}) {
+      const double s1x = along * dx / d - side * h * dy / d;
+      const double s1y = c + along * dy / d + side * h * dx / d;
+      const double rs1 = std::sqrt(s1x * s1x + s1y * s1y);
+      const double a1 = std::atan2(-s1x, s1y);
+      const double v = std::min(
+          {r3 - p.reach_min_mm, p.reach_max_mm - r3, rs1 - p.reach_min_mm, p.reach_max_mm - rs1,
+           r3 * std::min(t - p.angle_min_deg * deg, p.angle_max_deg * deg - t),
+           rs1 * std::min(a1 - p.angle_min_deg * deg, p.angle_max_deg * deg - a1),
+           d - (tip(a.drivers[0]) + st + cl), c - (tip(a.drivers[0]) + ls + cl),
+           r2 - (tip(a.driven[0]) + st + cl), rs1 - (tip(a.driven[0]) + ls + cl),
+           r1 - (tip(a.drivers[1]) + ax + cl), rs1 - (tip(a.drivers[1]) + ls + cl),
+           d - (tip(a.driven[1]) + ax + cl), r3 - (tip(a.driven[1]) + ls + cl),
+           d - (tip(a.drivers[2]) + ax + cl), r2 - (tip(a.drivers[2]) + st + cl),
+           c - (tip(a.driven[2]) + ax + cl), rs1 - (tip(a.driven[2]) + st + cl)});
+      best = std::max(best, v);
+    }
+  }
+  return best;
+}
+
+void run_fitter(benchmark::State& state) {
+  const lathe_profile p = bench_lathe();
+  const std::vector<train_arrangement> all = trains();
+  int fit = 0;
+  for (auto _ : state) {
+    fit = 0;
+    for (const train_arrangement& a : all) {
+      const std::optional<double> r = frontend::fit_room(p, a);
+      fit += r && *r >= 0 ? 1 : 0;
+      benchmark::DoNotOptimize(r);
+    }
+  }
+  state.counters["fit"] = fit;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * all.size()));
+}
+
+void run_sweep(benchmark::State& state) {
+  const lathe_profile p = bench_lathe();
+  const std::vector<train_arrangement> all = trains();
+  int fit = 0;
+  double worst = 0;  // the fitter's room below the sweep's, at worst
+  for (auto _ : state) {
+    fit = 0;
+    for (const train_arrangement& a : all) {
+      const double r = plain_room(p, a);
+      fit += r >= 0 ? 1 : 0;
+      benchmark::DoNotOptimize(r);
+    }
+  }
+  for (const train_arrangement& a : all) {
+    const double r = plain_room(p, a);
+    const std::optional<double> f = frontend::fit_room(p, a);
+    if (r > -1e299 && f) worst = std::max(worst, r - *f);
+  }
+  state.counters["fit"] = fit;
+  state.counters["fitter_short_mm"] = worst;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * all.size()));
+}
+
+void run_filter(benchmark::State& state) {
+  const lathe_profile p = bench_lathe();
+  const std::vector<train_arrangement> all = trains();
+  int fit = 0;
+  for (auto _ : state) {
+    fit = 0;
+    for (const train_arrangement& a : all) {
+      const std::vector<int> drivers(a.drivers.begin() + 1, a.drivers.end());
+      const auto best = frontend::best_arrangement(p, drivers, a.driven, {});
+      fit += best ? 1 : 0;
+      benchmark::DoNotOptimize(best);
+    }
+  }
+  state.counters["fit"] = fit;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * all.size()));
+}
+
+class speedup_reporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (!r.error_occurred)
+        seconds_[r.benchmark_name()] =
+            r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) / 256;
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const double sweep = seconds_["layout/3 pairs/plain sweep"];
+    const double fitter = seconds_["layout/3 pairs/fitter"];
+    const double filter = seconds_["layout/3 pairs/best_arrangement (12 orders)"];
+    std::printf("\n| per train | plain sweep | fitter | sweep / fitter | best_arrangement |\n");
+    std::printf(
+        "|---|---|---|---|---|\n| 3 pairs, bench lathe | %.1f us | %.2f us | %s | %.2f us |\n",
+        sweep * 1e6, fitter * 1e6, bench_support::speedup_cell(sweep, fitter).c_str(),
+        filter * 1e6);
+  }
+
+ private:
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::RegisterBenchmark("layout/3 pairs/fitter", run_fitter)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("layout/3 pairs/plain sweep", run_sweep)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("layout/3 pairs/best_arrangement (12 orders)", run_filter)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  speedup_reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
