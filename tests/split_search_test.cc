@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -111,6 +112,18 @@ void expect_same(const std::vector<train>& want, const std::vector<train>& got,
     EXPECT_EQ(want[i].ratio, got[i].ratio) << what << " train " << i;
     EXPECT_EQ(want[i].error_percent, got[i].error_percent) << what << " train " << i;
   }
+}
+
+// The chart pick on a list prepared for this pick alone.
+chart_pick pick_for_chart(const std::vector<int>& teeth, const target_ratio& target, int max_pairs,
+                          double accuracy_percent, const progress_fn& progress) {
+  const std::optional<split_tables> tables = prepare_split(teeth, max_pairs, progress);
+  if (!tables) {
+    chart_pick stopped;
+    stopped.stopped = true;
+    return stopped;
+  }
+  return pick_for_chart_prepared(*tables, target, max_pairs, accuracy_percent, progress);
 }
 
 const std::vector<int> kLathe8x14 = {30, 35, 40, 45, 48, 50, 60, 66,

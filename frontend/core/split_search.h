@@ -165,9 +165,7 @@ struct chart_pick {
   bool within = false;
   bool stopped = false;
 };
-chart_pick pick_for_chart(const std::vector<int>& teeth, const target_ratio& target, int max_pairs,
-                          double accuracy_percent, const progress_fn& progress);
-/// The same on a prepared list, for a whole chart; `max_pairs` at most
+/// Searched on a prepared list (for a whole chart); `max_pairs` at most
 /// `tables.max_pairs`.
 chart_pick pick_for_chart_prepared(const split_tables& tables, const target_ratio& target,
                                    int max_pairs, double accuracy_percent,
