@@ -378,22 +378,22 @@ TEST(SplitSearch, ProgressStopsTheSearch) {
   int calls = 0;
   const auto refused = find_trains(kS30, t, {3, 10}, [&](double) {
     ++calls;
-    return false;
+    return true;
   });
   EXPECT_TRUE(refused.stopped);
   EXPECT_TRUE(refused.trains.empty());
   EXPECT_EQ(calls, 1);
-  const chart_pick pick = pick_for_chart(kS30, t, 3, 0.01, [](double) { return false; });
+  const chart_pick pick = pick_for_chart(kS30, t, 3, 0.01, [](double) { return true; });
   EXPECT_TRUE(pick.stopped);
   EXPECT_FALSE(pick.pick.has_value());
-  EXPECT_FALSE(prepare_split(kS30, 3, [](double) { return false; }).has_value());
+  EXPECT_FALSE(prepare_split(kS30, 3, [](double) { return true; }).has_value());
 
   // A long search: asked again and again with a growing share, stopped on
   // the third call.
   std::vector<double> shares;
   const auto stopped = find_trains(kS30, t, {6, 10}, [&](double s) {
     shares.push_back(s);
-    return shares.size() < 3;
+    return shares.size() >= 3;
   });
   EXPECT_TRUE(stopped.stopped);
   EXPECT_EQ(shares.size(), 3u);

@@ -107,7 +107,7 @@ split_result find_trains(const std::vector<int>& teeth, const target_ratio& targ
   std::optional<split_tables> ready = split_detail::build_tables(std::move(t), tk);
   if (!ready) return {{}, true};
   const progress_fn rest = [&progress, w](double s) {
-    return !progress || progress(w + (1 - w) * s);
+    return progress && progress(w + (1 - w) * s);
   };
   return find_trains_prepared(*ready, target, query, rest, rules);
 }

@@ -39,8 +39,8 @@
 namespace frontend {
 
 /// Called now and then during a search (at least every few tens of
-/// milliseconds of work) with the share of the work done, 0 to 1; returning
-/// false stops the search promptly. May be empty.
+/// milliseconds of work) with the share of the work done, 0 to 1; returns
+/// true to stop the search, which then ends promptly. May be empty.
 using progress_fn = std::function<bool(double share_done)>;
 
 /// The most trains `find_trains` returns: each kept train takes about a

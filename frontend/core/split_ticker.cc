@@ -21,7 +21,7 @@ bool ticker::ask() {
     if (stop_flag_->load(std::memory_order_relaxed)) stopped_ = true;
     return !stopped_;
   }
-  if (*progress_ && !(*progress_)(share())) stopped_ = true;
+  if (*progress_ && (*progress_)(share())) stopped_ = true;
   last_ = std::chrono::steady_clock::now();
   return !stopped_;
 }
