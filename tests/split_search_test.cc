@@ -264,6 +264,39 @@ TEST(SplitSearch, TwoHundredGearsAtTwoPairs) {
   }
 }
 
+TEST(SplitSearch, EndsOnceTheBestAreExact) {
+  // Every kept train exact after one pair: no size after it is searched,
+  // though ten pairs of 200 gears would keep the search going for hours.
+  // The progress stops it, should it run on, after a thousand calls (20
+  // ms at least between two).
+  std::vector<int> teeth;
+  for (int t = 20; t <= 219; ++t) teeth.push_back(t);
+  // Small tables, so that the preparation takes no time: from three pairs
+  // on, the branch and bound.
+  const split_limits small{20100, 0};
+  const auto tables = prepare_split(teeth, 10, nullptr, small);
+  ASSERT_TRUE(tables.has_value());
+  int calls = 0;
+  const auto stop_late = [&](double) { return ++calls > 1000; };
+  const auto got = find_trains_prepared(*tables, exact_target(1, 2), {10, 12}, stop_late);
+  ASSERT_FALSE(got.stopped) << calls << " calls";
+  ASSERT_EQ(got.trains.size(), 12u);
+  for (std::size_t i = 0; i < got.trains.size(); ++i) {
+    EXPECT_TRUE(got.trains[i].exact) << i;
+    EXPECT_EQ(got.trains[i].drivers, std::vector<int>{20 + static_cast<int>(i)});
+  }
+  // One exact pair, then exact trains of two pairs (20 24 / 30 32 and on):
+  // done after two pairs.
+  const std::vector<int> s30 = {20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 44, 45, 46,
+                                48, 50, 52, 54, 55, 56, 57, 60, 63, 65, 70, 72, 75, 80, 127};
+  calls = 0;
+  const auto s30_tables = prepare_split(s30, 10, nullptr, small);
+  ASSERT_TRUE(s30_tables.has_value());
+  const auto two = find_trains_prepared(*s30_tables, exact_target(1, 2), {10, 30}, stop_late);
+  ASSERT_FALSE(two.stopped) << calls << " calls";
+  EXPECT_EQ(show(two.trains), show(reference(s30, exact_target(1, 2), 2, 30)));
+}
+
 TEST(SplitSearch, BigToothCountsAtTenPairsStayExact) {
   // Ten gears of 32767 and ten of 32749: the trains are 32767^k / 32749^k
   // and the inverse, for k = 1 to 10.

@@ -83,7 +83,8 @@ split_result find_trains_prepared(const split_tables& tables, const target_ratio
     return result;
   }
   kept_trains kept(rt, std::min(query.best, kMaxBestTrains), rules);
-  for (int k = 1; k <= query.max_pairs && !tk.stopped(); ++k)
+  // Once the kept trains are all exact, a longer train ranks after each.
+  for (int k = 1; k <= query.max_pairs && !tk.stopped() && !kept.settled(); ++k)
     search_size(tables, rt, k, kept, tk, rules);
   if (tk.stopped()) {
     result.stopped = true;

@@ -136,7 +136,9 @@ std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max
 /// from `teeth` (positive tooth counts, each entry one gear), ranked by
 /// |error|, then fewer pairs, then the smaller total of teeth, then the
 /// drivers' tooth counts compared lexicographically, then the driven ones'
-/// (errors compared exactly for exact targets). Empty when `progress`
+/// (errors compared exactly for exact targets). Sizes after one that fills
+/// the list with trains giving the target exactly are not searched: no
+/// longer train can rank among them. Empty when `progress`
 /// stopped the search (`stopped` then set) or no train can be made.
 /// Throws std::invalid_argument for teeth outside 1 to 32767, max_pairs
 /// outside 1 to 10, best 0 or a target that is not a positive ratio.
