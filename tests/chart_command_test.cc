@@ -59,7 +59,7 @@ TEST(ChartCommand, RowsInTheOrderGiven) {
       chart_text(chart_options({"chart", "-s", "me,ba", "--threads", "1mm,4tpi"}), lathe_job(),
                  fake_pick(&targets, &accuracies), [&](double s) {
                    shares.push_back(s);
-                   return true;
+                   return false;
                  });
   ASSERT_EQ(targets.size(), 2u + 11u + 2u);
   EXPECT_DOUBLE_EQ(targets[0], 0.25);              // 32 TPI on 8 TPI

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -111,6 +112,18 @@ void expect_same(const std::vector<train>& want, const std::vector<train>& got,
     EXPECT_EQ(want[i].ratio, got[i].ratio) << what << " train " << i;
     EXPECT_EQ(want[i].error_percent, got[i].error_percent) << what << " train " << i;
   }
+}
+
+// The chart pick on a list prepared for this pick alone.
+chart_pick pick_for_chart(const std::vector<int>& teeth, const target_ratio& target, int max_pairs,
+                          double accuracy_percent, const progress_fn& progress) {
+  const std::optional<split_tables> tables = prepare_split(teeth, max_pairs, progress);
+  if (!tables) {
+    chart_pick stopped;
+    stopped.stopped = true;
+    return stopped;
+  }
+  return pick_for_chart_prepared(*tables, target, max_pairs, accuracy_percent, progress);
 }
 
 const std::vector<int> kLathe8x14 = {30, 35, 40, 45, 48, 50, 60, 66,
@@ -251,6 +264,39 @@ TEST(SplitSearch, TwoHundredGearsAtTwoPairs) {
   }
 }
 
+TEST(SplitSearch, EndsOnceTheBestAreExact) {
+  // Every kept train exact after one pair: no size after it is searched,
+  // though ten pairs of 200 gears would keep the search going for hours.
+  // The progress stops it, should it run on, after a thousand calls (20
+  // ms at least between two).
+  std::vector<int> teeth;
+  for (int t = 20; t <= 219; ++t) teeth.push_back(t);
+  // Small tables, so that the preparation takes no time: from three pairs
+  // on, the branch and bound.
+  const split_limits small{20100, 0};
+  const auto tables = prepare_split(teeth, 10, nullptr, small);
+  ASSERT_TRUE(tables.has_value());
+  int calls = 0;
+  const auto stop_late = [&](double) { return ++calls > 1000; };
+  const auto got = find_trains_prepared(*tables, exact_target(1, 2), {10, 12}, stop_late);
+  ASSERT_FALSE(got.stopped) << calls << " calls";
+  ASSERT_EQ(got.trains.size(), 12u);
+  for (std::size_t i = 0; i < got.trains.size(); ++i) {
+    EXPECT_TRUE(got.trains[i].exact) << i;
+    EXPECT_EQ(got.trains[i].drivers, std::vector<int>{20 + static_cast<int>(i)});
+  }
+  // One exact pair, then exact trains of two pairs (20 24 / 30 32 and on):
+  // done after two pairs.
+  const std::vector<int> s30 = {20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 44, 45, 46,
+                                48, 50, 52, 54, 55, 56, 57, 60, 63, 65, 70, 72, 75, 80, 127};
+  calls = 0;
+  const auto s30_tables = prepare_split(s30, 10, nullptr, small);
+  ASSERT_TRUE(s30_tables.has_value());
+  const auto two = find_trains_prepared(*s30_tables, exact_target(1, 2), {10, 30}, stop_late);
+  ASSERT_FALSE(two.stopped) << calls << " calls";
+  EXPECT_EQ(show(two.trains), show(reference(s30, exact_target(1, 2), 2, 30)));
+}
+
 TEST(SplitSearch, BigToothCountsAtTenPairsStayExact) {
   // Ten gears of 32767 and ten of 32749: the trains are 32767^k / 32749^k
   // and the inverse, for k = 1 to 10.
@@ -365,22 +411,22 @@ TEST(SplitSearch, ProgressStopsTheSearch) {
   int calls = 0;
   const auto refused = find_trains(kS30, t, {3, 10}, [&](double) {
     ++calls;
-    return false;
+    return true;
   });
   EXPECT_TRUE(refused.stopped);
   EXPECT_TRUE(refused.trains.empty());
   EXPECT_EQ(calls, 1);
-  const chart_pick pick = pick_for_chart(kS30, t, 3, 0.01, [](double) { return false; });
+  const chart_pick pick = pick_for_chart(kS30, t, 3, 0.01, [](double) { return true; });
   EXPECT_TRUE(pick.stopped);
   EXPECT_FALSE(pick.pick.has_value());
-  EXPECT_FALSE(prepare_split(kS30, 3, [](double) { return false; }).has_value());
+  EXPECT_FALSE(prepare_split(kS30, 3, [](double) { return true; }).has_value());
 
   // A long search: asked again and again with a growing share, stopped on
   // the third call.
   std::vector<double> shares;
   const auto stopped = find_trains(kS30, t, {6, 10}, [&](double s) {
     shares.push_back(s);
-    return shares.size() < 3;
+    return shares.size() >= 3;
   });
   EXPECT_TRUE(stopped.stopped);
   EXPECT_EQ(shares.size(), 3u);

@@ -70,7 +70,7 @@ search_functions program_search() {
     if (!*prepared) {
       // The preparation counts as the start of the first row.
       *prepared = prepare_split(teeth, max_pairs,
-                                [&progress](double) { return !progress || progress(0.0); });
+                                [&progress](double) { return progress && progress(0.0); });
       if (!*prepared) {
         chart_pick stopped;
         stopped.stopped = true;
@@ -167,7 +167,7 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
 
   progress_fn progress = [&env](double share) {
     if (env.progress) env.progress->show(share);
-    return true;
+    return false;
   };
   status result;
   report value;

@@ -39,8 +39,8 @@
 namespace frontend {
 
 /// Called now and then during a search (at least every few tens of
-/// milliseconds of work) with the share of the work done, 0 to 1; returning
-/// false stops the search promptly. May be empty.
+/// milliseconds of work) with the share of the work done, 0 to 1; returns
+/// true to stop the search, which then ends promptly. May be empty.
 using progress_fn = std::function<bool(double share_done)>;
 
 /// The most trains `find_trains` returns: each kept train takes about a
@@ -136,7 +136,9 @@ std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max
 /// from `teeth` (positive tooth counts, each entry one gear), ranked by
 /// |error|, then fewer pairs, then the smaller total of teeth, then the
 /// drivers' tooth counts compared lexicographically, then the driven ones'
-/// (errors compared exactly for exact targets). Empty when `progress`
+/// (errors compared exactly for exact targets). Sizes after one that fills
+/// the list with trains giving the target exactly are not searched: no
+/// longer train can rank among them. Empty when `progress`
 /// stopped the search (`stopped` then set) or no train can be made.
 /// Throws std::invalid_argument for teeth outside 1 to 32767, max_pairs
 /// outside 1 to 10, best 0 or a target that is not a positive ratio.
@@ -165,9 +167,7 @@ struct chart_pick {
   bool within = false;
   bool stopped = false;
 };
-chart_pick pick_for_chart(const std::vector<int>& teeth, const target_ratio& target, int max_pairs,
-                          double accuracy_percent, const progress_fn& progress);
-/// The same on a prepared list, for a whole chart; `max_pairs` at most
+/// Searched on a prepared list (for a whole chart); `max_pairs` at most
 /// `tables.max_pairs`.
 chart_pick pick_for_chart_prepared(const split_tables& tables, const target_ratio& target,
                                    int max_pairs, double accuracy_percent,

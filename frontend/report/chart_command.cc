@@ -52,7 +52,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
       return out;
     }
     progress_fn row_progress = [&](double share) {
-      return !progress || progress((static_cast<double>(i) + share) / rows);
+      return progress && progress((static_cast<double>(i) + share) / rows);
     };
     chart_pick pick = search.pick(j.teeth, target, o.pairs, r.accuracy, row_progress, rules);
     if (pick.stopped) {

@@ -21,8 +21,8 @@
 
 namespace frontend {
 
-/// The split search's two entry points (find_trains and pick_for_chart in
-/// the program).
+/// The split search's two entry points (find_trains and
+/// pick_for_chart_prepared on a list prepared once, in the program).
 struct search_functions {
   std::function<split_result(const std::vector<int>&, const target_ratio&, const split_query&,
                              const progress_fn&, const split_rules&)>
