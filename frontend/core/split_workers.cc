@@ -14,6 +14,17 @@
 #include "frontend/core/split_walk.h"
 
 namespace frontend::split_detail {
+namespace {
+
+// What one worker writes all along, on cache lines of its own: two workers
+// writing one line slow each other down.
+struct alignas(64) worker_slot {
+  explicit worker_slot(const kept_trains& start) : kept(start) {}
+  kept_trains kept;
+  std::atomic<double> done{0.0};
+};
+
+}  // namespace
 
 void sweep_table_on_threads(const split_tables& t, const rank_target& target, int k,
                             kept_trains& kept, ticker& tk, unsigned threads) {
@@ -23,11 +34,10 @@ void sweep_table_on_threads(const split_tables& t, const rank_target& target, in
   const std::size_t run = std::max<std::size_t>(1024, n / (std::size_t{threads} * 64));
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
-  const std::unique_ptr<std::atomic<double>[]> done(new std::atomic<double>[threads]);
-  for (unsigned i = 0; i < threads; ++i) done[i].store(0.0);
   // Each worker starts from the trains kept so far, so that it prunes as
   // well as one thread would at the start.
-  std::vector<kept_trains> lists(threads, kept);
+  std::vector<std::unique_ptr<worker_slot>> slots;
+  for (unsigned i = 0; i < threads; ++i) slots.push_back(std::make_unique<worker_slot>(kept));
   std::mutex m;
   std::condition_variable ended;
   unsigned finished = 0;
@@ -35,14 +45,14 @@ void sweep_table_on_threads(const split_tables& t, const rank_target& target, in
 
   const auto body = [&](unsigned slot) {
     try {
-      ticker wt(stop, done[slot]);
-      size_walk w(t, target, k, lists[slot], wt);
+      ticker wt(stop, slots[slot]->done);
+      size_walk w(t, target, k, slots[slot]->kept, wt);
       while (!wt.stopped()) {
         const std::size_t from = next.fetch_add(run);
         if (from >= n) break;
         sweep_table(w, from, std::min(n, from + run));
       }
-      done[slot].store(wt.done());
+      slots[slot]->done.store(wt.done());
     } catch (...) {
       const std::lock_guard<std::mutex> l(m);
       if (!error) error = std::current_exception();
@@ -70,7 +80,7 @@ void sweep_table_on_threads(const split_tables& t, const rank_target& target, in
   const double before = tk.done();
   const auto workers_done = [&] {
     double sum = 0;
-    for (std::size_t i = 0; i < workers.size(); ++i) sum += done[i].load();
+    for (std::size_t i = 0; i < workers.size(); ++i) sum += slots[i]->done.load();
     return sum;
   };
   for (;;) {
@@ -86,7 +96,7 @@ void sweep_table_on_threads(const split_tables& t, const rank_target& target, in
   if (error) std::rethrow_exception(error);
   tk.add_done(before + workers_done() - tk.done());
   if (tk.stopped()) return;
-  for (std::size_t i = 0; i < workers.size(); ++i) kept.absorb(lists[i]);
+  for (std::size_t i = 0; i < workers.size(); ++i) kept.absorb(slots[i]->kept);
 }
 
 }  // namespace frontend::split_detail
