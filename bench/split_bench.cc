@@ -2,7 +2,8 @@
 // `find` against a plain enumeration of every split (every pair of
 // value-disjoint multisets of drivers and driven), and a chart of every
 // built-in thread series against one literal classic search of 3 pairs on
-// the same gears. At the end a table gives the times and the speed-ups.
+// the same gears, and the split search on one thread against all CPUs. At
+// the end a table gives the times and the speed-ups.
 //
 //   build/bench/split_bench                            everything (some runs take seconds)
 //   build/bench/split_bench --benchmark_filter=/split  the split search only
@@ -23,6 +24,7 @@
 #include "frontend/core/target.h"
 #include "frontend/core/thread_series.h"
 #include "frontend/core/train_rank.h"
+#include "platform/cpus.h"
 
 namespace {
 
@@ -172,6 +174,30 @@ void run_plain(benchmark::State& state, const find_case& c) {
   state.counters["best_error_ppm"] = std::fabs(first) * 1e4;
 }
 
+// 200 gears at 3 pairs, a table of 1.3 million driver sets, on one thread
+// and on every CPU of the affinity mask.
+const std::vector<int>& s200_gears() {
+  static const std::vector<int> teeth = s200();
+  return teeth;
+}
+
+void run_threads(benchmark::State& state, unsigned threads) {
+  const target_ratio target = target_of("module1", "8tpi");
+  const auto tables = frontend::prepare_split(s200_gears(), 3, nullptr);
+  std::size_t n = 0;
+  for (auto _ : state) {
+    frontend::split_query q;
+    q.max_pairs = 3;
+    q.best = kBest;
+    q.threads = threads;
+    const frontend::split_result r = frontend::find_trains_prepared(*tables, target, q, nullptr);
+    n = r.trains.size();
+    benchmark::DoNotOptimize(r.trains.data());
+  }
+  state.counters["trains"] = static_cast<double>(n);
+  state.counters["cpus"] = threads;
+}
+
 // Every thread of every built-in series on an 8 TPI leadscrew.
 std::vector<target_ratio> chart_targets() {
   std::vector<target_ratio> all;
@@ -237,6 +263,9 @@ class speedup_reporter : public benchmark::ConsoleReporter {
     }
     row("chart S30, 155 threads, 3 pairs, 0.01 % (one literal 3-pair search)",
         find("chart/literal"), find("chart/split"));
+    row("find S200 module 1 on 8tpi 3 pairs, prepared (one thread) against " +
+            std::to_string(platform::usable_cpu_count()) + " CPUs",
+        find("threads/one"), find("threads/all"));
   }
 
  private:
@@ -276,6 +305,13 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("chart/literal", run_literal)
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("threads/one", [](benchmark::State& s) { run_threads(s, 1); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark(
+      "threads/all", [](benchmark::State& s) { run_threads(s, platform::usable_cpu_count()); })
+      ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

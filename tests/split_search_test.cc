@@ -434,6 +434,69 @@ TEST(SplitSearch, ProgressStopsTheSearch) {
   for (double s : shares) EXPECT_TRUE(s >= 0 && s <= 1) << s;
 }
 
+TEST(SplitSearch, AnyNumberOfThreadsGivesTheSameTrains) {
+  // 100 gears at 3 pairs: a table of 3 large enough for the workers.
+  std::vector<int> teeth;
+  for (int t = 20; t <= 119; ++t) teeth.push_back(t);
+  teeth.push_back(127);
+  const auto tables = prepare_split(teeth, 3, nullptr);
+  ASSERT_TRUE(tables.has_value());
+  ASSERT_EQ(tables->way[3], split_way::table);
+  split_rules no_37;  // leaves out every train with a 37 among the drivers
+  no_37.filter = [](train_gears& g) {
+    return std::find(g.drivers.begin(), g.drivers.begin() + g.pairs, 37) ==
+           g.drivers.begin() + g.pairs;
+  };
+  struct row {
+    target_ratio target;
+    std::size_t best;
+    const split_rules* rules;
+  };
+  const split_rules plain;
+  const std::vector<row> rows = {
+      {inexact_target(std::acos(-1.0) * 8 / 25.4), 10, &plain},
+      {inexact_target(std::acos(-1.0) * 8 / 25.4), 1000, &no_37},
+      {exact_target(60, 127), 1, &plain},
+      {exact_target(1000003, 2000000), 40, &no_37},
+  };
+  for (const row& r : rows) {
+    const auto one = find_trains_prepared(*tables, r.target, {3, r.best, 1}, nullptr, *r.rules);
+    ASSERT_FALSE(one.stopped);
+    ASSERT_EQ(one.trains.size(), r.best);
+    for (unsigned threads : {2u, 15u}) {
+      const auto many =
+          find_trains_prepared(*tables, r.target, {3, r.best, threads}, nullptr, *r.rules);
+      EXPECT_FALSE(many.stopped);
+      expect_same(one.trains, many.trains,
+                  std::to_string(r.target.value) + " best " + std::to_string(r.best) + " on " +
+                      std::to_string(threads) + " threads");
+    }
+    const chart_pick a = pick_for_chart_prepared(*tables, r.target, 3, 1e-9, nullptr, *r.rules, 1);
+    const chart_pick b = pick_for_chart_prepared(*tables, r.target, 3, 1e-9, nullptr, *r.rules, 4);
+    ASSERT_TRUE(a.pick && b.pick);
+    EXPECT_EQ(a.within, b.within);
+    expect_same({*a.pick}, {*b.pick}, "chart " + std::to_string(r.target.value));
+  }
+}
+
+TEST(SplitSearch, ProgressStopsTheWorkers) {
+  std::vector<int> teeth;
+  for (int t = 20; t <= 219; ++t) teeth.push_back(t);
+  const auto tables = prepare_split(teeth, 3, nullptr);
+  ASSERT_TRUE(tables.has_value());
+  std::vector<double> shares;
+  const auto stopped = find_trains_prepared(*tables, inexact_target(0.4712389),
+                                            {3, kMaxBestTrains, 4}, [&](double s) {
+                                              shares.push_back(s);
+                                              return shares.size() >= 3;
+                                            });
+  EXPECT_TRUE(stopped.stopped);
+  EXPECT_TRUE(stopped.trains.empty());
+  EXPECT_EQ(shares.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  for (double s : shares) EXPECT_TRUE(s >= 0 && s <= 1) << s;
+}
+
 TEST(SplitSearch, RefusesInputsOutOfRange) {
   const target_ratio t = exact_target(1, 2);
   EXPECT_THROW(find_trains({20, 0}, t, {1, 1}, nullptr), std::invalid_argument);

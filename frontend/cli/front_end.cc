@@ -15,6 +15,7 @@
 #include "frontend/report/chart_command.h"
 #include "frontend/report/find_command.h"
 #include "frontend/report/fit_command.h"
+#include "platform/cpus.h"
 #include "platform/interrupt.h"
 #include "platform/progress_line.h"
 #include "platform/std_streams.h"
@@ -58,15 +59,23 @@ class progress_line_display : public progress_display {
   platform::progress_line line_;
 };
 
-// The split search of the program. The rows of a chart all search the
+// The split search of the program, on every CPU it may run on. The rows of a chart all search the
 // same gears for the same sizes, so the list is prepared once, at the first
 // row, and kept for the others.
 search_functions program_search() {
   auto prepared = std::make_shared<std::optional<split_tables>>();
   search_functions s;
-  s.find = find_trains;
-  s.pick = [prepared](const std::vector<int>& teeth, const target_ratio& target, int max_pairs,
-                      double accuracy, const progress_fn& progress, const split_rules& rules) {
+  const unsigned threads = platform::usable_cpu_count();
+  s.find = [threads](const std::vector<int>& teeth, const target_ratio& target,
+                     const split_query& query, const progress_fn& progress,
+                     const split_rules& rules) {
+    split_query on_all = query;
+    on_all.threads = threads;
+    return find_trains(teeth, target, on_all, progress, rules);
+  };
+  s.pick = [prepared, threads](const std::vector<int>& teeth, const target_ratio& target,
+                               int max_pairs, double accuracy, const progress_fn& progress,
+                               const split_rules& rules) {
     if (!*prepared) {
       // The preparation counts as the start of the first row.
       *prepared = prepare_split(teeth, max_pairs,
@@ -77,7 +86,8 @@ search_functions program_search() {
         return stopped;
       }
     }
-    return pick_for_chart_prepared(**prepared, target, max_pairs, accuracy, progress, rules);
+    return pick_for_chart_prepared(**prepared, target, max_pairs, accuracy, progress, rules,
+                                   threads);
   };
   return s;
 }

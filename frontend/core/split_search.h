@@ -66,7 +66,9 @@ using train_filter = std::function<bool(train_gears& gears)>;
 struct split_rules {
   /// Also the 1-pair trains d:d of two gears of one tooth count (1:1).
   bool equal_pair = false;
-  /// Asked of each train before it is kept; empty keeps every train.
+  /// Asked of each train before it is kept; empty keeps every train. With
+  /// more than one thread it is called from several threads at once, so it
+  /// must be safe for that (a pure function of its train is).
   train_filter filter;
 };
 
@@ -75,6 +77,12 @@ struct split_query {
   /// How many trains to return, at least 1; more than kMaxBestTrains are
   /// taken as kMaxBestTrains.
   std::size_t best = 10;
+  /// The threads to search on, the calling thread's work counted in: 0 or
+  /// 1 searches on the calling thread alone; more searches a large size
+  /// (a table of many driver sets) on that many worker threads while the
+  /// calling thread asks the progress. Every count gives the same trains in
+  /// the same order.
+  unsigned threads = 1;
 };
 
 /// How the trains of one size are searched (see the top of this file).
@@ -168,10 +176,11 @@ struct chart_pick {
   bool stopped = false;
 };
 /// Searched on a prepared list (for a whole chart); `max_pairs` at most
-/// `tables.max_pairs`.
+/// `tables.max_pairs`; `threads` as in `split_query`.
 chart_pick pick_for_chart_prepared(const split_tables& tables, const target_ratio& target,
                                    int max_pairs, double accuracy_percent,
-                                   const progress_fn& progress, const split_rules& rules = {});
+                                   const progress_fn& progress, const split_rules& rules = {},
+                                   unsigned threads = 1);
 
 }  // namespace frontend
 
