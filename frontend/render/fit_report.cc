@@ -1,4 +1,7 @@
 // A placed train: its checks, one a line, and its picture.
+#include <cmath>
+#include <cstdio>
+
 #include "frontend/render/csv.h"
 #include "frontend/render/render.h"
 #include "frontend/render/text_table.h"
@@ -28,7 +31,7 @@ const char* check_name(check_kind k) {
 
 std::string one_decimal(double v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
+  std::snprintf(buf, sizeof buf, "%.1f", v == 0.0 || std::fabs(v) < 0.05 ? 0.0 : v);
   return buf;
 }
 

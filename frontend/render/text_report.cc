@@ -1,4 +1,5 @@
 // The reports as aligned tables under a few header lines.
+#include "frontend/core/train_fit.h"
 #include "frontend/render/render.h"
 #include "frontend/render/text_table.h"
 #include "frontend/render/train_text.h"
@@ -46,20 +47,37 @@ rendered text_report(const find_report& r) {
   }
   if (r.none_within)
     out.out += "No train is within " + short_number(*r.accuracy, 6) + " %; the nearest:\n\n";
-  std::vector<column> columns = {
-      {"rank", true}, {"train"}, {"drivers"}, {"driven"}, {"ratio", true}};
+  // With a profile, each train as it goes on the lathe: its arrangement
+  // and the gear at each position, in place of the sorted sides.
+  std::vector<const train_layout*> layouts;
+  for (const find_row& row : r.rows) layouts.push_back(row.layout ? &*row.layout : nullptr);
+  const std::vector<std::string> positions =
+      r.placed ? position_columns(layouts) : std::vector<std::string>{};
+  std::vector<column> columns = {{"rank", true}, {"train"}};
+  if (r.placed) {
+    for (const std::string& p : positions) columns.push_back({p, true});
+  } else {
+    columns.insert(columns.end(), {{"drivers"}, {"driven"}});
+  }
+  columns.push_back({"ratio", true});
   if (r.thread) columns.push_back({"pitch", true});
   columns.push_back({"error", true});
-  if (r.placed) columns.push_back({"on the lathe"});
+  if (r.placed) columns.push_back({"fits"});
   std::vector<std::vector<std::string>> rows;
   for (const find_row& row : r.rows) {
     const train& t = row.value;
-    std::vector<std::string> cells = {std::to_string(row.rank), train_text(t),
-                                      teeth_text(t.drivers), teeth_text(t.driven),
-                                      short_number(t.ratio, 10)};
+    std::vector<std::string> cells = {std::to_string(row.rank)};
+    if (r.placed) {
+      cells.push_back(row.layout ? arrangement_text(row.layout->arrangement) : train_text(t));
+      for (const std::string& p : positions)
+        cells.push_back(row.layout ? position_cell(*row.layout, p) : "");
+    } else {
+      cells.insert(cells.end(), {train_text(t), teeth_text(t.drivers), teeth_text(t.driven)});
+    }
+    cells.push_back(short_number(t.ratio, 10));
     if (r.thread) cells.push_back(table_pitch(*row.pitch_cut, r.thread->unit));
     cells.push_back(table_error(t));
-    if (r.placed) cells.push_back(row.layout ? positions_text(*row.layout) : "does not fit");
+    if (r.placed) cells.push_back(row.layout ? "yes" : "no");
     rows.push_back(std::move(cells));
   }
   out.out += aligned_table(columns, rows);

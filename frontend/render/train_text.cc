@@ -1,5 +1,6 @@
 #include "frontend/render/train_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -76,6 +77,31 @@ std::string studs_text(const train_layout& l) {
     s += full_number(p.x) + " " + full_number(p.y);
   }
   return s;
+}
+
+std::vector<std::string> position_columns(const std::vector<const train_layout*>& layouts) {
+  char last = 0;
+  bool idler = false;
+  for (const train_layout* l : layouts) {
+    if (!l) continue;
+    for (const mounted_gear& g : l->gears) {
+      if (g.position == 'I')
+        idler = true;
+      else
+        last = std::max(last, g.position);
+    }
+  }
+  std::vector<std::string> names;
+  for (char c = 'A'; last && c <= last; ++c) names.emplace_back(1, c);
+  if (idler) names.emplace_back("idler");
+  return names;
+}
+
+std::string position_cell(const train_layout& l, std::string_view name) {
+  const char position = name == "idler" ? 'I' : name.front();
+  for (const mounted_gear& g : l.gears)
+    if (g.position == position) return std::to_string(g.teeth);
+  return "";
 }
 
 }  // namespace frontend

@@ -3,6 +3,7 @@
 #define TOOTHSET_FRONTEND_RENDER_TRAIN_TEXT_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/core/pitch.h"
@@ -46,6 +47,13 @@ std::string positions_text(const train_layout& l);
 
 /// The studs as CSV gives them: "x y" in mm, ";" between studs.
 std::string studs_text(const train_layout& l);
+
+/// The position columns that `layouts` use, in the order they go on ("A"
+/// to "F"), then "idler" when one has an idler; none for no layout.
+std::vector<std::string> position_columns(const std::vector<const train_layout*>& layouts);
+
+/// The teeth of the gear of `l` at the position column `name`, or "".
+std::string position_cell(const train_layout& l, std::string_view name);
 
 }  // namespace frontend
 
