@@ -81,9 +81,10 @@ search_end search_trains_with(const gear_list& gears, const run_settings& settin
   merge.waiting_bytes = std::max<std::size_t>(options.waiting_bytes, 1);
   merge.start_thread = options.start_thread ? options.start_thread : util::start_std_thread;
 
-  // One walk for each thread, kept from piece to piece; each is used only
-  // by its own thread.
-  std::vector<std::unique_ptr<train_walk>> walks(std::max(merge.threads, 1u));
+  // One walk for each thread slot, kept from piece to piece; each is used
+  // only by its own slot (the last one for a failed piece done again on
+  // the calling thread in the middle of its own).
+  std::vector<std::unique_ptr<train_walk>> walks(std::max(merge.threads, 1u) + 1);
   const util::merge_end end = util::ordered_merge(
       merge,
       [&](int piece, util::chunk_writer& out) {
