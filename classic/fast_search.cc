@@ -64,7 +64,7 @@ search_end search_trains_with(const gear_list& gears, const run_settings& settin
   if (plan.low_ratio > plan.high_ratio) return search_end::finished;  // no ratio is accepted
   unsigned threads = options.threads;
   if (threads == 0) {
-    threads = platform::usable_cpu_count();
+    threads = options.cpus > 0 ? options.cpus : platform::usable_cpu_count();
     if (k < 2 || work_below_first(plan) * static_cast<double>(plan.live_pairs) < kSmallSearch)
       threads = 1;
   }
@@ -113,7 +113,7 @@ search_end search_trains(const gear_list& gears, const run_settings& settings, i
 
 search_end search_run::operator()(const gear_list& gears, const run_settings& settings, int k,
                                   train_sink& sink, const stop_poll& stop) {
-  search_options options;
+  search_options options = options_;
   options.memo = &memo_;
   return search_trains_with(gears, settings, k, sink, stop, options);
 }
