@@ -1,17 +1,51 @@
 // toothset: finds the trains of change gear pairs that give a required
 // ratio, from the gears listed in TOOTHSET.DAT, into the report TOOTHSET.OUT;
 // with arguments, `toothset find` and `toothset chart` for a machinist.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "classic/driver.h"
 #include "classic/fast_search.h"
+#include "classic/search_budget.h"
 #include "classic/settings_dialogue.h"
 #include "frontend/cli/front_end.h"
 #include "platform/console.h"
+#include "platform/cpus.h"
 #include "platform/disk.h"
+#include "platform/memory.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
+
+namespace {
+
+// What the main thread's stack holds at the most, and more.
+constexpr std::size_t kMainStackBytes = std::size_t{512} << 10;
+
+// The classic run's search, sized to the address space it may take: its
+// threads (TOOTHSET_THREADS in the place of the machine's CPUs), their
+// stacks, malloc's arenas and the merge's buffers. Without a limit, the
+// search's defaults.
+classic::search_options classic_search_options() {
+  const unsigned forced = platform::thread_count_from_environment();
+  classic::search_options options;
+  const std::optional<std::uint64_t> limit = platform::address_space_limit();
+  if (!limit && forced == 0) return options;
+  const unsigned cpus = forced > 0 ? forced : platform::usable_cpu_count();
+  const classic::search_budget budget = classic::budget_for(limit, cpus);
+  options.cpus = budget.threads;
+  if (!budget.limited) return options;
+  // The main thread's stack first, while the address space it needs is free.
+  platform::grow_stack(kMainStackBytes);
+  platform::limit_malloc_arenas(budget.arenas);
+  platform::set_thread_stack_size(budget.stack_bytes);
+  options.chunk_bytes = budget.chunk_bytes;
+  options.waiting_bytes = budget.waiting_bytes;
+  return options;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Before anything is opened: a closed standard output must not become
@@ -23,7 +57,7 @@ int main(int argc, char** argv) {
   if (argc > 1) return frontend::main_with_arguments(argc, argv, closed.output);
   platform::real_disk_interface disk;
   platform::real_console console;
-  classic::search_run searches;
+  classic::search_run searches(classic_search_options());
   classic::program_env env{
       disk,
       console,

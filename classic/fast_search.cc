@@ -64,7 +64,7 @@ search_end search_trains_with(const gear_list& gears, const run_settings& settin
   if (plan.low_ratio > plan.high_ratio) return search_end::finished;  // no ratio is accepted
   unsigned threads = options.threads;
   if (threads == 0) {
-    threads = platform::usable_cpu_count();
+    threads = options.cpus > 0 ? options.cpus : platform::usable_cpu_count();
     if (k < 2 || work_below_first(plan) * static_cast<double>(plan.live_pairs) < kSmallSearch)
       threads = 1;
   }
@@ -81,9 +81,10 @@ search_end search_trains_with(const gear_list& gears, const run_settings& settin
   merge.waiting_bytes = std::max<std::size_t>(options.waiting_bytes, 1);
   merge.start_thread = options.start_thread ? options.start_thread : util::start_std_thread;
 
-  // One walk for each thread, kept from piece to piece; each is used only
-  // by its own thread.
-  std::vector<std::unique_ptr<train_walk>> walks(std::max(merge.threads, 1u));
+  // One walk for each thread slot, kept from piece to piece; each is used
+  // only by its own slot (the last one for a failed piece done again on
+  // the calling thread in the middle of its own).
+  std::vector<std::unique_ptr<train_walk>> walks(std::max(merge.threads, 1u) + 1);
   const util::merge_end end = util::ordered_merge(
       merge,
       [&](int piece, util::chunk_writer& out) {
@@ -112,7 +113,7 @@ search_end search_trains(const gear_list& gears, const run_settings& settings, i
 
 search_end search_run::operator()(const gear_list& gears, const run_settings& settings, int k,
                                   train_sink& sink, const stop_poll& stop) {
-  search_options options;
+  search_options options = options_;
   options.memo = &memo_;
   return search_trains_with(gears, settings, k, sink, stop, options);
 }

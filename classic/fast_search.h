@@ -20,6 +20,9 @@ struct search_options {
   /// the program may run on, and then a search too small to be worth them
   /// runs on the calling thread alone. 1 never starts a thread.
   unsigned threads = 0;
+  /// The CPUs that automatic threads (0 above) are planned for; 0 means
+  /// those that the program may run on.
+  unsigned cpus = 0;
   /// First-level pairs in one piece of work; 0 lets the search choose from
   /// the pair count and the threads.
   int first_pairs_per_item = 0;
@@ -57,10 +60,15 @@ search_end search_trains_with(const gear_list& gears, const run_settings& settin
 /// the next sizes of the same gears.
 class search_run {
  public:
+  search_run() = default;
+  /// Every search of the run with `options` (their memo aside).
+  explicit search_run(const search_options& options) : options_(options) {}
+
   search_end operator()(const gear_list& gears, const run_settings& settings, int k,
                         train_sink& sink, const stop_poll& stop);
 
  private:
+  search_options options_;
   suffix_memo memo_;
 };
 

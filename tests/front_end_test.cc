@@ -338,6 +338,38 @@ TEST(FrontEnd, MemoryThatRunsOutIsAFailureNotACrash) {
   EXPECT_EQ(r.status, 1);
 }
 
+// The commands' searches on 30 gears under 100 MB of address space, on as
+// many threads as a classic run would be forced to: they give what they
+// give without a limit.
+TEST(FrontEnd, SearchesUnderAnAddressSpaceLimitAreWhole) {
+  if (!testing_support::kAddressSpaceLimits)
+    GTEST_SKIP() << "no address space limit under the sanitizers";
+  std::string gears = "STARTOFDATA\n";
+  for (int teeth : {20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 44, 45, 46,
+                    48, 50, 52, 54, 55, 56, 57, 60, 63, 65, 70, 72, 75, 80, 127})
+    gears += std::to_string(teeth) + "\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"find", "-g", "GEARS", "-t", "1.5mm", "-l", "8tpi", "-p", "4"},
+        std::vector<std::string>{"chart", "-g", "GEARS", "-s", "metric-coarse", "-l", "8tpi", "-p",
+                                 "3"}}) {
+    SCOPED_TRACE(args[0]);
+    temp_dir dir;
+    dir.write("GEARS", gears);
+    testing_support::run_options options;
+    options.args = args;
+    const run_result whole =
+        testing_support::run_program(dir, testing_support::toothset_binary(), "", options);
+    ASSERT_EQ(whole.status, 0);
+    options.address_space_limit = 100ul << 20;
+    options.environment = {"TOOTHSET_THREADS=15"};
+    const run_result r =
+        testing_support::run_program(dir, testing_support::toothset_binary(), "", options);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.console, whole.console);
+  }
+}
+
 TEST(FrontEnd, AClosedStandardOutputIsAFailedWrite) {
   // Started with >&-, the command's whole result would go nowhere: that is
   // no success, for the help as for a search.

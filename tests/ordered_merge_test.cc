@@ -213,6 +213,67 @@ TEST(OrderedMerge, WorkerThatThrowsLosesNothing) {
   }
 }
 
+// The calling thread does a failed worker's piece again while it is in the
+// middle of a piece of its own (it waits for that head to move before it
+// can hand on): the piece done again gets a slot of its own, so that a
+// producer's state for each slot is never in two pieces at once. The
+// worker throws only once the calling thread is in a later piece, which
+// then waits for the throw.
+TEST(OrderedMerge, APieceDoneAgainInsideAnotherHasASlotOfItsOwn) {
+  constexpr unsigned kThreads = 2;
+  constexpr int kPieces = 12;
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<int> worker_piece{-1}, caller_piece{-1};
+  std::atomic<bool> thrown{false};
+  std::atomic<int> busy[kThreads + 1] = {};
+  std::atomic<bool> shared_slot{false}, slot_out_of_range{false};
+  std::string want;
+  const util::piece_producer produce = [&](int piece, util::chunk_writer& out) {
+    const int slot = out.thread_slot();
+    if (slot < 0 || slot > static_cast<int>(kThreads)) {
+      slot_out_of_range = true;
+      return false;
+    }
+    if (busy[slot].fetch_add(1) != 0) shared_slot = true;
+    struct leave {
+      std::atomic<int>& b;
+      ~leave() { --b; }
+    } left{busy[slot]};
+    if (std::this_thread::get_id() != caller) {
+      int none = -1;
+      if (!thrown && worker_piece.compare_exchange_strong(none, piece)) {
+        while (caller_piece.load() <= piece) std::this_thread::yield();
+        thrown = true;
+        throw std::bad_alloc();
+      }
+    } else if (slot == 0) {
+      caller_piece = piece;
+      while (worker_piece.load() < 0) std::this_thread::yield();
+      if (worker_piece.load() < piece)
+        while (!thrown) std::this_thread::yield();
+    }
+    for (int j = 0; j < 6; ++j) {
+      out.text() += item(piece, j);
+      if (!out.counted() || !out.beat()) return false;
+    }
+    return true;
+  };
+  for (int p = 0; p < kPieces; ++p)
+    for (int j = 0; j < 6; ++j) want += item(p, j);
+  std::string got;
+  const util::chunk_consumer consume = [&](std::string_view bytes, std::uint64_t) {
+    got.append(bytes);
+    return true;
+  };
+  const util::merge_end end = util::ordered_merge(options_of(kPieces, kThreads, 8, 1, 1 << 20),
+                                                  produce, consume, [] { return false; });
+  EXPECT_EQ(end, util::merge_end::finished);
+  EXPECT_TRUE(thrown);
+  EXPECT_FALSE(shared_slot);
+  EXPECT_FALSE(slot_out_of_range);
+  EXPECT_EQ(got, want);
+}
+
 TEST(OrderedMerge, ThrowOnTheCallingThreadGoesToTheCaller) {
   // The workers wait until the calling thread has taken a piece of its own
   // and thrown, so that it surely does while they run.

@@ -101,6 +101,8 @@ run_result run_program(const temp_dir& dir, const char* binary, const std::strin
     if (options.file_size_limit) limit(RLIMIT_FSIZE, options.file_size_limit);
     if (options.cpu_seconds) limit(RLIMIT_CPU, options.cpu_seconds);
     if (options.address_space_limit) limit(RLIMIT_AS, options.address_space_limit);
+    for (const std::string& variable : options.environment)
+      if (putenv(const_cast<char*>(variable.c_str())) != 0) _exit(125);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     execv(binary, argv.data());
     _exit(127);

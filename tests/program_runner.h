@@ -73,6 +73,9 @@ struct run_options {
   /// A file that standard output goes to (opened for writing, e.g.
   /// /dev/full) instead of being collected; none when null.
   const char* output_file = nullptr;
+  /// Variables set in the program's environment, each "NAME=value",
+  /// beside those of the runner.
+  std::vector<std::string> environment;
 };
 
 /// Runs toothset in `dir` with `input` piped to its standard input, with no

@@ -327,7 +327,17 @@ class merge_state {
   // Produces piece `piece` on the calling thread, passing over its first
   // `skip` items (handed on before its worker failed).
   bool run_on_caller(int piece, std::uint64_t skip) {
-    chunk_writer w(*this, piece, 0, skip);
+    // A failed piece is done again from inside the calling thread's own
+    // piece when that one waits for the head to move: it must not share
+    // the producer's state for slot 0, which is in the middle of a piece.
+    const int thread_slot = in_own_piece_ ? static_cast<int>(std::max(opt_.threads, 1u)) : 0;
+    struct own_piece {
+      bool& flag;
+      const bool was = flag;
+      ~own_piece() { flag = was; }
+    } mark{in_own_piece_};
+    in_own_piece_ = true;
+    chunk_writer w(*this, piece, thread_slot, true, skip);
     if (!produce_(piece, w) || !caller_hand_on(w)) {
       if (end_ == merge_end::finished) end_ = merge_end::stopped;
       return false;
@@ -374,7 +384,7 @@ class merge_state {
       }
       bool finished = false, failed = false;
       try {
-        chunk_writer w(*this, piece, thread_slot, 0);
+        chunk_writer w(*this, piece, thread_slot, false, 0);
         finished = produce_(piece, w) && worker_hand_on(w);
       } catch (...) {
         failed = true;
@@ -426,15 +436,17 @@ class merge_state {
   clock_type::time_point last_poll_;
   clock_type::time_point last_serviced_{};
   merge_end end_ = merge_end::finished;
+  bool in_own_piece_ = false;  // the calling thread is producing a piece
 
   friend class chunk_writer;
 };
 
-chunk_writer::chunk_writer(merge_state& state, int piece, int thread_slot, std::uint64_t skip)
+chunk_writer::chunk_writer(merge_state& state, int piece, int thread_slot, bool on_caller,
+                           std::uint64_t skip)
     : state_(state),
       piece_(piece),
       thread_slot_(thread_slot),
-      on_caller_(thread_slot == 0),
+      on_caller_(on_caller),
       chunk_bytes_(state.chunk_bytes()),
       skip_(skip),
       text_(state.fresh_text()),

@@ -51,8 +51,10 @@ class chunk_writer {
   bool hand_on();
 
   /// Which of the merge's threads this writer is on: 0 for the calling
-  /// thread, 1 to threads - 1 for the workers. A producer may keep state of
-  /// its own for each.
+  /// thread, 1 to threads - 1 for the workers, and max(threads, 1) for a
+  /// failed worker's piece that the calling thread does again while it is
+  /// in the middle of a piece of its own. A producer may keep state of its
+  /// own for each: no slot is in two pieces at once.
   int thread_slot() const { return thread_slot_; }
 
   chunk_writer(const chunk_writer&) = delete;
@@ -60,7 +62,7 @@ class chunk_writer {
 
  private:
   friend class merge_state;
-  chunk_writer(merge_state& state, int piece, int thread_slot, std::uint64_t skip);
+  chunk_writer(merge_state& state, int piece, int thread_slot, bool on_caller, std::uint64_t skip);
   ~chunk_writer();
 
   merge_state& state_;
