@@ -1,5 +1,6 @@
 // The reports as CSV: a heading line, then one line per row, every number
 // with all its digits.
+#include "frontend/core/train_fit.h"
 #include "frontend/render/csv.h"
 #include "frontend/render/render.h"
 #include "frontend/render/train_text.h"
@@ -22,14 +23,24 @@ void placed_fields(const std::optional<train_layout>& l, std::vector<std::string
 
 rendered csv_report(const find_report& r) {
   rendered out;
-  out.out =
-      csv_line({"rank", "pairs", "drivers", "driven", "train", "ratio", "pitch", "error_percent"});
+  std::vector<std::string> heading = {"rank",  "pairs", "drivers", "driven",
+                                      "train", "ratio", "pitch",   "error_percent"};
+  if (r.placed) heading.insert(heading.end(), {"idler", "studs", "room_mm"});
+  out.out = csv_line(heading);
   for (const find_row& row : r.rows) {
     const train& t = row.value;
-    out.out +=
-        csv_line({std::to_string(row.rank), std::to_string(t.drivers.size()), teeth_text(t.drivers),
-                  teeth_text(t.driven), train_text(t), full_number(t.ratio),
-                  row.pitch_cut ? full_number(*row.pitch_cut) : "", csv_error(t)});
+    // As it goes on the lathe, where it does.
+    const std::string shown = row.layout ? arrangement_text(row.layout->arrangement) : train_text(t);
+    std::vector<std::string> fields = {std::to_string(row.rank),
+                                       std::to_string(t.drivers.size()),
+                                       teeth_text(t.drivers),
+                                       teeth_text(t.driven),
+                                       shown,
+                                       full_number(t.ratio),
+                                       row.pitch_cut ? full_number(*row.pitch_cut) : "",
+                                       csv_error(t)};
+    if (r.placed) placed_fields(row.layout, fields);
+    out.out += csv_line(fields);
   }
   if (r.none_within)
     out.notes = "toothset: no train is within " + short_number(*r.accuracy, 6) +

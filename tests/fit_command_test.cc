@@ -1,0 +1,231 @@
+// toothset fit, draw, --profile and --fit as a user runs them: the program
+// in a fresh directory with its own gear list, its output compared whole,
+// the picture read back and held against the layout.
+#include "frontend/report/fit_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "frontend/core/train_layout.h"
+#include "tests/program_runner.h"
+#include "tests/xml_check.h"
+
+namespace frontend {
+namespace {
+
+using testing_support::element_by_id;
+using testing_support::read_xml;
+using testing_support::run_result;
+using testing_support::run_toothset_with;
+using testing_support::temp_dir;
+using testing_support::xml_document;
+using testing_support::xml_element;
+
+// The 7x12 mini lathe's stock gears with its profile lines.
+const char* const kMiniLathe =
+    "A 7x12 mini lathe\n"
+    "leadscrew: 16 tpi\n"
+    "module: 1\n"
+    "centres: 82 mm\n"
+    "stud-reach: 44 to 110 mm\n"
+    "shaft: 12 mm\n"
+    "axle-shaft: 16 mm\n"
+    "STARTOFDATA\n"
+    "20\n20\n30\n35\n40\n40\n45\n50\n55\n57\n60\n65\n80\n80\n"
+    "ENDOFDATA\n";
+
+lathe_profile mini_lathe() {
+  lathe_profile p;
+  p.module_mm = 1;
+  p.centres_mm = 82;
+  p.reach_min_mm = 44;
+  p.reach_max_mm = 110;
+  p.axle_shaft_mm = 16;
+  p.leadscrew_shaft_mm = p.stud_shaft_mm = 12;
+  p.clearance_mm = 1;
+  return p;
+}
+
+run_result run(const std::vector<std::string>& args, const std::string& gears = kMiniLathe) {
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT", gears);
+  return run_toothset_with(dir, args);
+}
+
+TEST(FitCommand, ChecksOneArrangementAndSaysWhetherItFits) {
+  run_result r = run({"fit", "20:50-40:60", "-t", "1.25mm"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.console,
+            "train:      20:50-40:60\n"
+            "gears:      A 20  B 50  C 40  D 60\n"
+            "ratio:      0.2666666667\n"
+            "cuts:       0.4233333 mm on a 16 tpi leadscrew\n"
+            "error:      -66.13 % of 1.25 mm\n"
+            "stud 1:     x -11.0 mm, y 48.8 mm\n"
+            "\n"
+            "check  subject                         distance  limit  result\n"
+            "meets  stud 1                              82.0   85.0  ok\n"
+            "studs  studs                                1.0    1.0  ok\n"
+            "reach  stud 1                              50.0   44.0  ok\n"
+            "shaft  20 on the axle / the leadscrew      82.0   18.0  ok\n"
+            "shaft  50 on stud 1 / the leadscrew        50.0   33.0  ok\n"
+            "shaft  40 on stud 1 / the axle             35.0   30.0  ok\n"
+            "shaft  60 on the leadscrew / the axle      82.0   40.0  ok\n"
+            "\n"
+            "It fits, with 5.0 mm of room.\n");
+
+  // Too little reach: A+B+C+D under 164 teeth cannot span the centres.
+  r = run({"fit", "20:20-30:80"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.console.find("cannot mesh both 20 on the axle and 80 on the leadscrew"),
+            std::string::npos)
+      << r.console;
+  EXPECT_NE(r.console.find("It does not fit.\n"), std::string::npos);
+
+  // A 1-pair train is given the fewest-teeth idler that fits.
+  r = run({"fit", "40:40"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "train:      40-50-40") << r.console;
+
+  r = run({"fit", "20:50-40:60", "--csv"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "check,subject,distance_mm,limit_mm,ok");
+  EXPECT_NE(r.console.find("\nshaft,\"50 on stud 1 / the leadscrew\",50,33,yes\n"),
+            std::string::npos)
+      << r.console;
+}
+
+TEST(FitCommand, UsageErrorsNameWhatIsWrong) {
+  struct bad_case {
+    std::vector<std::string> args;
+    std::string gears;
+    std::string err;
+    int status;
+  };
+  const std::string no_profile = "STARTOFDATA\n20\n40\n60\n";
+  const bad_case cases[] = {
+      {{"fit"}, kMiniLathe, "toothset: fit needs a train such as 30:60-68:72\n", 2},
+      {{"fit", "30:60-68"},
+       kMiniLathe,
+       "toothset: train \"30:60-68\": not a train such as 30:60-68:72 (each pair driver:driven)\n",
+       2},
+      {{"fit", "20:50-40:127"},
+       kMiniLathe,
+       "toothset: train \"20:50-40:127\": names more gears than the gear list holds of some "
+       "size\n",
+       2},
+      {{"fit", "20:30-35:40-45:50-55:60"},
+       kMiniLathe,
+       "toothset: train \"20:30-35:40-45:50-55:60\": a train on the lathe has at most 3 pairs\n",
+       2},
+      {{"fit", "20:40"},
+       no_profile,
+       "toothset: fit: no lathe profile; give --profile FILE or profile lines such as \"module: "
+       "1\" before STARTOFDATA in \"TOOTHSET.DAT\"\n",
+       2},
+      {{"find", "-t", "1mm", "-l", "8tpi", "--fit"},
+       no_profile,
+       "toothset: --fit: no lathe profile; give --profile FILE or profile lines such as "
+       "\"module: 1\" before STARTOFDATA in \"TOOTHSET.DAT\"\n",
+       2},
+      {{"fit", "20:40", "--profile", "MISSING"},
+       no_profile,
+       "toothset: cannot read the profile \"MISSING\"\n",
+       1},
+  };
+  for (const bad_case& c : cases) {
+    SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : c.args[0]);
+    const run_result r = run(c.args, c.gears);
+    EXPECT_EQ(r.console, "");
+    EXPECT_EQ(r.errors.substr(0, r.errors.find('\n') + 1), c.err);
+    EXPECT_EQ(r.status, c.status);
+  }
+}
+
+TEST(FitCommand, AProfileFileWinsOverTheGearListsLines) {
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT", kMiniLathe);
+  // The same lathe with centres far apart: 20:50-40:60 cannot reach.
+  dir.write("far.profile", "module: 1\ncentres: 200 mm\n");
+  const run_result r = run_toothset_with(dir, {"fit", "20:50-40:60", "--profile", "far.profile"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_NE(r.console.find("the axle and the leadscrew are too far apart, 200.0 mm"),
+            std::string::npos)
+      << r.console;
+}
+
+TEST(FitCommand, FindWithFitShowsOnlyTrainsThatGoOnAndHowTheyGoOn) {
+  // 16 tpi on a 16 tpi leadscrew is 1:1: d-idler-d, or two pairs.
+  const run_result r = run({"find", "-t", "16tpi", "-n", "3", "--fit"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.console,
+            "target:     thread 16 tpi\n"
+            "leadscrew:  16 tpi\n"
+            "ratio:      1\n"
+            "gears:      14, trains of 1 to 2 pairs\n"
+            "\n"
+            "rank  train         A   B   C   D  idler  ratio   pitch  error  fits\n"
+            "   1  20-80-20     20          20     80      1  16 tpi  exact  yes\n"
+            "   2  40-50-40     40          40     50      1  16 tpi  exact  yes\n"
+            "   3  80:20-20:80  80  20  20  80             1  16 tpi  exact  yes\n");
+}
+
+TEST(FitCommand, FindWithFitWidensATrainThatCannotGoOnAsItIs) {
+  // Two 80s on one plane foul each other whatever the idler; as a compound
+  // 80:45-45:80 they stand in two planes.
+  const std::string gears =
+      "module: 1\ncentres: 82 mm\nstud-reach: 44 to 110 mm\nshaft: 12 mm\n"
+      "STARTOFDATA\n45\n45\n80\n80\n";
+  const run_result r = run({"find", "-r", "1", "-n", "2", "--fit", "--csv"}, gears);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.console,
+            "rank,pairs,drivers,driven,train,ratio,pitch,error_percent,idler,studs,room_mm\n"
+            "1,1,45,45,45-80-45,1,,0,80,\"-47.172555580549165 41\",18.5\n"
+            "2,2,\"45 80\",\"45 80\",80:45-45:80,1,,0,,\"-47.172555580549165 41\",18.5\n");
+}
+
+TEST(DrawCommand, ThePictureStandsWhereTheLayoutPutsIt) {
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT", kMiniLathe);
+  const run_result r = run_toothset_with(dir, {"draw", "20:50-40:60", "-o", "train.svg"});
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_EQ(r.console, "");
+  EXPECT_EQ(r.errors, "");
+  const xml_document doc = read_xml(dir.read("train.svg"));
+  ASSERT_TRUE(doc.root) << doc.error;
+
+  train_arrangement a;
+  a.drivers = {20, 40};
+  a.driven = {50, 60};
+  const train_layout l = place_train(mini_lathe(), a);
+  ASSERT_TRUE(l.fits);
+  // Each gear's pitch circle, in the picture's frame (y up is -y).
+  for (const mounted_gear& g : l.gears) {
+    const xml_element* c =
+        element_by_id(*doc.root, std::string("train-pitch-") + std::string(1, g.position));
+    ASSERT_TRUE(c) << g.position;
+    const point at = g.shaft == shaft_id::axle        ? point{0, 82}
+                     : g.shaft == shaft_id::leadscrew ? point{0, 0}
+                                                      : l.studs[0];
+    EXPECT_NEAR(*c->number("cx"), at.x, 0.01) << g.position;
+    EXPECT_NEAR(*c->number("cy"), -at.y, 0.01) << g.position;
+    EXPECT_NEAR(*c->number("r"), g.pitch_radius_mm, 0.01) << g.position;
+  }
+  const xml_element* stud = element_by_id(*doc.root, "train-shaft-stud1");
+  ASSERT_TRUE(stud);
+  EXPECT_NEAR(*stud->number("r"), 6, 0.01);
+
+  // Without -o, the picture goes to standard output.
+  const run_result out = run_toothset_with(dir, {"draw", "20:50-40:60"});
+  EXPECT_EQ(out.status, 0);
+  EXPECT_EQ(out.console, dir.read("train.svg"));
+}
+
+}  // namespace
+}  // namespace frontend

@@ -1,0 +1,102 @@
+// Trains as written, and which arrangement of a train goes on the lathe.
+#include "frontend/core/train_fit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace frontend {
+namespace {
+
+using testing::ElementsAre;
+
+lathe_profile mini_lathe() {
+  lathe_profile p;
+  p.module_mm = 1;
+  p.centres_mm = 82;
+  p.reach_min_mm = 44;
+  p.reach_max_mm = 110;
+  p.axle_shaft_mm = 16;
+  p.leadscrew_shaft_mm = p.stud_shaft_mm = 12;
+  return p;
+}
+
+TEST(TrainFit, ReadsTrainsAsWrittenAndRefusesTheRest) {
+  struct good_case {
+    const char* text;
+    std::vector<int> drivers, driven;
+    int idler;
+  };
+  for (const good_case& c :
+       std::vector<good_case>{{"30:60-68:72", {30, 68}, {60, 72}, 0},
+                              {"40:40", {40}, {40}, 0},
+                              {"40-65-40", {40}, {40}, 65},
+                              {"20:30-35:40-45:50", {20, 35, 45}, {30, 40, 50}, 0}}) {
+    std::string error;
+    const auto a = read_arrangement(c.text, error);
+    ASSERT_TRUE(a) << c.text << ": " << error;
+    EXPECT_EQ(a->drivers, c.drivers) << c.text;
+    EXPECT_EQ(a->driven, c.driven) << c.text;
+    EXPECT_EQ(a->idler, c.idler) << c.text;
+    EXPECT_EQ(arrangement_text(*a), c.text);
+  }
+  for (const char* bad : {"", "30", "30:", "30:60-", ":60", "30:60:70", "30-60", "30:0", "30:40000",
+                          "a:b", "30:60-68:72-20:30-40:50", "30 :60"}) {
+    std::string error;
+    EXPECT_FALSE(read_arrangement(bad, error)) << bad;
+    EXPECT_NE(error, "") << bad;
+  }
+}
+
+TEST(TrainFit, SpareGearsAreTheListLessTheTrain) {
+  const std::vector<int> teeth = {20, 20, 30, 40, 40, 40};
+  EXPECT_THAT(spare_gears(teeth, std::vector<int>{20, 40}, std::vector<int>{40}),
+              ElementsAre(20, 30, 40));
+}
+
+TEST(TrainFit, ATrainThatCannotGoOnAsItIsIsWidenedByAnEqualPair) {
+  // Two 80s on one plane foul each other whatever the idler.
+  const std::vector<int> teeth = {45, 45, 80, 80};
+  const auto a =
+      fitting_arrangement(mini_lathe(), teeth, std::vector<int>{80}, std::vector<int>{80});
+  ASSERT_TRUE(a);
+  EXPECT_THAT(a->drivers, ElementsAre(80, 45));
+  EXPECT_THAT(a->driven, ElementsAre(45, 80));
+  // With one 45 only, there is no equal pair to widen it by.
+  EXPECT_FALSE(
+      fitting_arrangement(mini_lathe(), {45, 80, 80}, std::vector<int>{80}, std::vector<int>{80}));
+}
+
+TEST(TrainFit, TheFilterKeepsWhatFitsAndWidensWhatMust) {
+  const train_filter keep = fit_filter(mini_lathe(), {45, 45, 80, 80});
+  train_gears g;
+  g.pairs = 1;
+  g.drivers[0] = g.driven[0] = 80;
+  ASSERT_TRUE(keep(g));
+  EXPECT_EQ(g.pairs, 2);
+  EXPECT_EQ(g.drivers[0], 45);
+  EXPECT_EQ(g.drivers[1], 80);
+  g = {};
+  g.pairs = 1;
+  g.drivers[0] = 45;
+  g.driven[0] = 80;
+  ASSERT_TRUE(keep(g));  // 45-45-80 as it is
+  EXPECT_EQ(g.pairs, 1);
+  g.pairs = 4;  // beyond what a banjo carries
+  EXPECT_FALSE(keep(g));
+}
+
+TEST(TrainFit, AnAxleGearMustDriveTheTrain) {
+  lathe_profile p = mini_lathe();
+  p.axle_gear = 40;
+  const std::vector<int> teeth = {20, 40, 50, 60, 80};
+  EXPECT_FALSE(fitting_arrangement(p, teeth, std::vector<int>{20, 50}, std::vector<int>{60, 80}));
+  const auto a = fitting_arrangement(p, teeth, std::vector<int>{40, 50}, std::vector<int>{60, 80});
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->drivers.front(), 40);
+}
+
+}  // namespace
+}  // namespace frontend
