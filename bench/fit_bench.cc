@@ -1,0 +1,157 @@
+// The search with --fit against the same search without it, side by side
+// in one run: find on 30 gears up to 3 pairs on a two-stud bench lathe, and
+// a chart of every built-in thread on the 7x12 mini lathe. At the end a
+// table gives the times and how much the fit check costs.
+//
+//   build-bench/bench/fit_bench
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/table_cells.h"
+#include "frontend/core/lathe_profile.h"
+#include "frontend/core/pitch.h"
+#include "frontend/core/split_search.h"
+#include "frontend/core/target.h"
+#include "frontend/core/thread_series.h"
+#include "frontend/core/train_fit.h"
+#include "platform/cpus.h"
+
+namespace {
+
+using frontend::lathe_profile;
+using frontend::target_ratio;
+
+const std::vector<int> kS30 = {20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 44, 45, 46,
+                               48, 50, 52, 54, 55, 56, 57, 60, 63, 65, 70, 72, 75, 80, 127};
+const std::vector<int> kMiniGears = {20, 20, 30, 35, 40, 40, 45, 50, 55, 57, 60, 65, 80, 80};
+
+lathe_profile bench_lathe() {
+  lathe_profile p;
+  p.module_mm = 1;
+  p.centres_mm = 115;
+  p.studs = 2;
+  p.reach_min_mm = 45;
+  p.reach_max_mm = 150;
+  p.angle_min_deg = -30;
+  p.angle_max_deg = 120;
+  p.axle_shaft_mm = 20;
+  p.leadscrew_shaft_mm = p.stud_shaft_mm = 16;
+  return p;
+}
+
+lathe_profile mini_lathe() {
+  lathe_profile p;
+  p.module_mm = 1;
+  p.centres_mm = 82;
+  p.reach_min_mm = 44;
+  p.reach_max_mm = 110;
+  p.axle_shaft_mm = 16;
+  p.leadscrew_shaft_mm = p.stud_shaft_mm = 12;
+  return p;
+}
+
+frontend::pitch pitch_of(std::string_view text) { return frontend::read_pitch(text).value; }
+
+frontend::split_rules rules_for(bool fit, const lathe_profile& p, const std::vector<int>& teeth) {
+  frontend::split_rules rules;
+  rules.equal_pair = true;
+  if (fit) rules.filter = frontend::fit_filter(p, teeth);
+  return rules;
+}
+
+void run_find(benchmark::State& state, bool fit) {
+  const target_ratio target =
+      frontend::thread_target(pitch_of("1.5mm"), pitch_of("8tpi"), frontend::quantity{});
+  const frontend::split_rules rules = rules_for(fit, bench_lathe(), kS30);
+  std::size_t n = 0;
+  for (auto _ : state) {
+    frontend::split_query q;
+    q.max_pairs = 3;
+    q.best = 10;
+    q.threads = platform::usable_cpu_count();
+    const frontend::split_result r = frontend::find_trains(kS30, target, q, nullptr, rules);
+    n = r.trains.size();
+    benchmark::DoNotOptimize(r.trains.data());
+  }
+  state.counters["trains"] = static_cast<double>(n);
+}
+
+void run_chart(benchmark::State& state, bool fit) {
+  std::vector<target_ratio> targets;
+  for (const frontend::thread_series& s : frontend::all_series())
+    for (const frontend::series_thread& t : s.threads)
+      targets.push_back(
+          frontend::thread_target(pitch_of(t.pitch), pitch_of("16tpi"), frontend::quantity{}));
+  const frontend::split_rules rules = rules_for(fit, mini_lathe(), kMiniGears);
+  int within = 0;
+  for (auto _ : state) {
+    within = 0;
+    const auto tables = frontend::prepare_split(kMiniGears, 3, nullptr);
+    for (const target_ratio& t : targets)
+      within += frontend::pick_for_chart_prepared(*tables, t, 3, 0.1, nullptr, rules,
+                                                  platform::usable_cpu_count())
+                    .within;
+  }
+  state.counters["threads"] = static_cast<double>(targets.size());
+  state.counters["within"] = within;
+}
+
+class fit_reporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (!r.error_occurred) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime() / 1e3;
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf(
+        "\n| case (%u CPUs) | without --fit | with --fit | with / without |\n|---|---|---|---|\n",
+        platform::usable_cpu_count());
+    row("find S30 1.5 mm on 8 tpi, up to 3 pairs, bench lathe", "find");
+    row("chart of 155 threads on the mini lathe, up to 3 pairs", "chart");
+  }
+
+ private:
+  void row(const char* what, const std::string& name) const {
+    const double without = find(name + "/without fit");
+    const double with = find(name + "/with fit");
+    std::printf("| %s | %s | %s | %s |\n", what, bench_support::seconds_cell(without).c_str(),
+                bench_support::seconds_cell(with).c_str(),
+                bench_support::speedup_cell(with, without).c_str());
+  }
+  // The time of the run whose name begins with `name` ("/real_time" follows).
+  double find(const std::string& name) const {
+    for (const auto& [key, value] : seconds_)
+      if (key.rfind(name, 0) == 0) return value;
+    return -1;
+  }
+  std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (bool fit : {false, true}) {
+    const std::string tail = fit ? "/with fit" : "/without fit";
+    benchmark::RegisterBenchmark(("find" + tail).c_str(),
+                                 [fit](benchmark::State& s) { run_find(s, fit); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("chart" + tail).c_str(),
+                                 [fit](benchmark::State& s) { run_chart(s, fit); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  fit_reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
