@@ -63,7 +63,7 @@ TEST(FitCommand, ChecksOneArrangementAndSaysWhetherItFits) {
             "train:      20:50-40:60\n"
             "gears:      A 20  B 50  C 40  D 60\n"
             "ratio:      0.2666666667\n"
-            "cuts:       0.4233333 mm on a 16 tpi leadscrew\n"
+            "cuts:       0.4233333 mm (leadscrew 16 tpi)\n"
             "error:      -66.13 % of 1.25 mm\n"
             "stud 1:     x -11.0 mm, y 48.8 mm\n"
             "\n"

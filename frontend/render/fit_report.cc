@@ -68,7 +68,7 @@ rendered text_report(const fit_report& r) {
   s += "gears:      " + positions(r.layout) + "\n";
   s += "ratio:      " + short_number(r.ratio, 10) + "\n";
   if (r.pitch_cut)
-    s += "cuts:       " + pitch_line(r) + " on a " + describe(*r.leadscrew) + " leadscrew\n";
+    s += "cuts:       " + pitch_line(r) + " (leadscrew " + describe(*r.leadscrew) + ")\n";
   if (r.error_percent) s += "error:      " + error_line(r) + " of " + describe(*r.thread) + "\n";
   for (size_t i = 0; i < r.layout.studs.size(); ++i)
     s += "stud " + std::to_string(i + 1) + ":     x " + one_decimal(r.layout.studs[i].x) +
