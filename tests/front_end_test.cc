@@ -116,10 +116,11 @@ TEST(FrontEnd, Find) {
 
 TEST(FrontEnd, Chart) {
   const cli_case cases[] = {
-      {{"chart", "-s", "me", "--threads", "0.5mm,module1", "-l", "3mm"},
+      {{"chart", "-s", "me", "--threads", "0.5mm,module1", "-l", "3mm", "--wide"},
        "leadscrew:  3 mm\n"
        "gears:      16, trains of 1 to 2 pairs\n"
        "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+       "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
        "\n"
        "series   thread   pitch     train         drivers  driven         ratio             cuts  "
        "      error  within\n"
