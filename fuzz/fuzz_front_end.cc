@@ -86,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       [&err](std::string_view text) { err += text; },
       {},
       nullptr,
+      [] { return std::string("2026-01-02"); },
   };
   frontend::train t;
   t.drivers = {40};

@@ -2,7 +2,8 @@
 // prints it. Skipped where Chromium or poppler's tools are missing.
 //
 // TOOTHSET_PICTURE_OUT=doc/train-picture.png keeps the screenshot of the
-// mini lathe's picture there.
+// mini lathe's picture there; TOOTHSET_CHART_PAGE_OUT=doc/chart-page.png
+// keeps the first page of the mini lathe's chart as printed.
 #include "tests/browser.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "frontend/render/train_svg.h"
@@ -186,6 +188,69 @@ TEST(Browser, ScreenshotOfTheMiniLathePicture) {
     std::filesystem::copy_file(dir.file("train.png"), keep,
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(dir.file("train.svg"), std::string(keep) + ".svg",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+// Ink on a page: pixels clearly darker than the paper.
+int inked_pixels(const rgb_image& image) {
+  int n = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const std::array<int, 3> c = image.at(x, y);
+      n += c[0] + c[1] + c[2] < 3 * 160;
+    }
+  return n;
+}
+
+// The bundled mini lathe's chart page, printed as Chromium prints it on
+// Letter (its default) and on A4: a few pages, each of the paper's size and
+// each with its tables on it, none left blank.
+TEST(Browser, TheMiniLatheChartPrintsOnLetterAndA4) {
+  SKIP_WITHOUT_BROWSER();
+  temp_dir dir;
+  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/mini-lathe.gears", std::ios::binary);
+  std::ostringstream gears;
+  gears << in.rdbuf();
+  dir.write("TOOTHSET.DAT", gears.str());
+  const run_result made =
+      run_toothset_with(dir, {"chart", "--fit", "--html", "-o", "chart.html"}, "");
+  ASSERT_EQ(made.status, 0) << made.errors;
+  const std::string page = dir.read("chart.html");
+  // The same page on A4: the paper's size added as a printer's dialogue
+  // would choose it.
+  std::string a4 = page;
+  a4.insert(a4.find("</head>"), "<style>@page { size: A4; }</style>\n");
+  dir.write("chart-a4.html", a4);
+  struct paper {
+    const char* html;
+    double width_pt, height_pt;
+  };
+  for (const paper& p : {paper{"chart.html", 612.0, 792.0}, paper{"chart-a4.html", 595.3, 841.9}}) {
+    SCOPED_TRACE(p.html);
+    const std::string pdf = dir.file(std::string(p.html) + ".pdf");
+    ASSERT_EQ(print_to_pdf(dir.file(p.html), pdf), "");
+    const pdf_info info = read_pdf_info(pdf);
+    ASSERT_EQ(info.error, "");
+    EXPECT_NEAR(info.width_pt, p.width_pt, 1.0);
+    EXPECT_NEAR(info.height_pt, p.height_pt, 1.0);
+    // 20 lines of metric-coarse and 22 of unc, about ten to a page.
+    EXPECT_GE(info.pages, 3);
+    EXPECT_LE(info.pages, 6);
+    for (int n = 1; n <= info.pages; ++n) {
+      std::string error;
+      const std::optional<rgb_image> image = pdf_page_image(pdf, n, 50, error);
+      ASSERT_TRUE(image) << error;
+      // A page of text and pictures inks a few percent of the paper.
+      EXPECT_GT(inked_pixels(*image), image->width * image->height / 100) << "page " << n;
+    }
+  }
+  if (const char* keep = std::getenv("TOOTHSET_CHART_PAGE_OUT"); keep && *keep) {
+    const std::string prefix = dir.file("first");
+    const tool_run r = run_tool({"pdftoppm", "-png", "-r", "110", "-f", "1", "-l", "1",
+                                 "-singlefile", dir.file("chart-a4.html.pdf"), prefix});
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::filesystem::copy_file(prefix + ".png", keep,
                                std::filesystem::copy_options::overwrite_existing);
   }
 }

@@ -74,21 +74,22 @@ TEST(ChartCommand, RowsInTheOrderGiven) {
             "leadscrew:  8 tpi\n"
             "gears:      2, trains of 1 to 2 pairs\n"
             "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+            "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
             "\n"
-            "series   thread  pitch    train   drivers  driven         ratio      cuts     error  "
-            "within");
+            "series   thread  pitch    train      error  within");
 }
 
 TEST(ChartCommand, Table) {
   std::vector<double> targets, accuracies;
-  const command_text r =
-      chart_text(chart_options({"chart", "--threads", "1.2mm,10mm,32tpi", "-a", "0.5", "-p", "3"}),
-                 lathe_job(), fake_pick(&targets, &accuracies), nullptr);
+  const command_text r = chart_text(
+      chart_options({"chart", "--threads", "1.2mm,10mm,32tpi", "-a", "0.5", "-p", "3", "--wide"}),
+      lathe_job(), fake_pick(&targets, &accuracies), nullptr);
   EXPECT_EQ(accuracies[0], 0.5);
   EXPECT_EQ(r.out,
             "leadscrew:  8 tpi\n"
             "gears:      2, trains of 1 to 3 pairs\n"
             "accuracy:   0.5 %: the fewest pairs within it, else the nearest train\n"
+            "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
             "\n"
             "series   thread  pitch   train   drivers  driven         ratio      cuts     error  "
             "within\n"
@@ -98,6 +99,41 @@ TEST(ChartCommand, Table) {
             "no\n"
             "threads  32tpi   32 tpi  40:127  40       127     0.3149606299  25.4 tpi  +25.98 %  "
             "yes\n");
+}
+
+// The table as it fits 80 columns: threads of one series and one pitch on
+// one line (1/2 and 1/2" are both 13 tpi here), and the default series
+// named in the header when none is asked for.
+TEST(ChartCommand, NarrowTableSharesLinesOfOnePitch) {
+  std::vector<double> targets, accuracies;
+  const command_text r =
+      chart_text(chart_options({"chart", "--threads", "1.2mm,32tpi,10mm,1.20mm"}), lathe_job(),
+                 fake_pick(&targets, &accuracies), nullptr);
+  EXPECT_EQ(r.out,
+            "leadscrew:  8 tpi\n"
+            "gears:      2, trains of 1 to 2 pairs\n"
+            "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+            "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
+            "\n"
+            "series   thread         pitch   train      error  within\n"
+            "threads  1.2mm, 1.20mm  1.2 mm  40:127  -16.67 %  yes\n"
+            "threads  32tpi          32 tpi  40:127  +25.98 %  yes\n"
+            "threads  10mm           10 mm   -                 no\n");
+
+  targets.clear();
+  const command_text d =
+      chart_text(chart_options({"chart"}), lathe_job(), fake_pick(&targets, &accuracies), nullptr);
+  EXPECT_EQ(targets.size(), 22u + 25u);  // metric-coarse and unc
+  EXPECT_NE(d.out.find("\nseries:     metric-coarse, unc (by default; see --series, --threads)\n"),
+            std::string::npos)
+      << d.out;
+  EXPECT_NE(d.out.find("\nmetric-coarse  M14, M16 "), std::string::npos) << d.out;
+  std::size_t from = 0;
+  while (from < d.out.size()) {
+    const std::size_t lf = d.out.find('\n', from);
+    EXPECT_LE(lf - from, 80u) << d.out.substr(from, lf - from);
+    from = lf + 1;
+  }
 }
 
 TEST(ChartCommand, CsvQuotesNamesWithBlanks) {

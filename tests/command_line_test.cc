@@ -55,6 +55,19 @@ TEST(CommandLine, Defaults) {
   EXPECT_EQ(p.value.format, output_format::csv);
   EXPECT_EQ(p.value.fixed->exact_value, (fraction{1, 2}));
   EXPECT_EQ(p.value.leadscrew->unit, pitch_unit::mm);
+
+  // A chart with neither series nor threads is the default series' chart.
+  p = parse({"chart"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_TRUE(p.value.series.empty());
+  EXPECT_FALSE(p.value.wide);
+  EXPECT_EQ(p.value.format, output_format::text);
+  p = parse({"chart", "--wide", "--html", "--title", "By the lathe", "-o", "chart.html"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_TRUE(p.value.wide);
+  EXPECT_EQ(p.value.format, output_format::html);
+  EXPECT_EQ(p.value.title, "By the lathe");
+  EXPECT_EQ(p.value.output_file, "chart.html");
 }
 
 TEST(CommandLine, HelpAndVersion) {
@@ -143,8 +156,11 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
       {{"find", "-r", "2", "-t", "1mm"},
        "toothset: --ratio \"2\": give --thread or --ratio, not both"},
       {{"find"}, "toothset: find needs a target: --thread PITCH or --ratio R"},
-      {{"chart"},
-       "toothset: chart needs --series LIST or --threads LIST",
+      {{"chart", "--csv", "--html"},
+       "toothset: --html: give --csv or --html, not both",
+       "Try 'toothset chart --help'."},
+      {{"chart", "-o", ""},
+       "toothset: --output \"\": the output needs a file name",
        "Try 'toothset chart --help'."},
       {{"chart", "-s", "unc,whit"},
        "toothset: --series \"whit\": no such series (metric-coarse, metric-fine, unc, unf, bsw, "

@@ -116,10 +116,11 @@ TEST(FrontEnd, Find) {
 
 TEST(FrontEnd, Chart) {
   const cli_case cases[] = {
-      {{"chart", "-s", "me", "--threads", "0.5mm,module1", "-l", "3mm"},
+      {{"chart", "-s", "me", "--threads", "0.5mm,module1", "-l", "3mm", "--wide"},
        "leadscrew:  3 mm\n"
        "gears:      16, trains of 1 to 2 pairs\n"
        "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+       "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
        "\n"
        "series   thread   pitch     train         drivers  driven         ratio             cuts  "
        "      error  within\n"
@@ -141,6 +142,71 @@ TEST(FrontEnd, Chart) {
        0},
   };
   expect_runs(cases, std::size(cases));
+}
+
+// The bundled mini lathe's chart as a new user asks for it, with no series
+// named: metric-coarse and unc on 80 columns, each train by position on
+// its banjo, threads of one pitch on one line.
+TEST(FrontEnd, TheMiniLatheChartFitsEightyColumns) {
+  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/mini-lathe.gears", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const run_result r = run({"chart"}, bytes.str());
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console,
+            "leadscrew:  16 tpi\n"
+            "gears:      15, trains of 1 to 2 pairs\n"
+            "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+            "series:     metric-coarse, unc (by default; see --series, --threads)\n"
+            "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
+            "\n"
+            "series         thread        pitch     A  idler   B   C   D       error  within\n"
+            "metric-coarse  M1, M1.2      0.25 mm  21         50  30  80   +0.0125 %  yes\n"
+            "metric-coarse  M1.6          0.35 mm   -                      +0.2632 %  no\n"
+            "metric-coarse  M2            0.4 mm   20         65  45  55  -0.08741 %  yes\n"
+            "metric-coarse  M2.5          0.45 mm  30         57  35  65  -0.02249 %  yes\n"
+            "metric-coarse  M3            0.5 mm    -                      +0.0125 %  yes\n"
+            "metric-coarse  M4            0.7 mm   35         55  45  65  -0.08741 %  yes\n"
+            "metric-coarse  M5            0.8 mm   40         55  45  65  -0.08741 %  yes\n"
+            "metric-coarse  M6            1 mm      -                      +0.0125 %  yes\n"
+            "metric-coarse  M8            1.25 mm   -                      +0.0125 %  yes\n"
+            "metric-coarse  M10           1.5 mm    -                      +0.0125 %  yes\n"
+            "metric-coarse  M12           1.75 mm  55         35  40  57   +0.0358 %  yes\n"
+            "metric-coarse  M14, M16      2 mm      -                      +0.0125 %  yes\n"
+            "metric-coarse  M20           2.5 mm    -                      +0.0125 %  yes\n"
+            "metric-coarse  M24           3 mm     80         50  65  55  +0.06061 %  yes\n"
+            "metric-coarse  M30           3.5 mm   65         21  57  80   +0.0287 %  yes\n"
+            "metric-coarse  M36           4 mm     80         35  55  50   -0.2143 %  no\n"
+            "metric-coarse  M42           4.5 mm   65         21  55  60  +0.09369 %  yes\n"
+            "metric-coarse  M48           5 mm      -                      +0.0125 %  yes\n"
+            "metric-coarse  M56           5.5 mm   80         21  50  55  -0.03935 %  yes\n"
+            "metric-coarse  M64           6 mm     65         21  55  45  +0.09369 %  yes\n"
+            "unc            #1            64 tpi   20     35          80       exact  yes\n"
+            "unc            #2            56 tpi    -                          exact  yes\n"
+            "unc            #3            48 tpi   20     45          60       exact  yes\n"
+            "unc            #4, #5        40 tpi   20     55          50       exact  yes\n"
+            "unc            #6, #8        32 tpi   20     55          40       exact  yes\n"
+            "unc            #10, #12      24 tpi   20     60          30       exact  yes\n"
+            "unc            1/4           20 tpi   40     40          50       exact  yes\n"
+            "unc            5/16          18 tpi   40     50          45       exact  yes\n"
+            "unc            3/8           16 tpi   20     80          20       exact  yes\n"
+            "unc            7/16          14 tpi   40     55          35       exact  yes\n"
+            "unc            1/2           13 tpi   80     30          65       exact  yes\n"
+            "unc            9/16          12 tpi   40     60          30       exact  yes\n"
+            "unc            5/8           11 tpi   80     35          55       exact  yes\n"
+            "unc            3/4           10 tpi   80     40          50       exact  yes\n"
+            "unc            7/8           9 tpi    80     50          45       exact  yes\n"
+            "unc            1             8 tpi    40     80          20       exact  yes\n"
+            "unc            1 1/8, 1 1/4  7 tpi    80     55          35       exact  yes\n"
+            "unc            1 3/8, 1 1/2  6 tpi    80     60          30       exact  yes\n"
+            "unc            1 3/4         5 tpi    80         20  40  50       exact  yes\n"
+            "unc            2             4.5 tpi   -                          exact  yes\n"
+            "\n"
+            "-: the train fits no arrangement on this lathe; --wide shows it,\n"
+            "--fit picks only trains that fit.\n");
+  std::istringstream lines(r.console);
+  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
 
 TEST(FrontEnd, OptionsOverTheHeaderLines) {

@@ -115,6 +115,14 @@ TEST(GearFile, HeadersBeforeTheStartMarker) {
   EXPECT_THAT(r.file.warnings,
               ElementsAre("G.DAT:6: \"leadscrew: 3mm\" is not a positive whole tooth count; "
                           "line left out"));
+  EXPECT_EQ(r.file.title, "My lathe");
+
+  // The title is the first free text, past blank lines and header lines,
+  // a colon and all; a gear list without free text has none.
+  EXPECT_EQ(load("\n  \nleadscrew: 8 tpi\nmodule: 1\n  Lathe: a 7x12  \nmore\nSTARTOFDATA\n40\n")
+                .file.title,
+            "Lathe: a 7x12");
+  EXPECT_EQ(load("leadscrew: 8 tpi\nSTARTOFDATA\nnot a title\n40\n").file.title, "");
 }
 
 TEST(GearFile, HeadersThatCannotBeReadAreNamed) {

@@ -150,6 +150,8 @@ problem apply(option_id id, std::string_view name, std::string_view value, optio
       return std::nullopt;
     }
     case option_id::csv:
+      if (o.format == output_format::html)
+        return std::string("--csv: give --csv or --html, not both");
       o.format = output_format::csv;
       return std::nullopt;
     case option_id::series: {
@@ -177,6 +179,17 @@ problem apply(option_id id, std::string_view name, std::string_view value, optio
       return std::nullopt;
     case option_id::fit:
       o.fit = true;
+      return std::nullopt;
+    case option_id::wide:
+      o.wide = true;
+      return std::nullopt;
+    case option_id::html:
+      if (o.format == output_format::csv)
+        return std::string("--html: give --csv or --html, not both");
+      o.format = output_format::html;
+      return std::nullopt;
+    case option_id::title:
+      o.title = value;
       return std::nullopt;
     case option_id::output:
       if (value.empty()) return head + "the output needs a file name";
@@ -236,8 +249,6 @@ parse_outcome parse_command_line(std::span<const std::string> args) {
       else if (!o.thread && !o.ratio)
         p = "find needs a target: --thread PITCH or --ratio R";
     }
-    if (!p && cmd == command::chart && o.series.empty() && o.threads.empty())
-      p = "chart needs --series LIST or --threads LIST";
     if (!p && takes_train && o.train_text.empty()) p = first + " needs a train such as 30:60-68:72";
     if (p) {
       out.error = "toothset: " + *p;

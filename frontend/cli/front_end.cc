@@ -15,6 +15,7 @@
 #include "frontend/report/chart_command.h"
 #include "frontend/report/find_command.h"
 #include "frontend/report/fit_command.h"
+#include "platform/clock.h"
 #include "platform/cpus.h"
 #include "platform/interrupt.h"
 #include "platform/progress_line.h"
@@ -116,6 +117,8 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
 
   job j;
   j.teeth = file.teeth;
+  j.gear_list_title = file.title;
+  if (o.format == output_format::html && env.today) j.date = env.today();
   j.leadscrew = o.leadscrew ? o.leadscrew : file.leadscrew;
   if (o.fixed)
     j.fixed = *o.fixed;
@@ -232,6 +235,7 @@ int main_with_arguments(int argc, char** argv, bool output_closed) {
       [](std::string_view text) { platform::write_standard_error(text); },
       program_search(),
       &progress,
+      [] { return platform::today(); },
   };
   // A gear list too large for memory (/dev/zero is one endless line) or a
   // search that cannot get its tables ends as a failure, not an abort.

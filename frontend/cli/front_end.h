@@ -41,6 +41,9 @@ struct front_end_env {
   std::function<void(std::string_view)> write_err;
   search_functions search;
   progress_display* progress = nullptr;
+  /// Today's date for a page ("2026-12-25"); none or empty: the page goes
+  /// without one.
+  std::function<std::string()> today;
 };
 
 /// Runs the command in `args` (the arguments after the program's name, at

@@ -36,7 +36,7 @@ std::string help_text(std::optional<command> what) {
            "\n" +
            option_lines(command::find);
   if (what == command::chart)
-    return "Usage: toothset chart (-s LIST | --threads LIST) [options]\n"
+    return "Usage: toothset chart [-s LIST] [--threads LIST] [options]\n"
            "The best train for each thread of some series.\n"
            "\n" +
            option_lines(command::chart);

@@ -21,8 +21,7 @@ void add_profile(std::vector<option_spec>& t, bool fit) {
                "the lathe's profile lines (module:, centres:, ...)\n"
                "from FILE, over those of the gear list",
                option_id::profile});
-  if (fit)
-    t.push_back({"fit", 0, "", "only trains that fit on the lathe's banjo", option_id::fit});
+  if (fit) t.push_back({"fit", 0, "", "only trains that fit on the lathe's banjo", option_id::fit});
 }
 
 // The options that the commands share, after their own.
@@ -60,12 +59,23 @@ std::vector<option_spec> option_table(command what) {
     add_profile(t, true);
     add_common(t);
   } else if (what == command::chart) {
-    t.push_back({"series", 's', "LIST", "series, comma-separated, of\n" + series_names(),
+    t.push_back({"series", 's', "LIST",
+                 "series, comma-separated, of\n" + series_names() +
+                     "\n(default, with no --threads: metric-coarse,unc)",
                  option_id::series});
     t.push_back({"threads", 0, "LIST", "own pitches, comma-separated: 0.5mm,0.75mm,20tpi",
                  option_id::threads});
     t.push_back({"accuracy", 'a', "PERCENT", "the fewest pairs within PERCENT (default 0.1)",
                  option_id::accuracy});
+    t.push_back({"wide", 0, "", "every column: ratio, drivers, driven, cuts; a row\nper thread",
+                 option_id::wide});
+    t.push_back(
+        {"html", 0, "", "a page to print: the tables and each train drawn", option_id::html});
+    t.push_back({"title", 0, "TEXT",
+                 "the page's title (default: the gear list's first\nline of text)",
+                 option_id::title});
+    t.push_back({"output", 'o', "FILE", "write the chart to FILE (default: standard output)",
+                 option_id::output});
     add_profile(t, true);
     add_common(t);
   } else if (what == command::fit) {
@@ -74,8 +84,8 @@ std::vector<option_spec> option_table(command what) {
     add_profile(t, false);
     add_common(t, false, true);
   } else if (what == command::draw) {
-    t.push_back({"thread", 't', "PITCH", "the thread the train is for, for the title",
-                 option_id::thread});
+    t.push_back(
+        {"thread", 't', "PITCH", "the thread the train is for, for the title", option_id::thread});
     t.push_back({"output", 'o', "FILE", "write the picture to FILE (default: standard output)",
                  option_id::output});
     add_profile(t, false);

@@ -29,6 +29,9 @@ enum class option_id {
   profile,
   fit,
   output,
+  wide,
+  html,
+  title,
 };
 
 /// One option of a command.

@@ -84,7 +84,11 @@ bool parse_gear_file(std::string_view text, const std::string& name, gear_file& 
           if (is_profile_key(key)) {
             const std::string e = read_profile_value(key, line.substr(colon + 1), out.profile);
             if (!e.empty() && out.profile_error.empty()) out.profile_error = where + e;
+          } else if (out.title.empty() && !line.empty()) {
+            out.title = line;
           }
+        } else if (out.title.empty() && !line.empty()) {
+          out.title = line;
         }
         continue;
       case common::line_kind::gear:

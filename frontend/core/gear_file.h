@@ -24,6 +24,9 @@ struct gear_file {
   /// The lathe's profile from header lines such as "module: 1"
   /// (frontend/core/lathe_profile.h).
   profile_draft profile;
+  /// The first line of free text before the start marker, trimmed; empty
+  /// when there is none.
+  std::string title;
   /// The first profile line that could not be read, naming the file, the
   /// line and the key; empty when all were read.
   std::string profile_error;
@@ -46,7 +49,8 @@ struct gear_file {
 /// mm or TPI, or a ratio; one that cannot be read is left out with a
 /// warning. A line "key: value" whose key is a profile key is read into
 /// `profile`; the first that cannot be read sets `profile_error`. Any other
-/// line before the start marker is free text.
+/// line before the start marker is free text; the first one that is not
+/// empty is `title`.
 bool parse_gear_file(std::string_view bytes, const std::string& name, gear_file& out);
 
 }  // namespace frontend

@@ -14,6 +14,10 @@ rendered render(const report& r, output_format format) {
             if constexpr (std::is_same_v<std::decay_t<decltype(value)>, fit_report>)
               return svg_report(value);
             break;
+          case output_format::html:
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, chart_report>)
+              return html_report(value);
+            break;
           case output_format::text:
             break;
         }

@@ -24,13 +24,19 @@ rendered text_report(const chart_report& r);
 rendered csv_report(const find_report& r);
 rendered csv_report(const chart_report& r);
 
+/// The chart as one page to print, self-contained HTML that is also
+/// well-formed XML: the setting, and per series a table whose rows each
+/// carry a small picture of their train (html_report.cc).
+rendered html_report(const chart_report& r);
+
 /// A placed train: its checks as a table, as CSV, and as a picture drawn to
 /// scale (fit_report.cc).
 rendered text_report(const fit_report& r);
 rendered csv_report(const fit_report& r);
 rendered svg_report(const fit_report& r);
 
-/// `r` in `format`; a picture of a find or chart report is its table.
+/// `r` in `format`; a picture of a find or chart report is its table, and
+/// so is a page of any but a chart.
 rendered render(const report& r, output_format format);
 
 }  // namespace frontend

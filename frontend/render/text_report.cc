@@ -1,4 +1,6 @@
 // The reports as aligned tables under a few header lines.
+#include <algorithm>
+
 #include "frontend/core/train_fit.h"
 #include "frontend/render/render.h"
 #include "frontend/render/text_table.h"
@@ -34,6 +36,43 @@ std::string header(const find_report& r) {
        "\n";
   if (r.accuracy) s += "accuracy:   " + short_number(*r.accuracy, 6) + " %\n";
   return s;
+}
+
+// The header lines of chart's table.
+std::string chart_header(const chart_report& r) {
+  std::string s = "leadscrew:  " + describe(*r.setting.leadscrew) + "\n";
+  if (!is_one(r.setting.fixed)) s += "fixed:      " + amount_text(r.setting.fixed) + "\n";
+  s += "gears:      " + std::to_string(r.setting.gears) + ", " + trains_of(r.setting.max_pairs) +
+       "\n";
+  s += "accuracy:   " + short_number(r.accuracy, 6) +
+       " %: the fewest pairs within it, else the nearest train\n";
+  if (r.default_series) s += "series:     " + default_series_text() + "\n";
+  s += "error:      " + std::string(kLeadErrorText) + "\n";
+  return s;
+}
+
+// Every column, a row per thread.
+std::string wide_table(const chart_report& r) {
+  std::vector<column> columns = {{"series"},      {"thread"}, {"pitch"},       {"train"},
+                                 {"drivers"},     {"driven"}, {"ratio", true}, {"cuts", true},
+                                 {"error", true}, {"within"}};
+  if (r.placed) columns.push_back({"on the lathe"});
+  std::vector<std::vector<std::string>> rows;
+  for (const chart_row& row : r.rows) {
+    std::vector<std::string> cells = {row.series, row.thread, describe(row.value)};
+    if (const auto& p = row.pick) {
+      cells.insert(cells.end(), {train_text(*p), teeth_text(p->drivers), teeth_text(p->driven),
+                                 short_number(p->ratio, 10),
+                                 table_pitch(row.pitch_cut, row.value.unit), table_error(*p)});
+    } else {
+      cells.insert(cells.end(), {"-", "", "", "", "", ""});
+    }
+    cells.push_back(row.within ? "yes" : "no");
+    if (r.placed)
+      cells.push_back(row.layout ? positions_text(*row.layout) : row.pick ? "does not fit" : "");
+    rows.push_back(std::move(cells));
+  }
+  return aligned_table(columns, rows);
 }
 
 }  // namespace
@@ -87,33 +126,74 @@ rendered text_report(const find_report& r) {
 rendered text_report(const chart_report& r) {
   rendered out;
   std::string& s = out.out;
-  s = "leadscrew:  " + describe(*r.setting.leadscrew) + "\n";
-  if (!is_one(r.setting.fixed)) s += "fixed:      " + amount_text(r.setting.fixed) + "\n";
-  s += "gears:      " + std::to_string(r.setting.gears) + ", " + trains_of(r.setting.max_pairs) +
-       "\n";
-  s += "accuracy:   " + short_number(r.accuracy, 6) +
-       " %: the fewest pairs within it, else the nearest train\n\n";
-  const std::vector<column> columns = {{"series"},      {"thread"}, {"pitch"},       {"train"},
-                                       {"drivers"},     {"driven"}, {"ratio", true}, {"cuts", true},
-                                       {"error", true}, {"within"}};
-  std::vector<column> all = columns;
-  if (r.placed) all.push_back({"on the lathe"});
-  std::vector<std::vector<std::string>> rows;
-  for (const chart_row& row : r.rows) {
-    std::vector<std::string> cells = {row.series, row.thread, describe(row.value)};
-    if (const auto& p = row.pick) {
-      cells.insert(cells.end(), {train_text(*p), teeth_text(p->drivers), teeth_text(p->driven),
-                                 short_number(p->ratio, 10),
-                                 table_pitch(row.pitch_cut, row.value.unit), table_error(*p)});
-    } else {
-      cells.insert(cells.end(), {"-", "", "", "", "", ""});
+  s = chart_header(r) + "\n";
+  if (r.wide) {
+    s += wide_table(r);
+    return out;
+  }
+  // The gears by position: the letters any placed train takes, in order,
+  // and the idler last.
+  std::string letters;
+  bool idler = false;
+  for (const chart_row& row : r.rows)
+    if (row.layout)
+      for (const mounted_gear& g : row.layout->gears) {
+        if (g.position == 'I')
+          idler = true;
+        else if (letters.find(g.position) == std::string::npos)
+          letters += g.position;
+      }
+  std::sort(letters.begin(), letters.end());
+  // The idler stands between A and the last gear: its column follows A.
+  const std::size_t idler_at = letters.empty() ? 0 : 1;
+  std::vector<column> columns = {{"series"}, {"thread"}, {"pitch"}};
+  if (r.placed) {
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+      if (idler && i == idler_at) columns.push_back({"idler", true});
+      columns.push_back({std::string(1, letters[i]), true});
     }
+    if (idler && idler_at == letters.size()) columns.push_back({"idler", true});
+    if (letters.empty() && !idler) columns.push_back({"gears"});
+  } else {
+    columns.push_back({"train"});
+  }
+  columns.push_back({"error", true});
+  columns.push_back({"within"});
+  bool misfit = false;
+  std::vector<std::vector<std::string>> rows;
+  for (const std::vector<std::size_t>& line : r.lines) {
+    const chart_row& row = r.rows[line.front()];
+    std::string threads;
+    for (std::size_t i : line) threads += (threads.empty() ? "" : ", ") + r.rows[i].thread;
+    std::vector<std::string> cells = {row.series, threads, describe(row.value)};
+    if (r.placed) {
+      std::vector<std::string> gears(letters.size() + (idler ? 1 : 0) +
+                                     (letters.empty() && !idler ? 1 : 0));
+      if (row.layout) {
+        for (const mounted_gear& g : row.layout->gears) {
+          std::size_t at = idler_at;
+          if (g.position != 'I') {
+            at = letters.find(g.position);
+            if (idler && at >= idler_at) ++at;
+          }
+          gears[at] = std::to_string(g.teeth);
+        }
+      } else {
+        gears.front() = "-";
+        misfit = misfit || row.pick.has_value();
+      }
+      cells.insert(cells.end(), gears.begin(), gears.end());
+    } else {
+      cells.push_back(row.pick ? train_text(*row.pick) : "-");
+    }
+    cells.push_back(row.pick ? table_error(*row.pick) : "");
     cells.push_back(row.within ? "yes" : "no");
-    if (r.placed)
-      cells.push_back(row.layout ? positions_text(*row.layout) : row.pick ? "does not fit" : "");
     rows.push_back(std::move(cells));
   }
-  s += aligned_table(all, rows);
+  s += aligned_table(columns, rows);
+  if (misfit)
+    s += "\n-: the train fits no arrangement on this lathe; --wide shows it,\n"
+         "--fit picks only trains that fit.\n";
   return out;
 }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "frontend/report/chart_command.h"
+
 namespace frontend {
 
 std::string train_text(const train& t) {
@@ -68,6 +70,15 @@ std::string positions_text(const train_layout& l) {
          std::to_string(g.teeth);
   }
   return s;
+}
+
+std::string default_series_text() {
+  std::string s;
+  for (std::string_view name : kDefaultChartSeries) {
+    if (!s.empty()) s += ", ";
+    s += name;
+  }
+  return s + " (by default; see --series, --threads)";
 }
 
 std::string studs_text(const train_layout& l) {

@@ -45,6 +45,15 @@ std::string trains_of(int max_pairs);
 /// idler as "idler 65".
 std::string positions_text(const train_layout& l);
 
+/// What a chart's error is, as its header and its page say it: the error of
+/// the lead, which a larger ratio makes longer for mm and TPI threads alike.
+inline constexpr std::string_view kLeadErrorText =
+    "of the lead (advance per turn), in mm and tpi: + longer, - shorter";
+
+/// The chart's default series as its header names them: "metric-coarse,
+/// unc (by default; see --series, --threads)".
+std::string default_series_text();
+
 /// The studs as CSV gives them: "x y" in mm, ";" between studs.
 std::string studs_text(const train_layout& l);
 

@@ -1,14 +1,19 @@
 #include "frontend/report/chart_command.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "frontend/core/thread_series.h"
 
 namespace frontend {
 namespace {
 
 // The threads of the chart, its rows still without their picks.
-std::vector<chart_row> threads_of(const options& o) {
+std::vector<chart_row> threads_of(const options& o, bool default_series) {
   std::vector<chart_row> rows;
-  for (const std::string& name : o.series) {
+  std::vector<std::string> series = o.series;
+  if (default_series) series.assign(std::begin(kDefaultChartSeries), std::end(kDefaultChartSeries));
+  for (const std::string& name : series) {
     const thread_series* s = find_series(name);
     if (!s) continue;
     for (const series_thread& t : s->threads) {
@@ -27,6 +32,46 @@ std::vector<chart_row> threads_of(const options& o) {
   return rows;
 }
 
+bool same_pitch(const pitch& a, const pitch& b) {
+  if (a.unit != b.unit) return false;
+  if (a.amount.exact && b.amount.exact) return a.amount.exact_value == b.amount.exact_value;
+  return a.amount.value == b.amount.value;
+}
+
+// The lines of the table: rows of one series and one pitch together.
+std::vector<std::vector<std::size_t>> lines_of(const std::vector<chart_row>& rows) {
+  std::vector<std::vector<std::size_t>> lines;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    auto same = std::find_if(lines.begin(), lines.end(), [&](const std::vector<std::size_t>& l) {
+      const chart_row& first = rows[l.front()];
+      return first.series == rows[i].series && same_pitch(first.value, rows[i].value);
+    });
+    if (same == lines.end())
+      lines.push_back({i});
+    else
+      same->push_back(i);
+  }
+  return lines;
+}
+
+// The pick placed as written, for a picture of why it does not fit.
+train_layout misfit_of(const job& j, const train& t) {
+  train_arrangement a;
+  if (j.profile->axle_gear) a.drivers.push_back(j.profile->axle_gear);
+  a.drivers.insert(a.drivers.end(), t.drivers.begin(), t.drivers.end());
+  a.driven = t.driven;
+  if (a.driven.size() == 1) {
+    std::vector<int> used = a.drivers;
+    used.insert(used.end(), a.driven.begin(), a.driven.end());
+    std::sort(used.begin(), used.end());
+    std::vector<int> spare;
+    std::set_difference(j.teeth.begin(), j.teeth.end(), used.begin(), used.end(),
+                        std::back_inserter(spare));
+    if (!spare.empty()) a.idler = spare.front();
+  }
+  return place_train(*j.profile, a);
+}
+
 }  // namespace
 
 command_outcome<chart_report> run_chart(const options& o, const job& j,
@@ -37,7 +82,14 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
   r.setting = {j.teeth.size(), o.pairs, j.leadscrew, j.fixed};
   r.accuracy = o.accuracy.value_or(kChartAccuracy);
   r.placed = j.profile.has_value();
-  r.rows = threads_of(o);
+  r.profile = j.profile;
+  r.teeth = j.teeth;
+  r.default_series = o.series.empty() && o.threads.empty();
+  r.wide = o.wide;
+  r.title = o.title ? *o.title : j.gear_list_title;
+  r.date = j.date;
+  r.rows = threads_of(o, r.default_series);
+  r.lines = lines_of(r.rows);
 
   const double rows = static_cast<double>(r.rows.size());
   const split_rules rules = search_rules(o, j);
@@ -64,6 +116,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
     if (row.pick) {
       row.pitch_cut = pitch_cut(row.pick->ratio, row.value.unit, *j.leadscrew, j.fixed);
       row.layout = layout_of(j, *row.pick);
+      if (j.profile && !row.layout) row.misfit = misfit_of(j, *row.pick);
     }
   }
   return out;

@@ -2,6 +2,8 @@
 #ifndef TOOTHSET_FRONTEND_REPORT_CHART_COMMAND_H_
 #define TOOTHSET_FRONTEND_REPORT_CHART_COMMAND_H_
 
+#include <string_view>
+
 #include "frontend/report/job.h"
 #include "frontend/report/options.h"
 #include "frontend/report/report.h"
@@ -11,12 +13,18 @@ namespace frontend {
 /// The accuracy in percent that the chart works to unless told otherwise.
 inline constexpr double kChartAccuracy = 0.1;
 
+/// The series charted when neither --series nor --threads is given: the
+/// threads most lathes are asked for.
+inline constexpr std::string_view kDefaultChartSeries[] = {"metric-coarse", "unc"};
+
 /// Runs `chart` for the options `o` on `j`, which must have a leadscrew:
-/// one row per thread, the series in the order given and each in its
-/// table's order, then the threads of `o.threads`; each row the search's
-/// pick for that thread. `progress` gets the share of all rows done. Fails
-/// with a usage error for a thread whose ratio is out of range, and as
-/// stopped when the search was stopped.
+/// one row per thread, the series in the order given (kDefaultChartSeries
+/// when `o` names neither series nor threads) and each in its table's
+/// order, then the threads of `o.threads`; each row the search's pick for
+/// that thread, the rows of one series and one pitch on one line. With a
+/// profile, each pick placed as it fits, else as written. `progress` gets the share of all rows
+/// done. Fails with a usage error for a thread whose ratio is out of range, and as stopped when the
+/// search was stopped.
 command_outcome<chart_report> run_chart(const options& o, const job& j,
                                         const search_functions& search,
                                         const progress_fn& progress);

@@ -40,6 +40,10 @@ struct job {
   /// The lathe, when a profile was given (its axle gear, if any, is then
   /// among `teeth`).
   std::optional<lathe_profile> profile;
+  /// The first line of the gear list's free text, for a page's title.
+  std::string gear_list_title;
+  /// Today's date as the page shows it ("2026-12-25"); empty when unknown.
+  std::string date;
 };
 
 /// What a command came to: its report, or how it failed (a usage error

@@ -13,9 +13,9 @@
 
 namespace frontend {
 
-/// How a report is written: an aligned table, CSV, or a picture (a placed
-/// train alone).
-enum class output_format { text, csv, svg };
+/// How a report is written: an aligned table, CSV, a picture (a placed
+/// train alone), or a page to print (a chart alone).
+enum class output_format { text, csv, svg, html };
 
 /// What the command line asks for.
 enum class command { help, version, find, chart, fit, draw };
@@ -54,6 +54,8 @@ struct options {
   // chart
   std::vector<std::string> series;
   std::vector<own_thread> threads;
+  bool wide = false;                 ///< --wide: every column of the table
+  std::optional<std::string> title;  ///< --title: the page's title
 };
 
 }  // namespace frontend

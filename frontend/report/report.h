@@ -9,10 +9,12 @@
 #include <variant>
 #include <vector>
 
+#include "frontend/core/lathe_profile.h"
 #include "frontend/core/pitch.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/target.h"
 #include "frontend/core/train.h"
+#include "frontend/core/train_layout.h"
 #include "frontend/report/fit_report.h"
 
 namespace frontend {
@@ -60,14 +62,29 @@ struct chart_row {
   bool within = false;
   /// With a profile: the pick as it goes on the lathe, when it fits.
   std::optional<train_layout> layout;
+  /// With a profile, when the pick fits in no arrangement: the pick placed
+  /// as written (drivers and driven ascending, a 1-pair train's idler the
+  /// smallest spare gear), its faults in its checks, for a picture.
+  std::optional<train_layout> misfit;
 };
 
 /// `chart`'s report.
 struct chart_report {
   report_setting setting;
-  double accuracy = 0.0;  ///< percent
-  std::vector<chart_row> rows;
-  bool placed = false;  ///< a profile was given: rows carry their layouts
+  double accuracy = 0.0;        ///< percent
+  std::vector<chart_row> rows;  ///< one per thread, in the order asked
+  /// The rows as a table or a page shows them: each line the indices of
+  /// `rows` of one series and one pitch (which share their pick), the lines
+  /// in the order of their first row.
+  std::vector<std::vector<std::size_t>> lines;
+  bool placed = false;                   ///< a profile was given: rows carry their layouts
+  std::optional<lathe_profile> profile;  ///< the lathe, when `placed`
+  std::vector<int> teeth;                ///< the gear list, ascending
+  /// The series were not asked for: they are the default ones.
+  bool default_series = false;
+  bool wide = false;  ///< the table shows every column, a row per thread
+  std::string title;  ///< the page's title: --title, else the gear list's first free text
+  std::string date;   ///< the day the page is made, as given; may be empty
 };
 
 /// Any report.

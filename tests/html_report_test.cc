@@ -1,0 +1,188 @@
+// chart's page: run as the front end runs it on the mini lathe's gear list
+// (with its profile), written with -o, and read back as XML: the facts at
+// its head, a table per series, a picture per line, and nothing it loads.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/cli/front_end.h"
+#include "frontend/core/split_search.h"
+#include "tests/fake_disk.h"
+#include "tests/xml_check.h"
+
+namespace testing_support {
+namespace {
+
+std::string mini_lathe_gears() {
+  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/mini-lathe.gears", std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct page_run {
+  int status = -1;
+  std::string out, err, page;
+};
+
+page_run run_page(std::vector<std::string> args, const std::string& gears) {
+  fake_disk disk;
+  disk.files["TOOTHSET.DAT"] = gears;
+  page_run r;
+  frontend::front_end_env env{
+      disk,
+      [&r](std::string_view text, std::string&) {
+        r.out += text;
+        return true;
+      },
+      [&r](std::string_view text) { r.err += text; },
+      {},
+      nullptr,
+      [] { return std::string("2026-01-02"); },
+  };
+  env.search.pick = [](const std::vector<int>& teeth, const frontend::target_ratio& target,
+                       int pairs, double accuracy, const frontend::progress_fn& progress,
+                       const frontend::split_rules& rules) {
+    const auto tables = frontend::prepare_split(teeth, pairs, nullptr);
+    return frontend::pick_for_chart_prepared(*tables, target, pairs, accuracy, progress, rules);
+  };
+  r.status = frontend::run_front_end(args, env);
+  r.page = disk.files.count("chart.html") ? disk.files["chart.html"] : "";
+  return r;
+}
+
+std::vector<const xml_element*> children_named(const xml_element& e, std::string_view name) {
+  std::vector<const xml_element*> found;
+  for (const xml_element& c : e.children)
+    if (c.name == name) found.push_back(&c);
+  return found;
+}
+
+TEST(HtmlReport, ThePageOfTheMiniLathe) {
+  const page_run r = run_page({"chart", "-s", "me,metric-coarse", "--html", "-o", "chart.html"},
+                              mini_lathe_gears());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(r.page.substr(0, 16), "<!DOCTYPE html>\n");
+  const xml_document doc = read_xml(r.page);
+  ASSERT_EQ(doc.error, "");
+  const xml_element& html = *doc.root;
+  EXPECT_EQ(html.name, "html");
+
+  // Nothing to fetch or run: no script, no link, no source or reference
+  // outside the page.
+  for (const xml_element* e : elements(html)) {
+    EXPECT_NE(e->name, "script");
+    EXPECT_NE(e->name, "link");
+    EXPECT_NE(e->name, "img");
+    for (const auto& [key, value] : e->attributes) {
+      EXPECT_NE(key, "src");
+      EXPECT_NE(key, "href");
+      // Only references within the page, such as a clip path's.
+      for (std::size_t at = value.find("url("); at != std::string::npos;
+           at = value.find("url(", at + 1))
+        EXPECT_EQ(value.substr(at, 5), "url(#") << key << "=" << value;
+    }
+  }
+  ASSERT_EQ(elements(html, "style").size(), 1u);
+  const std::string style = elements(html, "style")[0]->text;
+  for (const char* rule :
+       {"@page", "break-inside: avoid", "thead { display: table-header-group; }"})
+    EXPECT_NE(style.find(rule), std::string::npos) << rule;
+  EXPECT_EQ(style.find("url("), std::string::npos);
+
+  // The head of the page: the title from the gear list's free text, and
+  // its facts.
+  const std::string title =
+      "The change gears of a 7x12 mini lathe: the stock set and 21, 55, 57, 65.";
+  EXPECT_EQ(elements(html, "title")[0]->text, title);
+  EXPECT_EQ(elements(html, "h1")[0]->text, title);
+  std::vector<std::pair<std::string, std::string>> facts;
+  const auto dts = elements(html, "dt");
+  const auto dds = elements(html, "dd");
+  ASSERT_EQ(dts.size(), dds.size());
+  for (std::size_t i = 0; i < dts.size(); ++i)
+    facts.emplace_back(dts[i]->all_text(), dds[i]->all_text());
+  EXPECT_EQ(facts, (std::vector<std::pair<std::string, std::string>>{
+                       {"leadscrew", "16 tpi"},
+                       {"gears",
+                        "20 20 21 30 35 40 40 45 50 55 57 60 65 80 80 (trains of 1 to "
+                        "2 pairs)"},
+                       {"accuracy", "0.1 %: the fewest pairs within it, else the nearest train"},
+                       {"error",
+                        "of the lead (advance per turn), in mm and tpi: + longer, - "
+                        "shorter"},
+                       {"made", "2026-01-02"},
+                   }));
+  EXPECT_NE(html.all_text().find("module: 1 \u00b7 centres: 82 mm \u00b7 studs: 1 \u00b7 "
+                                 "stud-reach: 44 to 110 mm"),
+            std::string::npos);
+
+  // A table per series, in the order asked, its header repeated on each
+  // page; a line per pitch, each with its picture, ids never shared.
+  const auto tables = elements(html, "table");
+  ASSERT_EQ(tables.size(), 2u);
+  std::set<std::string> ids;
+  int outside = 0, lines = 0;
+  const std::vector<std::string> series = {"me", "metric-coarse"};
+  for (std::size_t t = 0; t < tables.size(); ++t) {
+    const auto heads = elements(*tables[t], "th");
+    ASSERT_EQ(heads.size(), 7u);
+    EXPECT_EQ(heads[0]->text, series[t]);
+    std::vector<std::string> names;
+    for (std::size_t i = 1; i < heads.size(); ++i) names.push_back(heads[i]->text);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"thread", "pitch", "gears", "error", "within", "train"}));
+    for (const xml_element* row : elements(*children_named(*tables[t], "tbody").at(0), "tr")) {
+      ++lines;
+      const auto cells = children_named(*row, "td");
+      ASSERT_EQ(cells.size(), 6u);
+      const auto svgs = children_named(*cells[5], "svg");
+      ASSERT_EQ(svgs.size(), 1u) << cells[0]->all_text();
+      EXPECT_EQ(svgs[0]->attribute("width"), "30mm");
+      EXPECT_EQ(svgs[0]->attribute("xmlns"), "http://www.w3.org/2000/svg");
+      // Every gear of the train is drawn.
+      int gears = 0;
+      for (const xml_element* e : elements(*svgs[0]))
+        if (auto id = e->attribute("id")) {
+          EXPECT_TRUE(ids.insert(*id).second) << *id;
+          gears += e->name == "polygon" && id->find("gear-") != std::string::npos;
+        }
+      EXPECT_GE(gears, 3);
+      const bool within = row->attribute("class") == "within";
+      EXPECT_EQ(cells[4]->all_text(), within ? "\u2713 yes" : "\u2717 not within");
+      outside += !within;
+    }
+  }
+  EXPECT_EQ(lines, 2 + 20);  // M1 and M1.2 share a line, and M14 and M16
+  EXPECT_GE(outside, 1);
+  EXPECT_NE(html.all_text().find("M14, M16"), std::string::npos);
+}
+
+// A title of its own, markup and all, is text on the page; without a
+// profile the rows are unplaced and carry no picture.
+TEST(HtmlReport, OwnTitleEscapedAndNoPicturesWithoutAProfile) {
+  const page_run r = run_page({"chart", "--threads", "1mm,1.5mm", "--html", "-o", "chart.html",
+                               "--title", "<b>Lathe & \"mill\"</b>"},
+                              "leadscrew: 3 mm\nSTARTOFDATA\n20\n30\n40\n60\nENDOFDATA\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const xml_document doc = read_xml(r.page);
+  ASSERT_EQ(doc.error, "");
+  EXPECT_EQ(elements(*doc.root, "h1")[0]->text, "<b>Lathe & \"mill\"</b>");
+  EXPECT_TRUE(elements(*doc.root, "svg").empty());
+  const auto rows = elements(*doc.root, "tr");
+  ASSERT_EQ(rows.size(), 4u);  // two header rows, two threads
+  const auto cells = children_named(*rows[2], "td");
+  ASSERT_EQ(cells.size(), 5u);
+  EXPECT_EQ(cells[0]->text, "1mm");
+  EXPECT_EQ(cells[2]->all_text(), "20:60");
+  EXPECT_EQ(cells[3]->all_text(), "exact");
+}
+
+}  // namespace
+}  // namespace testing_support
