@@ -114,6 +114,153 @@ TEST(FrontEnd, Find) {
   expect_runs(cases, std::size(cases));
 }
 
+TEST(FrontEnd, TargetsAsPeopleWriteThem) {
+  const cli_case cases[] = {
+      {{"find", "-t", "M6", "-n", "2"},
+       "target:     thread M6, 1 mm\n"
+       "leadscrew:  8 tpi\n"
+       "ratio:      40/127 = 0.3149606299\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train         drivers  driven  ratio        pitch      error\n"
+       "   1  35:50-45:100  35 45    50 100  0.315  1.000125 mm  +0.0125 %\n"
+       "   2  35:80-72:100  35 72    80 100  0.315  1.000125 mm  +0.0125 %\n",
+       "",
+       0},
+      {{"find", "-t", "1/4 UNC", "-n", "1"},
+       "target:     thread 1/4 UNC, 20 tpi\n"
+       "leadscrew:  8 tpi\n"
+       "ratio:      2/5 = 0.4\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train  drivers  driven  ratio   pitch  error\n"
+       "   1  30:75  30       75        0.4  20 tpi  exact\n",
+       "",
+       0},
+      // A decimal comma, and two starts: the gears cut the lead, 3 mm; the
+      // pitch column is what one start comes to.
+      {{"find", "-t", "1,5mm", "--starts", "2", "-n", "2"},
+       "target:     thread 1.5 mm, 2 starts: lead 3 mm\n"
+       "leadscrew:  8 tpi\n"
+       "ratio:      120/127 = 0.9448818898\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train        drivers  driven         ratio        pitch      error\n"
+       "   1  68:72        68       72      0.9444444444  1.499306 mm  -0.0463 %\n"
+       "   2  30:45-68:48  30 68    45 48   0.9444444444  1.499306 mm  -0.0463 %\n",
+       "",
+       0},
+      {{"find", "-t", "M7"},
+       "",
+       "toothset: --thread \"M7\": no such thread; the nearest are M6 and M8\n"
+       "Try 'toothset find --help'.\n",
+       2},
+      {{"find", "-t", "1mm", "-t", "2mm"},
+       "",
+       "toothset: --thread \"2mm\": the thread is given twice, also as --thread \"1mm\"\n"
+       "Try 'toothset find --help'.\n",
+       2},
+      {{"find", "-r", "1", "-r", "2"},
+       "",
+       "toothset: --ratio \"2\": the ratio is given twice, also as --ratio \"1\"\n"
+       "Try 'toothset find --help'.\n",
+       2},
+      {{"find", "-r", "2", "-l", "8"},
+       "",
+       "toothset: --leadscrew \"8\": the pitch needs its unit (such as 3mm, 8tpi)\n"
+       "Try 'toothset find --help'.\n",
+       2},
+      // Series in any case; repeated list options add up, a series once.
+      {{"chart", "-s", "ME", "-s", "me", "--threads", "M6", "--threads", "1/4-20"},
+       "leadscrew:  8 tpi\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+       "\n"
+       "series   thread  pitch   train         drivers  driven  ratio         cuts      error  "
+       "within\n"
+       "me       ME 32   32 tpi  30:60-35:70   30 35    60 70    0.25       32 tpi      exact  "
+       "yes\n"
+       "me       ME 40   40 tpi  30:70-35:75   30 35    70 75     0.2       40 tpi      exact  "
+       "yes\n"
+       "threads  M6      1 mm    35:50-45:100  35 45    50 100  0.315  1.000125 mm  +0.0125 %  "
+       "yes\n"
+       "threads  1/4-20  20 tpi  30:75         30       75        0.4       20 tpi      exact  "
+       "yes\n",
+       "",
+       0},
+  };
+  expect_runs(cases, std::size(cases));
+}
+
+TEST(FrontEnd, LongDecimalsAreExact) {
+  // 0.99999999999999999999 is just below 1: no train of ratio 1 gives it.
+  const cli_case cases[] = {
+      {{"find", "-r", "0.99999999999999999999", "-n", "2"},
+       "target:     ratio 0.99999999999999999999\n"
+       "ratio:      99999999999999999999/100000000000000000000 = 1\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train        drivers  driven  ratio     error\n"
+       "   1  70:70        70       70          1  +1e-18 %\n"
+       "   2  30:40-60:45  30 60    40 45       1  +1e-18 %\n",
+       "",
+       0},
+      {{"find", "-r", "0.99999999999999999999", "-n", "2", "--csv"},
+       "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n"
+       "1,1,70,70,70:70,1,,+1e-18\n"
+       "2,2,\"30 60\",\"40 45\",30:40-60:45,1,,+1e-18\n",
+       "",
+       0},
+      {{"find", "-r", "0.99999999999999999999", "-a", "0"},
+       "target:     ratio 0.99999999999999999999\n"
+       "ratio:      99999999999999999999/100000000000000000000 = 1\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "accuracy:   0 %\n"
+       "\n"
+       "No train is within 0 %; the nearest:\n"
+       "\n"
+       "rank  train  drivers  driven  ratio     error\n"
+       "   1  70:70  70       70          1  +1e-18 %\n",
+       "",
+       0},
+      {{"find", "-r", "0.4724409448818897637795275590551"},
+       "",
+       "toothset: --ratio \"0.4724409448818897637795275590551\": more than 30 significant "
+       "digits\n"
+       "Try 'toothset find --help'.\n",
+       2},
+  };
+  expect_runs(cases, std::size(cases));
+}
+
+TEST(FrontEnd, TargetsBeyondADoubleAreOutOfRange) {
+  const std::string huge = "1" + std::string(307, '0');
+  const std::string tiny = "0." + std::string(317, '0') + "1";       // subnormal
+  const std::string vanishing = "0." + std::string(329, '0') + "1";  // rounds to 0
+  const std::string small = "0." + std::string(307, '0') + "3";      // errors overflow
+  const std::string out = "\": the ratio is out of range\nTry 'toothset find --help'.\n";
+  const std::string e_tiny = "toothset: --ratio \"" + tiny + out;
+  const std::string e_vanishing = "toothset: --ratio \"" + vanishing + out;
+  const std::string e_small = "toothset: --ratio \"" + small + out;
+  const cli_case cases[] = {
+      // Errors of about -100 %, not -inf.
+      {{"find", "-r", huge, "-n", "2"},
+       "target:     ratio 1e+307\n"
+       "ratio:      1e+307 (not exact)\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train  drivers  driven         ratio   error\n"
+       "   1  30:35  30       35      0.8571428571  -100 %\n"
+       "   2  35:30  35       30       1.166666667  -100 %\n",
+       "",
+       0},
+      {{"find", "-r", tiny}, "", e_tiny.c_str(), 2},
+      {{"find", "-r", vanishing}, "", e_vanishing.c_str(), 2},
+      {{"find", "-r", small, "-n", "1"}, "", e_small.c_str(), 2},
+  };
+  expect_runs(cases, std::size(cases));
+}
+
 TEST(FrontEnd, Chart) {
   const cli_case cases[] = {
       {{"chart", "-s", "me", "--threads", "0.5mm,module1", "-l", "3mm"},

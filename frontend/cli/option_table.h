@@ -29,6 +29,7 @@ enum class option_id {
   profile,
   fit,
   output,
+  starts,
 };
 
 /// One option of a command.
