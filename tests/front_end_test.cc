@@ -261,6 +261,43 @@ TEST(FrontEnd, TargetsBeyondADoubleAreOutOfRange) {
   expect_runs(cases, std::size(cases));
 }
 
+TEST(FrontEnd, FitTakesTheThreadAsFindDoes) {
+  // A mini lathe's profile in the gear list's header.
+  const std::string gears =
+      "A mini lathe.\n"
+      "leadscrew: 16 tpi\nmodule: 1\ncentres: 82 mm\nstuds: 1\nstud-reach: 44 to 110 mm\n"
+      "shaft: 12 mm\naxle-shaft: 16 mm\nclearance: 1 mm\n"
+      "STARTOFDATA\n20\n20\n21\n30\n35\n40\n40\n45\n50\n55\n57\n60\n65\n80\n80\nENDOFDATA\n";
+  // Two starts of 24 tpi: a lead of 12 tpi, 4/3 on the 16 tpi leadscrew.
+  const cli_case cases[] = {
+      {{"fit", "-t", "1/2-24", "--starts", "2", "80:60"},
+       "train:      80-30-60\n"
+       "gears:      A 80  idler 30  D 60\n"
+       "ratio:      1.333333333\n"
+       "cuts:       24 tpi on a 16 tpi leadscrew\n"
+       "error:      exact of 24 tpi, 2 starts\n"
+       "stud 1:     x -28.4 mm, y 34.9 mm\n"
+       "\n"
+       "check  subject                               distance  limit  result\n"
+       "meets  stud 1                                    82.0  100.0  ok\n"
+       "studs  studs                                      1.0    1.0  ok\n"
+       "reach  stud 1                                    45.0   44.0  ok\n"
+       "shaft  80 on the axle / the leadscrew            82.0   48.0  ok\n"
+       "shaft  60 on the leadscrew / the axle            82.0   40.0  ok\n"
+       "gear   80 on the axle / 60 on the leadscrew      82.0   73.0  ok\n"
+       "\n"
+       "It fits, with 1.0 mm of room.\n",
+       "",
+       0},
+      {{"fit", "-t", "M6", "-t", "1mm", "80:60"},
+       "",
+       "toothset: --thread \"1mm\": the thread is given twice, also as --thread \"M6\"\n"
+       "Try 'toothset fit --help'.\n",
+       2},
+  };
+  expect_runs(cases, std::size(cases), gears);
+}
+
 TEST(FrontEnd, Chart) {
   const cli_case cases[] = {
       {{"chart", "-s", "me", "--threads", "0.5mm,module1", "-l", "3mm"},

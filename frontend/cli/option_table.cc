@@ -85,12 +85,14 @@ std::vector<option_spec> option_table(command what) {
     t.push_back({"thread", 't', "PITCH",
                  "the thread the train is for, to show its error\n(as find takes it: 1.5mm, M6)",
                  option_id::thread});
+    t.push_back({"starts", 0, "N", "the thread has N starts (default 1)", option_id::starts});
     add_profile(t, false);
     add_common(t, false, true);
   } else if (what == command::draw) {
     t.push_back({"thread", 't', "PITCH",
                  "the thread the train is for, for the title\n(as find takes it: 1.5mm, M6)",
                  option_id::thread});
+    t.push_back({"starts", 0, "N", "the thread has N starts (default 1)", option_id::starts});
     t.push_back({"output", 'o', "FILE", "write the picture to FILE (default: standard output)",
                  option_id::output});
     add_profile(t, false);
