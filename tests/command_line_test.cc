@@ -184,6 +184,11 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
        "toothset: --starts \"0\": a thread has 1 to 100 starts"},
       {{"find", "-t", "1mm", "--starts", "101"},
        "toothset: --starts \"101\": a thread has 1 to 100 starts"},
+      {{"find", "-r", "2", "--starts", "2"},
+       "toothset: --starts \"2\": starts are a thread's: give --thread"},
+      {{"draw", "--starts", "3", "30:60"},
+       "toothset: --starts \"3\": starts are a thread's: give --thread",
+       "Try 'toothset draw --help'."},
       {{"find", "-t", "1mm", "--starts", "two"},
        "toothset: --starts \"two\": a thread has 1 to 100 starts"},
       {{"chart", "--threads", "1,5mm"},  // the comma parts the list

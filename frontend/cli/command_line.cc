@@ -287,6 +287,8 @@ parse_outcome parse_command_line(std::span<const std::string> args) {
       else if (!o.thread && !o.ratio)
         p = "find needs a target: --thread PITCH or --ratio R";
     }
+    if (!p && o.starts > 1 && !o.thread)
+      p = "--starts " + quoted(std::to_string(o.starts)) + ": starts are a thread's: give --thread";
     if (!p && cmd == command::chart && o.series.empty() && o.threads.empty())
       p = "chart needs --series LIST or --threads LIST";
     if (!p && takes_train && o.train_text.empty()) p = first + " needs a train such as 30:60-68:72";
