@@ -94,9 +94,7 @@ const thread_series* find_series(std::string_view name) {
   return nullptr;
 }
 
-}  // namespace frontend
-
-namespace frontend {
+// Designations: a size of a series as people write it.
 namespace {
 
 using util::equal_ignoring_case;

@@ -1,5 +1,6 @@
 // The standard thread series built into the chart: each thread by its size
-// name and its pitch, in the order of the series' own table.
+// name and its pitch, in the order of the series' own table; and a thread as
+// the command line takes it, a pitch or a designation ("M6", "1/4 UNC").
 #ifndef TOOTHSET_FRONTEND_CORE_THREAD_SERIES_H_
 #define TOOTHSET_FRONTEND_CORE_THREAD_SERIES_H_
 
