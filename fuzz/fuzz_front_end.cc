@@ -11,6 +11,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frontend/cli/front_end.h"
@@ -52,7 +53,9 @@ void check_number(const std::string& text) {
   if (!(r.value.value > 0) || !std::isfinite(r.value.value)) __builtin_trap();
   if (r.value.exact) {
     const frontend::fraction f = r.value.exact_value;
-    if (f.den == 0 || std::gcd(f.num, f.den) != 1) __builtin_trap();
+    frontend::fraction_term a = f.num, b = f.den;
+    while (b != 0) a = std::exchange(b, a % b);
+    if (f.den == 0 || a != 1) __builtin_trap();
     if (frontend::to_double(f) != r.value.value) __builtin_trap();
   }
 }

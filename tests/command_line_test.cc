@@ -18,7 +18,7 @@ TEST(CommandLine, OptionForms) {
       {"find", "-r", "127/60", "-p", "3", "-n", "4", "-g", "G.DAT"},
       {"find", "-r127/60", "-p3", "-n4", "-gG.DAT"},
       {"find", "--rat", "127/60", "--pa=3", "--be", "4", "--g", "G.DAT"},
-      {"find", "-p", "2", "-r", "1", "-p", "3", "-n4", "-r", "127/60", "-gG.DAT", "--"},
+      {"find", "-p", "2", "-r", "127/60", "-p", "3", "-n4", "-gG.DAT", "--"},
   };
   for (const auto& args : forms) {
     parse_outcome p = parse(args);
@@ -98,8 +98,8 @@ TEST(CommandLine, HelpAndVersion) {
 TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
   struct error_case {
     std::vector<std::string> args;
-    const char* error;
-    const char* hint = "Try 'toothset find --help'.";
+    std::string error;
+    std::string hint = "Try 'toothset find --help'.";
   } cases[] = {
       {{"grind"}, "toothset: unknown command \"grind\"", "Try 'toothset --help'."},
       {{"--bogus"}, "toothset: unknown option \"--bogus\"", "Try 'toothset --help'."},
@@ -135,7 +135,11 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
       {{"find", "-r", "2", "-l", "module2"},
        "toothset: --leadscrew \"module2\": a leadscrew's pitch is in mm or tpi"},
       {{"find", "-r", "2", "-l", "8"},
-       "toothset: --leadscrew \"8\": the pitch needs its unit (such as 1.5mm, 20tpi, module1.5, "
+       "toothset: --leadscrew \"8\": the pitch needs its unit (such as 3mm, 8tpi)"},
+      {{"find", "-r", "2", "-l", "eight"},
+       "toothset: --leadscrew \"eight\": not a pitch (such as 3mm, 8tpi)"},
+      {{"find", "-r", "2", "-t", "8"},
+       "toothset: --thread \"8\": the pitch needs its unit (such as 1.5mm, 20tpi, module1.5, "
        "dp16)"},
       {{"find", "-r", "2", "--fixed", "0"}, "toothset: --fixed \"0\": the ratio must be above 0"},
       {{"find", "-r", "2", "-p", "0"}, "toothset: --pairs \"0\": a train has 1 to 10 pairs"},
@@ -169,6 +173,47 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
       {{"chart", "--threads", "0.5mm,,1mm"},
        "toothset: --threads \"\": not a pitch (such as 1.5mm, 20tpi, module1.5, dp16)",
        "Try 'toothset chart --help'."},
+      {{"find", "-t", "1mm", "-t", "2mm"},
+       "toothset: --thread \"2mm\": the thread is given twice, also as --thread \"1mm\""},
+      {{"find", "-r", "1", "--ratio=2"},
+       "toothset: --ratio \"2\": the ratio is given twice, also as --ratio \"1\""},
+      {{"fit", "-t", "M6", "-t", "M8", "30:60"},
+       "toothset: --thread \"M8\": the thread is given twice, also as --thread \"M6\"",
+       "Try 'toothset fit --help'."},
+      {{"find", "-t", "M7"},
+       "toothset: --thread \"M7\": no such thread; the nearest are M6 and M8"},
+      {{"find", "-t", "11ba"}, "toothset: --thread \"11ba\": no such thread; the nearest is 10BA"},
+      {{"draw", "-t", "3/16 UNC", "30:60"},
+       "toothset: --thread \"3/16 UNC\": no such thread; the nearest are #8 UNC and #10 UNC",
+       "Try 'toothset draw --help'."},
+      {{"find", "-t", "1,5,0mm"},
+       "toothset: --thread \"1,5,0mm\": not a pitch (such as 1.5mm, 20tpi, module1.5, dp16)"},
+      {{"find", "-r", "0.4724409448818897637795275590551"},
+       "toothset: --ratio \"0.4724409448818897637795275590551\": more than 30 significant digits"},
+      {{"find", "-r", "1" + std::string(309, '0')},
+       "toothset: --ratio \"1" + std::string(309, '0') + "\": the ratio is out of range"},
+      {{"find", "-r", "0." + std::string(329, '0') + "1"},
+       "toothset: --ratio \"0." + std::string(329, '0') + "1\": the ratio is out of range"},
+      {{"find", "-t", "1" + std::string(400, '0') + "mm"},
+       "toothset: --thread \"1" + std::string(400, '0') + "mm\": the pitch is out of range"},
+      {{"find", "-t", "1mm", "--starts", "0"},
+       "toothset: --starts \"0\": a thread has 1 to 100 starts"},
+      {{"find", "-t", "1mm", "--starts", "101"},
+       "toothset: --starts \"101\": a thread has 1 to 100 starts"},
+      {{"find", "-r", "2", "--starts", "2"},
+       "toothset: --starts \"2\": starts are a thread's: give --thread"},
+      {{"draw", "--starts", "3", "30:60"},
+       "toothset: --starts \"3\": starts are a thread's: give --thread",
+       "Try 'toothset draw --help'."},
+      {{"find", "-t", "1mm", "--starts", "two"},
+       "toothset: --starts \"two\": a thread has 1 to 100 starts"},
+      {{"chart", "--threads", "1,5mm"},  // the comma parts the list
+       "toothset: --threads \"1\": the pitch needs its unit (such as 1.5mm, 20tpi, module1.5, "
+       "dp16)",
+       "Try 'toothset chart --help'."},
+      {{"chart", "--threads", "0.5mm,M7"},
+       "toothset: --threads \"M7\": no such thread; the nearest are M6 and M8",
+       "Try 'toothset chart --help'."},
       {{"chart", "--threads", "0.5mm,20"},
        "toothset: --threads \"20\": the pitch needs its unit (such as 1.5mm, 20tpi, module1.5, "
        "dp16)",
@@ -178,6 +223,63 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
     parse_outcome p = parse(c.args);
     EXPECT_EQ(p.error, c.error);
     EXPECT_EQ(p.hint, c.hint) << c.error;
+  }
+}
+
+TEST(CommandLine, ThreadsAsPeopleWriteThem) {
+  struct thread_case {
+    std::vector<std::string> args;
+    const char* name;
+    const char* pitch;
+  };
+  const thread_case cases[] = {
+      {{"find", "-t", "M6"}, "M6", "1 mm"},
+      {{"find", "-t", "M10x1.25"}, "M10x1.25", "1.25 mm"},
+      {{"find", "-t", "M10x1,25"}, "M10x1.25", "1.25 mm"},
+      {{"find", "-t", "1/4-20"}, "1/4-20", "20 tpi"},
+      {{"find", "-t", "1/4 UNC"}, "1/4 UNC", "20 tpi"},
+      {{"find", "-t", "2ba"}, "2BA", "0.81 mm"},
+      {{"find", "-t", "1/2 BSW"}, "1/2 BSW", "12 tpi"},
+      {{"find", "-t", "1,5mm"}, "", "1.5 mm"},
+      {{"find", "-t", "1,5 mm"}, "", "1.5 mm"},
+      {{"fit", "-t", "M6", "30:60"}, "M6", "1 mm"},
+      {{"draw", "-t", "1/4 unc", "30:60"}, "1/4 UNC", "20 tpi"},
+  };
+  for (const thread_case& c : cases) {
+    ASSERT_GE(c.args.size(), 3u);
+    SCOPED_TRACE(c.args[2]);
+    const parse_outcome p = parse(c.args);
+    ASSERT_EQ(p.error, "");
+    ASSERT_TRUE(p.value.thread);
+    EXPECT_EQ(describe(*p.value.thread), c.pitch);
+    EXPECT_EQ(p.value.thread_name, c.name);
+    EXPECT_EQ(p.value.thread_text, c.args[2]);  // as given
+  }
+  // A ratio with a decimal comma, shown as given.
+  parse_outcome p = parse({"find", "-r", "0,472441"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.value.ratio->exact_value, (fraction{472441, 1000000}));
+  EXPECT_EQ(p.value.ratio_text, "0,472441");
+  // Starts.
+  p = parse({"find", "-t", "1.5mm", "--starts", "3"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.value.starts, 3);
+  EXPECT_EQ(parse({"find", "-t", "1.5mm"}).value.starts, 1);
+}
+
+TEST(CommandLine, ListOptionsAddUp) {
+  parse_outcome p = parse({"chart", "-s", "me", "-s", "BA,Unc", "--series=me"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.value.series, (std::vector<std::string>{"me", "ba", "unc"}));
+
+  p = parse({"chart", "--threads", "1mm", "--threads", "2mm,M6", "--threads=1/4-20"});
+  ASSERT_EQ(p.error, "");
+  ASSERT_EQ(p.value.threads.size(), 4u);
+  const char* const texts[] = {"1mm", "2mm", "M6", "1/4-20"};
+  const char* const pitches[] = {"1 mm", "2 mm", "1 mm", "20 tpi"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(p.value.threads[i].text, texts[i]);
+    EXPECT_EQ(describe(p.value.threads[i].value), pitches[i]);
   }
 }
 

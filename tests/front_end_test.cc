@@ -114,6 +114,186 @@ TEST(FrontEnd, Find) {
   expect_runs(cases, std::size(cases));
 }
 
+TEST(FrontEnd, TargetsAsPeopleWriteThem) {
+  const cli_case cases[] = {
+      {{"find", "-t", "M6", "-n", "2"},
+       "target:     thread M6, 1 mm\n"
+       "leadscrew:  8 tpi\n"
+       "ratio:      40/127 = 0.3149606299\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train         drivers  driven  ratio        pitch      error\n"
+       "   1  35:50-45:100  35 45    50 100  0.315  1.000125 mm  +0.0125 %\n"
+       "   2  35:80-72:100  35 72    80 100  0.315  1.000125 mm  +0.0125 %\n",
+       "",
+       0},
+      {{"find", "-t", "1/4 UNC", "-n", "1"},
+       "target:     thread 1/4 UNC, 20 tpi\n"
+       "leadscrew:  8 tpi\n"
+       "ratio:      2/5 = 0.4\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train  drivers  driven  ratio   pitch  error\n"
+       "   1  30:75  30       75        0.4  20 tpi  exact\n",
+       "",
+       0},
+      // A decimal comma, and two starts: the gears cut the lead, 3 mm; the
+      // pitch column is what one start comes to.
+      {{"find", "-t", "1,5mm", "--starts", "2", "-n", "2"},
+       "target:     thread 1.5 mm, 2 starts: lead 3 mm\n"
+       "leadscrew:  8 tpi\n"
+       "ratio:      120/127 = 0.9448818898\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train        drivers  driven         ratio        pitch      error\n"
+       "   1  68:72        68       72      0.9444444444  1.499306 mm  -0.0463 %\n"
+       "   2  30:45-68:48  30 68    45 48   0.9444444444  1.499306 mm  -0.0463 %\n",
+       "",
+       0},
+      {{"find", "-t", "M7"},
+       "",
+       "toothset: --thread \"M7\": no such thread; the nearest are M6 and M8\n"
+       "Try 'toothset find --help'.\n",
+       2},
+      {{"find", "-t", "1mm", "-t", "2mm"},
+       "",
+       "toothset: --thread \"2mm\": the thread is given twice, also as --thread \"1mm\"\n"
+       "Try 'toothset find --help'.\n",
+       2},
+      {{"find", "-r", "1", "-r", "2"},
+       "",
+       "toothset: --ratio \"2\": the ratio is given twice, also as --ratio \"1\"\n"
+       "Try 'toothset find --help'.\n",
+       2},
+      {{"find", "-r", "2", "-l", "8"},
+       "",
+       "toothset: --leadscrew \"8\": the pitch needs its unit (such as 3mm, 8tpi)\n"
+       "Try 'toothset find --help'.\n",
+       2},
+      // Series in any case; repeated list options add up, a series once.
+      {{"chart", "-s", "ME", "-s", "me", "--threads", "M6", "--threads", "1/4-20"},
+       "leadscrew:  8 tpi\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+       "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
+       "\n"
+       "series   thread  pitch   train             error  within\n"
+       "me       ME 32   32 tpi  30:60-35:70       exact  yes\n"
+       "me       ME 40   40 tpi  30:70-35:75       exact  yes\n"
+       "threads  M6      1 mm    35:50-45:100  +0.0125 %  yes\n"
+       "threads  1/4-20  20 tpi  30:75             exact  yes\n",
+       "",
+       0},
+  };
+  expect_runs(cases, std::size(cases));
+}
+
+TEST(FrontEnd, LongDecimalsAreExact) {
+  // 0.99999999999999999999 is just below 1: no train of ratio 1 gives it.
+  const cli_case cases[] = {
+      {{"find", "-r", "0.99999999999999999999", "-n", "2"},
+       "target:     ratio 0.99999999999999999999\n"
+       "ratio:      99999999999999999999/100000000000000000000 = 1\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train        drivers  driven  ratio     error\n"
+       "   1  70:70        70       70          1  +1e-18 %\n"
+       "   2  30:40-60:45  30 60    40 45       1  +1e-18 %\n",
+       "",
+       0},
+      {{"find", "-r", "0.99999999999999999999", "-n", "2", "--csv"},
+       "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n"
+       "1,1,70,70,70:70,1,,+1e-18\n"
+       "2,2,\"30 60\",\"40 45\",30:40-60:45,1,,+1e-18\n",
+       "",
+       0},
+      {{"find", "-r", "0.99999999999999999999", "-a", "0"},
+       "target:     ratio 0.99999999999999999999\n"
+       "ratio:      99999999999999999999/100000000000000000000 = 1\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "accuracy:   0 %\n"
+       "\n"
+       "No train is within 0 %; the nearest:\n"
+       "\n"
+       "rank  train  drivers  driven  ratio     error\n"
+       "   1  70:70  70       70          1  +1e-18 %\n",
+       "",
+       0},
+      {{"find", "-r", "0.4724409448818897637795275590551"},
+       "",
+       "toothset: --ratio \"0.4724409448818897637795275590551\": more than 30 significant "
+       "digits\n"
+       "Try 'toothset find --help'.\n",
+       2},
+  };
+  expect_runs(cases, std::size(cases));
+}
+
+TEST(FrontEnd, TargetsBeyondADoubleAreOutOfRange) {
+  const std::string huge = "1" + std::string(307, '0');
+  const std::string tiny = "0." + std::string(317, '0') + "1";       // subnormal
+  const std::string vanishing = "0." + std::string(329, '0') + "1";  // rounds to 0
+  const std::string small = "0." + std::string(307, '0') + "3";      // errors overflow
+  const std::string out = "\": the ratio is out of range\nTry 'toothset find --help'.\n";
+  const std::string e_tiny = "toothset: --ratio \"" + tiny + out;
+  const std::string e_vanishing = "toothset: --ratio \"" + vanishing + out;
+  const std::string e_small = "toothset: --ratio \"" + small + out;
+  const cli_case cases[] = {
+      // Errors of about -100 %, not -inf.
+      {{"find", "-r", huge, "-n", "2"},
+       "target:     ratio 1e+307\n"
+       "ratio:      1e+307 (not exact)\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train  drivers  driven         ratio   error\n"
+       "   1  30:35  30       35      0.8571428571  -100 %\n"
+       "   2  35:30  35       30       1.166666667  -100 %\n",
+       "",
+       0},
+      {{"find", "-r", tiny}, "", e_tiny.c_str(), 2},
+      {{"find", "-r", vanishing}, "", e_vanishing.c_str(), 2},
+      {{"find", "-r", small, "-n", "1"}, "", e_small.c_str(), 2},
+  };
+  expect_runs(cases, std::size(cases));
+}
+
+TEST(FrontEnd, FitTakesTheThreadAsFindDoes) {
+  // A mini lathe's profile in the gear list's header.
+  const std::string gears =
+      "A mini lathe.\n"
+      "leadscrew: 16 tpi\nmodule: 1\ncentres: 82 mm\nstuds: 1\nstud-reach: 44 to 110 mm\n"
+      "shaft: 12 mm\naxle-shaft: 16 mm\nclearance: 1 mm\n"
+      "STARTOFDATA\n20\n20\n21\n30\n35\n40\n40\n45\n50\n55\n57\n60\n65\n80\n80\nENDOFDATA\n";
+  // Two starts of 24 tpi: a lead of 12 tpi, 4/3 on the 16 tpi leadscrew.
+  const cli_case cases[] = {
+      {{"fit", "-t", "1/2-24", "--starts", "2", "80:60"},
+       "train:      80-30-60\n"
+       "gears:      A 80  idler 30  D 60\n"
+       "ratio:      1.333333333\n"
+       "cuts:       24 tpi (leadscrew 16 tpi)\n"
+       "error:      exact of 24 tpi, 2 starts\n"
+       "stud 1:     x -28.4 mm, y 34.9 mm\n"
+       "\n"
+       "check  subject                               distance  limit  result\n"
+       "meets  stud 1                                    82.0  100.0  ok\n"
+       "studs  studs                                      1.0    1.0  ok\n"
+       "reach  stud 1                                    45.0   44.0  ok\n"
+       "shaft  80 on the axle / the leadscrew            82.0   48.0  ok\n"
+       "shaft  60 on the leadscrew / the axle            82.0   40.0  ok\n"
+       "gear   80 on the axle / 60 on the leadscrew      82.0   73.0  ok\n"
+       "\n"
+       "It fits, with 1.0 mm of room.\n",
+       "",
+       0},
+      {{"fit", "-t", "M6", "-t", "1mm", "80:60"},
+       "",
+       "toothset: --thread \"1mm\": the thread is given twice, also as --thread \"M6\"\n"
+       "Try 'toothset fit --help'.\n",
+       2},
+  };
+  expect_runs(cases, std::size(cases), gears);
+}
+
 TEST(FrontEnd, Chart) {
   const cli_case cases[] = {
       {{"chart", "-s", "me", "--threads", "0.5mm,module1", "-l", "3mm", "--wide"},

@@ -78,6 +78,40 @@ TEST(Describe, DecimalsWhereTheyAreExact) {
   EXPECT_EQ(describe(read_pitch("module1.25").value), "module 1.25");
   EXPECT_EQ(describe(read_pitch("1/3mm").value), "1/3 mm");
   EXPECT_EQ(describe(read_pitch("dp 16").value), "dp 16");
+  // As many places as a number may have digits, then a fraction.
+  EXPECT_EQ(describe(read_pitch("1.00000000000000000000000000003mm").value),
+            "1.00000000000000000000000000003 mm");
+  EXPECT_EQ(describe(read_pitch("1/1048576mm").value), "0.00000095367431640625 mm");
+  EXPECT_EQ(describe(read_pitch("1/" + std::string("1") + std::string(30, '0') + "0mm").value),
+            "1/10000000000000000000000000000000 mm");
+}
+
+TEST(ReadPitch, TooLongOrOutOfRange) {
+  EXPECT_EQ(read_pitch("1.0000000000000000000000000000001mm").error, pitch_error::too_long);
+  EXPECT_EQ(read_pitch("1" + std::string(400, '0') + "mm").error, pitch_error::out_of_range);
+  EXPECT_EQ(read_pitch("0." + std::string(330, '0') + "1tpi").error, pitch_error::out_of_range);
+}
+
+TEST(LeadOf, StartsPitchesInTheUnitOfThePitch) {
+  struct lead_case {
+    const char* pitch;
+    int starts;
+    const char* lead;
+  };
+  const lead_case cases[] = {
+      {"1.5mm", 1, "1.5 mm"}, {"1.5mm", 2, "3 mm"},       {"20tpi", 2, "10 tpi"},
+      {"8tpi", 3, "8/3 tpi"}, {"module1", 3, "module 3"}, {"dp16", 4, "dp 4"},
+  };
+  for (const lead_case& c : cases) {
+    SCOPED_TRACE(c.pitch);
+    const pitch lead = lead_of(read_pitch(c.pitch).value, c.starts);
+    EXPECT_EQ(describe(lead), c.lead);
+    EXPECT_EQ(lead.unit, read_pitch(c.pitch).value.unit);
+  }
+  // The length is the starts times the pitch's, exactly for mm and TPI.
+  const quantity mm = pitch_in_mm(lead_of(read_pitch("8tpi").value, 3));
+  EXPECT_TRUE(mm.exact);
+  EXPECT_EQ(mm.exact_value, (fraction{381, 40}));
 }
 
 }  // namespace

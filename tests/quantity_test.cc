@@ -57,14 +57,43 @@ TEST(ReadNumber, RefusesWhatIsNoPositiveFiniteNumber) {
   }
 }
 
-TEST(ReadNumber, TooLongForSixtyFourBitsIsInexactButClose) {
-  number_reading r = read_number("0.4724409448818897637795275590551");
+TEST(ReadNumber, ExactUpToThirtySignificantDigits) {
+  // 0.99999999999999999999 is no double; it is held exactly, below 1.
+  number_reading r = read_number("0.99999999999999999999");
+  ASSERT_EQ(r.error, number_error::none);
+  EXPECT_TRUE(r.value.exact);
+  const fraction_term e20 = static_cast<fraction_term>(10000000000u) * 10000000000u;
+  EXPECT_EQ(r.value.exact_value, (fraction{e20 - 1, e20}));
+  EXPECT_EQ(r.value.value, 1.0);
+  // Thirty digits, with zeros either side that are no significant digits.
+  r = read_number("000.472440944881889763779527559055000");
+  ASSERT_EQ(r.error, number_error::none);
+  EXPECT_TRUE(r.value.exact);
+  EXPECT_EQ(to_text(r.value.exact_value),
+            "94488188976377952755905511811/200000000000000000000000000000");
+  // One more digit would be rounded away: refused.
+  EXPECT_EQ(read_number("0.4724409448818897637795275590551").error, number_error::too_long);
+  EXPECT_EQ(read_number("1/1000000000000000000000000000001").error, number_error::too_long);
+  EXPECT_EQ(read_number(std::string(400, '9')).error, number_error::too_long);
+}
+
+TEST(ReadNumber, BeyondADoubleIsOutOfRange) {
+  // One digit, beyond 128 bits: the nearest double, inexact.
+  number_reading r = read_number("1" + std::string(307, '0'));
   ASSERT_EQ(r.error, number_error::none);
   EXPECT_FALSE(r.value.exact);
-  EXPECT_DOUBLE_EQ(r.value.value, 60.0 / 127.0);
-  // Digits beyond any double are no number at all.
-  EXPECT_EQ(read_number(std::string(400, '9')).error, number_error::not_finite);
-  EXPECT_EQ(read_number("0." + std::string(400, '0') + "1").error, number_error::not_positive);
+  EXPECT_EQ(r.value.value, 1e307);
+  // Exact, and a normal double.
+  r = read_number("0." + std::string(29, '0') + "1");
+  ASSERT_EQ(r.error, number_error::none);
+  EXPECT_TRUE(r.value.exact);
+  EXPECT_EQ(r.value.value, 1e-30);
+  // No normal double: too large, subnormal, or rounded to 0.
+  EXPECT_EQ(read_number("1" + std::string(309, '0')).error, number_error::out_of_range);
+  EXPECT_EQ(read_number("0." + std::string(317, '0') + "1").error, number_error::out_of_range);
+  EXPECT_EQ(read_number("0." + std::string(329, '0') + "1").error, number_error::out_of_range);
+  EXPECT_EQ(read_number("0." + std::string(400, '0') + "1").error, number_error::out_of_range);
+  EXPECT_EQ(read_number("1/0." + std::string(400, '0') + "1").error, number_error::out_of_range);
 }
 
 TEST(ToDouble, RoundsCorrectlyBeyondFiftyThreeBits) {
@@ -80,7 +109,7 @@ TEST(ToDouble, RoundsCorrectlyBeyondFiftyThreeBits) {
   EXPECT_EQ(to_double({1, big}), std::ldexp(1.0, -64));
 }
 
-TEST(Arithmetic, ExactUntilTheFractionOutgrowsSixtyFourBits) {
+TEST(Arithmetic, ExactUntilTheFractionOutgrowsOneHundredTwentyEightBits) {
   const quantity a = exactly({127, 5});
   const quantity b = exactly({3, 2});
   quantity q = over(b, a);
@@ -89,19 +118,29 @@ TEST(Arithmetic, ExactUntilTheFractionOutgrowsSixtyFourBits) {
   q = times(a, b);
   EXPECT_EQ(q.exact_value, (fraction{381, 10}));
 
-  const quantity huge = exactly({18446744073709551557u, 3});  // a prime over 3
+  // Past 64 bits it stays exact.
+  q = times(exactly({18446744073709551557u, 3}), exactly({7, 1}));
+  EXPECT_TRUE(q.exact);
+  EXPECT_EQ(q.exact_value, (fraction{static_cast<fraction_term>(18446744073709551557u) * 7, 3}));
+
+  const fraction_term prime = (static_cast<fraction_term>(1) << 127) - 1;
+  const quantity huge = exactly({prime, 3});
   q = times(huge, exactly({7, 1}));
   EXPECT_FALSE(q.exact);
-  EXPECT_DOUBLE_EQ(q.value, 18446744073709551557.0 * 7 / 3);
+  EXPECT_DOUBLE_EQ(q.value, std::ldexp(7.0 / 3, 127));
   // A factor that cancels keeps it exact.
   q = times(huge, exactly({3, 7}));
   EXPECT_TRUE(q.exact);
-  EXPECT_EQ(q.exact_value, (fraction{18446744073709551557u, 7}));
+  EXPECT_EQ(q.exact_value, (fraction{prime, 7}));
+  // Terms that came in unreduced come out reduced.
+  EXPECT_EQ(over(exactly({127, 60}), exactly({20, 40})).exact_value, (fraction{127, 30}));
 }
 
 TEST(ToText, FractionOrWholeNumber) {
   EXPECT_EQ(to_text({60, 127}), "60/127");
   EXPECT_EQ(to_text({3, 1}), "3");
+  EXPECT_EQ(to_text({static_cast<fraction_term>(1) << 100, 3}),
+            "1267650600228229401496703205376/3");
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST(SplitSearch, MatchesThePlainEnumerationOnRandomLists) {
     const std::size_t best = std::vector<std::size_t>{1, 3, 10, 100000}[round % 4];
     std::ostringstream what;
     what << "round " << round << " pairs " << max_pairs << " best " << best << " target "
-         << target.num << '/' << target.den << " ~" << target.value << " gears";
+         << to_text(fraction{target.num, target.den}) << " ~" << target.value << " gears";
     for (int t : teeth) what << ' ' << t;
     const std::vector<train> want = reference(teeth, target, max_pairs, best);
     const split_result got = find_trains(teeth, target, {max_pairs, best}, nullptr);

@@ -46,12 +46,28 @@ TEST(ThreadTarget, ModuleAndDpAreInexact) {
   EXPECT_DOUBLE_EQ(t.value, 0.5 * std::numbers::pi);
 }
 
-TEST(ThreadTarget, AFractionBeyondSixtyFourBitsFallsBackToInexact) {
+TEST(ThreadTarget, AFractionBeyondSixtyFourBitsStaysExact) {
   // (10^18 + 3)/10^18 mm on a leadscrew of 1/3 TPI (76.2 mm): the
-  // denominator 7.62 x 10^19 outgrows 64 bits.
+  // denominator 7.62 x 10^19 outgrows 64 bits, not 128.
   const pitch thread = read_pitch("1.000000000000000003mm").value;
   const pitch lead = read_pitch("1/3tpi").value;
   const target_ratio t = thread_target(thread, lead, kOne);
+  EXPECT_TRUE(t.exact);
+  EXPECT_EQ(t.num, 1000000000000000003u);
+  EXPECT_EQ(t.den, static_cast<fraction_term>(762) * 100000000000000000u);
+  EXPECT_DOUBLE_EQ(t.value, 1 / 76.2);
+}
+
+TEST(ThreadTarget, AFractionBeyondOneHundredTwentyEightBitsFallsBackToInexact) {
+  // A pitch and a fixed gearing of 30 digits each: the terms outgrow 128
+  // bits.
+  const pitch thread = read_pitch("1.00000000000000000000000000003mm").value;
+  ASSERT_TRUE(thread.amount.exact);
+  const quantity fixed =
+      read_number("99999999999999999999999999989/99999999999999999999999999991").value;
+  ASSERT_TRUE(fixed.exact);
+  const pitch lead = read_pitch("1/3tpi").value;
+  const target_ratio t = thread_target(thread, lead, fixed);
   EXPECT_FALSE(t.exact);
   EXPECT_DOUBLE_EQ(t.value, 1 / 76.2);
 }

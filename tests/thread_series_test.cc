@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "frontend/core/pitch.h"
 
@@ -37,8 +38,11 @@ TEST(ThreadSeries, EveryPitchReadsAndTheTablesAreWhole) {
     }
     EXPECT_EQ(find_series(s.name), &s);
   }
-  EXPECT_EQ(find_series("UNC"), nullptr);
+  // Names in any case.
+  EXPECT_EQ(find_series("UNC"), find_series("unc"));
+  EXPECT_EQ(find_series("Metric-Fine"), find_series("metric-fine"));
   EXPECT_EQ(find_series(""), nullptr);
+  EXPECT_EQ(find_series("uncx"), nullptr);
 }
 
 TEST(ThreadSeries, SpotChecks) {
@@ -53,6 +57,100 @@ TEST(ThreadSeries, SpotChecks) {
   EXPECT_EQ(find_series("npt")->threads[10].name, "2 1/2");
   EXPECT_EQ(find_series("npt")->threads[6].pitch, "11.5tpi");
   EXPECT_EQ(find_series("ba")->threads[2].pitch, "0.81mm");
+}
+
+TEST(ReadThread, DesignationsAsPeopleWriteThem) {
+  struct designation_case {
+    const char* text;
+    const char* name;   // as shown
+    const char* pitch;  // as described
+  };
+  const designation_case cases[] = {
+      {"M6", "M6", "1 mm"},
+      {"m6", "M6", "1 mm"},
+      {"M1.6", "M1.6", "0.35 mm"},
+      {"M6.0", "M6", "1 mm"},
+      {"M10x1.25", "M10x1.25", "1.25 mm"},
+      {"M10 X 1.25", "M10x1.25", "1.25 mm"},
+      {"M7x1", "M7x1", "1 mm"},  // any size with its pitch
+      {"1/4-20", "1/4-20", "20 tpi"},
+      {"#10-32", "#10-32", "32 tpi"},
+      {"1 1/8-7", "1 1/8-7", "7 tpi"},
+      {"1/4 UNC", "1/4 UNC", "20 tpi"},
+      {"1/4 unf", "1/4 UNF", "28 tpi"},
+      {"1/4-20 UNC", "1/4-20 UNC", "20 tpi"},
+      {"#10 UNF", "#10 UNF", "32 tpi"},
+      {"1 1/8 UNC", "1 1/8 UNC", "7 tpi"},
+      {"1/2 BSW", "1/2 BSW", "12 tpi"},
+      {"1/2 BSF", "1/2 BSF", "16 tpi"},
+      {"3/8 BSP", "3/8 BSP", "19 tpi"},
+      {"1 NPT", "1 NPT", "11.5 tpi"},
+      {"2BA", "2BA", "0.81 mm"},
+      {"2 ba", "2BA", "0.81 mm"},
+      {"10BA", "10BA", "0.35 mm"},
+      {"ME 32", "ME 32", "32 tpi"},
+      {"me40", "ME 40", "40 tpi"},
+      // Pitches stay pitches, with no name.
+      {"1.5mm", "", "1.5 mm"},
+      {"20 TPI", "", "20 tpi"},
+      {"module1.5", "", "module 1.5"},
+  };
+  for (const designation_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const thread_reading r = read_thread(c.text);
+    ASSERT_EQ(r.error, pitch_error::none);
+    EXPECT_EQ(r.name, c.name);
+    EXPECT_EQ(describe(r.value), c.pitch);
+    EXPECT_TRUE(r.value.amount.exact);
+    EXPECT_TRUE(r.nearest.empty());
+  }
+}
+
+TEST(ReadThread, AnUnknownSizeNamesTheNearestKnownOnes) {
+  struct unknown_case {
+    const char* text;
+    std::vector<std::string> nearest;
+  };
+  const unknown_case cases[] = {
+      {"M7", {"M6", "M8"}},
+      {"M0.5", {"M1"}},
+      {"M100", {"M64"}},
+      {"11BA", {"10BA"}},
+      {"3/16 UNC", {"#8 UNC", "#10 UNC"}},
+      {"1/16 UNF", {"#0 UNF", "#1 UNF"}},
+      {"#13 UNC", {"#12 UNC", "1/4 UNC"}},
+      {"3 BSW", {"2 BSW"}},
+      {"ME 36", {"ME 32", "ME 40"}},
+  };
+  for (const unknown_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const thread_reading r = read_thread(c.text);
+    EXPECT_EQ(r.error, pitch_error::malformed);
+    EXPECT_EQ(r.name, "");
+    EXPECT_EQ(r.nearest, c.nearest);
+  }
+}
+
+TEST(ReadThread, WhatIsNoThreadKeepsThePitchError) {
+  struct refusal_case {
+    const char* text;
+    pitch_error error;
+  };
+  const refusal_case cases[] = {
+      {"20", pitch_error::no_unit},        {"0mm", pitch_error::not_positive},
+      {"", pitch_error::malformed},        {"M", pitch_error::malformed},
+      {"Mx1", pitch_error::malformed},     {"M6x", pitch_error::malformed},
+      {"M6x0", pitch_error::malformed},    {"1/4 UNX", pitch_error::malformed},
+      {"1/4-", pitch_error::malformed},    {"BA", pitch_error::malformed},
+      {"1.5BA", pitch_error::malformed},   {"whit", pitch_error::malformed},
+      {"1/4--20", pitch_error::malformed}, {"1.5/4 UNC", pitch_error::malformed},
+  };
+  for (const refusal_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const thread_reading r = read_thread(c.text);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_TRUE(r.nearest.empty());
+  }
 }
 
 }  // namespace

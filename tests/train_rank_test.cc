@@ -84,6 +84,29 @@ TEST(TrainRank, PublicTrains) {
   EXPECT_FALSE(near.exact);
 }
 
+TEST(TrainRank, ATargetOfTwentyDecimalsIsNoRatioOfOne) {
+  // 0.99999999999999999999: a double rounds it to 1, the ranking does not.
+  target_ratio t;
+  t.exact = true;
+  t.num = static_cast<fraction_term>(10000000000u) * 10000000000u - 1;
+  t.den = t.num + 1;
+  t.value = 1.0;
+  const rank_target r = make_rank_target(t);
+  const train one = to_train(r, scored(r, {70}, {70}));
+  EXPECT_FALSE(one.exact);
+  EXPECT_DOUBLE_EQ(one.error_percent, 1e-18);
+  EXPECT_FALSE(within(one, 0.0));
+}
+
+TEST(TrainRank, ErrorsAgainstAHugeInexactTargetAreFinite) {
+  // (ratio - 1e307) * 100 overflows; the error is about -100 %.
+  target_ratio t;
+  t.value = 1e307;
+  const rank_target r = make_rank_target(t);
+  const train a = to_train(r, scored(r, {30}, {35}));
+  EXPECT_DOUBLE_EQ(a.error_percent, -100.0);
+}
+
 TEST(TrainRank, RefusesTargetsThatAreNoRatio) {
   EXPECT_THROW(make_rank_target(exact_target(0, 3)), std::invalid_argument);
   EXPECT_THROW(make_rank_target(exact_target(3, 0)), std::invalid_argument);

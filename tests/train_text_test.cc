@@ -29,6 +29,9 @@ TEST(TrainText, Numbers) {
   EXPECT_EQ(csv_error(make({1}, {2}, -0.046296296296296294)), "-0.046296296296296294");
   EXPECT_EQ(csv_error(make({1}, {2}, 0.0525)), "+0.0525");
   EXPECT_EQ(csv_error(make({1}, {2}, 1.5e-7)), "+1.5e-07");
+  // 0 is kept for exact trains: an error that rounds to 0 is signed.
+  EXPECT_EQ(csv_error(make({1}, {2}, 0.0)), "+0");
+  EXPECT_EQ(csv_error(make({1}, {2}, -0.0)), "-0");
   EXPECT_EQ(table_error(make({1}, {2}, 0, true)), "exact");
   EXPECT_EQ(table_error(make({1}, {2}, -0.046296296296296294)), "-0.0463 %");
   EXPECT_EQ(table_error(make({1}, {2}, 0.052521)), "+0.05252 %");

@@ -1,5 +1,6 @@
 #include "frontend/cli/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -12,6 +13,8 @@ namespace frontend {
 namespace {
 
 const char* const kPitchForms = "(such as 1.5mm, 20tpi, module1.5, dp16)";
+// A leadscrew takes lengths alone.
+const char* const kLeadscrewForms = "(such as 3mm, 8tpi)";
 
 std::string series_names() {
   std::string names;
@@ -22,15 +25,17 @@ std::string series_names() {
   return names;
 }
 
-problem pitch_problem(std::string_view option, std::string_view text, pitch_error e) {
+problem pitch_problem(std::string_view option, std::string_view text, pitch_error e,
+                      bool lengths_only = false) {
   const std::string head = "--" + std::string(option) + " " + quoted(text) + ": ";
+  const char* const forms = lengths_only ? kLeadscrewForms : kPitchForms;
   switch (e) {
     case pitch_error::none:
       return std::nullopt;
     case pitch_error::malformed:
-      return head + "not a pitch " + kPitchForms;
+      return head + "not a pitch " + forms;
     case pitch_error::no_unit:
-      return head + "the pitch needs its unit " + kPitchForms;
+      return head + "the pitch needs its unit " + forms;
     case pitch_error::not_positive:
       return head + "the pitch must be above 0";
     case pitch_error::not_finite:
@@ -39,6 +44,10 @@ problem pitch_problem(std::string_view option, std::string_view text, pitch_erro
       return head + "a fraction over 0";
     case pitch_error::not_allowed:
       return head + "a leadscrew's pitch is in mm or tpi";
+    case pitch_error::out_of_range:
+      return head + "the pitch is out of range";
+    case pitch_error::too_long:
+      return head + "more than " + std::to_string(kMaxSignificantDigits) + " significant digits";
   }
   return head + "not a pitch";
 }
@@ -56,6 +65,10 @@ problem number_problem(std::string_view option, std::string_view text, number_er
       return head + "the ratio must be a finite number";
     case number_error::zero_divisor:
       return head + "a fraction over 0";
+    case number_error::out_of_range:
+      return head + "the ratio is out of range";
+    case number_error::too_long:
+      return head + "more than " + std::to_string(kMaxSignificantDigits) + " significant digits";
   }
   return head + "not a ratio";
 }
@@ -68,6 +81,29 @@ std::optional<unsigned long> whole_number(std::string_view text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return v;
+}
+
+// A single number or thread may be written with a decimal comma, "1,5mm";
+// in a list the comma parts the items.
+std::string with_decimal_point(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c == ',') c = '.';
+  return s;
+}
+
+// The thread `text` (as given: `shown`), or why it is none.
+problem read_thread_into(std::string_view option, std::string_view shown, std::string_view text,
+                         thread_reading& out) {
+  out = read_thread(text);
+  if (out.error == pitch_error::none) return std::nullopt;
+  if (out.nearest.empty()) return pitch_problem(option, shown, out.error);
+  std::string near = out.nearest[0];
+  if (out.nearest.size() > 1)
+    near = "are " + near + " and " + out.nearest[1];
+  else
+    near = "is " + near;
+  return "--" + std::string(option) + " " + quoted(shown) + ": no such thread; the nearest " + near;
 }
 
 // Splits a comma-separated list.
@@ -94,7 +130,7 @@ problem apply(option_id id, std::string_view name, std::string_view value, optio
       return std::nullopt;
     case option_id::leadscrew: {
       pitch_reading r = read_pitch(value, true);
-      if (r.error != pitch_error::none) return pitch_problem(name, value, r.error);
+      if (r.error != pitch_error::none) return pitch_problem(name, value, r.error, true);
       o.leadscrew = r.value;
       return std::nullopt;
     }
@@ -105,17 +141,29 @@ problem apply(option_id id, std::string_view name, std::string_view value, optio
       return std::nullopt;
     }
     case option_id::ratio: {
-      number_reading r = read_number(value);
+      if (o.ratio)
+        return head + "the ratio is given twice, also as --ratio " + quoted(o.ratio_text);
+      number_reading r = read_number(with_decimal_point(value));
       if (r.error != number_error::none) return number_problem(name, value, r.error);
       o.ratio = r.value;
       o.ratio_text = value;
       return std::nullopt;
     }
     case option_id::thread: {
-      pitch_reading r = read_pitch(value);
-      if (r.error != pitch_error::none) return pitch_problem(name, value, r.error);
+      if (o.thread)
+        return head + "the thread is given twice, also as --thread " + quoted(o.thread_text);
+      thread_reading r;
+      if (problem p = read_thread_into(name, value, with_decimal_point(value), r)) return p;
       o.thread = r.value;
       o.thread_text = value;
+      o.thread_name = r.name;
+      return std::nullopt;
+    }
+    case option_id::starts: {
+      auto v = whole_number(value);
+      if (!v || *v < 1 || *v > static_cast<unsigned long>(kMaxStarts))
+        return head + "a thread has 1 to " + std::to_string(kMaxStarts) + " starts";
+      o.starts = static_cast<int>(*v);
       return std::nullopt;
     }
     case option_id::pairs: {
@@ -155,20 +203,23 @@ problem apply(option_id id, std::string_view name, std::string_view value, optio
       o.format = output_format::csv;
       return std::nullopt;
     case option_id::series: {
-      o.series.clear();
+      // Each --series adds its series to those before; one named twice is
+      // charted once.
       for (std::string_view item : split_list(value)) {
-        if (!find_series(item))
+        const thread_series* s = find_series(item);
+        if (!s)
           return "--" + std::string(name) + " " + quoted(item) + ": no such series (" +
                  series_names() + ")";
-        o.series.emplace_back(item);
+        if (std::find(o.series.begin(), o.series.end(), s->name) == o.series.end())
+          o.series.emplace_back(s->name);
       }
       return std::nullopt;
     }
     case option_id::threads: {
-      o.threads.clear();
+      // Each --threads adds its threads to those before.
       for (std::string_view item : split_list(value)) {
-        pitch_reading r = read_pitch(item);
-        if (r.error != pitch_error::none) return pitch_problem(name, item, r.error);
+        thread_reading r;
+        if (problem p = read_thread_into(name, item, item, r)) return p;
         o.threads.push_back({std::string(item), r.value});
       }
       return std::nullopt;
@@ -249,6 +300,8 @@ parse_outcome parse_command_line(std::span<const std::string> args) {
       else if (!o.thread && !o.ratio)
         p = "find needs a target: --thread PITCH or --ratio R";
     }
+    if (!p && o.starts > 1 && !o.thread)
+      p = "--starts " + quoted(std::to_string(o.starts)) + ": starts are a thread's: give --thread";
     if (!p && takes_train && o.train_text.empty()) p = first + " needs a train such as 30:60-68:72";
     if (p) {
       out.error = "toothset: " + *p;

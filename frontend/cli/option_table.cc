@@ -47,9 +47,18 @@ void add_common(std::vector<option_spec>& t, bool pairs = true, bool csv = true)
 std::vector<option_spec> option_table(command what) {
   std::vector<option_spec> t;
   if (what == command::find) {
-    t.push_back({"thread", 't', "PITCH", "the thread to cut: 1.5mm, 20tpi, module1.5, dp16",
+    t.push_back({"thread", 't', "PITCH",
+                 "the thread to cut: 1.5mm (or 1,5mm), 20tpi, module1.5,\n"
+                 "dp16, or a size: M6, M10x1.25, 1/4-20, \"1/4 UNC\", 2BA",
                  option_id::thread});
-    t.push_back({"ratio", 'r', "R", "the ratio itself: 0.472441 or 127/60", option_id::ratio});
+    t.push_back({"starts", 0, "N",
+                 "the thread has N starts: the target is its lead,\n"
+                 "N pitches (default 1)",
+                 option_id::starts});
+    t.push_back({"ratio", 'r', "R",
+                 "the ratio itself: 0.472441 or 127/60, exact up to\n"
+                 "30 significant digits",
+                 option_id::ratio});
     t.push_back(
         {"best", 'n', "N",
          "show the best N trains (default 10, at most " + std::to_string(kMaxBestTrains) + ")",
@@ -60,10 +69,14 @@ std::vector<option_spec> option_table(command what) {
     add_common(t);
   } else if (what == command::chart) {
     t.push_back({"series", 's', "LIST",
-                 "series, comma-separated, of\n" + series_names() +
-                     "\n(default, with no --threads: metric-coarse,unc)",
+                 "series, comma-separated, in any case, of\n" + series_names() +
+                     "\n(default, with no --threads: metric-coarse,unc;\n"
+                     "given again, the lists add up)",
                  option_id::series});
-    t.push_back({"threads", 0, "LIST", "own pitches, comma-separated: 0.5mm,0.75mm,20tpi",
+    t.push_back({"threads", 0, "LIST",
+                 "own threads, comma-separated: 0.5mm,0.75mm,20tpi,M6\n"
+                 "(the comma parts the list: no decimal comma here;\n"
+                 "given again, the lists add up)",
                  option_id::threads});
     t.push_back({"accuracy", 'a', "PERCENT", "the fewest pairs within PERCENT (default 0.1)",
                  option_id::accuracy});
@@ -79,13 +92,17 @@ std::vector<option_spec> option_table(command what) {
     add_profile(t, true);
     add_common(t);
   } else if (what == command::fit) {
-    t.push_back({"thread", 't', "PITCH", "the thread the train is for, to show its error",
+    t.push_back({"thread", 't', "PITCH",
+                 "the thread the train is for, to show its error\n(as find takes it: 1.5mm, M6)",
                  option_id::thread});
+    t.push_back({"starts", 0, "N", "the thread has N starts (default 1)", option_id::starts});
     add_profile(t, false);
     add_common(t, false, true);
   } else if (what == command::draw) {
-    t.push_back(
-        {"thread", 't', "PITCH", "the thread the train is for, for the title", option_id::thread});
+    t.push_back({"thread", 't', "PITCH",
+                 "the thread the train is for, for the title\n(as find takes it: 1.5mm, M6)",
+                 option_id::thread});
+    t.push_back({"starts", 0, "N", "the thread has N starts (default 1)", option_id::starts});
     t.push_back({"output", 'o', "FILE", "write the picture to FILE (default: standard output)",
                  option_id::output});
     add_profile(t, false);

@@ -32,6 +32,7 @@ enum class option_id {
   wide,
   html,
   title,
+  starts,
 };
 
 /// One option of a command.

@@ -34,6 +34,10 @@ pitch_error from_number_error(number_error e) {
       return pitch_error::not_finite;
     case number_error::zero_divisor:
       return pitch_error::zero_divisor;
+    case number_error::out_of_range:
+      return pitch_error::out_of_range;
+    case number_error::too_long:
+      return pitch_error::too_long;
   }
   return pitch_error::malformed;
 }
@@ -134,17 +138,17 @@ const char* unit_name(pitch_unit unit) {
 
 std::string amount_text(const quantity& q) {
   if (q.exact) {
-    // A decimal where the denominator divides a power of ten of up to 12.
-    std::uint64_t scale = 1;
-    for (int places = 0; places <= 12; ++places, scale *= 10) {
-      if (scale % q.exact_value.den != 0) continue;
-      const unsigned __int128 scaled =
-          static_cast<unsigned __int128>(q.exact_value.num) * (scale / q.exact_value.den);
-      const std::uint64_t whole = static_cast<std::uint64_t>(scaled / scale);
-      const std::uint64_t part = static_cast<std::uint64_t>(scaled % scale);
-      std::string s = std::to_string(whole);
+    // A decimal where the denominator divides a power of ten of up to
+    // kMaxSignificantDigits places.
+    const fraction_term num = q.exact_value.num, den = q.exact_value.den;
+    fraction_term scale = 1;
+    for (int places = 0; places <= kMaxSignificantDigits; ++places, scale *= 10) {
+      if (scale % den != 0) continue;
+      const fraction_term whole = num / den;
+      const fraction_term part = (num % den) * (scale / den);  // below scale: no overflow
+      std::string s = term_text(whole);
       if (places > 0) {
-        std::string digits = std::to_string(part);
+        std::string digits = term_text(part);
         s += "." + std::string(static_cast<size_t>(places) - digits.size(), '0') + digits;
       }
       return s;
@@ -173,6 +177,20 @@ std::string compact_pitch(const pitch& p) {
   const std::string amount = amount_text(p.amount);
   if (p.unit == pitch_unit::module || p.unit == pitch_unit::dp) return unit_name(p.unit) + amount;
   return amount + unit_name(p.unit);
+}
+
+}  // namespace frontend
+
+namespace frontend {
+
+pitch lead_of(const pitch& p, int starts) {
+  pitch lead = p;
+  const quantity n = exactly(fraction{static_cast<fraction_term>(starts), 1});
+  if (p.unit == pitch_unit::mm || p.unit == pitch_unit::module)
+    lead.amount = times(p.amount, n);
+  else
+    lead.amount = over(p.amount, n);
+  return lead;
 }
 
 }  // namespace frontend

@@ -33,6 +33,8 @@ enum class pitch_error {
   not_finite,    ///< infinite or not a number
   zero_divisor,  ///< a fraction over 0
   not_allowed,   ///< a unit that this use does not take (a module leadscrew)
+  out_of_range,  ///< too large or too small for a double to hold
+  too_long,      ///< more significant digits than a number may have
 };
 
 /// A pitch text read: `value` is set when `error` is none.
@@ -63,9 +65,16 @@ const char* unit_name(pitch_unit unit);
 std::string describe(const pitch& p);
 
 /// An amount as shown: the shortest decimal that is exactly it where there
-/// is one of up to 12 digits after the point, else the fraction; an inexact
+/// is one of up to kMaxSignificantDigits digits after the point, else the
+/// fraction; an inexact
 /// amount with 10 significant digits.
 std::string amount_text(const quantity& q);
+
+/// The lead of a thread of `starts` starts (at least 1) of pitch `p`: the
+/// length it advances in one turn, `starts` pitches, in the unit of `p`
+/// (for TPI and DP, whose amounts are counts per length, the amount over
+/// `starts`).
+pitch lead_of(const pitch& p, int starts);
 
 /// A pitch as the command line takes it: "1.5mm", "20tpi", "module1.5".
 std::string compact_pitch(const pitch& p);

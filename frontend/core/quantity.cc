@@ -5,14 +5,15 @@
 #include <limits>
 #include <string>
 
+#include "frontend/core/wide_uint.h"
 #include "util/text.h"
 
 namespace frontend {
 namespace {
 
-using u128 = unsigned __int128;
+using u128 = fraction_term;
 
-constexpr u128 kMax64 = std::numeric_limits<std::uint64_t>::max();
+constexpr u128 kMax128 = ~u128{0};
 
 u128 gcd(u128 a, u128 b) {
   while (b != 0) {
@@ -23,21 +24,30 @@ u128 gcd(u128 a, u128 b) {
   return a;
 }
 
-int bit_length(u128 x) {
-  int n = 0;
-  while (x != 0) {
-    x >>= 1;
-    ++n;
+wide_uint wide_of(u128 v) {
+  wide_uint w(static_cast<std::uint64_t>(v));
+  w.limb[1] = static_cast<std::uint64_t>(v >> 64);
+  return w;
+}
+
+// 10^n, empty past 128 bits.
+std::optional<u128> power_of_ten(int n) {
+  u128 p = 1;
+  for (int i = 0; i < n; ++i) {
+    if (p > kMax128 / 10) return std::nullopt;
+    p *= 10;
   }
-  return n;
+  return p;
 }
 
 // A decimal without sign: digits with at most one point, at least one digit.
+// Its value is `significant` * 10^`exponent`, `significant` holding the
+// digits from the first nonzero one to the last.
 struct decimal_parts {
   bool ok = false;
-  bool fits = true;  // mantissa and scale fit a 64-bit fraction
-  std::uint64_t mantissa = 0;
-  std::uint64_t scale = 1;  // a power of ten
+  int significant_digits = 0;
+  u128 significant = 0;
+  int exponent = 0;
   bool nonzero = false;
 };
 
@@ -45,6 +55,7 @@ decimal_parts read_decimal(std::string_view text) {
   decimal_parts d;
   size_t digits = 0;
   bool point = false;
+  int zeros = 0;  // zeros since the last nonzero digit, not yet in `significant`
   for (char c : text) {
     if (c == '.') {
       if (point) return d;
@@ -53,26 +64,59 @@ decimal_parts read_decimal(std::string_view text) {
     }
     if (c < '0' || c > '9') return d;
     ++digits;
-    if (c != '0') d.nonzero = true;
-    if (!d.fits) continue;
-    const std::uint64_t digit = static_cast<std::uint64_t>(c - '0');
-    if (d.mantissa > (std::numeric_limits<std::uint64_t>::max() - digit) / 10 ||
-        (point && d.scale > std::numeric_limits<std::uint64_t>::max() / 10)) {
-      d.fits = false;
+    if (point) --d.exponent;
+    if (c == '0') {
+      if (d.nonzero) ++zeros;
       continue;
     }
-    d.mantissa = d.mantissa * 10 + digit;
-    if (point) d.scale *= 10;
+    d.significant_digits += zeros + 1;
+    if (d.significant_digits <= kMaxSignificantDigits) {
+      for (; zeros > 0; --zeros) d.significant *= 10;
+      d.significant = d.significant * 10 + static_cast<u128>(c - '0');
+    }
+    zeros = 0;
+    d.nonzero = true;
   }
+  // Trailing zeros of the whole part scale the value; those after the point
+  // only undo the point's scaling.
+  d.exponent += zeros;
   d.ok = digits > 0;
   return d;
 }
 
-// The program never changes the C locale, so strtod reads "." as the point.
-// Overflow gives infinity and underflow 0, as wanted here.
-double text_to_double(std::string_view text) {
+// The decimal as an exact fraction, when it fits 128 bits.
+std::optional<fraction> exact_decimal(const decimal_parts& d) {
+  const auto scale = power_of_ten(d.exponent < 0 ? -d.exponent : d.exponent);
+  if (!scale) return std::nullopt;
+  if (d.exponent < 0) return make_fraction(d.significant, *scale);
+  if (d.significant > kMax128 / *scale) return std::nullopt;
+  return make_fraction(d.significant * *scale, 1);
+}
+
+// The program never changes the C locale, so strtold reads "." as the point.
+// Overflow gives infinity and underflow 0; long double's range is far
+// beyond a double's, so a quotient of two of them is not lost on the way.
+long double text_to_long_double(std::string_view text) {
   const std::string s(text);
-  return std::strtod(s.c_str(), nullptr);
+  return std::strtold(s.c_str(), nullptr);
+}
+
+// a * b, empty past 128 bits.
+std::optional<u128> product(u128 a, u128 b) {
+  u128 p = 0;
+  if (__builtin_mul_overflow(a, b, &p)) return std::nullopt;
+  return p;
+}
+
+// (an/ad) * (bn/bd) of two fractions in lowest terms, empty past 128 bits.
+std::optional<fraction> exact_product(u128 an, u128 ad, u128 bn, u128 bd) {
+  const u128 g1 = an == 0 ? 1 : gcd(an, bd);
+  const u128 g2 = bn == 0 ? 1 : gcd(bn, ad);
+  const auto num = product(an / g1, bn / g2);
+  const auto den = product(ad / g2, bd / g1);
+  if (!num || !den) return std::nullopt;
+  // The terms need not have come in lowest terms.
+  return make_fraction(*num, *den);
 }
 
 }  // namespace
@@ -80,58 +124,34 @@ double text_to_double(std::string_view text) {
 std::optional<fraction> make_fraction(u128 num, u128 den) {
   if (den == 0) return std::nullopt;
   const u128 g = num == 0 ? den : gcd(num, den);
-  num /= g;
-  den /= g;
-  if (num > kMax64 || den > kMax64) return std::nullopt;
-  return fraction{static_cast<std::uint64_t>(num), static_cast<std::uint64_t>(den)};
+  return fraction{num / g, den / g};
+}
+
+std::string term_text(u128 v) {
+  std::string s;
+  do {
+    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+    v /= 10;
+  } while (v != 0);
+  return s;
 }
 
 double to_double(const fraction& f) {
   if (f.num == 0) return 0.0;
-  constexpr std::uint64_t k53 = std::uint64_t{1} << 53;
-  if (f.num <= k53 && f.den <= k53) return static_cast<double>(f.num) / static_cast<double>(f.den);
-  // Long division to 54 bits of quotient and a sticky remainder, then
-  // round to 53 bits, ties to even.
-  u128 n = f.num, d = f.den;
-  int e = bit_length(n) - bit_length(d);
-  if (e >= 0)
-    d <<= e;
-  else
-    n <<= -e;
-  if (n < d) {
-    n <<= 1;
-    --e;
-  }
-  std::uint64_t q = 0;
-  for (int i = 0; i < 54; ++i) {
-    q <<= 1;
-    if (n >= d) {
-      n -= d;
-      q |= 1;
-    }
-    n <<= 1;
-  }
-  const bool guard = (q & 1) != 0;
-  q >>= 1;
-  if (guard && (n != 0 || (q & 1) != 0)) ++q;
-  if (q == k53) {
-    q >>= 1;
-    ++e;
-  }
-  return std::ldexp(static_cast<double>(q), e - 52);
+  return quotient(wide_of(f.num), wide_of(f.den));
 }
 
 std::string to_text(const fraction& f) {
-  if (f.den == 1) return std::to_string(f.num);
-  return std::to_string(f.num) + "/" + std::to_string(f.den);
+  if (f.den == 1) return term_text(f.num);
+  return term_text(f.num) + "/" + term_text(f.den);
 }
 
 quantity exactly(const fraction& f) { return quantity{true, f, to_double(f)}; }
 
 quantity times(const quantity& a, const quantity& b) {
   if (a.exact && b.exact) {
-    auto f = make_fraction(static_cast<u128>(a.exact_value.num) * b.exact_value.num,
-                           static_cast<u128>(a.exact_value.den) * b.exact_value.den);
+    auto f =
+        exact_product(a.exact_value.num, a.exact_value.den, b.exact_value.num, b.exact_value.den);
     if (f) return exactly(*f);
   }
   quantity q;
@@ -142,8 +162,8 @@ quantity times(const quantity& a, const quantity& b) {
 
 quantity over(const quantity& a, const quantity& b) {
   if (a.exact && b.exact) {
-    auto f = make_fraction(static_cast<u128>(a.exact_value.num) * b.exact_value.den,
-                           static_cast<u128>(a.exact_value.den) * b.exact_value.num);
+    auto f =
+        exact_product(a.exact_value.num, a.exact_value.den, b.exact_value.den, b.exact_value.num);
     if (f) return exactly(*f);
   }
   quantity q;
@@ -184,23 +204,28 @@ number_reading read_number(std::string_view text) {
     r.error = number_error::not_positive;
     return r;
   }
-  if (a.fits && b.fits) {
-    auto f = make_fraction(static_cast<u128>(a.mantissa) * b.scale,
-                           static_cast<u128>(a.scale) * b.mantissa);
-    if (f) {
-      r.value = exactly(*f);
+  if (a.significant_digits > kMaxSignificantDigits ||
+      b.significant_digits > kMaxSignificantDigits) {
+    r.error = number_error::too_long;
+    return r;
+  }
+  const auto fa = exact_decimal(a);
+  const auto fb = exact_decimal(b);
+  if (fa && fb) {
+    const quantity q = over(exactly(*fa), exactly(*fb));
+    if (q.exact) {
+      if (std::fpclassify(q.value) != FP_NORMAL) {
+        r.error = number_error::out_of_range;
+        return r;
+      }
+      r.value = q;
       return r;
     }
   }
-  const long double v = static_cast<long double>(text_to_double(top)) / text_to_double(bottom);
-  if (!std::isfinite(v) || v <= 0) {
-    r.error = std::isfinite(v) ? number_error::not_positive : number_error::not_finite;
-    return r;
-  }
+  const long double v = text_to_long_double(top) / text_to_long_double(bottom);
   r.value.exact = false;
   r.value.value = static_cast<double>(v);
-  if (!std::isfinite(r.value.value) || r.value.value == 0.0)
-    r.error = r.value.value == 0.0 ? number_error::not_positive : number_error::not_finite;
+  if (std::fpclassify(r.value.value) != FP_NORMAL) r.error = number_error::out_of_range;
   return r;
 }
 

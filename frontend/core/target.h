@@ -16,20 +16,20 @@ namespace frontend {
 /// `exact`.
 struct target_ratio {
   bool exact = false;
-  std::uint64_t num = 0;
-  std::uint64_t den = 1;
+  fraction_term num = 0;
+  fraction_term den = 1;
   double value = 0.0;
 };
 
 /// The ratio that the change gears must give for the overall ratio `ratio`
 /// behind the fixed gearing `fixed`: `ratio` / `fixed`. Exact when both are
-/// and the result fits 64 bits; otherwise inexact, from floating point.
+/// and the result fits 128 bits; otherwise inexact, from floating point.
 target_ratio ratio_target(const quantity& ratio, const quantity& fixed);
 
 /// The ratio that the change gears must give to cut `thread` with the
 /// leadscrew `leadscrew` behind the fixed gearing `fixed`: the thread's
 /// pitch over the leadscrew's, both in mm, over `fixed`. Exact for mm and
-/// TPI pitches (1 inch = 25.4 mm) unless the fraction outgrows 64 bits;
+/// TPI pitches (1 inch = 25.4 mm) unless the fraction outgrows 128 bits;
 /// inexact for module and DP pitches.
 target_ratio thread_target(const pitch& thread, const pitch& leadscrew, const quantity& fixed);
 

@@ -14,6 +14,12 @@ wide_uint product(const int* teeth, int pairs) {
   return p;
 }
 
+wide_uint wide_of(fraction_term v) {
+  wide_uint w(static_cast<std::uint64_t>(v));
+  w.limb[1] = static_cast<std::uint64_t>(v >> 64);
+  return w;
+}
+
 }  // namespace
 
 rank_target make_rank_target(const target_ratio& target) {
@@ -22,8 +28,8 @@ rank_target make_rank_target(const target_ratio& target) {
   if (target.exact) {
     if (target.num == 0 || target.den == 0)
       throw std::invalid_argument("target ratio: a zero term");
-    r.num = wide_uint(target.num);
-    r.den = wide_uint(target.den);
+    r.num = wide_of(target.num);
+    r.den = wide_of(target.den);
     r.value = quotient(r.num, r.den);
   } else {
     if (!std::isfinite(target.value) || target.value <= 0.0)
@@ -52,6 +58,11 @@ scored_train score_train(const rank_target& target, const int* drivers, const in
   } else {
     const double ratio = quotient(t.pd, t.pv);
     t.error_percent = common::percent_error(ratio, target.value);
+    // Against a target near the top of the double range the product with
+    // 100 overflows where the error itself is about -100 %.
+    if (!std::isfinite(t.error_percent))
+      t.error_percent = static_cast<double>((static_cast<long double>(ratio) - target.value) *
+                                            100.0L / target.value);
     t.abs_error = std::fabs(t.error_percent) / 100.0;
   }
   return t;

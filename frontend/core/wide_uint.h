@@ -1,7 +1,7 @@
 // Exact unsigned integers of a fixed 512 bits: wide enough for every
 // product, difference and cross product that ranking trains of up to 10
-// pairs of gears of up to 32767 teeth against a target of 64-bit terms
-// needs (at most about 370 bits), with a correctly rounded quotient.
+// pairs of gears of up to 32767 teeth against a target of 128-bit terms
+// needs (at most about 430 bits), with a correctly rounded quotient.
 #ifndef TOOTHSET_FRONTEND_CORE_WIDE_UINT_H_
 #define TOOTHSET_FRONTEND_CORE_WIDE_UINT_H_
 

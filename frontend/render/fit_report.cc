@@ -43,7 +43,7 @@ std::string pitch_line(const fit_report& r) {
 
 std::string error_line(const fit_report& r) {
   if (!r.error_percent) return "";
-  if (*r.error_percent == 0.0) return "exact";
+  if (r.exact) return "exact";
   char buf[64];
   std::snprintf(buf, sizeof buf, "%+.4g %%", *r.error_percent);
   return buf;
@@ -69,7 +69,11 @@ rendered text_report(const fit_report& r) {
   s += "ratio:      " + short_number(r.ratio, 10) + "\n";
   if (r.pitch_cut)
     s += "cuts:       " + pitch_line(r) + " (leadscrew " + describe(*r.leadscrew) + ")\n";
-  if (r.error_percent) s += "error:      " + error_line(r) + " of " + describe(*r.thread) + "\n";
+  if (r.error_percent) {
+    s += "error:      " + error_line(r) + " of " + describe(*r.thread);
+    if (r.starts > 1) s += ", " + std::to_string(r.starts) + " starts";
+    s += "\n";
+  }
   for (size_t i = 0; i < r.layout.studs.size(); ++i)
     s += "stud " + std::to_string(i + 1) + ":     x " + one_decimal(r.layout.studs[i].x) +
          " mm, y " + one_decimal(r.layout.studs[i].y) + " mm\n";

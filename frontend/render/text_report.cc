@@ -17,7 +17,13 @@ std::string header(const find_report& r) {
   const target_ratio& t = r.target;
   std::string s;
   if (r.thread) {
-    s += "target:     thread " + describe(*r.thread) + "\n";
+    s += "target:     thread ";
+    if (!r.thread_name.empty()) s += r.thread_name + ", ";
+    s += describe(*r.thread);
+    if (r.starts > 1)
+      s += ", " + std::to_string(r.starts) + " starts: lead " +
+           describe(lead_of(*r.thread, r.starts));
+    s += "\n";
     s += "leadscrew:  " + describe(*r.setting.leadscrew) + "\n";
   } else {
     s += "target:     ratio " + amount_text(*r.ratio) + "\n";

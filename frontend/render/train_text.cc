@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "frontend/report/chart_command.h"
@@ -39,8 +40,10 @@ std::string short_number(double v, int digits) {
 }
 
 std::string csv_error(const train& t) {
-  if (t.exact || t.error_percent == 0.0) return "0";
-  return (t.error_percent > 0 ? "+" : "") + full_number(t.error_percent);
+  // "0" means exact: an error that rounds to 0 against an inexact target
+  // keeps its sign.
+  if (t.exact) return "0";
+  return (std::signbit(t.error_percent) ? "" : "+") + full_number(t.error_percent);
 }
 
 std::string table_error(const train& t) {

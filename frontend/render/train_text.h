@@ -26,8 +26,9 @@ std::string full_number(double v);
 /// A number with `digits` significant digits, as %g writes it.
 std::string short_number(double v, int digits);
 
-/// The error for CSV: "0" for an exact train, else signed ("+0.0525",
-/// "-4.6296296296296294e-02") with all its digits.
+/// The error for CSV: "0" for an exact train and only for it, else signed
+/// ("+0.0525", "-4.6296296296296294e-02", "+0" for an inexact error that
+/// rounds to 0) with all its digits.
 std::string csv_error(const train& t);
 
 /// The error for a table: "exact", or signed with 4 significant digits and

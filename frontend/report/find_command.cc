@@ -1,9 +1,19 @@
 #include "frontend/report/find_command.h"
 
+#include <cmath>
+
 namespace frontend {
+namespace {
+
+std::string out_of_range(const options& o) {
+  return o.thread ? "--thread \"" + o.thread_text + "\": the ratio is out of range"
+                  : "--ratio \"" + o.ratio_text + "\": the ratio is out of range";
+}
+
+}  // namespace
 
 target_ratio find_target(const options& o, const job& j) {
-  if (o.thread) return thread_target(*o.thread, *j.leadscrew, j.fixed);
+  if (o.thread) return thread_target(lead_of(*o.thread, o.starts), *j.leadscrew, j.fixed);
   return ratio_target(*o.ratio, j.fixed);
 }
 
@@ -13,14 +23,14 @@ command_outcome<find_report> run_find(const options& o, const job& j,
   find_report& r = out.value;
   r.setting = {j.teeth.size(), o.pairs, j.leadscrew, j.fixed};
   r.thread = o.thread;
+  r.thread_name = o.thread_name;
+  r.starts = o.starts;
   r.ratio = o.ratio;
   r.accuracy = o.accuracy;
   r.placed = j.profile.has_value();
   r.target = find_target(o, j);
   if (!usable(r.target)) {
-    out.result =
-        status::usage(o.thread ? "--thread \"" + o.thread_text + "\": the ratio is out of range"
-                               : "--ratio \"" + o.ratio_text + "\": the ratio is out of range");
+    out.result = status::usage(out_of_range(o));
     return out;
   }
   split_query query;
@@ -31,6 +41,12 @@ command_outcome<find_report> run_find(const options& o, const job& j,
     out.result = status::stop();
     return out;
   }
+  // A target so small that a train's error outgrows a double.
+  for (const train& t : found.trains)
+    if (!std::isfinite(t.error_percent)) {
+      out.result = status::usage(out_of_range(o));
+      return out;
+    }
 
   for (train& t : found.trains)
     if (!o.accuracy || within(t, *o.accuracy))
@@ -42,7 +58,11 @@ command_outcome<find_report> run_find(const options& o, const job& j,
   for (size_t i = 0; i < r.rows.size(); ++i) {
     find_row& row = r.rows[i];
     row.rank = i + 1;
-    if (o.thread) row.pitch_cut = pitch_cut(row.value.ratio, o.thread->unit, *j.leadscrew, j.fixed);
+    // What one start's pitch comes to: the lead cut over the starts.
+    if (o.thread)
+      row.pitch_cut =
+          pitch_cut(row.value.ratio, o.thread->unit, *j.leadscrew,
+                    over(j.fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1})));
     row.layout = layout_of(j, row.value);
   }
   return out;

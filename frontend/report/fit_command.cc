@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/core/train_fit.h"
+#include "frontend/core/train_rank.h"
 
 namespace frontend {
 namespace {
@@ -63,12 +64,26 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   r.ratio = ratio;
   r.leadscrew = j.leadscrew;
   r.thread = o.thread;
+  r.starts = o.starts;
   if (j.leadscrew) {
     const pitch_unit unit = o.thread ? o.thread->unit : pitch_unit::mm;
-    r.pitch_cut = pitch_cut(ratio, unit, *j.leadscrew, j.fixed);
+    // With a thread, what one start's pitch comes to: the lead over the starts.
+    const quantity per_start =
+        over(j.fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1}));
+    r.pitch_cut = pitch_cut(ratio, unit, *j.leadscrew, o.thread ? per_start : j.fixed);
     if (o.thread) {
-      const target_ratio t = thread_target(*o.thread, *j.leadscrew, j.fixed);
-      if (usable(t)) r.error_percent = common::percent_error(ratio, t.value);
+      const target_ratio t = thread_target(lead_of(*o.thread, o.starts), *j.leadscrew, j.fixed);
+      const int pairs = static_cast<int>(a->driven.size());
+      if (usable(t) && pairs <= common::kMaxPairs) {
+        // Scored as find scores it, so that "exact" means exact.
+        const rank_target target = make_rank_target(t);
+        const train scored =
+            to_train(target, score_train(target, a->drivers.data(), a->driven.data(), pairs));
+        r.error_percent = scored.error_percent;
+        r.exact = scored.exact;
+      } else if (usable(t)) {
+        r.error_percent = common::percent_error(ratio, t.value);
+      }
     }
   }
   return out;

@@ -20,7 +20,9 @@ struct fit_report {
   std::optional<pitch> leadscrew;   ///< to tell the pitch cut
   std::optional<double> pitch_cut;  ///< in the unit of the thread, or mm
   std::optional<pitch> thread;      ///< the thread asked for, if any
+  int starts = 1;                   ///< its starts: the train cuts its lead
   std::optional<double> error_percent;
+  bool exact = false;  ///< the train gives the thread's ratio exactly
 };
 
 }  // namespace frontend

@@ -17,6 +17,9 @@ namespace frontend {
 /// train alone), or a page to print (a chart alone).
 enum class output_format { text, csv, svg, html };
 
+/// The most starts a thread may have.
+inline constexpr int kMaxStarts = 100;
+
 /// What the command line asks for.
 enum class command { help, version, find, chart, fit, draw };
 
@@ -42,6 +45,10 @@ struct options {
   // find
   std::optional<pitch> thread;
   std::string thread_text;
+  /// The thread's designation as shown ("M6"), empty for a pitch.
+  std::string thread_name;
+  /// The thread's starts: the change gears cut its lead, `starts` pitches.
+  int starts = 1;
   std::optional<quantity> ratio;
   std::string ratio_text;
   std::size_t best = 10;

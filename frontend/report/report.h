@@ -43,6 +43,8 @@ struct find_row {
 struct find_report {
   report_setting setting;
   std::optional<pitch> thread;     ///< a thread target
+  std::string thread_name;         ///< its designation ("M6"), or empty
+  int starts = 1;                  ///< its starts: the target is its lead
   std::optional<quantity> ratio;   ///< a ratio target
   target_ratio target;             ///< what the change gears must give
   std::optional<double> accuracy;  ///< the filter, percent
