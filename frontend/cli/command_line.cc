@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "frontend/cli/option_walk.h"
+#include "frontend/core/gear_file.h"
 #include "frontend/core/split_search.h"
 #include "frontend/core/thread_series.h"
 
@@ -91,6 +92,22 @@ problem apply(option_id id, std::string_view name, std::string_view value, optio
     case option_id::gears:
       if (value.empty()) return head + "the gear list needs a file name";
       o.gears = value;
+      o.gears_given = true;
+      return std::nullopt;
+    case option_id::teeth: {
+      teeth_list t = read_teeth_list(value);
+      if (t.bad_item)
+        return "--" + std::string(name) + " " + quoted(*t.bad_item) +
+               ": not a tooth count from 1 to " + std::to_string(common::kMaxTeeth) +
+               " (two gears of 20: 2x20)";
+      if (t.too_many)
+        return "--" + std::string(name) + ": more than " +
+               std::to_string(common::kMaxFrontEndGears) + " gears";
+      o.teeth = std::move(t.teeth);
+      return std::nullopt;
+    }
+    case option_id::lenient:
+      o.lenient = true;
       return std::nullopt;
     case option_id::leadscrew: {
       pitch_reading r = read_pitch(value, true);
@@ -236,6 +253,7 @@ parse_outcome parse_command_line(std::span<const std::string> args) {
       else if (!o.thread && !o.ratio)
         p = "find needs a target: --thread PITCH or --ratio R";
     }
+    if (!p && o.teeth && o.gears_given) p = "--teeth: give --teeth or --gears, not both";
     if (!p && cmd == command::chart && o.series.empty() && o.threads.empty())
       p = "chart needs --series LIST or --threads LIST";
     if (!p && takes_train && o.train_text.empty()) p = first + " needs a train such as 30:60-68:72";

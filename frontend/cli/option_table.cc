@@ -21,13 +21,20 @@ void add_profile(std::vector<option_spec>& t, bool fit) {
                "the lathe's profile lines (module:, centres:, ...)\n"
                "from FILE, over those of the gear list",
                option_id::profile});
-  if (fit)
-    t.push_back({"fit", 0, "", "only trains that fit on the lathe's banjo", option_id::fit});
+  if (fit) t.push_back({"fit", 0, "", "only trains that fit on the lathe's banjo", option_id::fit});
 }
 
 // The options that the commands share, after their own.
 void add_common(std::vector<option_spec>& t, bool pairs = true, bool csv = true) {
   t.push_back({"gears", 'g', "FILE", "the gear list (default TOOTHSET.DAT)", option_id::gears});
+  t.push_back({"teeth", 0, "LIST",
+               "the gears themselves, in place of a gear list:\n"
+               "20,20,30,35 or 2x20,30,35",
+               option_id::teeth});
+  t.push_back({"lenient", 0, "",
+               "leave out gear lines that cannot be read, with a\n"
+               "warning, where they would refuse the gear list",
+               option_id::lenient});
   t.push_back({"leadscrew", 'l', "PITCH",
                "the leadscrew: 8tpi, 3mm (default: a \"leadscrew:\"\n"
                "line before STARTOFDATA in the gear list)",
@@ -74,8 +81,8 @@ std::vector<option_spec> option_table(command what) {
     add_profile(t, false);
     add_common(t, false, true);
   } else if (what == command::draw) {
-    t.push_back({"thread", 't', "PITCH", "the thread the train is for, for the title",
-                 option_id::thread});
+    t.push_back(
+        {"thread", 't', "PITCH", "the thread the train is for, for the title", option_id::thread});
     t.push_back({"output", 'o', "FILE", "write the picture to FILE (default: standard output)",
                  option_id::output});
     add_profile(t, false);
