@@ -228,8 +228,10 @@ TEST(GearFile, HeadersBeforeTheStartMarker) {
   EXPECT_EQ(r.file.fixed->exact_value, (fraction{1, 2}));
   EXPECT_THAT(r.file.teeth, ElementsAre(40));
   EXPECT_EQ(r.status, gear_file_status::refused);
-  EXPECT_THAT(r.file.warnings,
-              ElementsAre("G.DAT:7: \"leadscrew: 3mm\" is not a positive whole tooth count"));
+  EXPECT_THAT(
+      r.file.warnings,
+      ElementsAre(
+          "G.DAT:7: \"leadscrew: 3mm\" is a header line; header lines stand before STARTOFDATA"));
 }
 
 // A header line that cannot be read refuses the list, lenient or not: the

@@ -260,13 +260,16 @@ status parse_gear_file(std::string_view text, const std::string& name, const gea
     if (kind == common::line_kind::end_marker) break;
     if (kind != common::line_kind::before_data && kind != common::line_kind::gear) continue;
     const bool header_here = kind == common::line_kind::before_data || !out.marked;
-    if (header_here) {
-      if (const std::optional<std::string> key = header_key(line)) {
-        r.header(number, *key, line, raw);
-        continue;
-      }
+    const std::optional<std::string> key = header_key(line);
+    if (header_here && key) {
+      r.header(number, *key, line, raw);
+      continue;
     }
     if (kind != common::line_kind::gear || rules.headers_only) continue;
+    if (key) {
+      r.refuse_gear_line(number, line, "is a header line; header lines stand before STARTOFDATA");
+      continue;
+    }
     if (!r.gear(number, line, raw))
       return status::input("the gear list " + quoted(name) + " holds more than " +
                            std::to_string(common::kMaxFrontEndGears) + " gears");
