@@ -9,8 +9,12 @@ constexpr std::string_view kSeparators = ",\t;";
 
 }  // namespace
 
+bool holds_start_marker(std::string_view line) {
+  return line.find(kStartMarker) != std::string_view::npos;
+}
+
 line_kind gear_line_scanner::next(std::string_view line) {
-  if (line.find(kStartMarker) != std::string_view::npos) {
+  if (holds_start_marker(line)) {
     in_data_ = true;
     return line_kind::start_marker;
   }

@@ -24,10 +24,16 @@ enum class line_kind {
   gear,          ///< one gear
 };
 
+/// Whether the trimmed line `line` holds the start marker.
+bool holds_start_marker(std::string_view line);
+
 /// Reads a gear list's lines in order and says what each is. After an end
 /// marker the list is over and the caller reads no further.
 class gear_line_scanner {
  public:
+  /// A scanner of a list that begins before its start marker; with `open`,
+  /// of a list read as if a start marker stood before its first line.
+  explicit gear_line_scanner(bool open = false) : in_data_(open) {}
   /// What the trimmed line `line` is; a start marker opens the data.
   line_kind next(std::string_view line);
   /// Whether the start marker has been seen.

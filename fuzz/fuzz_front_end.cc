@@ -1,7 +1,8 @@
 // Fuzzes the front end's inputs: the command line and the gear list come
 // from the fuzzer (the arguments separated by NUL bytes, then a 0x01 byte,
 // then the file), the split search is a fake that hands back one train.
-// Checked: the exit status is one of the documented ones, standard output
+// Checked: the exit status is one of the documented ones (3 from fit, a
+// train that does not fit), standard output
 // is written only on success, every message line ends, and every number
 // that reads as exact is the reduced fraction its double is rounded from.
 #include <algorithm>
@@ -114,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   if (args.empty() || args[0].empty()) args.insert(args.begin(), "find");
   const int status = frontend::run_front_end(args, env);
-  if (status != 0 && status != 1 && status != 2) __builtin_trap();
-  if (status != 0 && !out.empty()) __builtin_trap();
+  if (status < 0 || status > 3) __builtin_trap();
+  if (status != 0 && status != 3 && !out.empty()) __builtin_trap();
   if (!err.empty() && err.back() != '\n') __builtin_trap();
   return 0;
 }

@@ -298,5 +298,42 @@ TEST(CommandLine, AccuracyMayCarryAPercentSign) {
   EXPECT_EQ(*p.value.accuracy, 0.0);
 }
 
+TEST(CommandLine, TeethInPlaceOfAGearList) {
+  for (const char* cmd : {"find", "chart", "fit", "draw"}) {
+    SCOPED_TRACE(cmd);
+    std::vector<std::string> args = {cmd, "--teeth", "35,2x20, 30", "--lenient"};
+    if (std::string(cmd) == "find") args.insert(args.end(), {"-r", "2"});
+    if (std::string(cmd) == "chart") args.insert(args.end(), {"-s", "me"});
+    if (args.size() == 4) args.push_back("20:30");
+    const parse_outcome p = parse(args);
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.value.teeth, (std::vector<int>{20, 20, 30, 35}));
+    EXPECT_TRUE(p.value.lenient);
+  }
+  EXPECT_FALSE(parse({"find", "-r", "2"}).value.teeth);
+  EXPECT_FALSE(parse({"find", "-r", "2"}).value.lenient);
+
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"find", "-r", "2", "--teeth", "20,forty"},
+       "toothset: --teeth \"forty\": not a tooth count from 1 to 32767 (two gears of 20: 2x20)"},
+      {{"find", "-r", "2", "--teeth="},
+       "toothset: --teeth \"\": not a tooth count from 1 to 32767 (two gears of 20: 2x20)"},
+      {{"find", "-r", "2", "--teeth", "1001x20"}, "toothset: --teeth: more than 1000 gears"},
+      {{"find", "-r", "2", "-g", "G.DAT", "--teeth", "20"},
+       "toothset: --teeth: give --teeth or --gears, not both"},
+      {{"find", "-r", "2", "--teeth", "20", "-g", "TOOTHSET.DAT"},
+       "toothset: --teeth: give --teeth or --gears, not both"},
+      {{"find", "-r", "2", "--lenient=yes"}, "toothset: --lenient \"yes\": takes no value"},
+  };
+  for (const auto& c : cases) {
+    const parse_outcome p = parse(c.args);
+    EXPECT_EQ(p.error, c.error);
+    EXPECT_EQ(p.hint, "Try 'toothset find --help'.") << c.error;
+  }
+}
+
 }  // namespace
 }  // namespace frontend

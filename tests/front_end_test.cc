@@ -485,28 +485,37 @@ TEST(FrontEnd, AThreadNeedsALeadscrew) {
 }
 
 TEST(FrontEnd, GearListProblems) {
-  // Bad lines are named and left out; the rest is used.
+  // Lines that are no tooth count are named; lenient, they are left out and
+  // the rest is used.
   const std::string some_bad =
       "STARTOFDATA\n"
       "30\n"
-      "40 teeth\n"
+      "forty teeth\n"
       "0\n"
       "; a remark of any length " +
       std::string(100, '-') +
       "\n"
       "40\n";
   cli_case cases[] = {
-      {{"find", "-r", "3/4", "--csv"},
+      {{"find", "-r", "3/4", "--csv", "--lenient"},
        "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n1,1,30,40,30:40,0.75,,0\n"
        "2,1,40,30,40:30,1.3333333333333333,,+77.77777777777777\n",
-       "toothset: TOOTHSET.DAT:3: \"40 teeth\" is not a positive whole tooth count; line left out\n"
+       "toothset: TOOTHSET.DAT:3: \"forty teeth\" is not a positive whole tooth count; line left "
+       "out\n"
        "toothset: TOOTHSET.DAT:4: \"0\" is not a positive whole tooth count; line left out\n",
        0},
+      {{"find", "-r", "3/4", "--csv"},
+       "",
+       "toothset: TOOTHSET.DAT:3: \"forty teeth\" is not a positive whole tooth count\n"
+       "toothset: TOOTHSET.DAT:4: \"0\" is not a positive whole tooth count\n"
+       "toothset: the gear list \"TOOTHSET.DAT\" is refused: 2 lines cannot be read (--lenient "
+       "leaves such gear lines out)\n",
+       1},
   };
   expect_runs(cases, std::size(cases), some_bad);
 
   const cli_case empty[] = {
-      {{"find", "-r", "2"},
+      {{"find", "-r", "2", "--lenient"},
        "",
        "toothset: TOOTHSET.DAT:2: \"abc\" is not a positive whole tooth count; line left out\n"
        "toothset: no usable gear in the gear list \"TOOTHSET.DAT\"\n",

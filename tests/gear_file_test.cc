@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,27 +18,41 @@ using testing_support::fake_disk;
 
 // The gear list as the front end loads it: read whole from the disk, then
 // parsed.
-enum class gear_file_status { ok, cannot_read, no_gears };
-
-gear_file_status read_gear_file(platform::disk_interface& disk, const std::string& name,
-                                gear_file& out) {
-  out = gear_file{};
-  const std::optional<std::string> bytes = platform::read_whole_file(disk, name);
-  if (!bytes) return gear_file_status::cannot_read;
-  return parse_gear_file(*bytes, name, out) ? gear_file_status::ok : gear_file_status::no_gears;
-}
+enum class gear_file_status { ok, cannot_read, refused };
 
 struct loaded {
   gear_file_status status;
+  std::string message;  // why it was refused
   gear_file file;
 };
 
-loaded load(const std::string& bytes) {
+loaded read_gear_file(platform::disk_interface& disk, const std::string& name,
+                      const gear_file_rules& rules = {}) {
+  loaded r{gear_file_status::cannot_read, "", {}};
+  const std::optional<std::string> bytes = platform::read_whole_file(disk, name);
+  if (!bytes) return r;
+  const status s = parse_gear_file(*bytes, name, rules, r.file);
+  r.status = s.ok() ? gear_file_status::ok : gear_file_status::refused;
+  r.message = s.message;
+  return r;
+}
+
+loaded load(const std::string& bytes, const gear_file_rules& rules = {}) {
   fake_disk disk;
   disk.read_chunk = 7;  // lines cross the reads
   disk.files["G.DAT"] = bytes;
-  loaded r;
-  r.status = read_gear_file(disk, "G.DAT", r.file);
+  return read_gear_file(disk, "G.DAT", rules);
+}
+
+// A text with its NUL bytes, from a literal.
+template <size_t N>
+std::string bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
+gear_file_rules lenient() {
+  gear_file_rules r;
+  r.lenient = true;
   return r;
 }
 
@@ -71,38 +86,138 @@ TEST(GearFile, ALongRemarkIsNoGear) {
   EXPECT_THAT(r.file.warnings, ElementsAre());
 }
 
-TEST(GearFile, BadLinesAreNamedWithTheirNumbersAndLeftOut) {
-  loaded r = load(
-      "free text\n"
-      "STARTOFDATA\n"
-      "30\n"
-      "45 teeth\n"
-      "0\n"
-      "-12\n"
-      "127.9\n"
-      "abc\n"
-      "32768\n"
-      ",\n"
-      "40\n"
-      "teeth " +
-      std::string(100, 'y') + "\n");
+// A list with lines that are no tooth count: named, every one, with its
+// number; they refuse the list, or, lenient, are left out.
+const char kSomeBad[] =
+    "free text\n"
+    "STARTOFDATA\n"
+    "30\n"
+    "45 teeth\n"
+    "0\n"
+    "-12\n"
+    "127.9\n"
+    "abc\n"
+    "32768\n"
+    ",\n"
+    "40\n";
+
+TEST(GearFile, LinesThatCannotBeReadRefuseTheList) {
+  const std::string file = kSomeBad + std::string("teeth ") + std::string(100, 'y') + "\n";
+  const std::vector<std::string> bad = {"G.DAT:5: \"0\"",
+                                        "G.DAT:6: \"-12\"",
+                                        "G.DAT:7: \"127.9\"",
+                                        "G.DAT:8: \"abc\"",
+                                        "G.DAT:9: \"32768\"",
+                                        "G.DAT:10: \",\"",
+                                        "G.DAT:12: \"teeth " + std::string(34, 'y') + "...\""};
+  const std::string why = " is not a positive whole tooth count";
+  std::vector<std::string> refused, left_out;
+  for (const std::string& b : bad) {
+    refused.push_back(b + why);
+    left_out.push_back(b + why + "; line left out");
+  }
+
+  const loaded strict = load(file);
+  EXPECT_EQ(strict.status, gear_file_status::refused);
+  EXPECT_EQ(strict.message,
+            "the gear list \"G.DAT\" is refused: 7 lines cannot be read (--lenient leaves such "
+            "gear lines out)");
+  EXPECT_EQ(strict.file.warnings, refused);
+
+  const loaded r = load(file, lenient());
   EXPECT_EQ(r.status, gear_file_status::ok);
-  EXPECT_THAT(r.file.teeth, ElementsAre(30, 40));
-  const std::string tail = " is not a positive whole tooth count; line left out";
-  EXPECT_THAT(
-      r.file.warnings,
-      ElementsAre("G.DAT:4: \"45 teeth\"" + tail, "G.DAT:5: \"0\"" + tail,
-                  "G.DAT:6: \"-12\"" + tail, "G.DAT:7: \"127.9\"" + tail, "G.DAT:8: \"abc\"" + tail,
-                  "G.DAT:9: \"32768\"" + tail, "G.DAT:10: \",\"" + tail,
-                  "G.DAT:12: \"teeth " + std::string(34, 'y') + "...\"" + tail));
+  EXPECT_EQ(r.message, "");
+  EXPECT_THAT(r.file.teeth, ElementsAre(30, 40, 45));
+  EXPECT_EQ(r.file.warnings, left_out);
+}
+
+// One gear line and what it gives: its gears, or none when it cannot be read.
+struct line_case {
+  const char* line;
+  std::vector<int> teeth;  // empty: refused
+};
+
+TEST(GearFile, WhatAGearLineGives) {
+  const line_case cases[] = {
+      {"57 (metric)", {57}},
+      {"40 teeth, spare", {40}},
+      {"040", {40}},
+      {"32767", {32767}},
+      {"40 x2", {40, 40}},
+      {"40\tx3", {40}},  // the TAB ends the field: "x3" is a remark
+      {"40 X3 ; spares", {40, 40, 40}},
+      {"2x40", {40, 40}},
+      {"3X40 from the old lathe", {40, 40, 40}},
+      {"40 xmas present", {40}},
+      {"forty", {}},
+      {"40 x 2", {}},  // which is the count?
+      {"40 x0", {}},
+      {"0x40", {}},
+      {"2x0", {}},
+      {"40x", {}},
+      {"x40", {}},
+      {"40 x2b", {}},
+      {"45teeth", {}},
+      {"57(metric)", {}},
+      {"+40", {}},
+      {"4 0", {4}},  // a remark of "0"
+      {"32768", {}},
+      {"99999999999999999999", {}},
+  };
+  for (const line_case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const loaded r = load("STARTOFDATA\n" + std::string(c.line) + "\n20\n", lenient());
+    std::vector<int> expected = c.teeth;
+    expected.push_back(20);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(r.file.teeth, expected);
+    EXPECT_EQ(r.file.warnings.size(), c.teeth.empty() ? 1u : 0u);
+  }
+}
+
+TEST(GearFile, AtMostAThousandGears) {
+  std::string thousand = "STARTOFDATA\n";
+  for (int i = 1; i <= 1000; ++i) thousand += std::to_string(i) + "\n";
+  EXPECT_EQ(load(thousand).file.teeth.size(), 1000u);
+  EXPECT_EQ(load("STARTOFDATA\n1000x40\n").file.teeth.size(), 1000u);
+  const std::string too_many = "the gear list \"G.DAT\" holds more than 1000 gears";
+  for (const std::string& file :
+       {thousand + "5\n", std::string("STARTOFDATA\n1001x40\n"), std::string("500x40\n501x40\n"),
+        std::string("40 x99999999999999999999\n")}) {
+    SCOPED_TRACE(file.substr(file.size() - std::min<size_t>(file.size(), 20)));
+    const loaded r = load(file);
+    EXPECT_EQ(r.status, gear_file_status::refused);
+    EXPECT_EQ(r.message, too_many);
+  }
+}
+
+TEST(GearFile, WithoutAStartMarkerEveryLineIsAGearLine) {
+  const loaded plain =
+      load("40\n50\n\n; spare ones\n2x20\nLeadscrew: 8 tpi ; Myford\nENDOFDATA\n60\n");
+  EXPECT_EQ(plain.status, gear_file_status::ok);
+  EXPECT_THAT(plain.file.teeth, ElementsAre(20, 20, 40, 50));
+  EXPECT_FALSE(plain.file.marked);
+  ASSERT_TRUE(plain.file.leadscrew);
+  EXPECT_EQ(plain.file.leadscrew->amount.exact_value, (fraction{8, 1}));
+
+  // Free text has no place in such a list.
+  const loaded text = load("Gears of my lathe\n40\n50\n");
+  EXPECT_EQ(text.status, gear_file_status::refused);
+  EXPECT_THAT(text.file.warnings,
+              ElementsAre("G.DAT:1: \"Gears of my lathe\" is not a positive whole tooth count"));
+  EXPECT_EQ(text.message,
+            "the gear list \"G.DAT\" is refused: 1 line cannot be read (free text belongs before "
+            "a line STARTOFDATA; --lenient leaves such lines out)");
+  EXPECT_THAT(load("Gears of my lathe\n40\n50\n", lenient()).file.teeth, ElementsAre(40, 50));
 }
 
 TEST(GearFile, HeadersBeforeTheStartMarker) {
   loaded r = load(
       "My lathe\n"
-      "Leadscrew: 8 tpi\n"
-      "fixed: 20/40\n"
+      "Leadscrew: 8 tpi ; the Myford's\n"
+      "fixed : 20/40\n"
       "leadscrews are nice; this line is free text\n"
+      "Notes: this line is free text too\n"
       "STARTOFDATA\n"
       "leadscrew: 3mm\n"  // a gear line here, and a bad one
       "40\n");
@@ -112,9 +227,11 @@ TEST(GearFile, HeadersBeforeTheStartMarker) {
   ASSERT_TRUE(r.file.fixed);
   EXPECT_EQ(r.file.fixed->exact_value, (fraction{1, 2}));
   EXPECT_THAT(r.file.teeth, ElementsAre(40));
-  EXPECT_THAT(r.file.warnings,
-              ElementsAre("G.DAT:6: \"leadscrew: 3mm\" is not a positive whole tooth count; "
-                          "line left out"));
+  EXPECT_EQ(r.status, gear_file_status::refused);
+  EXPECT_THAT(
+      r.file.warnings,
+      ElementsAre(
+          "G.DAT:7: \"leadscrew: 3mm\" is a header line; header lines stand before STARTOFDATA"));
   EXPECT_EQ(r.file.title, "My lathe");
 
   // The title is the first free text, past blank lines and header lines,
@@ -125,40 +242,194 @@ TEST(GearFile, HeadersBeforeTheStartMarker) {
   EXPECT_EQ(load("leadscrew: 8 tpi\nSTARTOFDATA\nnot a title\n40\n").file.title, "");
 }
 
-TEST(GearFile, HeadersThatCannotBeReadAreNamed) {
-  loaded r = load("leadscrew: 8\nleadscrew: module 2\nfixed: 0\nSTARTOFDATA\n40\n");
-  EXPECT_FALSE(r.file.leadscrew);
-  EXPECT_FALSE(r.file.fixed);
-  EXPECT_THAT(r.file.warnings,
-              ElementsAre("G.DAT:1: \"leadscrew: 8\" is not a leadscrew pitch in mm or tpi; "
-                          "line left out",
-                          "G.DAT:2: \"leadscrew: module 2\" is not a leadscrew pitch in mm or "
-                          "tpi; line left out",
-                          "G.DAT:3: \"fixed: 0\" is not a positive ratio; line left out"));
+// A header line that cannot be read refuses the list, lenient or not: the
+// results would be for another machine.
+struct header_case {
+  const char* lines;
+  const char* warning;
+};
+
+TEST(GearFile, AHeaderThatCannotBeReadRefusesTheList) {
+  const header_case cases[] = {
+      {"fixed: 1:2\n", "G.DAT:1: \"fixed: 1:2\" is not a positive ratio such as 0.5 or 1/2"},
+      {"fixed: 0\n", "G.DAT:1: \"fixed: 0\" is not a positive ratio such as 0.5 or 1/2"},
+      {"fixed: 1/0\n", "G.DAT:1: \"fixed: 1/0\" is not a positive ratio such as 0.5 or 1/2"},
+      {"fixed: -1\n", "G.DAT:1: \"fixed: -1\" is not a positive ratio such as 0.5 or 1/2"},
+      {"FIXED:\n", "G.DAT:1: \"FIXED:\" is not a positive ratio such as 0.5 or 1/2"},
+      {"leadscrew: 8\n", "G.DAT:1: \"leadscrew: 8\" is not a leadscrew pitch in mm or tpi"},
+      {"leadscrew: module 2\n",
+       "G.DAT:1: \"leadscrew: module 2\" is not a leadscrew pitch in mm or tpi"},
+      {"leadscrew: 8tpi\nleadscrew: 3mm\n",
+       "G.DAT:2: \"leadscrew: 3mm\" gives the leadscrew a second time"},
+      {"fixed: 1/2\nfixed: 1/2\n", "G.DAT:2: \"fixed: 1/2\" gives the fixed gearing a second time"},
+      {"module: 0\n", "G.DAT:1: module: not a module such as 1 or 1.5"},
+      {"module: 1\nModule: 1\n", "G.DAT:2: module: given twice"},
+      {"fixed: 1/2 belt\n",
+       "G.DAT:1: \"fixed: 1/2 belt\" is not a positive ratio such as 0.5 or 1/2"},
+  };
+  for (const header_case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    for (const gear_file_rules& rules : {gear_file_rules{}, lenient()}) {
+      const loaded r = load(std::string(c.lines) + "STARTOFDATA\n40\n", rules);
+      EXPECT_EQ(r.status, gear_file_status::refused);
+      EXPECT_THAT(r.file.warnings, ElementsAre(c.warning));
+      EXPECT_EQ(r.message, "the gear list \"G.DAT\" is refused: 1 line cannot be read");
+    }
+  }
+  // Every such line is named.
+  const loaded both = load("fixed: 0\nleadscrew: 8\nSTARTOFDATA\n40\nforty\n");
+  EXPECT_EQ(both.file.warnings.size(), 3u);
+  EXPECT_EQ(both.message, "the gear list \"G.DAT\" is refused: 3 lines cannot be read");
 }
 
-TEST(GearFile, LineEndsCtrlZAndNul) {
+TEST(GearFile, AByteOrderMarkIsPassedOver) {
+  const loaded r = load(
+      "\xEF\xBB\xBF"
+      "fixed: 1/2\nSTARTOFDATA\n40\n");
+  EXPECT_EQ(r.status, gear_file_status::ok);
+  ASSERT_TRUE(r.file.fixed);
+  EXPECT_EQ(r.file.fixed->exact_value, (fraction{1, 2}));
+  EXPECT_THAT(load("\xEF\xBB\xBF"
+                   "40\n50\n")
+                  .file.teeth,
+              ElementsAre(40, 50));
+  // Only at the start of the file.
+  EXPECT_EQ(load("40\n\xEF\xBB\xBF"
+                 "50\n")
+                .status,
+            gear_file_status::refused);
+}
+
+TEST(GearFile, LineEndsAndCtrlZ) {
   const std::vector<int> expected = {20, 30, 40};
   EXPECT_EQ(load("STARTOFDATA\r\n40\r\n20\r\n30").file.teeth, expected);
+  EXPECT_EQ(load("STARTOFDATA\r40\r20\r30\r").file.teeth, expected);
+  EXPECT_EQ(load("40\r20\r30").file.teeth, expected);
   EXPECT_EQ(load("STARTOFDATA\n40\n20\n30\n\x1a"
                  "50\n")
                 .file.teeth,
             expected);
-  EXPECT_EQ(load(std::string("STARTOFDATA\n40\n20\n30\0 50\n", 24)).file.teeth, expected);
-  // A CR that does not end a line is white space at the end of the field.
   EXPECT_EQ(load("STARTOFDATA\n40\r\r\n20\n30\n").file.teeth, expected);
+  // CR LF is one line end, CR alone another: the numbers count them so.
+  EXPECT_THAT(load("STARTOFDATA\r\n40\r\r\nforty\n").file.warnings,
+              ElementsAre("G.DAT:4: \"forty\" is not a positive whole tooth count"));
+}
+
+TEST(GearFile, ALineWithANulIsRefused) {
+  const loaded r =
+      load(bytes("STARTOFDATA\n4\0"
+                 "0\n20\n\0\n"));
+  EXPECT_EQ(r.status, gear_file_status::refused);
+  EXPECT_THAT(r.file.warnings, ElementsAre("G.DAT:2: \"4?0\" holds a NUL byte"));
+  EXPECT_THAT(load(bytes("STARTOFDATA\n4\0"
+                         "0\n20\n"),
+                   lenient())
+                  .file.teeth,
+              ElementsAre(20));
+  EXPECT_THAT(load(bytes("fixed: 1/2\0\nSTARTOFDATA\n20\n")).file.warnings,
+              ElementsAre("G.DAT:1: \"fixed: 1/2?\" holds a NUL byte"));
+  // As in the classic run, a NUL before the start marker hides it: a list
+  // without one, whose first line is blank.
+  const loaded hidden = load(bytes("\0STARTOFDATA\n20\n40\n"));
+  EXPECT_FALSE(hidden.file.marked);
+  EXPECT_THAT(hidden.file.teeth, ElementsAre(20, 40));
+}
+
+TEST(GearFile, WarningsShowTextThatIsNoUtf8AsQuestionMarks) {
+  const struct {
+    std::string line;
+    std::string shown;
+  } cases[] = {
+      {"Zähne", "\"Zähne\""},
+      {"\xff\xfe", "\"??\""},
+      {"\xC0\xAF", "\"??\""},            // an overlong "/"
+      {"\xED\xA0\x80", "\"???\""},       // a surrogate
+      {"a\xE2\x82", "\"a??\""},          // cut short
+      {"\xF4\x90\x80\x80", "\"????\""},  // beyond U+10FFFF
+      {"a\xC2\x85"
+       "b",
+       "\"a?b\""},  // a C1 control
+      {"a\x1b[0m", "\"a?[0m\""},
+      {std::string(45 * 1, 'a') + "", "\"" + std::string(40, 'a') + "...\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_THAT(load("STARTOFDATA\n" + c.line + "\n").file.warnings,
+                ElementsAre("G.DAT:2: " + c.shown + " is not a positive whole tooth count"));
+  }
+  // Forty characters, not forty bytes.
+  std::string umlauts, shown_umlauts;
+  for (int i = 0; i < 45; ++i) umlauts += "ä";
+  for (int i = 0; i < 40; ++i) shown_umlauts += "ä";
+  EXPECT_THAT(
+      load("STARTOFDATA\n" + umlauts + "\n").file.warnings,
+      ElementsAre("G.DAT:2: \"" + shown_umlauts + "...\" is not a positive whole tooth count"));
+}
+
+TEST(GearFile, AProfileFileIsReadForItsHeaderLines) {
+  gear_file_rules headers;
+  headers.headers_only = true;
+  for (const char* file :
+       {"My lathe\nmodule: 1.5\nSTARTOFDATA\nforty\n", "My lathe\nmodule: 1.5\n40\nforty\n"}) {
+    SCOPED_TRACE(file);
+    const loaded r = load(file, headers);
+    EXPECT_EQ(r.status, gear_file_status::ok);
+    EXPECT_THAT(r.file.warnings, ElementsAre());
+    EXPECT_THAT(r.file.teeth, ElementsAre());
+    EXPECT_EQ(r.file.profile.module_mm, 1.5);
+  }
+  const loaded bad = load("module: 1\ndp: 24\n", headers);
+  EXPECT_EQ(bad.status, gear_file_status::refused);
+  EXPECT_THAT(bad.file.warnings,
+              ElementsAre("G.DAT:2: dp: the gears' size given twice (module or dp)"));
+  EXPECT_EQ(bad.message, "the profile \"G.DAT\" is refused: 1 line cannot be read");
 }
 
 TEST(GearFile, NoUsableGearAndNoFile) {
-  EXPECT_EQ(load("").status, gear_file_status::no_gears);
-  EXPECT_EQ(load("40\n50\n").status, gear_file_status::no_gears);  // no start marker
-  EXPECT_EQ(load("STARTOFDATA\nabc\n").status, gear_file_status::no_gears);
+  const std::string none = "no usable gear in the gear list \"G.DAT\"";
+  EXPECT_EQ(load("").message, none);
+  EXPECT_EQ(load("\xEF\xBB\xBF").message, none);
+  EXPECT_EQ(load("40\n50\nSTARTOFDATA\n").message, none);  // the gears before the marker
+  EXPECT_EQ(load("STARTOFDATA\nabc\n", lenient()).message, none);
   fake_disk disk;
-  gear_file f;
-  EXPECT_EQ(read_gear_file(disk, "MISSING", f), gear_file_status::cannot_read);
+  EXPECT_EQ(read_gear_file(disk, "MISSING").status, gear_file_status::cannot_read);
   disk.files["BROKEN"] = "STARTOFDATA\n40\n50\n";
   disk.fail_read_after = 14;
-  EXPECT_EQ(read_gear_file(disk, "BROKEN", f), gear_file_status::cannot_read);
+  EXPECT_EQ(read_gear_file(disk, "BROKEN").status, gear_file_status::cannot_read);
+}
+
+// An item of a --teeth list and what it gives.
+struct item_case {
+  const char* list;
+  std::vector<int> teeth;  // empty: refused
+  const char* bad_item;
+};
+
+TEST(GearFile, TeethList) {
+  const item_case cases[] = {
+      {"20,20,30,35", {20, 20, 30, 35}, nullptr},
+      {"35, 20 ,30", {20, 30, 35}, nullptr},
+      {"2x20,40 x2", {20, 20, 40, 40}, nullptr},
+      {"127", {127}, nullptr},
+      {"20,,30", {}, ""},
+      {"", {}, ""},
+      {"20,", {}, ""},
+      {"20,forty", {}, "forty"},
+      {"20,57 (metric)", {}, "57 (metric)"},
+      {"20;30", {}, "20;30"},
+      {"0", {}, "0"},
+      {"32768", {}, "32768"},
+  };
+  for (const item_case& c : cases) {
+    SCOPED_TRACE(c.list);
+    const teeth_list t = read_teeth_list(c.list);
+    EXPECT_EQ(t.teeth, c.teeth);
+    EXPECT_EQ(t.bad_item.value_or("<none>"), c.bad_item ? c.bad_item : "<none>");
+    EXPECT_FALSE(t.too_many);
+  }
+  EXPECT_EQ(read_teeth_list("1000x20").teeth.size(), 1000u);
+  EXPECT_TRUE(read_teeth_list("1000x20,30").too_many);
+  EXPECT_TRUE(read_teeth_list("20 x1001").too_many);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "frontend/cli/option_walk.h"
+#include "frontend/core/gear_file.h"
 #include "frontend/core/split_search.h"
 #include "frontend/core/thread_series.h"
 
@@ -127,6 +128,22 @@ problem apply(option_id id, std::string_view name, std::string_view value, optio
     case option_id::gears:
       if (value.empty()) return head + "the gear list needs a file name";
       o.gears = value;
+      o.gears_given = true;
+      return std::nullopt;
+    case option_id::teeth: {
+      teeth_list t = read_teeth_list(value);
+      if (t.bad_item)
+        return "--" + std::string(name) + " " + quoted(*t.bad_item) +
+               ": not a tooth count from 1 to " + std::to_string(common::kMaxTeeth) +
+               " (two gears of 20: 2x20)";
+      if (t.too_many)
+        return "--" + std::string(name) + ": more than " +
+               std::to_string(common::kMaxFrontEndGears) + " gears";
+      o.teeth = std::move(t.teeth);
+      return std::nullopt;
+    }
+    case option_id::lenient:
+      o.lenient = true;
       return std::nullopt;
     case option_id::leadscrew: {
       pitch_reading r = read_pitch(value, true);
@@ -302,6 +319,7 @@ parse_outcome parse_command_line(std::span<const std::string> args) {
     }
     if (!p && o.starts > 1 && !o.thread)
       p = "--starts " + quoted(std::to_string(o.starts)) + ": starts are a thread's: give --thread";
+    if (!p && o.teeth && o.gears_given) p = "--teeth: give --teeth or --gears, not both";
     if (!p && takes_train && o.train_text.empty()) p = first + " needs a train such as 30:60-68:72";
     if (p) {
       out.error = "toothset: " + *p;

@@ -103,16 +103,22 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
   if (o.what == command::version) return write_result(env, kVersionText);
 
   gear_file file;
-  const std::optional<std::string> bytes = platform::read_whole_file(env.disk, o.gears);
-  const bool any = bytes && parse_gear_file(*bytes, o.gears, file);
-  for (const std::string& w : file.warnings) env.write_err("toothset: " + w + "\n");
-  if (!bytes) {
-    env.write_err("toothset: cannot read the gear list " + quoted(o.gears) + "\n");
-    return kStatusFailed;
-  }
-  if (!any) {
-    env.write_err("toothset: no usable gear in the gear list " + quoted(o.gears) + "\n");
-    return kStatusFailed;
+  if (o.teeth) {
+    file.teeth = *o.teeth;
+  } else {
+    const std::optional<std::string> bytes = platform::read_whole_file(env.disk, o.gears);
+    if (!bytes) {
+      env.write_err("toothset: cannot read the gear list " + quoted(o.gears) + "\n");
+      return kStatusFailed;
+    }
+    gear_file_rules rules;
+    rules.lenient = o.lenient;
+    const status read = parse_gear_file(*bytes, o.gears, rules, file);
+    for (const std::string& w : file.warnings) env.write_err("toothset: " + w + "\n");
+    if (!read.ok()) {
+      env.write_err("toothset: " + read.message + "\n");
+      return kStatusFailed;
+    }
   }
 
   job j;
@@ -128,7 +134,6 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
   const std::string hint = "Try 'toothset " + command_name(o.what) + " --help'.";
   // The lathe's profile: a --profile file's lines over the gear list's own.
   profile_draft draft = file.profile;
-  if (!file.profile_error.empty()) return usage_error(env, "toothset: " + file.profile_error, hint);
   if (o.profile_file) {
     const std::optional<std::string> lines = platform::read_whole_file(env.disk, *o.profile_file);
     if (!lines) {
@@ -137,9 +142,14 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
     }
     gear_file profile_file;
     // A profile file is a gear list's header lines, with or without the rest.
-    parse_gear_file(*lines, *o.profile_file, profile_file);
-    if (!profile_file.profile_error.empty())
-      return usage_error(env, "toothset: " + profile_file.profile_error, hint);
+    gear_file_rules headers;
+    headers.headers_only = true;
+    const status read = parse_gear_file(*lines, *o.profile_file, headers, profile_file);
+    for (const std::string& w : profile_file.warnings) env.write_err("toothset: " + w + "\n");
+    if (!read.ok()) {
+      env.write_err("toothset: " + read.message + "\n");
+      return kStatusFailed;
+    }
     draft = merge(profile_file.profile, draft);
   }
   std::optional<lathe_profile> profile;
@@ -151,9 +161,11 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
       if (!draft.any())
         return usage_error(env,
                            "toothset: " + std::string(o.fit ? "--fit" : command_name(o.what)) +
-                               ": no lathe profile; give --profile FILE or profile lines such as "
-                               "\"module: 1\" before STARTOFDATA in " +
-                               quoted(o.gears),
+                               ": no lathe profile; give --profile FILE" +
+                               (o.teeth ? std::string()
+                                        : " or profile lines such as \"module: 1\" before "
+                                          "STARTOFDATA in " +
+                                              quoted(o.gears)),
                            hint);
       return usage_error(env, "toothset: profile of " + where + ": " + settled.error, hint);
     }
@@ -171,11 +183,13 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
     const std::string what =
         o.what == command::chart ? std::string("chart") : "--thread " + quoted(o.thread_text);
     (void)hint;
-    return usage_error(env,
-                       "toothset: " + what + ": no leadscrew; give --leadscrew PITCH or a " +
-                           "\"leadscrew:\" line before STARTOFDATA in " + quoted(o.gears),
-                       std::string("Try 'toothset ") +
-                           (o.what == command::chart ? "chart" : "find") + " --help'.");
+    return usage_error(
+        env,
+        "toothset: " + what + ": no leadscrew; give --leadscrew PITCH" +
+            (o.teeth ? std::string()
+                     : " or a \"leadscrew:\" line before STARTOFDATA in " + quoted(o.gears)),
+        std::string("Try 'toothset ") + (o.what == command::chart ? "chart" : "find") +
+            " --help'.");
   }
 
   progress_fn progress = [&env](double share) {

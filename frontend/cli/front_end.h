@@ -49,8 +49,9 @@ struct front_end_env {
 /// Runs the command in `args` (the arguments after the program's name, at
 /// least one) and returns the exit status: 0 done; 2 a usage error (one line
 /// naming the option and its value, then a hint to --help, on standard
-/// error); 1 a gear list that cannot be read or holds no usable gear, or
-/// output that could not be written; 130 a search that was stopped. Nothing
+/// error); 1 a gear list or profile that cannot be read, is refused (a line
+/// in it cannot be read) or holds no usable gear, or output that could not be
+/// written; 130 a search that was stopped. Nothing
 /// goes to standard output unless the command succeeds.
 int run_front_end(std::span<const std::string> args, front_end_env& env);
 

@@ -27,6 +27,14 @@ void add_profile(std::vector<option_spec>& t, bool fit) {
 // The options that the commands share, after their own.
 void add_common(std::vector<option_spec>& t, bool pairs = true, bool csv = true) {
   t.push_back({"gears", 'g', "FILE", "the gear list (default TOOTHSET.DAT)", option_id::gears});
+  t.push_back({"teeth", 0, "LIST",
+               "the gears themselves, in place of a gear list:\n"
+               "20,20,30,35 or 2x20,30,35",
+               option_id::teeth});
+  t.push_back({"lenient", 0, "",
+               "leave out gear lines that cannot be read, with a\n"
+               "warning, where they would refuse the gear list",
+               option_id::lenient});
   t.push_back({"leadscrew", 'l', "PITCH",
                "the leadscrew: 8tpi, 3mm (default: a \"leadscrew:\"\n"
                "line before STARTOFDATA in the gear list)",

@@ -16,6 +16,8 @@ enum class option_id {
   help,
   version,
   gears,
+  teeth,
+  lenient,
   leadscrew,
   fixed,
   pairs,

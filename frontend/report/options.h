@@ -37,6 +37,11 @@ struct options {
   /// help for the program itself.
   std::optional<command> help_for;
   std::string gears = "TOOTHSET.DAT";
+  bool gears_given = false;  ///< whether --gears named the gear list
+  /// The gears from --teeth, ascending, in place of a gear list.
+  std::optional<std::vector<int>> teeth;
+  /// --lenient: a gear line that cannot be read is left out, not an error.
+  bool lenient = false;
   std::optional<pitch> leadscrew;
   std::optional<quantity> fixed;
   int pairs = 2;

@@ -1,0 +1,283 @@
+// The gear list as a user of the commands meets it: lists written as people
+// write them, lines that cannot be read, and the gears given on the command
+// line. The built program runs in a fresh directory with its own files;
+// standard output, standard error and the exit status are compared whole.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/program_runner.h"
+
+namespace frontend {
+namespace {
+
+using testing_support::run_result;
+using testing_support::run_toothset_with;
+using testing_support::temp_dir;
+
+// A text with its NUL bytes, from a literal.
+template <size_t N>
+std::string bytes(const char (&literal)[N]) {
+  return std::string(literal, N - 1);
+}
+
+std::string example(const std::string& name) {
+  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+struct gear_list_case {
+  const char* name;
+  std::string gears;  // TOOTHSET.DAT
+  std::vector<std::string> args;
+  std::string out;
+  std::string err;
+  int status;
+};
+
+void expect_runs(const std::vector<gear_list_case>& cases,
+                 const std::map<std::string, std::string>& other_files = {}) {
+  for (const gear_list_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    temp_dir dir;
+    dir.write("TOOTHSET.DAT", c.gears);
+    for (const auto& [name, content] : other_files) dir.write(name, content);
+    const run_result r = run_toothset_with(dir, c.args);
+    EXPECT_EQ(r.console, c.out);
+    EXPECT_EQ(r.errors, c.err);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.report, "<missing>");
+  }
+}
+
+const char kRatioTwoThirds[] =
+    "target:     ratio 2/3\n"
+    "ratio:      2/3 = 0.6666666667\n";
+
+TEST(FrontEndGearList, ListsAsPeopleWriteThem) {
+  expect_runs({
+      {"no start marker, remarks and two of a size",
+       "40\n50\n; spare\n\n60\n2x30\n57 (metric)\n",
+       {"find", "-r", "4/3", "-n", "2"},
+       "target:     ratio 4/3\n"
+       "ratio:      4/3 = 1.333333333\n"
+       "gears:      6, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train        drivers  driven        ratio     error\n"
+       "   1  40:30        40       30      1.333333333     exact\n"
+       "   2  50:40-60:57  50 60    40 57   1.315789474  -1.316 %\n",
+       "",
+       0},
+      {"40 x2 meshes with itself",
+       "STARTOFDATA\n40 x2\n60\n",
+       {"find", "-r", "1", "-n", "1", "--csv"},
+       "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n1,1,40,40,40:40,1,,0\n",
+       "",
+       0},
+      {"free text without a start marker",
+       "Gears of my lathe\n40\nforty\n60\n",
+       {"find", "-r", "2/3", "-n", "1"},
+       "",
+       "toothset: TOOTHSET.DAT:1: \"Gears of my lathe\" is not a positive whole tooth count\n"
+       "toothset: TOOTHSET.DAT:3: \"forty\" is not a positive whole tooth count\n"
+       "toothset: the gear list \"TOOTHSET.DAT\" is refused: 2 lines cannot be read (free text "
+       "belongs before a line STARTOFDATA; --lenient leaves such lines out)\n",
+       1},
+      {"lenient",
+       "Gears of my lathe\n40\nforty\n60\n",
+       {"find", "-r", "2/3", "-n", "1", "--lenient"},
+       std::string(kRatioTwoThirds) + "gears:      2, trains of 1 to 2 pairs\n"
+                                      "\n"
+                                      "rank  train  drivers  driven         ratio  error\n"
+                                      "   1  40:60  40       60      0.6666666667  exact\n",
+       "toothset: TOOTHSET.DAT:1: \"Gears of my lathe\" is not a positive whole tooth count; "
+       "line left out\n"
+       "toothset: TOOTHSET.DAT:3: \"forty\" is not a positive whole tooth count; line left out\n",
+       0},
+      {"a byte-order mark before the first header line",
+       "\xEF\xBB\xBF"
+       "fixed: 1/2\nleadscrew: 8 tpi\nSTARTOFDATA\n30\n40\n60\n",
+       {"find", "-t", "1.5mm", "-n", "1"},
+       "target:     thread 1.5 mm\n"
+       "leadscrew:  8 tpi\n"
+       "fixed:      0.5\n"
+       "ratio:      120/127 = 0.9448818898\n"
+       "gears:      3, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train  drivers  driven  ratio        pitch     error\n"
+       "   1  30:40  30       40       0.75  1.190625 mm  -20.62 %\n",
+       "",
+       0},
+      {"CR alone ends a line",
+       "STARTOFDATA\r30\r40\r60\r",
+       {"find", "-r", "1/2", "-n", "1", "--csv"},
+       "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n1,1,30,60,30:60,0.5,,0\n",
+       "",
+       0},
+  });
+}
+
+TEST(FrontEndGearList, LinesThatCannotBeReadRefuseIt) {
+  const std::string refused =
+      "toothset: the gear list \"TOOTHSET.DAT\" is refused: 1 line cannot "
+      "be read\n";
+  const std::string gear_refused =
+      "toothset: the gear list \"TOOTHSET.DAT\" is refused: 1 line cannot be read (--lenient "
+      "leaves such gear lines out)\n";
+  const std::string gears = "leadscrew: 8 tpi\nSTARTOFDATA\n30\n40\n60\n";
+  expect_runs({
+      {"a fixed gearing that is no ratio",
+       "fixed: 1:2\n" + gears,
+       {"find", "-t", "1.5mm"},
+       "",
+       "toothset: TOOTHSET.DAT:1: \"fixed: 1:2\" is not a positive ratio such as 0.5 or 1/2\n" +
+           refused,
+       1},
+      {"lenient takes no bad header line",
+       "fixed: 0\n" + gears,
+       {"find", "-t", "1.5mm", "--lenient"},
+       "",
+       "toothset: TOOTHSET.DAT:1: \"fixed: 0\" is not a positive ratio such as 0.5 or 1/2\n" +
+           refused,
+       1},
+      {"two leadscrews",
+       "leadscrew: 3 mm ; the old one\n" + gears,
+       {"find", "-t", "1.5mm"},
+       "",
+       "toothset: TOOTHSET.DAT:2: \"leadscrew: 8 tpi\" gives the leadscrew a second time\n" +
+           refused,
+       1},
+      {"a profile line that cannot be read",
+       "module: 0\n" + gears,
+       {"find", "-r", "2"},
+       "",
+       "toothset: TOOTHSET.DAT:1: module: not a module such as 1 or 1.5\n" + refused,
+       1},
+      {"a NUL inside a gear line",
+       bytes("STARTOFDATA\n4\0"
+             "0\n30\n"),
+       {"find", "-r", "1"},
+       "",
+       "toothset: TOOTHSET.DAT:2: \"4?0\" holds a NUL byte\n" + gear_refused,
+       1},
+      {"text that is no UTF-8",
+       "STARTOFDATA\n30\n40\nZ\xe4hne 4\xff\n",
+       {"find", "-r", "1"},
+       "",
+       "toothset: TOOTHSET.DAT:4: \"Z?hne 4?\" is not a positive whole tooth count\n" +
+           gear_refused,
+       1},
+      {"more than a thousand gears",
+       "STARTOFDATA\n999x30\n2x40\n",
+       {"find", "-r", "1"},
+       "",
+       "toothset: the gear list \"TOOTHSET.DAT\" holds more than 1000 gears\n",
+       1},
+  });
+}
+
+TEST(FrontEndGearList, AProfileFileThatCannotBeReadIsRefused) {
+  // It was a usage error, exit 2, though the command line was right.
+  expect_runs({{"a length without its unit",
+                "STARTOFDATA\n30\n40\n",
+                {"fit", "--profile", "LATHE.PROFILE", "30:40"},
+                "",
+                "toothset: LATHE.PROFILE:3: centres: not a length such as 82 mm or 3.25 in\n"
+                "toothset: the profile \"LATHE.PROFILE\" is refused: 1 line cannot be read\n",
+                1}},
+              {{"LATHE.PROFILE", "My lathe\nmodule: 1\ncentres: 82\n"}});
+}
+
+TEST(FrontEndGearList, TeethOnTheCommandLine) {
+  // The gear list on disk is not read: its lines would refuse the run.
+  const std::string unread = "leadscrew: 3mm\nfixed: 0\nforty\n";
+  expect_runs(
+      {
+          {"find",
+           unread,
+           {"find", "-r", "2/3", "-n", "1", "--teeth", "40,60, 60"},
+           std::string(kRatioTwoThirds) + "gears:      3, trains of 1 to 2 pairs\n"
+                                          "\n"
+                                          "rank  train  drivers  driven         ratio  error\n"
+                                          "   1  40:60  40       60      0.6666666667  exact\n",
+           "",
+           0},
+          {"chart",
+           unread,
+           {"chart", "--teeth=2x20,30,40,50", "-l", "16tpi", "-s", "me", "--csv"},
+           "series,thread,pitch,pairs,drivers,driven,train,ratio,achieved,error_percent,within\n"
+           "me,\"ME 32\",32tpi,1,20,40,20:40,0.5,32,0,yes\n"
+           "me,\"ME 40\",40tpi,1,20,50,20:50,0.4,40,0,yes\n",
+           "",
+           0},
+          {"a thread needs a leadscrew from the command line",
+           unread,
+           {"find", "-t", "1.5mm", "--teeth", "30,40"},
+           "",
+           "toothset: --thread \"1.5mm\": no leadscrew; give --leadscrew PITCH\n"
+           "Try 'toothset find --help'.\n",
+           2},
+          {"fit needs --profile",
+           unread,
+           {"fit", "--teeth", "20,40", "20:40"},
+           "",
+           "toothset: fit: no lathe profile; give --profile FILE\nTry 'toothset fit --help'.\n",
+           2},
+          {"a bad item",
+           unread,
+           {"find", "-r", "1", "--teeth", "20,57 (metric),30"},
+           "",
+           "toothset: --teeth \"57 (metric)\": not a tooth count from 1 to 32767 (two gears of 20: "
+           "2x20)\nTry 'toothset find --help'.\n",
+           2},
+          {"an empty item",
+           unread,
+           {"find", "-r", "1", "--teeth", "20,,30"},
+           "",
+           "toothset: --teeth \"\": not a tooth count from 1 to 32767 (two gears of 20: 2x20)\n"
+           "Try 'toothset find --help'.\n",
+           2},
+          {"too many",
+           unread,
+           {"chart", "-s", "me", "-l", "8tpi", "--teeth", "1000x20,30"},
+           "",
+           "toothset: --teeth: more than 1000 gears\nTry 'toothset chart --help'.\n",
+           2},
+          {"with a gear list",
+           unread,
+           {"find", "-r", "1", "--teeth", "20", "-g", "TOOTHSET.DAT"},
+           "",
+           "toothset: --teeth: give --teeth or --gears, not both\nTry 'toothset find --help'.\n",
+           2},
+      },
+      {});
+}
+
+TEST(FrontEndGearList, TeethWithAProfileFitAndDraw) {
+  // The same train from the example gear list and from --teeth with the
+  // list's leadscrew: the same checks and the same picture.
+  temp_dir dir;
+  dir.write("mini-lathe.gears", example("mini-lathe.gears"));
+  dir.write("mini-lathe.profile", example("mini-lathe.profile"));
+  for (const char* command : {"fit", "draw"}) {
+    SCOPED_TRACE(command);
+    const run_result from_file = run_toothset_with(
+        dir, {command, "-g", "mini-lathe.gears", "--profile", "mini-lathe.profile", "45:55-50:65"});
+    const run_result from_teeth =
+        run_toothset_with(dir, {command, "--teeth", "45,50,55,65", "-l", "16tpi", "--profile",
+                                "mini-lathe.profile", "45:55-50:65"});
+    EXPECT_EQ(from_file.status, 0);
+    EXPECT_EQ(from_teeth.errors, "");
+    EXPECT_EQ(from_teeth.status, 0);
+    EXPECT_EQ(from_teeth.console, from_file.console);
+  }
+}
+
+}  // namespace
+}  // namespace frontend
