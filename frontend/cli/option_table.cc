@@ -1,5 +1,6 @@
 #include "frontend/cli/option_table.h"
 
+#include "common/limits.h"
 #include "frontend/core/split_search.h"
 #include "frontend/core/thread_series.h"
 
@@ -21,8 +22,7 @@ void add_profile(std::vector<option_spec>& t, bool fit) {
                "the lathe's profile lines (module:, centres:, ...)\n"
                "from FILE, over those of the gear list",
                option_id::profile});
-  if (fit)
-    t.push_back({"fit", 0, "", "only trains that fit on the lathe's banjo", option_id::fit});
+  if (fit) t.push_back({"fit", 0, "", "only trains that fit on the lathe's banjo", option_id::fit});
 }
 
 // The options that the commands share, after their own.
@@ -74,12 +74,27 @@ std::vector<option_spec> option_table(command what) {
     add_profile(t, false);
     add_common(t, false, true);
   } else if (what == command::draw) {
-    t.push_back({"thread", 't', "PITCH", "the thread the train is for, for the title",
-                 option_id::thread});
+    t.push_back(
+        {"thread", 't', "PITCH", "the thread the train is for, for the title", option_id::thread});
     t.push_back({"output", 'o', "FILE", "write the picture to FILE (default: standard output)",
                  option_id::output});
     add_profile(t, false);
     add_common(t, false, false);
+  } else if (what == command::buy) {
+    t.push_back({"series", 's', "LIST", "series, comma-separated, of\n" + series_names(),
+                 option_id::series});
+    t.push_back({"threads", 0, "LIST", "own pitches, comma-separated: 0.5mm,0.75mm,20tpi",
+                 option_id::threads});
+    t.push_back({"accuracy", 'a', "PERCENT", "the fewest pairs within PERCENT (default 0.1)",
+                 option_id::accuracy});
+    t.push_back(
+        {"candidates", 0, "FROM-TO",
+         "the tooth counts to try, 1 to " + std::to_string(common::kMaxTeeth) + " (default 18-130)",
+         option_id::candidates});
+    t.push_back({"count", 0, "N", "buy 1 gear or 2 at once (default 1)", option_id::count});
+    t.push_back({"best", 'n', "N", "show the best N candidates (default 5)", option_id::best});
+    add_profile(t, true);
+    add_common(t);
   } else {
     t.push_back({"help", 'h', "", "this help", option_id::help});
     t.push_back({"version", 0, "", "the version", option_id::version});

@@ -18,7 +18,7 @@ namespace frontend {
 enum class output_format { text, csv, svg };
 
 /// What the command line asks for.
-enum class command { help, version, find, chart, fit, draw };
+enum class command { help, version, find, chart, fit, draw, buy };
 
 /// A thread of the chart's own list (`--threads`), by the text given.
 struct own_thread {
@@ -54,6 +54,10 @@ struct options {
   // chart
   std::vector<std::string> series;
   std::vector<own_thread> threads;
+  // buy: the candidates' tooth counts and how many are bought at once
+  int buy_from = 18;
+  int buy_to = 130;
+  int buy_count = 1;
 };
 
 }  // namespace frontend
