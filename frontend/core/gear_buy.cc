@@ -109,12 +109,114 @@ bool buy_ranks_before(const buy_candidate& a, const buy_candidate& b) {
   return a.teeth < b.teeth;
 }
 
+namespace {
+
+// One pass over a list of candidates on several threads: each candidate's
+// chart, searched only as far as the floor (what a smaller list already
+// gives: a row can only get better) leaves open.
+class buy_pass {
+ public:
+  buy_pass(const buy_query& q, const rules_for_list& rules, const split_limits& limits,
+           std::atomic<bool>& stop, std::atomic<std::size_t>& done)
+      : q_(q), rules_(rules), limits_(limits), stop_(stop), done_(done) {}
+
+  // The rows of `teeth` added to the list, each row at least as good as
+  // `floor`'s; nothing when stopped. `poll` is asked now and then.
+  std::optional<std::vector<buy_pick>> chart(const std::vector<int>& added,
+                                             const std::vector<buy_pick>& floor,
+                                             const progress_fn& poll) const {
+    std::vector<int> teeth = q_.teeth;
+    for (int t : added) teeth.insert(std::upper_bound(teeth.begin(), teeth.end(), t), t);
+    const split_rules r = rules_(teeth);
+    const std::optional<split_tables> tables = prepare_split(teeth, q_.max_pairs, poll, limits_);
+    if (!tables) return std::nullopt;
+    std::vector<buy_pick> picks = floor;
+    for (std::size_t i = 0; i < q_.targets.size(); ++i) {
+      const buy_pick& b = floor[i];
+      // Nothing beats an exact train of one pair.
+      if (b.within && b.pairs == 1 && b.abs_error_percent == 0.0) continue;
+      // A list with more gears is within at as few pairs or fewer.
+      const int up_to = b.within ? std::min(b.pairs, q_.max_pairs) : q_.max_pairs;
+      const chart_pick p =
+          pick_for_chart_prepared(*tables, q_.targets[i], up_to, q_.accuracy_percent, poll, r);
+      if (p.stopped) return std::nullopt;
+      picks[i] = pick_of(p);
+    }
+    return picks;
+  }
+
+  // Calls `each(at, poll)` for every index below `n`, on `threads` threads
+  // (the calling thread, which alone asks `progress`, among them), until
+  // done or stopped. Rethrows what a thread threw.
+  template <class Each>
+  void run(std::size_t n, unsigned threads, const progress_fn& progress, double total, Each each) {
+    std::atomic<std::size_t> next{0};
+    std::mutex failure_lock;
+    std::exception_ptr failure;
+    auto work = [&](bool asks) {
+      const progress_fn poll = [&](double) {
+        if (asks && progress &&
+            progress((1 + static_cast<double>(done_.load(std::memory_order_relaxed))) / total))
+          stop_.store(true);
+        return stop_.load(std::memory_order_relaxed);
+      };
+      try {
+        for (;;) {
+          const std::size_t at = next.fetch_add(1);
+          if (at >= n || stop_.load()) return;
+          if (!each(at, poll)) {
+            stop_.store(true);
+            return;
+          }
+          done_.fetch_add(1, std::memory_order_relaxed);
+          if (asks) poll(0.0);
+        }
+      } catch (...) {
+        const std::lock_guard<std::mutex> lock(failure_lock);
+        if (!failure) failure = std::current_exception();
+        stop_.store(true);
+      }
+    };
+    const unsigned count = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(n)));
+    std::vector<std::thread> workers;
+    for (unsigned w = 1; w < count; ++w) workers.emplace_back(work, false);
+    work(true);
+    for (std::thread& w : workers) w.join();
+    if (failure) std::rethrow_exception(failure);
+  }
+
+ private:
+  const buy_query& q_;
+  const rules_for_list& rules_;
+  const split_limits limits_;
+  std::atomic<bool>& stop_;
+  std::atomic<std::size_t>& done_;
+};
+
+// The best `best` candidates kept so far, best first.
+void keep_best(std::vector<buy_candidate>& kept, buy_candidate c, std::size_t best) {
+  if (kept.size() == best && !buy_ranks_before(c, kept.back())) return;
+  kept.insert(std::upper_bound(kept.begin(), kept.end(), c, buy_ranks_before), std::move(c));
+  if (kept.size() > best) kept.pop_back();
+}
+
+// For each thread, the better of two rows.
+std::vector<buy_pick> better_of(const std::vector<buy_pick>& a, const std::vector<buy_pick>& b) {
+  std::vector<buy_pick> r = a;
+  for (std::size_t i = 0; i < r.size(); ++i)
+    if (better(b[i], r[i])) r[i] = b[i];
+  return r;
+}
+
+}  // namespace
+
 buy_result find_gears_to_buy(const buy_query& q, const rules_for_list& rules,
                              const progress_fn& progress, const split_limits& limits) {
   check(q);
   buy_result result;
   const std::vector<std::vector<int>> candidates = candidates_of(q);
-  const double total = static_cast<double>(candidates.size()) + 1;
+  const std::size_t singles = q.count == 2 ? static_cast<std::size_t>(q.to - q.from + 1) : 0;
+  const double total = static_cast<double>(singles + candidates.size()) + 1;
   const progress_fn base_progress = [&](double share) {
     return progress && progress(share / total);
   };
@@ -127,71 +229,43 @@ buy_result find_gears_to_buy(const buy_query& q, const rules_for_list& rules,
   result.base = std::move(*base);
   for (const buy_pick& p : result.base) result.within_before += p.within ? 1 : 0;
 
-  const unsigned threads =
-      std::max(1u, std::min<unsigned>(q.threads, static_cast<unsigned>(candidates.size())));
-  const split_limits each = shared_limits(limits, threads);
-  std::vector<std::optional<buy_candidate>> rows(candidates.size());
-  std::atomic<std::size_t> next{0}, done{0};
+  const unsigned threads = std::max(1u, q.threads);
   std::atomic<bool> stop{false};
-  std::mutex failure_lock;
-  std::exception_ptr failure;
+  std::atomic<std::size_t> done{0};
+  buy_pass pass(q, rules, shared_limits(limits, threads), stop, done);
 
-  // Takes candidates in turn until none is left; `asks` on the calling
-  // thread, which alone asks the progress.
-  auto work = [&](bool asks) {
-    const progress_fn poll = [&](double) {
-      if (asks && progress &&
-          progress((1 + static_cast<double>(done.load(std::memory_order_relaxed))) / total))
-        stop.store(true);
-      return stop.load(std::memory_order_relaxed);
-    };
-    try {
-      for (;;) {
-        const std::size_t at = next.fetch_add(1);
-        if (at >= candidates.size() || stop.load()) return;
-        std::vector<int> teeth = q.teeth;
-        for (int t : candidates[at])
-          teeth.insert(std::upper_bound(teeth.begin(), teeth.end(), t), t);
-        const split_rules r = rules(teeth);
-        const std::optional<split_tables> tables = prepare_split(teeth, q.max_pairs, poll, each);
-        if (!tables) return;
-        std::vector<buy_pick> picks = result.base;
-        for (std::size_t i = 0; i < q.targets.size(); ++i) {
-          const buy_pick& b = result.base[i];
-          // Nothing beats an exact train of one pair.
-          if (b.within && b.pairs == 1 && b.abs_error_percent == 0.0) continue;
-          // A list with more gears is within at as few pairs or fewer.
-          const int up_to = b.within ? std::min(b.pairs, q.max_pairs) : q.max_pairs;
-          const chart_pick p =
-              pick_for_chart_prepared(*tables, q.targets[i], up_to, q.accuracy_percent, poll, r);
-          if (p.stopped) return;
-          picks[i] = pick_of(p);
-        }
-        rows[at] = score_candidate(candidates[at], result.base, picks);
-        done.fetch_add(1, std::memory_order_relaxed);
-        if (asks) poll(0.0);
-      }
-    } catch (...) {
-      const std::lock_guard<std::mutex> lock(failure_lock);
-      if (!failure) failure = std::current_exception();
-      stop.store(true);
-    }
-  };
-  std::vector<std::thread> workers;
-  for (unsigned n = 1; n < threads; ++n) workers.emplace_back(work, false);
-  work(true);
-  for (std::thread& w : workers) w.join();
-  if (failure) std::rethrow_exception(failure);
+  // Two gears: each one's chart alone first, the floor of every pair that
+  // holds it.
+  std::vector<std::vector<buy_pick>> alone(singles);
+  pass.run(singles, threads, progress, total, [&](std::size_t at, const progress_fn& poll) {
+    std::optional<std::vector<buy_pick>> picks =
+        pass.chart({q.from + static_cast<int>(at)}, result.base, poll);
+    if (!picks) return false;
+    alone[at] = std::move(*picks);
+    return true;
+  });
+
+  std::mutex kept_lock;
+  pass.run(candidates.size(), threads, progress, total,
+           [&](std::size_t at, const progress_fn& poll) {
+             const std::vector<int>& added = candidates[at];
+             const std::vector<buy_pick> floor =
+                 q.count == 1 ? result.base
+                              : better_of(alone[static_cast<std::size_t>(added[0] - q.from)],
+                                          alone[static_cast<std::size_t>(added[1] - q.from)]);
+             std::optional<std::vector<buy_pick>> picks = pass.chart(added, floor, poll);
+             if (!picks) return false;
+             std::optional<buy_candidate> row = score_candidate(added, result.base, *picks);
+             if (row) {
+               const std::lock_guard<std::mutex> lock(kept_lock);
+               keep_best(result.ranked, std::move(*row), q.best);
+             }
+             return true;
+           });
   if (stop.load()) {
     result.stopped = true;
-    return result;
+    result.ranked.clear();
   }
-  for (std::optional<buy_candidate>& row : rows)
-    if (row) result.ranked.push_back(std::move(*row));
-  const std::size_t keep = std::min(q.best, result.ranked.size());
-  std::partial_sort(result.ranked.begin(), result.ranked.begin() + static_cast<long>(keep),
-                    result.ranked.end(), buy_ranks_before);
-  result.ranked.resize(keep);
   return result;
 }
 
