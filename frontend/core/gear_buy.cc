@@ -34,6 +34,10 @@ bool better(const buy_pick& now, const buy_pick& before) {
   return now.abs_error_percent < before.abs_error_percent;
 }
 
+bool same_ratio(const target_ratio& a, const target_ratio& b) {
+  return a.exact == b.exact && a.num == b.num && a.den == b.den && a.value == b.value;
+}
+
 // Every candidate, in the order of its tooth counts.
 std::vector<std::vector<int>> candidates_of(const buy_query& q) {
   std::vector<std::vector<int>> all;
@@ -210,10 +214,26 @@ std::vector<buy_pick> better_of(const std::vector<buy_pick>& a, const std::vecto
 
 }  // namespace
 
-buy_result find_gears_to_buy(const buy_query& q, const rules_for_list& rules,
+buy_result find_gears_to_buy(const buy_query& asked, const rules_for_list& rules,
                              const progress_fn& progress, const split_limits& limits) {
-  check(q);
+  check(asked);
   buy_result result;
+  // A chart's row depends on its ratio alone, and series share many
+  // pitches: each ratio is searched once, its rows spread to its threads.
+  buy_query q = asked;
+  q.targets.clear();
+  std::vector<std::size_t> of;  // per thread: its ratio in q.targets
+  for (const target_ratio& t : asked.targets) {
+    std::size_t i = 0;
+    while (i < q.targets.size() && !same_ratio(q.targets[i], t)) ++i;
+    if (i == q.targets.size()) q.targets.push_back(t);
+    of.push_back(i);
+  }
+  const auto per_thread = [&of](const std::vector<buy_pick>& by_ratio) {
+    std::vector<buy_pick> rows;
+    for (std::size_t i : of) rows.push_back(by_ratio[i]);
+    return rows;
+  };
   const std::vector<std::vector<int>> candidates = candidates_of(q);
   const std::size_t singles = q.count == 2 ? static_cast<std::size_t>(q.to - q.from + 1) : 0;
   const double total = static_cast<double>(singles + candidates.size()) + 1;
@@ -226,7 +246,7 @@ buy_result find_gears_to_buy(const buy_query& q, const rules_for_list& rules,
     result.stopped = true;
     return result;
   }
-  result.base = std::move(*base);
+  result.base = per_thread(*base);
   for (const buy_pick& p : result.base) result.within_before += p.within ? 1 : 0;
 
   const unsigned threads = std::max(1u, q.threads);
@@ -239,29 +259,29 @@ buy_result find_gears_to_buy(const buy_query& q, const rules_for_list& rules,
   std::vector<std::vector<buy_pick>> alone(singles);
   pass.run(singles, threads, progress, total, [&](std::size_t at, const progress_fn& poll) {
     std::optional<std::vector<buy_pick>> picks =
-        pass.chart({q.from + static_cast<int>(at)}, result.base, poll);
+        pass.chart({q.from + static_cast<int>(at)}, *base, poll);
     if (!picks) return false;
     alone[at] = std::move(*picks);
     return true;
   });
 
   std::mutex kept_lock;
-  pass.run(candidates.size(), threads, progress, total,
-           [&](std::size_t at, const progress_fn& poll) {
-             const std::vector<int>& added = candidates[at];
-             const std::vector<buy_pick> floor =
-                 q.count == 1 ? result.base
-                              : better_of(alone[static_cast<std::size_t>(added[0] - q.from)],
-                                          alone[static_cast<std::size_t>(added[1] - q.from)]);
-             std::optional<std::vector<buy_pick>> picks = pass.chart(added, floor, poll);
-             if (!picks) return false;
-             std::optional<buy_candidate> row = score_candidate(added, result.base, *picks);
-             if (row) {
-               const std::lock_guard<std::mutex> lock(kept_lock);
-               keep_best(result.ranked, std::move(*row), q.best);
-             }
-             return true;
-           });
+  pass.run(
+      candidates.size(), threads, progress, total, [&](std::size_t at, const progress_fn& poll) {
+        const std::vector<int>& added = candidates[at];
+        const std::vector<buy_pick> floor =
+            q.count == 1 ? *base
+                         : better_of(alone[static_cast<std::size_t>(added[0] - q.from)],
+                                     alone[static_cast<std::size_t>(added[1] - q.from)]);
+        std::optional<std::vector<buy_pick>> picks = pass.chart(added, floor, poll);
+        if (!picks) return false;
+        std::optional<buy_candidate> row = score_candidate(added, result.base, per_thread(*picks));
+        if (row) {
+          const std::lock_guard<std::mutex> lock(kept_lock);
+          keep_best(result.ranked, std::move(*row), q.best);
+        }
+        return true;
+      });
   if (stop.load()) {
     result.stopped = true;
     result.ranked.clear();
