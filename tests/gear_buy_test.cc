@@ -148,9 +148,10 @@ TEST_P(GearBuy, RanksAsThePlainLoopOfOneChartPerCandidate) {
 
 const std::vector<int> kFew = {20, 30, 40, 45, 50, 60, 65, 80};
 const std::vector<int> kMini = {20, 20, 30, 35, 40, 40, 45, 50, 55, 57, 60, 65, 80, 80};
-const std::vector<std::string> kThreads = {"0.7mm", "0.8mm", "1.25mm",  "1.75mm",
-                                           "2.5mm", "3.5mm", "13tpi",   "11tpi",
-                                           "19tpi", "27tpi", "module1", "0.45mm"};
+const std::vector<std::string> kThreads = {"0.7mm", "0.8mm", "1.25mm", "1.75mm", "2.5mm", "3.5mm",
+                                           "13tpi", "11tpi", "19tpi", "27tpi", "module1", "0.45mm",
+                                           // One ratio for two threads, each its own row.
+                                           "0.70mm"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GearBuy,
