@@ -3,7 +3,13 @@
 // error and the exit status compared whole.
 #include "frontend/report/buy_command.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -122,6 +128,61 @@ TEST(Buy, UsageErrorsExitTwoWithNothingWritten) {
                 "before STARTOFDATA in \"TOOTHSET.DAT\"\nTry 'toothset buy --help'.\n",
                 2}},
               "STARTOFDATA\n20\n40\nENDOFDATA\n");
+}
+
+// The mini lathe's gears, which every built-in thread keeps busy for a
+// while with two gears bought and only trains that fit.
+const char kMiniLathe[] =
+    "leadscrew: 16 tpi\nmodule: 1\ncentres: 82 mm\nstud-reach: 44 to 110 mm\nshaft: 12 mm\n"
+    "axle-shaft: 16 mm\nSTARTOFDATA\n20\n20\n30\n35\n40\n40\n45\n50\n55\n57\n60\n65\n80\n80\n"
+    "ENDOFDATA\n";
+
+TEST(BuyOnATerminal, ShowsItsProgressAndCtrlCEndsItWithTheLineTakenAway) {
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT", kMiniLathe);
+  const std::string out_file = dir.file("out");
+  int terminal = -1;
+  const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Standard output to a file: only the progress reaches the terminal.
+    const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || dup2(out, 1) < 0 || chdir(dir.path().c_str()) != 0) _exit(127);
+    execl(TOOTHSET_BINARY, "toothset", "buy", "-s",
+          "metric-coarse,metric-fine,unc,unf,bsw,bsf,bsp,npt,ba,me", "-p", "3", "--count", "2",
+          "--fit", "--candidates", "18-200", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string screen;
+  bool sent = false;
+  for (;;) {
+    struct pollfd p = {terminal, POLLIN, 0};
+    if (poll(&p, 1, 30000) <= 0) break;
+    char buf[512];
+    const ssize_t n = read(terminal, buf, sizeof buf);
+    if (n <= 0) break;
+    screen.append(buf, static_cast<size_t>(n));
+    if (!sent && screen.find("% done") != std::string::npos) {
+      const char ctrl_c = 3;
+      ASSERT_EQ(write(terminal, &ctrl_c, 1), 1);
+      sent = true;
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  close(terminal);
+  EXPECT_TRUE(sent) << screen;
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_EQ(screen.find("\rtoothset: "), 0u) << screen;
+  // The last thing on the terminal: the line blanked and the cursor back.
+  const std::size_t erased = screen.rfind('\r', screen.size() - 2);
+  ASSERT_NE(erased, std::string::npos) << screen;
+  EXPECT_EQ(screen.substr(erased + 1, screen.size() - erased - 2),
+            std::string(screen.size() - erased - 2, ' '))
+      << screen;
+  EXPECT_EQ(screen.back(), '\r') << screen;
+  EXPECT_EQ(dir.read("out"), "");
 }
 
 }  // namespace
