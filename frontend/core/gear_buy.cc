@@ -38,19 +38,6 @@ bool same_ratio(const target_ratio& a, const target_ratio& b) {
   return a.exact == b.exact && a.num == b.num && a.den == b.den && a.value == b.value;
 }
 
-// Every candidate, in the order of its tooth counts.
-std::vector<std::vector<int>> candidates_of(const buy_query& q) {
-  std::vector<std::vector<int>> all;
-  for (int a = q.from; a <= q.to; ++a) {
-    if (q.count == 1) {
-      all.push_back({a});
-      continue;
-    }
-    for (int b = a; b <= q.to; ++b) all.push_back({a, b});
-  }
-  return all;
-}
-
 void check(const buy_query& q) {
   if (q.count != 1 && q.count != 2) throw std::invalid_argument("gear buy: count is 1 or 2");
   if (q.from < 1 || q.to > common::kMaxTeeth || q.from > q.to)
@@ -149,7 +136,8 @@ class buy_pass {
     return picks;
   }
 
-  // Calls `each(at, poll)` for every index below `n`, on `threads` threads
+  // Calls `each(at, poll)` for every index below `n` (which counts its work
+  // done itself), on `threads` threads
   // (the calling thread, which alone asks `progress`, among them), until
   // done or stopped. Rethrows what a thread threw.
   template <class Each>
@@ -172,7 +160,6 @@ class buy_pass {
             stop_.store(true);
             return;
           }
-          done_.fetch_add(1, std::memory_order_relaxed);
           if (asks) poll(0.0);
         }
       } catch (...) {
@@ -234,9 +221,14 @@ buy_result find_gears_to_buy(const buy_query& asked, const rules_for_list& rules
     for (std::size_t i : of) rows.push_back(by_ratio[i]);
     return rows;
   };
-  const std::vector<std::vector<int>> candidates = candidates_of(q);
-  const std::size_t singles = q.count == 2 ? static_cast<std::size_t>(q.to - q.from + 1) : 0;
-  const double total = static_cast<double>(singles + candidates.size()) + 1;
+  // The candidates by their smallest tooth count, the pairs of each one
+  // taken together, so that they need not all be held at once.
+  const std::size_t counts = static_cast<std::size_t>(q.to - q.from + 1);
+  const std::size_t singles = q.count == 2 ? counts : 0;
+  const double candidates = q.count == 1
+                                ? static_cast<double>(counts)
+                                : static_cast<double>(counts) * static_cast<double>(counts + 1) / 2;
+  const double total = static_cast<double>(singles) + candidates + 1;
   const progress_fn base_progress = [&](double share) {
     return progress && progress(share / total);
   };
@@ -262,26 +254,33 @@ buy_result find_gears_to_buy(const buy_query& asked, const rules_for_list& rules
         pass.chart({q.from + static_cast<int>(at)}, *base, poll);
     if (!picks) return false;
     alone[at] = std::move(*picks);
+    done.fetch_add(1, std::memory_order_relaxed);
     return true;
   });
 
   std::mutex kept_lock;
-  pass.run(
-      candidates.size(), threads, progress, total, [&](std::size_t at, const progress_fn& poll) {
-        const std::vector<int>& added = candidates[at];
-        const std::vector<buy_pick> floor =
-            q.count == 1 ? *base
-                         : better_of(alone[static_cast<std::size_t>(added[0] - q.from)],
-                                     alone[static_cast<std::size_t>(added[1] - q.from)]);
-        std::optional<std::vector<buy_pick>> picks = pass.chart(added, floor, poll);
-        if (!picks) return false;
-        std::optional<buy_candidate> row = score_candidate(added, result.base, per_thread(*picks));
-        if (row) {
-          const std::lock_guard<std::mutex> lock(kept_lock);
-          keep_best(result.ranked, std::move(*row), q.best);
-        }
-        return true;
-      });
+  const auto try_candidate = [&](const std::vector<int>& added, const progress_fn& poll) {
+    const std::vector<buy_pick> floor =
+        q.count == 1 ? *base
+                     : better_of(alone[static_cast<std::size_t>(added[0] - q.from)],
+                                 alone[static_cast<std::size_t>(added[1] - q.from)]);
+    std::optional<std::vector<buy_pick>> picks = pass.chart(added, floor, poll);
+    if (!picks) return false;
+    std::optional<buy_candidate> row = score_candidate(added, result.base, per_thread(*picks));
+    if (row) {
+      const std::lock_guard<std::mutex> lock(kept_lock);
+      keep_best(result.ranked, std::move(*row), q.best);
+    }
+    done.fetch_add(1, std::memory_order_relaxed);
+    return true;
+  };
+  pass.run(counts, threads, progress, total, [&](std::size_t at, const progress_fn& poll) {
+    const int a = q.from + static_cast<int>(at);
+    if (q.count == 1) return try_candidate({a}, poll);
+    for (int b = a; b <= q.to; ++b)
+      if (!try_candidate({a, b}, poll)) return false;
+    return true;
+  });
   if (stop.load()) {
     result.stopped = true;
     result.ranked.clear();
