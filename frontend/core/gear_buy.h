@@ -2,11 +2,12 @@
 // of some threads worked out on the gear list with the candidate added,
 // and the candidates ranked by what they bring.
 //
-// A chart's row is the pick of `pick_for_chart_prepared`. The base chart
-// (the list as it is) is worked out once; for a candidate a thread's row can
-// only get better, so a thread whose base pick is exact at one pair is kept
-// as it is, and a thread within at p pairs is searched only up to p pairs
-// (the pick of the larger list is within at p pairs or fewer).
+// A chart's row is the pick of `pick_for_chart_prepared`. A larger list
+// never makes a row worse, so each candidate starts from a floor: today's
+// chart, worked out once, or for two gears the better of each gear's own
+// chart. A thread whose floor is exact at one pair keeps it, and one within
+// at p pairs is searched only up to p pairs. Threads of one ratio (series
+// share many pitches) are searched once.
 #ifndef TOOTHSET_FRONTEND_CORE_GEAR_BUY_H_
 #define TOOTHSET_FRONTEND_CORE_GEAR_BUY_H_
 
