@@ -57,9 +57,9 @@ std::map<std::string, std::set<std::string>> man_page_options() {
 
 TEST(Help, ListsEveryOptionOfTheTableAsTheManPageDoes) {
   const auto man = man_page_options();
-  ASSERT_TRUE(man.count("Both commands") && man.count("find") && man.count("chart"));
-  for (command c : {command::find, command::chart}) {
-    const std::string name = c == command::find ? "find" : "chart";
+  ASSERT_TRUE(man.count("Both commands") && man.count("find") && man.count("chart") && man.count("buy"));
+  for (command c : {command::find, command::chart, command::buy}) {
+    const std::string name = c == command::find ? "find" : c == command::chart ? "chart" : "buy";
     std::set<std::string> from_table;
     for (const option_spec& o : option_table(c)) from_table.insert(option_head(o));
     std::set<std::string> from_man = man.at(name);

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <string_view>
 
+#include "common/limits.h"
 #include "frontend/cli/option_walk.h"
 #include "frontend/core/gear_file.h"
 #include "frontend/core/split_search.h"
 #include "frontend/core/thread_series.h"
+#include "frontend/report/buy_command.h"
 
 namespace frontend {
 namespace {
@@ -259,6 +261,25 @@ problem apply(option_id id, std::string_view name, std::string_view value, optio
     case option_id::title:
       o.title = value;
       return std::nullopt;
+    case option_id::candidates: {
+      const std::size_t dash = value.find('-');
+      const auto from = whole_number(value.substr(0, dash));
+      const auto to =
+          dash == std::string_view::npos ? std::nullopt : whole_number(value.substr(dash + 1));
+      if (!from || !to) return head + "not a range of tooth counts such as 18-130";
+      if (*from < 1 || *to > static_cast<unsigned long>(common::kMaxTeeth))
+        return head + "tooth counts are 1 to " + std::to_string(common::kMaxTeeth);
+      if (*from > *to) return head + "FROM is above TO";
+      o.buy_from = static_cast<int>(*from);
+      o.buy_to = static_cast<int>(*to);
+      return std::nullopt;
+    }
+    case option_id::count: {
+      auto v = whole_number(value);
+      if (!v || *v < 1 || *v > 2) return head + "buy 1 gear or 2";
+      o.buy_count = static_cast<int>(*v);
+      return std::nullopt;
+    }
     case option_id::output:
       if (value.empty()) return head + "the output needs a file name";
       o.output_file = value;
@@ -281,12 +302,14 @@ parse_outcome parse_command_line(std::span<const std::string> args) {
                                        : first == "chart" ? std::optional(command::chart)
                                        : first == "fit"   ? std::optional(command::fit)
                                        : first == "draw"  ? std::optional(command::draw)
+                                       : first == "buy"   ? std::optional(command::buy)
                                                           : std::nullopt;
   if (named) {
     const command cmd = *named;
     const bool takes_train = cmd == command::fit || cmd == command::draw;
     const std::vector<option_spec> table = option_table(cmd);
     o.what = cmd;
+    if (cmd == command::buy) o.best = kBuyBest;
     bool help = false;
     problem p = walk_options(
         args, 1, table, " for " + first,
@@ -320,6 +343,8 @@ parse_outcome parse_command_line(std::span<const std::string> args) {
     if (!p && o.starts > 1 && !o.thread)
       p = "--starts " + quoted(std::to_string(o.starts)) + ": starts are a thread's: give --thread";
     if (!p && o.teeth && o.gears_given) p = "--teeth: give --teeth or --gears, not both";
+    if (!p && cmd == command::buy && o.series.empty() && o.threads.empty())
+      p = "buy needs --series LIST or --threads LIST";
     if (!p && takes_train && o.train_text.empty()) p = first + " needs a train such as 30:60-68:72";
     if (p) {
       out.error = "toothset: " + *p;

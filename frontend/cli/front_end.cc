@@ -12,6 +12,7 @@
 #include "frontend/cli/command_line.h"
 #include "frontend/core/gear_file.h"
 #include "frontend/render/render.h"
+#include "frontend/report/buy_command.h"
 #include "frontend/report/chart_command.h"
 #include "frontend/report/find_command.h"
 #include "frontend/report/fit_command.h"
@@ -34,6 +35,8 @@ std::string command_name(command c) {
       return "fit";
     case command::draw:
       return "draw";
+    case command::buy:
+      return "buy";
     default:
       return "find";
   }
@@ -89,6 +92,12 @@ search_functions program_search() {
     }
     return pick_for_chart_prepared(**prepared, target, max_pairs, accuracy, progress, rules,
                                    threads);
+  };
+  s.buy = [threads](const buy_query& query, const rules_for_list& rules,
+                    const progress_fn& progress) {
+    buy_query on_all = query;
+    on_all.threads = threads;
+    return find_gears_to_buy(on_all, rules, progress);
   };
   return s;
 }
@@ -178,18 +187,16 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
                    profile->axle_gear);
   }
 
-  const bool needs_leadscrew = o.what == command::chart || o.thread.has_value();
+  const bool charts = o.what == command::chart || o.what == command::buy;
+  const bool needs_leadscrew = charts || o.thread.has_value();
   if (needs_leadscrew && !j.leadscrew) {
-    const std::string what =
-        o.what == command::chart ? std::string("chart") : "--thread " + quoted(o.thread_text);
-    (void)hint;
+    const std::string what = charts ? command_name(o.what) : "--thread " + quoted(o.thread_text);
     return usage_error(
         env,
         "toothset: " + what + ": no leadscrew; give --leadscrew PITCH" +
             (o.teeth ? std::string()
                      : " or a \"leadscrew:\" line before STARTOFDATA in " + quoted(o.gears)),
-        std::string("Try 'toothset ") + (o.what == command::chart ? "chart" : "find") +
-            " --help'.");
+        hint);
   }
 
   progress_fn progress = [&env](double share) {
@@ -210,6 +217,10 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
     fits = r.value.layout.fits;
     value = std::move(r.value);
     if (o.what == command::draw) format = output_format::svg;
+  } else if (o.what == command::buy) {
+    auto r = run_buy(o, j, env.search, progress);
+    result = std::move(r.result);
+    value = std::move(r.value);
   } else {
     auto r = run_chart(o, j, env.search, progress);
     result = std::move(r.result);

@@ -40,13 +40,20 @@ std::string help_text(std::optional<command> what) {
            "The best train for each thread of some series.\n"
            "\n" +
            option_lines(command::chart);
+  if (what == command::buy)
+    return "Usage: toothset buy (-s LIST | --threads LIST) [options]\n"
+           "Which gear to buy, so that more threads of a chart come within the accuracy.\n"
+           "\n" +
+           option_lines(command::buy);
   return "Usage: toothset                 the classic run: asks for a ratio, writes TOOTHSET.OUT\n"
          "       toothset find [options]  the best distinct trains for one target\n"
          "       toothset chart [options] the best train for each thread of some series\n"
+         "       toothset buy [options]   which gear to buy for more threads within\n"
          "       toothset -h | --help     this help\n"
          "       toothset --version       the version\n"
          "\n"
-         "'toothset find --help' and 'toothset chart --help' list their options.\n";
+         "'toothset find --help', 'toothset chart --help' and 'toothset buy --help' list their\n"
+         "options.\n";
 }
 
 }  // namespace frontend

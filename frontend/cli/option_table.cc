@@ -1,5 +1,6 @@
 #include "frontend/cli/option_table.h"
 
+#include "common/limits.h"
 #include "frontend/core/split_search.h"
 #include "frontend/core/thread_series.h"
 
@@ -115,6 +116,21 @@ std::vector<option_spec> option_table(command what) {
                  option_id::output});
     add_profile(t, false);
     add_common(t, false, false);
+  } else if (what == command::buy) {
+    t.push_back({"series", 's', "LIST", "series, comma-separated, of\n" + series_names(),
+                 option_id::series});
+    t.push_back({"threads", 0, "LIST", "own pitches, comma-separated: 0.5mm,0.75mm,20tpi",
+                 option_id::threads});
+    t.push_back({"accuracy", 'a', "PERCENT", "the fewest pairs within PERCENT (default 0.1)",
+                 option_id::accuracy});
+    t.push_back(
+        {"candidates", 0, "FROM-TO",
+         "the tooth counts to try, 1 to " + std::to_string(common::kMaxTeeth) + " (default 18-130)",
+         option_id::candidates});
+    t.push_back({"count", 0, "N", "buy 1 gear or 2 at once (default 1)", option_id::count});
+    t.push_back({"best", 'n', "N", "show the best N candidates (default 5)", option_id::best});
+    add_profile(t, true);
+    add_common(t);
   } else {
     t.push_back({"help", 'h', "", "this help", option_id::help});
     t.push_back({"version", 0, "", "the version", option_id::version});

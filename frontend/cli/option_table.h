@@ -35,6 +35,8 @@ enum class option_id {
   html,
   title,
   starts,
+  candidates,
+  count,
 };
 
 /// One option of a command.
@@ -49,7 +51,7 @@ struct option_spec {
   option_id id = option_id::help;
 };
 
-/// The options of `what` (find, chart, fit or draw) in the order the help lists them;
+/// The options of `what` (find, chart, fit, draw or buy) in the order the help lists them;
 /// for any other command, the program's own (--help, --version).
 std::vector<option_spec> option_table(command what);
 

@@ -113,7 +113,20 @@ double quotient(const wide_uint& num, const wide_uint& den) {
   wide_uint rem = s >= 0 ? shift_left(num, s) : num;
   const wide_uint d = s >= 0 ? den : shift_left(den, -s);
   std::uint64_t q = 0;
-  for (int i = 56; i >= 0; --i) {
+  if (bit_length(rem) <= 128 && bit_length(d) <= 128) {
+    // Most quotients of ranking fit the compiler's 128-bit division, which
+    // gives the same quotient and remainder as the long division below at a
+    // small part of its cost.
+    const auto wide = [](const wide_uint& a) {
+      return static_cast<unsigned __int128>(a.limb[1]) << 64 | a.limb[0];
+    };
+    const unsigned __int128 n = wide(rem), dd = wide(d);
+    q = static_cast<std::uint64_t>(n / dd);
+    const unsigned __int128 r = n % dd;
+    rem = wide_uint(static_cast<std::uint64_t>(r));
+    rem.limb[1] = static_cast<std::uint64_t>(r >> 64);
+  }
+  for (int i = q != 0 ? -1 : 56; i >= 0; --i) {
     const wide_uint t = shift_left(d, i);
     if (compare(rem, t) >= 0) {
       rem = sub(rem, t);

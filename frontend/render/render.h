@@ -35,6 +35,10 @@ rendered text_report(const fit_report& r);
 rendered csv_report(const fit_report& r);
 rendered svg_report(const fit_report& r);
 
+/// `buy`'s candidates as a table and as CSV (buy_report.cc).
+rendered text_report(const buy_report& r);
+rendered csv_report(const buy_report& r);
+
 /// `r` in `format`; a picture of a find or chart report is its table, and
 /// so is a page of any but a chart.
 rendered render(const report& r, output_format format);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/core/gear_buy.h"
 #include "frontend/core/lathe_profile.h"
 #include "frontend/core/pitch.h"
 #include "frontend/core/quantity.h"
@@ -30,6 +31,9 @@ struct search_functions {
   std::function<chart_pick(const std::vector<int>&, const target_ratio&, int, double,
                            const progress_fn&, const split_rules&)>
       pick;
+  /// find_gears_to_buy on the program's threads; empty: on the calling
+  /// thread alone.
+  std::function<buy_result(const buy_query&, const rules_for_list&, const progress_fn&)> buy;
 };
 
 /// The settled inputs of a command.

@@ -21,7 +21,7 @@ enum class output_format { text, csv, svg, html };
 inline constexpr int kMaxStarts = 100;
 
 /// What the command line asks for.
-enum class command { help, version, find, chart, fit, draw };
+enum class command { help, version, find, chart, fit, draw, buy };
 
 /// A thread of the chart's own list (`--threads`), by the text given.
 struct own_thread {
@@ -68,6 +68,10 @@ struct options {
   std::vector<own_thread> threads;
   bool wide = false;                 ///< --wide: every column of the table
   std::optional<std::string> title;  ///< --title: the page's title
+  // buy: the candidates' tooth counts and how many are bought at once
+  int buy_from = 18;
+  int buy_to = 130;
+  int buy_count = 1;
 };
 
 }  // namespace frontend

@@ -89,8 +89,30 @@ struct chart_report {
   std::string date;   ///< the day the page is made, as given; may be empty
 };
 
+/// One candidate of `buy`, by rank.
+struct buy_row {
+  std::size_t rank = 0;             ///< 1 for the best
+  std::vector<int> teeth;           ///< the gear(s) to buy, ascending
+  std::size_t within = 0;           ///< threads within the accuracy with them
+  int pairs_sum = 0;                ///< pairs summed over the threads within
+  double error_sum = 0.0;           ///< |error| percent summed over all threads
+  std::vector<std::string> gained;  ///< the threads newly within, in chart order
+};
+
+/// `buy`'s report.
+struct buy_report {
+  report_setting setting;
+  double accuracy = 0.0;          ///< percent
+  int from = 0, to = 0;           ///< the candidates' tooth counts
+  int count = 1;                  ///< gears bought at once: 1 or 2
+  std::size_t threads = 0;        ///< threads charted
+  std::size_t within_before = 0;  ///< of them within with the gears at hand
+  bool fit = false;               ///< only trains that fit on the lathe
+  std::vector<buy_row> rows;      ///< empty: no candidate helps
+};
+
 /// Any report.
-using report = std::variant<find_report, chart_report, fit_report>;
+using report = std::variant<find_report, chart_report, fit_report, buy_report>;
 
 }  // namespace frontend
 
