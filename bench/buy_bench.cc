@@ -45,7 +45,7 @@ const lathe& mini_lathe() {
   static const lathe l = [] {
     lathe m;
     frontend::gear_file f;
-    frontend::parse_gear_file(kMiniLathe, "mini", f);
+    frontend::parse_gear_file(kMiniLathe, "mini", {}, f);
     m.teeth = f.teeth;
     m.profile = *frontend::settle_profile(f.profile).profile;
     for (const frontend::thread_series& s : frontend::all_series())
