@@ -42,7 +42,9 @@ command_outcome<find_report> run_find(const options& o, const job& j,
   for (size_t i = 0; i < r.rows.size(); ++i) {
     find_row& row = r.rows[i];
     row.rank = i + 1;
-    if (o.thread) row.pitch_cut = pitch_cut(row.value.ratio, o.thread->unit, *j.leadscrew, j.fixed);
+    if (o.thread)
+      row.pitch_cut = pitch_cut(train_ratio(row.value.drivers, row.value.driven), o.thread->unit,
+                                *j.leadscrew, j.fixed);
     row.layout = layout_of(j, row.value);
   }
   return out;

@@ -57,15 +57,14 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   }
   r.layout = place_train(profile, *a);
   r.train = arrangement_text(*a);
-  double ratio = 1.0;
-  for (size_t i = 0; i < a->driven.size(); ++i)
-    ratio *= static_cast<double>(a->drivers[i]) / static_cast<double>(a->driven[i]);
+  const quantity exact_ratio = train_ratio(a->drivers, a->driven);
+  const double ratio = exact_ratio.value;
   r.ratio = ratio;
   r.leadscrew = j.leadscrew;
   r.thread = o.thread;
   if (j.leadscrew) {
     const pitch_unit unit = o.thread ? o.thread->unit : pitch_unit::mm;
-    r.pitch_cut = pitch_cut(ratio, unit, *j.leadscrew, j.fixed);
+    r.pitch_cut = pitch_cut(exact_ratio, unit, *j.leadscrew, j.fixed);
     if (o.thread) {
       const target_ratio t = thread_target(*o.thread, *j.leadscrew, j.fixed);
       if (usable(t)) r.error_percent = common::percent_error(ratio, t.value);
