@@ -37,7 +37,13 @@ void sweep_table_on_threads(const split_tables& t, const rank_target& target, in
   // Each worker starts from the trains kept so far, so that it prunes as
   // well as one thread would at the start.
   std::vector<std::unique_ptr<worker_slot>> slots;
-  for (unsigned i = 0; i < threads; ++i) slots.push_back(std::make_unique<worker_slot>(kept));
+  // and each prunes by the best bound any of them has reached, as one
+  // thread would by its single list.
+  shared_bound bound;
+  for (unsigned i = 0; i < threads; ++i) {
+    slots.push_back(std::make_unique<worker_slot>(kept));
+    slots.back()->kept.share(&bound);
+  }
   std::mutex m;
   std::condition_variable ended;
   unsigned finished = 0;
@@ -96,7 +102,10 @@ void sweep_table_on_threads(const split_tables& t, const rank_target& target, in
   if (error) std::rethrow_exception(error);
   tk.add_done(before + workers_done() - tk.done());
   if (tk.stopped()) return;
-  for (std::size_t i = 0; i < workers.size(); ++i) kept.absorb(slots[i]->kept);
+  for (std::size_t i = 0; i < workers.size(); ++i) {
+    slots[i]->kept.share(nullptr);
+    kept.absorb(slots[i]->kept);
+  }
 }
 
 }  // namespace frontend::split_detail
