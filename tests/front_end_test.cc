@@ -303,9 +303,9 @@ TEST(FrontEnd, OutputThatCannotBeWrittenIsAFailure) {
 }
 
 TEST(FrontEnd, OutputBeyondTheFileSizeLimitIsAFailedWrite) {
-  // A chart of two series is far more than 100 bytes: the limit is met
-  // while it is written, which must fail as a full disk does, not end the
-  // program by its signal.
+  // A chart of two series is far more than 100 bytes: the write must fail
+  // as a full disk does, not end the program by its signal, and leave no
+  // piece of the chart in the file (the first 100 bytes used to reach it).
   temp_dir dir;
   dir.write("TOOTHSET.DAT", kLatheGears);
   dir.write("out.txt", "");
@@ -318,7 +318,7 @@ TEST(FrontEnd, OutputBeyondTheFileSizeLimitIsAFailedWrite) {
       testing_support::run_program(dir, testing_support::toothset_binary(), "", limit);
   EXPECT_EQ(r.errors, "toothset: cannot write the output: File too large\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(dir.read("out.txt").size(), 100u);
+  EXPECT_EQ(dir.read("out.txt"), "");
 }
 
 TEST(FrontEnd, MemoryThatRunsOutIsAFailureNotACrash) {
