@@ -17,6 +17,7 @@
 #include "frontend/report/fit_command.h"
 #include "platform/cpus.h"
 #include "platform/interrupt.h"
+#include "platform/process.h"
 #include "platform/progress_line.h"
 #include "platform/std_streams.h"
 
@@ -217,6 +218,8 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
 int main_with_arguments(int argc, char** argv, bool output_closed) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   platform::real_disk_interface disk;
+  // A reader of the output that goes away (| head) ends the run quietly.
+  platform::end_quietly_on_closed_pipe();
   platform::exit_on_interrupt interrupt;
   progress_line_display progress;
   front_end_env env{
