@@ -34,12 +34,11 @@ void sweep_table_on_threads(const split_tables& t, const rank_target& target, in
   const std::size_t run = std::max<std::size_t>(1024, n / (std::size_t{threads} * 64));
   std::atomic<std::size_t> next{0};
   std::atomic<bool> stop{false};
-  // Each worker starts from the trains kept so far, so that it prunes as
-  // well as one thread would at the start.
-  std::vector<std::unique_ptr<worker_slot>> slots;
-  // and each prunes by the best bound any of them has reached, as one
-  // thread would by its single list.
+  // Each worker starts from the trains kept so far, and prunes by the best
+  // bound any of them has reached since, so that each cuts what one thread
+  // would by its single list.
   shared_bound bound;
+  std::vector<std::unique_ptr<worker_slot>> slots;
   for (unsigned i = 0; i < threads; ++i) {
     slots.push_back(std::make_unique<worker_slot>(kept));
     slots.back()->kept.share(&bound);
