@@ -100,7 +100,7 @@ progress_line::progress_line(std::chrono::milliseconds quiet, bool pulse)
 }
 
 progress_line::~progress_line() {
-  erase();
+  finish();
   if (pulse_.joinable()) pulse_.join();
 }
 
@@ -170,13 +170,18 @@ void progress_line::draw(clock::time_point now) {
 }
 
 void progress_line::erase() {
+  const std::lock_guard<std::mutex> l(m_);
+  const int width = g_shown_width.exchange(0);
+  if (width > 0 && !g_ending) blank_out(width);
+}
+
+void progress_line::finish() {
   {
     const std::lock_guard<std::mutex> l(m_);
     ended_ = true;
-    const int width = g_shown_width.exchange(0);
-    if (width > 0 && !g_ending) blank_out(width);
   }
   wake_.notify_all();
+  erase();
 }
 
 void erase_progress_line_from_signal(bool after_key) {

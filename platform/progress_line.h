@@ -31,9 +31,10 @@ std::string progress_text(std::optional<double> share_done, std::optional<double
 /// and kept up to date once a second even when show() is not called (with
 /// `pulse`; without it only show() draws). From two seconds after the
 /// first share told on, it tells the time left, from the rate so far. The
-/// line always fits the terminal's width as it is when drawn. erase() (and
-/// the destructor) take the line away, leaving the cursor where it began.
-/// Only one may live at a time.
+/// line always fits the terminal's width as it is when drawn. erase() takes
+/// the line away, leaving the cursor where it began, until it is drawn
+/// again; finish() (and the destructor) for good. Only one may live at a
+/// time.
 class progress_line {
  public:
   explicit progress_line(std::chrono::milliseconds quiet = std::chrono::milliseconds(500),
@@ -46,8 +47,11 @@ class progress_line {
   /// rewritten at most ten times a second, when the percentage changes or
   /// a second has passed.
   void show(double share_done);
-  /// Takes the line away, if it is shown; it is not shown again.
+  /// Takes the line away, if it is shown, until show() or the next beat
+  /// of the pulse draws it again.
   void erase();
+  /// Takes the line away, and only show() draws it from now on.
+  void finish();
 
  private:
   using clock = std::chrono::steady_clock;

@@ -268,7 +268,14 @@ TEST_F(ProgressLineHere, ShownBeforeAnyShareIsTold) {
   std::string s;
   for (int i = 0; i < 100 && s.find("preparing") == std::string::npos; ++i) s += screen();
   EXPECT_EQ(s, "\rtoothset: preparing");
+  // Taken away for a message, it comes back while the work goes on;
+  // finished, for good.
   line.erase();
+  s = screen();
+  for (int i = 0; i < 100 && s.find("preparing") == std::string::npos; ++i) s += screen();
+  EXPECT_EQ(s, "\r" + std::string(19, ' ') + "\r\rtoothset: preparing");
+  line.finish();
+  line.finish();
   EXPECT_EQ(screen(), "\r" + std::string(19, ' ') + "\r");
 }
 

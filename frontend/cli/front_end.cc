@@ -54,7 +54,10 @@ int write_result(front_end_env& env, const std::string& text) {
 class progress_line_display : public progress_display {
  public:
   void show(double share_done) override { line_.show(share_done); }
-  void erase() override { line_.erase(); }
+  // The work is over: nothing more may come between the output's lines.
+  void erase() override { line_.finish(); }
+  // For a message: the line comes back while the work goes on.
+  void clear() { line_.erase(); }
 
  private:
   platform::progress_line line_;
@@ -232,7 +235,12 @@ int main_with_arguments(int argc, char** argv, bool output_closed) {
         }
         return platform::write_standard_output(text, &reason);
       },
-      [](std::string_view text) { platform::write_standard_error(text); },
+      // A message goes on a line of its own, the progress line (shown
+      // while a long gear list is read, say) taken away first.
+      [&progress](std::string_view text) {
+        progress.clear();
+        platform::write_standard_error(text);
+      },
       program_search(),
       &progress,
   };
