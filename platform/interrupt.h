@@ -1,4 +1,5 @@
-// Ctrl-C during the front end's work: the program ends at once.
+// Ctrl-C or a request to end during the front end's work: the program ends
+// at once, its progress line taken away.
 #ifndef TOOTHSET_PLATFORM_INTERRUPT_H_
 #define TOOTHSET_PLATFORM_INTERRUPT_H_
 
@@ -11,7 +12,9 @@ inline constexpr int kInterruptedStatus = 130;
 /// line away and ends the program at once with kInterruptedStatus, writing
 /// nothing more; the terminal's settings are never changed, so it stays as
 /// it was. An interrupt that the program was started with ignored stays
-/// ignored. The former handling comes back when the object goes.
+/// ignored. A request to end (SIGTERM) takes the line away too, then ends
+/// the program by that signal, as if it had not been caught. The former
+/// handling of both comes back when the object goes.
 class exit_on_interrupt {
  public:
   exit_on_interrupt();
@@ -21,6 +24,7 @@ class exit_on_interrupt {
 
  private:
   bool installed_ = false;
+  bool term_installed_ = false;
 };
 
 }  // namespace platform

@@ -26,4 +26,6 @@ closed_descriptors open_standard_descriptors() {
 
 void fail_writes_beyond_size_limit() { signal(SIGXFSZ, SIG_IGN); }
 
+void end_quietly_on_closed_pipe() { signal(SIGPIPE, SIG_DFL); }
+
 }  // namespace platform

@@ -21,6 +21,11 @@ closed_descriptors open_standard_descriptors();
 /// disk does, instead of ending the program by SIGXFSZ.
 void fail_writes_beyond_size_limit();
 
+/// Makes a write to a pipe whose reader has gone (`| head`) end the
+/// program quietly by SIGPIPE, as it does a filter's, also when the program
+/// was started with the signal ignored.
+void end_quietly_on_closed_pipe();
+
 }  // namespace platform
 
 #endif  // TOOTHSET_PLATFORM_PROCESS_H_

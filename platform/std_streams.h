@@ -10,7 +10,9 @@ namespace platform {
 
 /// Writes all of `text` to standard output. Returns false, with `error`
 /// (when given) set to the system's reason, when it could not all be written
-/// (a full disk, a closed pipe whose signal is ignored).
+/// (a full disk, a closed pipe whose signal is ignored). Into a regular
+/// file, a text beyond the file size limit (ulimit -f), or beyond the room
+/// left on a disk that can tell it, fails before any of it is written.
 bool write_standard_output(std::string_view text, std::string* error = nullptr);
 
 /// Writes `text` to standard error, as far as it goes. Allocates nothing,

@@ -5,6 +5,7 @@
 #include "frontend/cli/front_end.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstring>
 #include <fstream>
@@ -558,9 +559,9 @@ TEST(FrontEnd, OutputThatCannotBeWrittenIsAFailure) {
 }
 
 TEST(FrontEnd, OutputBeyondTheFileSizeLimitIsAFailedWrite) {
-  // A chart of two series is far more than 100 bytes: the limit is met
-  // while it is written, which must fail as a full disk does, not end the
-  // program by its signal.
+  // A chart of two series is far more than 100 bytes: the write must fail
+  // as a full disk does, not end the program by its signal, and leave no
+  // piece of the chart in the file (the first 100 bytes used to reach it).
   temp_dir dir;
   dir.write("TOOTHSET.DAT", kLatheGears);
   dir.write("out.txt", "");
@@ -573,7 +574,7 @@ TEST(FrontEnd, OutputBeyondTheFileSizeLimitIsAFailedWrite) {
       testing_support::run_program(dir, testing_support::toothset_binary(), "", limit);
   EXPECT_EQ(r.errors, "toothset: cannot write the output: File too large\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(dir.read("out.txt").size(), 100u);
+  EXPECT_EQ(dir.read("out.txt"), "");
 }
 
 TEST(FrontEnd, MemoryThatRunsOutIsAFailureNotACrash) {
@@ -641,6 +642,30 @@ TEST(FrontEnd, AClosedStandardOutputIsAFailedWrite) {
     EXPECT_EQ(r.errors, "toothset: cannot write the output: Bad file descriptor\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.report, "<missing>");
+  }
+}
+
+TEST(FrontEnd, AReaderThatGoesAwayEndsTheRunQuietlyBySigpipe) {
+  // 5000 trains of 200 gears as CSV are far more than a pipe holds: the
+  // reader takes the first bytes and goes, as `| head -3` does. The run
+  // ends by SIGPIPE with nothing on standard error, also when its parent
+  // left the signal ignored.
+  std::string gears = "STARTOFDATA\n";
+  for (int t = 20; t <= 219; ++t) gears += std::to_string(t) + "\n";
+  for (const bool ignored : {false, true}) {
+    SCOPED_TRACE(ignored ? "started with SIGPIPE ignored" : "started with SIGPIPE as it comes");
+    temp_dir dir;
+    dir.write("TOOTHSET.DAT", gears);
+    testing_support::run_options head;
+    head.args = {"find", "-r", "0.4724409", "-n", "5000", "--csv"};
+    head.read_output_up_to = 100;
+    head.pipe_signal_ignored = ignored;
+    const run_result r =
+        testing_support::run_program(dir, testing_support::toothset_binary(), "", head);
+    EXPECT_EQ(r.status, 128 + SIGPIPE);
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.console.rfind("rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n", 0),
+              0u);
   }
 }
 

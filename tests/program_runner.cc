@@ -88,6 +88,7 @@ run_result run_program(const temp_dir& dir, const char* binary, const std::strin
     // The limits' signals end the program unless it says otherwise, and a
     // signal that dumps core leaves no file behind.
     signal(SIGXFSZ, SIG_DFL);
+    signal(SIGPIPE, options.pipe_signal_ignored ? SIG_IGN : SIG_DFL);
     signal(SIGXCPU, SIG_DFL);
     struct rlimit no_core = {0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
@@ -144,10 +145,16 @@ run_result run_program(const temp_dir& dir, const char* binary, const std::strin
     char buf[65536];
     if (out_i >= 0 && fds[out_i].revents) {
       ssize_t r = read(out_pipe[0], buf, sizeof buf);
-      if (r > 0)
-        result.console.append(buf, static_cast<size_t>(r));
-      else
+      if (r > 0) result.console.append(buf, static_cast<size_t>(r));
+      if (r <= 0 ||
+          (options.read_output_up_to > 0 && result.console.size() >= options.read_output_up_to)) {
         out_open = false;
+        // The reader goes away, as `head` does once it has its lines.
+        if (r > 0) {
+          close(out_pipe[0]);
+          out_pipe[0] = -1;
+        }
+      }
     }
     if (err_i >= 0 && fds[err_i].revents) {
       ssize_t r = read(err_pipe[0], buf, sizeof buf);
@@ -168,7 +175,7 @@ run_result run_program(const temp_dir& dir, const char* binary, const std::strin
     }
   }
   if (in_fd >= 0) close(in_fd);
-  close(out_pipe[0]);
+  if (out_pipe[0] >= 0) close(out_pipe[0]);
   close(err_pipe[0]);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

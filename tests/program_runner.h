@@ -4,6 +4,7 @@
 #ifndef TOOTHSET_TESTS_PROGRAM_RUNNER_H_
 #define TOOTHSET_TESTS_PROGRAM_RUNNER_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,12 @@ struct run_options {
   bool close_input_and_errors = false;
   /// The program's arguments, after its name.
   std::vector<std::string> args;
+  /// Stop reading standard output once this many bytes came, and close
+  /// it, as `| head -c N` does; 0: read it all.
+  std::size_t read_output_up_to = 0;
+  /// Whether the program starts with SIGPIPE ignored, as some parents
+  /// leave it; otherwise with its default action.
+  bool pipe_signal_ignored = false;
   /// A file that standard output goes to (opened for writing, e.g.
   /// /dev/full) instead of being collected; none when null.
   const char* output_file = nullptr;

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -38,8 +39,8 @@ std::string gears_up_to(int last) {
 
 class pty_run {
  public:
-  pty_run(const temp_dir& dir, const std::vector<std::string>& args) {
-    struct winsize size = {24, 200, 0, 0};
+  pty_run(const temp_dir& dir, const std::vector<std::string>& args, unsigned short columns = 200) {
+    struct winsize size = {24, columns, 0, 0};
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
       throw std::runtime_error("openpty failed");
     fcntl(master_, F_SETFD, FD_CLOEXEC);
@@ -81,6 +82,8 @@ class pty_run {
     }
     return true;
   }
+
+  void send(int sig) { kill(pid_, sig); }
 
   void type(const char* keys) {
     ASSERT_EQ(write(master_, keys, strlen(keys)), (ssize_t)strlen(keys));
@@ -132,6 +135,9 @@ class pty_run {
 };
 
 const std::regex kProgress("\rtoothset: [0-9]+ % done");
+// Any line the program draws, with the blanks that cover a longer one.
+const std::string kAnyLine =
+    "\rtoothset: (preparing|[0-9]+ % done(, about [0-9]+ (s|min|h) left)?) *";
 
 TEST(ProgressLine, CtrlCEndsAtOnceWithTheLineErased) {
   temp_dir dir;
@@ -145,7 +151,7 @@ TEST(ProgressLine, CtrlCEndsAtOnceWithTheLineErased) {
   // terminal echoes the ^C as the key arrives, which may be just before
   // one more line is drawn.
   const std::string& s = run.screen();
-  EXPECT_TRUE(std::regex_match(s, std::regex("((\rtoothset: [0-9]+ % done)|\\^C)+\r *\r"))) << s;
+  EXPECT_TRUE(std::regex_match(s, std::regex("((" + kAnyLine + ")|\\^C)+\r *\r"))) << s;
   const size_t last = s.rfind("\rtoothset: ");
   const size_t width = s.find_first_of("\r^", last + 1) - last - 1;
   // The blanks cover the terminal's ^C after the line too, so that none
@@ -169,6 +175,10 @@ class ProgressLineHere : public testing::Test {
     close(slave_);
     close(master_);
   }
+  void set_columns(unsigned short columns) {
+    struct winsize size = {24, columns, 0, 0};
+    ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+  }
   // What reached the terminal so far.
   std::string screen() {
     std::string s;
@@ -186,7 +196,7 @@ class ProgressLineHere : public testing::Test {
 
 TEST_F(ProgressLineHere, ShownAfterTheQuietTimeAndBlankedOut) {
   {
-    platform::progress_line line(0ms);
+    platform::progress_line line(0ms, false);
     line.show(0.424);
     line.show(0.425);  // the same percentage: not written again
     EXPECT_EQ(screen(), "\rtoothset: 42 % done");
@@ -199,11 +209,109 @@ TEST_F(ProgressLineHere, ShownAfterTheQuietTimeAndBlankedOut) {
   EXPECT_EQ(screen(), "\rtoothset: 100 % done\r" + std::string(20, ' ') + "\r");
 }
 
+TEST(ProgressText, FitsTheColumnsAndTellsTheTimeLeft) {
+  struct text_case {
+    std::optional<double> share, left;
+    int columns;
+    const char* text;
+  } const cases[] = {
+      {0.12, 40.0, 80, "toothset: 12 % done, about 40 s left"},
+      {0.12, 0.2, 80, "toothset: 12 % done, about 1 s left"},
+      {0.5, 99.0, 80, "toothset: 50 % done, about 99 s left"},
+      {0.5, 100.0, 80, "toothset: 50 % done, about 2 min left"},
+      {0.01, 5999.0, 80, "toothset: 1 % done, about 100 min left"},
+      {0.01, 6001.0, 80, "toothset: 1 % done, about 2 h left"},
+      {0.12, std::nullopt, 80, "toothset: 12 % done"},
+      // The last column stays free: 36 characters need 37 columns.
+      {0.12, 40.0, 37, "toothset: 12 % done, about 40 s left"},
+      {0.12, 40.0, 36, "toothset: 12 % done"},
+      {0.01, 40.0, 12, "1 % done"},
+      {1.0, 40.0, 6, "100 %"},
+      {0.01, 40.0, 4, "1 %"},
+      {0.01, 40.0, 3, ""},
+      {std::nullopt, std::nullopt, 80, "toothset: preparing"},
+      {std::nullopt, std::nullopt, 12, "preparing"},
+      {std::nullopt, std::nullopt, 9, ""},
+  };
+  for (const text_case& c : cases)
+    EXPECT_EQ(platform::progress_text(c.share, c.left, c.columns), c.text)
+        << c.columns << " columns";
+}
+
+TEST_F(ProgressLineHere, FitsANarrowTerminalAndIsBlankedWhole) {
+  // At 12 columns "toothset: 1 % done" wrapped onto a second line, and the
+  // blanks took away only that one.
+  set_columns(12);
+  {
+    platform::progress_line line(0ms, false);
+    line.show(0.01);
+    EXPECT_EQ(screen(), "\r1 % done");
+    line.erase();
+    EXPECT_EQ(screen(), "\r        \r");
+    // Narrower still after a line was drawn: the blanks that cover the
+    // longer line stay within the width too.
+    set_columns(40);
+    line.show(0.5);
+    EXPECT_EQ(screen(), "\rtoothset: 50 % done");
+    set_columns(6);
+    line.erase();
+    line.show(1.0);
+    EXPECT_EQ(screen(), "\r" + std::string(19, ' ') + "\r\r100 %");
+  }
+  EXPECT_EQ(screen(), "\r     \r");
+}
+
+TEST_F(ProgressLineHere, ShownBeforeAnyShareIsTold) {
+  // A long step before the work tells its share (reading a gear list of
+  // millions of lines) shows the line all the same.
+  platform::progress_line line(0ms);
+  std::string s;
+  for (int i = 0; i < 100 && s.find("preparing") == std::string::npos; ++i) s += screen();
+  EXPECT_EQ(s, "\rtoothset: preparing");
+  // Taken away for a message, it comes back while the work goes on;
+  // finished, for good.
+  line.erase();
+  s = screen();
+  for (int i = 0; i < 100 && s.find("preparing") == std::string::npos; ++i) s += screen();
+  EXPECT_EQ(s, "\r" + std::string(19, ' ') + "\r\rtoothset: preparing");
+  line.finish();
+  line.finish();
+  EXPECT_EQ(screen(), "\r" + std::string(19, ' ') + "\r");
+}
+
 TEST_F(ProgressLineHere, NothingWithinTheQuietTime) {
   platform::progress_line line(std::chrono::hours(1));
   line.show(0.5);
   line.erase();
   EXPECT_EQ(screen(), "");
+}
+
+TEST(ProgressLine, ARequestToEndTakesTheLineAway) {
+  // kill (SIGTERM) used to leave "toothset: 0 % done" on the terminal.
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT", gears_up_to(219));
+  pty_run run(dir, {"find", "-r", "0.4724409", "-p", "6"});
+  ASSERT_TRUE(run.wait_for(kProgress)) << run.screen();
+  run.send(SIGTERM);
+  EXPECT_EQ(run.finish(), 128 + SIGTERM) << run.screen();
+  const std::string& s = run.screen();
+  EXPECT_TRUE(std::regex_match(s, std::regex("(" + kAnyLine + ")+\r *\r"))) << s;
+  const size_t last = s.rfind("\rtoothset: ");
+  const size_t width = s.find('\r', last + 1) - last - 1;
+  EXPECT_EQ(s.substr(s.size() - width - 2), "\r" + std::string(width, ' ') + "\r") << s;
+  EXPECT_TRUE(run.settings_unchanged());
+}
+
+TEST(ProgressLine, CtrlCOnANarrowTerminal) {
+  // Every line drawn fits 12 columns, and the blanks with the ^C too.
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT", gears_up_to(219));
+  pty_run run(dir, {"find", "-r", "0.4724409", "-p", "6"}, 12);
+  ASSERT_TRUE(run.wait_for(std::regex("\r[0-9]+ % done"))) << run.screen();
+  run.type("\x03");
+  EXPECT_EQ(run.finish(), 130) << run.screen();
+  const std::string& s = run.screen();
+  EXPECT_TRUE(std::regex_match(s, std::regex("((\r[0-9]+ % done *)|\\^C)+\r {10,11}\r"))) << s;
 }
 
 TEST(ProgressLine, NoTerminalNoLine) {
@@ -234,8 +342,7 @@ TEST(ProgressLine, NoneLeftBeforeTheOutput) {
   // A run shorter than half a second shows no line; a longer one shows it
   // and blanks it out before the output.
   const std::string before = s.substr(0, csv);
-  EXPECT_TRUE(before.empty() ||
-              std::regex_match(before, std::regex("(\rtoothset: [0-9]+ % done)+\r *\r")))
+  EXPECT_TRUE(before.empty() || std::regex_match(before, std::regex("(" + kAnyLine + ")+\r *\r")))
       << s;
   EXPECT_TRUE(run.settings_unchanged());
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <vector>
 
 namespace frontend {
 namespace {
@@ -76,6 +77,43 @@ TEST(PitchCut, BackInTheUnitAsked) {
   EXPECT_DOUBLE_EQ(pitch_cut(60.0 / 127.0, pitch_unit::mm, p("8tpi"), kOne), 1.5);
   EXPECT_DOUBLE_EQ(pitch_cut(127.0 / 150.0, pitch_unit::tpi, p("1.5mm"), kOne), 20.0);
   EXPECT_DOUBLE_EQ(pitch_cut(120.0 / 127.0, pitch_unit::mm, p("8tpi"), exactly({1, 2})), 1.5);
+}
+
+// A train that cuts the thread exactly gives back its pitch exactly, where
+// the double of the ratio, multiplied out, lands a unit off in the last
+// place (56 TPI on an 8 TPI leadscrew came out 56.00000000000001).
+TEST(PitchCut, ExactTrainGivesExactPitch) {
+  struct exact_case {
+    std::vector<int> drivers, driven;
+    pitch_unit unit;
+    const char* leadscrew;
+    quantity fixed;
+    double pitch;
+  } const cases[] = {
+      {{20}, {140}, pitch_unit::tpi, "8tpi", kOne, 56.0},
+      {{20, 30}, {70, 60}, pitch_unit::tpi, "8tpi", kOne, 56.0},
+      {{30}, {70}, pitch_unit::tpi, "12tpi", kOne, 28.0},
+      {{60}, {127}, pitch_unit::mm, "8tpi", kOne, 1.5},
+      {{35, 40}, {127, 50}, pitch_unit::mm, "8tpi", exactly({5, 2}), 1.75},
+      {{127}, {150}, pitch_unit::tpi, "1.5mm", kOne, 20.0},
+      {{40}, {70}, pitch_unit::tpi, "3mm", kOne, 14.816666666666666},
+  };
+  for (const exact_case& c : cases) {
+    const quantity r = train_ratio(c.drivers, c.driven);
+    EXPECT_TRUE(r.exact);
+    EXPECT_EQ(pitch_cut(r, c.unit, p(c.leadscrew), c.fixed), c.pitch)
+        << c.leadscrew << " " << c.drivers.front() << "/" << c.driven.front();
+  }
+}
+
+TEST(PitchCut, TrainRatioIsTheReducedFractionOfTheTeeth) {
+  const quantity r = train_ratio({30, 35}, {75, 100});
+  EXPECT_TRUE(r.exact);
+  EXPECT_EQ(r.exact_value, (fraction{7, 50}));
+  EXPECT_EQ(r.value, 0.14);
+  // Module pitches involve pi: the double computation stands.
+  EXPECT_DOUBLE_EQ(pitch_cut(r, pitch_unit::module, p("1.5mm"), kOne),
+                   pitch_cut(0.14, pitch_unit::module, p("1.5mm"), kOne));
 }
 
 }  // namespace

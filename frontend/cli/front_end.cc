@@ -19,6 +19,7 @@
 #include "platform/clock.h"
 #include "platform/cpus.h"
 #include "platform/interrupt.h"
+#include "platform/process.h"
 #include "platform/progress_line.h"
 #include "platform/std_streams.h"
 
@@ -57,7 +58,10 @@ int write_result(front_end_env& env, const std::string& text) {
 class progress_line_display : public progress_display {
  public:
   void show(double share_done) override { line_.show(share_done); }
-  void erase() override { line_.erase(); }
+  // The work is over: nothing more may come between the output's lines.
+  void erase() override { line_.finish(); }
+  // For a message: the line comes back while the work goes on.
+  void clear() { line_.erase(); }
 
  private:
   platform::progress_line line_;
@@ -245,6 +249,8 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
 int main_with_arguments(int argc, char** argv, bool output_closed) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   platform::real_disk_interface disk;
+  // A reader of the output that goes away (| head) ends the run quietly.
+  platform::end_quietly_on_closed_pipe();
   platform::exit_on_interrupt interrupt;
   progress_line_display progress;
   front_end_env env{
@@ -257,7 +263,12 @@ int main_with_arguments(int argc, char** argv, bool output_closed) {
         }
         return platform::write_standard_output(text, &reason);
       },
-      [](std::string_view text) { platform::write_standard_error(text); },
+      // A message goes on a line of its own, the progress line (shown
+      // while a long gear list is read, say) taken away first.
+      [&progress](std::string_view text) {
+        progress.clear();
+        platform::write_standard_error(text);
+      },
       program_search(),
       &progress,
       [] { return platform::today(); },

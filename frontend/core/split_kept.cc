@@ -30,6 +30,19 @@ void kept_trains::offer(const std::array<int, common::kMaxPairs>& drivers,
   }
   kept_.push_back(s);
   std::push_heap(kept_.begin(), kept_.end(), order);
+  if (shared_ && kept_.size() >= best_) publish();
+}
+
+void kept_trains::share(shared_bound* bound) {
+  shared_ = bound;
+  if (shared_ && kept_.size() >= best_) publish();
+}
+
+void kept_trains::publish() {
+  const double own = kept_.front().abs_error;
+  double now = shared_->value.load(std::memory_order_relaxed);
+  while (own < now && !shared_->value.compare_exchange_weak(now, own, std::memory_order_relaxed)) {
+  }
 }
 
 bool kept_trains::settled() const {

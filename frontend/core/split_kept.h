@@ -5,6 +5,7 @@
 #define TOOTHSET_FRONTEND_CORE_SPLIT_KEPT_H_
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -20,6 +21,13 @@ inline constexpr double kInf = std::numeric_limits<double>::infinity();
 /// above their rounding (a few 1e-15), far below any error worth a walk.
 inline constexpr double kSlack = 1e-12;
 
+/// The |error| to beat shared by several kept lists searching one size on
+/// as many threads: the least of their full lists' last kept |error|, only
+/// ever lowered. On a cache line of its own, since every walk reads it.
+struct alignas(64) shared_bound {
+  std::atomic<double> value{kInf};
+};
+
 /// The best `best` trains offered so far. The list and the filter are
 /// referred to, not copied: both must outlive it.
 class kept_trains {
@@ -27,8 +35,21 @@ class kept_trains {
   kept_trains(const rank_target& target, std::size_t best, const split_rules& rules);
 
   /// The |error| to beat: the last kept train's once the list is full,
-  /// else infinity.
-  double threshold() const { return kept_.size() < best_ ? kInf : kept_.front().abs_error; }
+  /// else infinity; with a shared bound, the lesser of that and the bound.
+  double threshold() const {
+    const double own = kept_.size() < best_ ? kInf : kept_.front().abs_error;
+    if (!shared_) return own;
+    const double other = shared_->value.load(std::memory_order_relaxed);
+    return other < own ? other : own;
+  }
+  /// From now on also prunes by `bound` (which must outlive the list or be
+  /// unset with nullptr), and lowers it to this list's own threshold
+  /// whenever that falls below it. A train beyond the bound cannot enter
+  /// the best `best` of all the lists together: some list holds `best`
+  /// trains better than it. The list kept by a thread that prunes so may
+  /// hold trains the others beat, but every train of the best of all the
+  /// lists, as absorb() gathers them.
+  void share(shared_bound* bound);
   /// Whether an estimated |error| is surely worse than every kept train.
   bool beyond(double est) const { return est > threshold() + kSlack * (1 + est); }
 
@@ -62,7 +83,11 @@ class kept_trains {
   const rank_target* target_;
   std::size_t best_;
   const split_rules* rules_;
+  shared_bound* shared_ = nullptr;
   std::vector<scored_train> kept_;  // a heap, the last in rank on top
+
+  // Lowers the shared bound to this list's own threshold.
+  void publish();
 };
 
 }  // namespace frontend::split_detail

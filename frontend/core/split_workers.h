@@ -16,13 +16,13 @@ namespace frontend::split_detail {
 /// The fewest driver sets of a table that are worth more than one thread.
 inline constexpr std::size_t kEntriesForThreads = std::size_t{1} << 17;
 
-/// Searches size `k` (a table) on up to `threads` worker threads into
-/// `kept`, with the outcome of `sweep_table` over the whole table on one
-/// thread. The calling thread asks `tk` every 20 ms meanwhile, the workers'
-/// work counted on it, and stops the workers when it says stop. When no
-/// thread can be started, searches on the calling thread. An exception of
-/// a worker is thrown here once all have ended. The filter of `kept` is
-/// called from the workers at once.
+/// Searches size `k` (a table) on the calling thread and up to `threads` - 1
+/// worker threads into `kept`, with the outcome of `sweep_table` over the
+/// whole table on one thread. The calling thread's walk asks `tk` as one
+/// thread's does, the workers' work counted on it, and stops the workers
+/// when it says stop. When no thread can be started, the calling thread
+/// searches alone. An exception of a worker is thrown here once all have
+/// ended. The filter of `kept` is called from the threads at once.
 void sweep_table_on_threads(const split_tables& t, const rank_target& target, int k,
                             kept_trains& kept, ticker& tk, unsigned threads);
 

@@ -5,6 +5,7 @@
 #define TOOTHSET_FRONTEND_CORE_TARGET_H_
 
 #include <cstdint>
+#include <vector>
 
 #include "frontend/core/pitch.h"
 #include "frontend/core/quantity.h"
@@ -36,6 +37,17 @@ target_ratio thread_target(const pitch& thread, const pitch& leadscrew, const qu
 /// The pitch, in the unit of `thread`, that a train of ratio `train_ratio`
 /// cuts with `leadscrew` behind `fixed`.
 double pitch_cut(double train_ratio, pitch_unit unit, const pitch& leadscrew,
+                 const quantity& fixed);
+
+/// The ratio of a train, the product of `drivers`' teeth over that of
+/// `driven`'s: exact unless the fraction outgrows 64 bits.
+quantity train_ratio(const std::vector<int>& drivers, const std::vector<int>& driven);
+
+/// The pitch, in `unit`, that a train of ratio `train_ratio` cuts with
+/// `leadscrew` behind `fixed`, correctly rounded from the exact pitch when
+/// all three are exact and the unit is mm or TPI (56 TPI is 56, never
+/// 56.00000000000001); otherwise as the double overload computes it.
+double pitch_cut(const quantity& train_ratio, pitch_unit unit, const pitch& leadscrew,
                  const quantity& fixed);
 
 }  // namespace frontend

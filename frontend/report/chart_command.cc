@@ -114,7 +114,8 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
     row.within = pick.within;
     row.pick = std::move(pick.pick);
     if (row.pick) {
-      row.pitch_cut = pitch_cut(row.pick->ratio, row.value.unit, *j.leadscrew, j.fixed);
+      row.pitch_cut = pitch_cut(train_ratio(row.pick->drivers, row.pick->driven), row.value.unit,
+                                *j.leadscrew, j.fixed);
       row.layout = layout_of(j, *row.pick);
       if (j.profile && !row.layout) row.misfit = misfit_of(j, *row.pick);
     }

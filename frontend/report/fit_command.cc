@@ -58,9 +58,8 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   }
   r.layout = place_train(profile, *a);
   r.train = arrangement_text(*a);
-  double ratio = 1.0;
-  for (size_t i = 0; i < a->driven.size(); ++i)
-    ratio *= static_cast<double>(a->drivers[i]) / static_cast<double>(a->driven[i]);
+  const quantity exact_ratio = train_ratio(a->drivers, a->driven);
+  const double ratio = exact_ratio.value;
   r.ratio = ratio;
   r.leadscrew = j.leadscrew;
   r.thread = o.thread;
@@ -70,7 +69,7 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
     // With a thread, what one start's pitch comes to: the lead over the starts.
     const quantity per_start =
         over(j.fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1}));
-    r.pitch_cut = pitch_cut(ratio, unit, *j.leadscrew, o.thread ? per_start : j.fixed);
+    r.pitch_cut = pitch_cut(exact_ratio, unit, *j.leadscrew, o.thread ? per_start : j.fixed);
     if (o.thread) {
       const target_ratio t = thread_target(lead_of(*o.thread, o.starts), *j.leadscrew, j.fixed);
       const int pairs = static_cast<int>(a->driven.size());
