@@ -27,21 +27,34 @@ constexpr std::size_t kMainStackBytes = std::size_t{512} << 10;
 // threads (TOOTHSET_THREADS in the place of the machine's CPUs), their
 // stacks, malloc's arenas and the merge's buffers. Without a limit, the
 // search's defaults.
-classic::search_options classic_search_options() {
+// The threads a run may start, their stacks and malloc's arenas, sized to
+// the address space it may take (TOOTHSET_THREADS in the place of the
+// machine's CPUs); nothing set up without a limit.
+std::optional<classic::search_budget> run_budget() {
   const unsigned forced = platform::thread_count_from_environment();
-  classic::search_options options;
   const std::optional<std::uint64_t> limit = platform::address_space_limit();
-  if (!limit && forced == 0) return options;
+  if (!limit && forced == 0) return std::nullopt;
   const unsigned cpus = forced > 0 ? forced : platform::usable_cpu_count();
   const classic::search_budget budget = classic::budget_for(limit, cpus);
-  options.cpus = budget.threads;
-  if (!budget.limited) return options;
-  // The main thread's stack first, while the address space it needs is free.
-  platform::grow_stack(kMainStackBytes);
-  platform::limit_malloc_arenas(budget.arenas);
-  platform::set_thread_stack_size(budget.stack_bytes);
-  options.chunk_bytes = budget.chunk_bytes;
-  options.waiting_bytes = budget.waiting_bytes;
+  if (budget.limited) {
+    // The main thread's stack first, while the address space it needs is free.
+    platform::grow_stack(kMainStackBytes);
+    platform::limit_malloc_arenas(budget.arenas);
+    platform::set_thread_stack_size(budget.stack_bytes);
+  }
+  return budget;
+}
+
+// The classic run's search within `budget`: its threads and the merge's
+// buffers; without one, the search's defaults.
+classic::search_options classic_search_options(
+    const std::optional<classic::search_budget>& budget) {
+  classic::search_options options;
+  if (!budget) return options;
+  options.cpus = budget->threads;
+  if (!budget->limited) return options;
+  options.chunk_bytes = budget->chunk_bytes;
+  options.waiting_bytes = budget->waiting_bytes;
   return options;
 }
 
@@ -53,11 +66,13 @@ int main(int argc, char** argv) {
   const platform::closed_descriptors closed = platform::open_standard_descriptors();
   // A write beyond ulimit -f fails as on a full disk, in both runs.
   platform::fail_writes_beyond_size_limit();
+  const std::optional<classic::search_budget> budget = run_budget();
   // Any argument selects the machinist's front end; none, the classic run.
-  if (argc > 1) return frontend::main_with_arguments(argc, argv, closed.output);
+  if (argc > 1)
+    return frontend::main_with_arguments(argc, argv, closed.output, budget ? budget->threads : 0);
   platform::real_disk_interface disk;
   platform::real_console console;
-  classic::search_run searches(classic_search_options());
+  classic::search_run searches(classic_search_options(budget));
   classic::program_env env{
       disk,
       console,

@@ -595,8 +595,9 @@ TEST(FrontEnd, MemoryThatRunsOutIsAFailureNotACrash) {
 }
 
 // The commands' searches on 30 gears under 100 MB of address space, on as
-// many threads as a classic run would be forced to: they give what they
-// give without a limit.
+// many threads as a classic run would be forced to (their stacks and
+// malloc's arenas sized to the limit as the classic run's are): they give
+// what they give without a limit.
 TEST(FrontEnd, SearchesUnderAnAddressSpaceLimitAreWhole) {
   if (!testing_support::kAddressSpaceLimits)
     GTEST_SKIP() << "no address space limit under the sanitizers";
@@ -607,7 +608,10 @@ TEST(FrontEnd, SearchesUnderAnAddressSpaceLimitAreWhole) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"find", "-g", "GEARS", "-t", "1.5mm", "-l", "8tpi", "-p", "4"},
         std::vector<std::string>{"chart", "-g", "GEARS", "-s", "metric-coarse", "-l", "8tpi", "-p",
-                                 "3"}}) {
+                                 "3"},
+        // Which gear to buy starts a thread per CPU: they too must fit.
+        std::vector<std::string>{"buy", "-g", "GEARS", "-s", "metric-coarse", "-l", "8tpi", "-p",
+                                 "3", "-n", "2"}}) {
     SCOPED_TRACE(args[0]);
     temp_dir dir;
     dir.write("GEARS", gears);

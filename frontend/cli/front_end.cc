@@ -67,13 +67,12 @@ class progress_line_display : public progress_display {
   platform::progress_line line_;
 };
 
-// The split search of the program, on every CPU it may run on. The rows of a chart all search the
-// same gears for the same sizes, so the list is prepared once, at the first
-// row, and kept for the others.
-search_functions program_search() {
+// The split search of the program, on `threads` threads. The rows of a
+// chart all search the same gears for the same sizes, so the list is
+// prepared once, at the first row, and kept for the others.
+search_functions program_search(unsigned threads) {
   auto prepared = std::make_shared<std::optional<split_tables>>();
   search_functions s;
-  const unsigned threads = platform::usable_cpu_count();
   s.find = [threads](const std::vector<int>& teeth, const target_ratio& target,
                      const split_query& query, const progress_fn& progress,
                      const split_rules& rules) {
@@ -246,7 +245,7 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
   return o.what == command::fit && !fits ? kStatusDoesNotFit : kStatusOk;
 }
 
-int main_with_arguments(int argc, char** argv, bool output_closed) {
+int main_with_arguments(int argc, char** argv, bool output_closed, unsigned threads) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   platform::real_disk_interface disk;
   // A reader of the output that goes away (| head) ends the run quietly.
@@ -269,7 +268,7 @@ int main_with_arguments(int argc, char** argv, bool output_closed) {
         progress.clear();
         platform::write_standard_error(text);
       },
-      program_search(),
+      program_search(threads > 0 ? threads : platform::usable_cpu_count()),
       &progress,
       [] { return platform::today(); },
   };

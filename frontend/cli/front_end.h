@@ -60,7 +60,9 @@ int run_front_end(std::span<const std::string> args, front_end_env& env);
 /// the program at once with status 130. With `output_closed` (standard
 /// output was closed when the program started), the result cannot be
 /// written: it fails as a write to a closed descriptor does, with status 1.
-int main_with_arguments(int argc, char** argv, bool output_closed = false);
+/// The searches run on `threads` threads, or, given 0, on every CPU the
+/// program may run on.
+int main_with_arguments(int argc, char** argv, bool output_closed = false, unsigned threads = 0);
 
 }  // namespace frontend
 

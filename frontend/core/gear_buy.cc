@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "common/limits.h"
@@ -170,7 +171,15 @@ class buy_pass {
     };
     const unsigned count = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(n)));
     std::vector<std::thread> workers;
-    for (unsigned w = 1; w < count; ++w) workers.emplace_back(work, false);
+    for (unsigned w = 1; w < count; ++w) {
+      // A thread that cannot be started (no memory for its stack) leaves
+      // its share to the others, down to the calling thread alone.
+      try {
+        workers.emplace_back(work, false);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
     work(true);
     for (std::thread& w : workers) w.join();
     if (failure) std::rethrow_exception(failure);
