@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "frontend/core/thread_series.h"
 #include "frontend/core/train_rank.h"
 #include "platform/cpus.h"
+#include "util/worker_pool.h"
 
 namespace {
 
@@ -181,15 +183,21 @@ const std::vector<int>& s200_gears() {
   return teeth;
 }
 
-void run_threads(benchmark::State& state, unsigned threads) {
+// With `pooled`, the workers come from one pool kept across the
+// iterations, as the program keeps one for its run; else each search starts
+// its own.
+void run_threads(benchmark::State& state, unsigned threads, bool pooled) {
   const target_ratio target = target_of("module1", "8tpi");
   const auto tables = frontend::prepare_split(s200_gears(), 3, nullptr);
+  std::optional<util::worker_pool> pool;
+  if (pooled) pool.emplace(threads - 1);
   std::size_t n = 0;
   for (auto _ : state) {
     frontend::split_query q;
     q.max_pairs = 3;
     q.best = kBest;
     q.threads = threads;
+    q.pool = pool ? &*pool : nullptr;
     const frontend::split_result r = frontend::find_trains_prepared(*tables, target, q, nullptr);
     n = r.trains.size();
     benchmark::DoNotOptimize(r.trains.data());
@@ -306,11 +314,17 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1)
       ->UseRealTime();
-  benchmark::RegisterBenchmark("threads/one", [](benchmark::State& s) { run_threads(s, 1); })
+  benchmark::RegisterBenchmark("threads/one", [](benchmark::State& s) { run_threads(s, 1, false); })
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   benchmark::RegisterBenchmark(
-      "threads/all", [](benchmark::State& s) { run_threads(s, platform::usable_cpu_count()); })
+      "threads/all",
+      [](benchmark::State& s) { run_threads(s, platform::usable_cpu_count(), true); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark(
+      "threads/all_unpooled",
+      [](benchmark::State& s) { run_threads(s, platform::usable_cpu_count(), false); })
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   benchmark::Initialize(&argc, argv);
