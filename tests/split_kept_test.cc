@@ -19,7 +19,7 @@ class SharedBound : public testing::Test {
  protected:
   // Ratio 1/2; each list keeps its best two trains of one pair.
   const rank_target target_ = make_rank_target({true, 1, 2, 0.5});
-  const split_rules rules_;
+  const split_rules rules_{};
   kept_trains a_{target_, 2, rules_}, b_{target_, 2, rules_};
   shared_bound bound_;
 };
