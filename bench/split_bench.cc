@@ -2,11 +2,15 @@
 // `find` against a plain enumeration of every split (every pair of
 // value-disjoint multisets of drivers and driven), and a chart of every
 // built-in thread series against one literal classic search of 3 pairs on
-// the same gears, and the split search on one thread against all CPUs. At
-// the end a table gives the times and the speed-ups.
+// the same gears, and the split search on one thread against all CPUs (the
+// workers of one pool kept across the searches, and started anew by each).
+// At the end a table gives the times and the speed-ups (with repetitions,
+// of the medians).
 //
 //   build/bench/split_bench                            everything (some runs take seconds)
 //   build/bench/split_bench --benchmark_filter=/split  the split search only
+//   build/bench/split_bench --benchmark_filter=threads --benchmark_repetitions=9
+//       --benchmark_enable_random_interleaving=true   the threads, medians of interleaved runs
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -257,8 +261,17 @@ void run_literal(benchmark::State& state) {
 class speedup_reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime() / 1e3;
+    // With repetitions, the median of each case: on a busy machine one
+    // repetition may take half as long again as the next.
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      const std::string& name = r.run_name.function_name;
+      if (r.run_type == Run::RT_Aggregate) {
+        if (r.aggregate_name == "median") medians_[name] = r.GetAdjustedRealTime() / 1e3;
+      } else {
+        seconds_[name] = r.GetAdjustedRealTime() / 1e3;
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -274,6 +287,9 @@ class speedup_reporter : public benchmark::ConsoleReporter {
     row("find S200 module 1 on 8tpi 3 pairs, prepared (one thread) against " +
             std::to_string(platform::usable_cpu_count()) + " CPUs",
         find("threads/one"), find("threads/all"));
+    row("the same, the workers of one pool kept across the searches (each search starting its "
+        "own)",
+        find("threads/all_unpooled"), find("threads/all"));
   }
 
  private:
@@ -283,11 +299,12 @@ class speedup_reporter : public benchmark::ConsoleReporter {
                 bench_support::speedup_cell(ref, split).c_str());
   }
   double find(const std::string& name) const {
-    for (const auto& [key, value] : seconds_)
-      if (key.rfind(name, 0) == 0) return value;
+    if (const auto m = medians_.find(name); m != medians_.end()) return m->second;
+    if (const auto s = seconds_.find(name); s != seconds_.end()) return s->second;
     return -1;
   }
-  std::map<std::string, double> seconds_;
+  std::map<std::string, double> seconds_;  // the last repetition of each
+  std::map<std::string, double> medians_;
 };
 
 }  // namespace
