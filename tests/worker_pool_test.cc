@@ -90,17 +90,24 @@ TEST(WorkerPool, RunsOnTheThreadsThatCouldBeStarted) {
     return std::thread(std::move(body));
   };
   util::worker_pool pool(5, two);
-  EXPECT_EQ(pool.size(), 2u);
-  std::atomic<unsigned> calls{0};
-  std::atomic<unsigned> waiting{0};
-  const std::function<void(unsigned)> body = [&](unsigned) {
-    ++waiting;
+  EXPECT_EQ(started, 0);  // none before the first job
+  EXPECT_EQ(pool.size(), 5u);
+  for (int job = 0; job < 2; ++job) {
+    std::atomic<unsigned> calls{0};
+    std::atomic<unsigned> waiting{0};
+    const std::function<void(unsigned)> body = [&](unsigned) {
+      ++waiting;
+      while (waiting.load() < 2) std::this_thread::yield();
+      ++calls;
+    };
+    pool.begin(5, &body);
+    EXPECT_EQ(pool.size(), 2u);
     while (waiting.load() < 2) std::this_thread::yield();
-    ++calls;
-  };
-  pool.begin(pool.size(), &body);
-  end_job(pool);
-  EXPECT_EQ(calls.load(), pool.taken());
+    end_job(pool);
+    EXPECT_EQ(pool.taken(), 2u);  // the slots beyond the workers withdrawn
+    EXPECT_EQ(calls.load(), 2u);
+  }
+  EXPECT_EQ(started, 2);
 
   util::worker_pool none(0);
   EXPECT_EQ(none.size(), 0u);

@@ -1,19 +1,12 @@
 #include "util/worker_pool.h"
 
 #include <system_error>
+#include <utility>
 
 namespace util {
 
-worker_pool::worker_pool(unsigned workers, const thread_starter& start) {
-  threads_.reserve(workers);
-  for (unsigned i = 0; i < workers; ++i) {
-    try {
-      threads_.push_back(start([this] { serve(); }));
-    } catch (const std::system_error&) {
-      break;  // the jobs run on fewer
-    }
-  }
-}
+worker_pool::worker_pool(unsigned workers, thread_starter start)
+    : wanted_(workers), start_(std::move(start)) {}
 
 worker_pool::~worker_pool() {
   {
@@ -30,6 +23,20 @@ void worker_pool::begin(unsigned slots, const std::function<void(unsigned)>* bod
     body_ = body;
     slots_ = slots;
     taken_ = 0;
+    ++job_;
+  }
+  if (!started_) {
+    // Each takes a slot as soon as it runs.
+    started_ = true;
+    threads_.reserve(wanted_);
+    for (unsigned i = 0; i < wanted_; ++i) {
+      try {
+        threads_.push_back(start_([this] { serve(); }));
+      } catch (const std::system_error&) {
+        break;  // the jobs run on fewer; end() withdraws the slots left
+      }
+    }
+    return;
   }
   if (slots == 1)
     offered_.notify_one();
@@ -54,9 +61,11 @@ unsigned worker_pool::taken() const {
 
 void worker_pool::serve() {
   std::unique_lock<std::mutex> l(m_);
+  std::uint64_t served = 0;  // the last job this worker took a slot of
   for (;;) {
-    offered_.wait(l, [&] { return quit_ || taken_ < slots_; });
+    offered_.wait(l, [&] { return quit_ || (taken_ < slots_ && job_ != served); });
     if (quit_) return;
+    served = job_;
     const unsigned slot = taken_++;
     ++running_;
     const std::function<void(unsigned)>* body = body_;

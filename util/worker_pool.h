@@ -23,20 +23,23 @@ namespace util {
 /// thread at a time begins and ends jobs; the pool must outlive them.
 class worker_pool {
  public:
-  /// Starts `workers` threads through `start`; as many as can be started
-  /// when some cannot (size() tells how many).
-  explicit worker_pool(unsigned workers, const thread_starter& start = start_std_thread);
+  /// A pool of `workers` threads, started through `start` when the first
+  /// job begins (a program that never needs them starts none), so that
+  /// the first workers take their slots while the others are started; as
+  /// many as can be started when some cannot.
+  explicit worker_pool(unsigned workers, thread_starter start = start_std_thread);
   /// Ends the workers (after the job under way, if any, has ended).
   ~worker_pool();
   worker_pool(const worker_pool&) = delete;
   worker_pool& operator=(const worker_pool&) = delete;
 
-  /// The workers running.
-  unsigned size() const { return static_cast<unsigned>(threads_.size()); }
+  /// The workers: those running once the first job has begun, as many as
+  /// asked for before.
+  unsigned size() const { return started_ ? static_cast<unsigned>(threads_.size()) : wanted_; }
 
   /// Offers `body` to up to `slots` workers: each worker that takes it,
-  /// while it is still offered, calls `body` with the next slot number, 0
-  /// first. `body` must outlive the job (until end() returns) and must not
+  /// while it is still offered, calls `body` once, with the next slot
+  /// number, 0 first. `body` must outlive the job (until end() returns) and must not
   /// throw. A job must be ended before the next begins.
   void begin(unsigned slots, const std::function<void(unsigned slot)>* body);
   /// Withdraws the offer and waits until every body called has returned,
@@ -54,10 +57,14 @@ class worker_pool {
   std::condition_variable offered_;  // to the workers: a job, or the end
   std::condition_variable ended_;    // to the caller: the last body returned
   const std::function<void(unsigned)>* body_ = nullptr;
-  unsigned slots_ = 0;    // offered in the job under way
-  unsigned taken_ = 0;    // of them, taken
-  unsigned running_ = 0;  // bodies not yet returned
+  unsigned slots_ = 0;     // offered in the job under way
+  unsigned taken_ = 0;     // of them, taken
+  unsigned running_ = 0;   // bodies not yet returned
+  std::uint64_t job_ = 0;  // the jobs begun
   bool quit_ = false;
+  unsigned wanted_;
+  thread_starter start_;
+  bool started_ = false;  // threads_ is touched only by the thread of the jobs
   std::vector<std::thread> threads_;
 };
 

@@ -68,23 +68,6 @@ class progress_line_display : public progress_display {
   platform::progress_line line_;
 };
 
-// The worker threads of the program's searches, started at the first
-// search that wants them and kept for the run, so that the rows of a chart
-// do not start threads each.
-class lazy_pool {
- public:
-  explicit lazy_pool(unsigned threads) : threads_(threads) {}
-  util::worker_pool* get() {
-    if (threads_ <= 1) return nullptr;
-    if (!pool_) pool_.emplace(threads_ - 1);
-    return &*pool_;
-  }
-
- private:
-  unsigned threads_;
-  std::optional<util::worker_pool> pool_;
-};
-
 // The split search of the program, on every CPU it may run on. The rows of a chart all search the
 // same gears for the same sizes, so the list is prepared once, at the first
 // row, and kept for the others.
@@ -92,13 +75,15 @@ search_functions program_search() {
   auto prepared = std::make_shared<std::optional<split_tables>>();
   search_functions s;
   const unsigned threads = platform::usable_cpu_count();
-  auto pool = std::make_shared<lazy_pool>(threads);
+  // Its workers, started at the first search that wants them and kept for
+  // the run, so that the rows of a chart do not start threads each.
+  auto pool = std::make_shared<util::worker_pool>(threads > 1 ? threads - 1 : 0);
   s.find = [threads, pool](const std::vector<int>& teeth, const target_ratio& target,
                            const split_query& query, const progress_fn& progress,
                            const split_rules& rules) {
     split_query on_all = query;
     on_all.threads = threads;
-    on_all.pool = pool->get();
+    on_all.pool = pool.get();
     return find_trains(teeth, target, on_all, progress, rules);
   };
   s.pick = [prepared, threads, pool](const std::vector<int>& teeth, const target_ratio& target,
@@ -115,7 +100,7 @@ search_functions program_search() {
       }
     }
     return pick_for_chart_prepared(**prepared, target, max_pairs, accuracy, progress, rules,
-                                   threads, pool->get());
+                                   threads, pool.get());
   };
   s.buy = [threads](const buy_query& query, const rules_for_list& rules,
                     const progress_fn& progress) {
