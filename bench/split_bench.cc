@@ -2,17 +2,22 @@
 // `find` against a plain enumeration of every split (every pair of
 // value-disjoint multisets of drivers and driven), and a chart of every
 // built-in thread series against one literal classic search of 3 pairs on
-// the same gears, and the split search on one thread against all CPUs. At
-// the end a table gives the times and the speed-ups.
+// the same gears, and the split search on one thread against all CPUs (the
+// workers of one pool kept across the searches, and started anew by each).
+// At the end a table gives the times and the speed-ups (with repetitions,
+// of the medians).
 //
 //   build/bench/split_bench                            everything (some runs take seconds)
 //   build/bench/split_bench --benchmark_filter=/split  the split search only
+//   build/bench/split_bench --benchmark_filter=threads --benchmark_repetitions=9
+//       --benchmark_enable_random_interleaving=true   the threads, medians of interleaved runs
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +30,7 @@
 #include "frontend/core/thread_series.h"
 #include "frontend/core/train_rank.h"
 #include "platform/cpus.h"
+#include "util/worker_pool.h"
 
 namespace {
 
@@ -181,15 +187,21 @@ const std::vector<int>& s200_gears() {
   return teeth;
 }
 
-void run_threads(benchmark::State& state, unsigned threads) {
+// With `pooled`, the workers come from one pool kept across the
+// iterations, as the program keeps one for its run; else each search starts
+// its own.
+void run_threads(benchmark::State& state, unsigned threads, bool pooled) {
   const target_ratio target = target_of("module1", "8tpi");
   const auto tables = frontend::prepare_split(s200_gears(), 3, nullptr);
+  std::optional<util::worker_pool> pool;
+  if (pooled) pool.emplace(threads - 1);
   std::size_t n = 0;
   for (auto _ : state) {
     frontend::split_query q;
     q.max_pairs = 3;
     q.best = kBest;
     q.threads = threads;
+    q.pool = pool ? &*pool : nullptr;
     const frontend::split_result r = frontend::find_trains_prepared(*tables, target, q, nullptr);
     n = r.trains.size();
     benchmark::DoNotOptimize(r.trains.data());
@@ -249,8 +261,17 @@ void run_literal(benchmark::State& state) {
 class speedup_reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime() / 1e3;
+    // With repetitions, the median of each case: on a busy machine one
+    // repetition may take half as long again as the next.
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      const std::string& name = r.run_name.function_name;
+      if (r.run_type == Run::RT_Aggregate) {
+        if (r.aggregate_name == "median") medians_[name] = r.GetAdjustedRealTime() / 1e3;
+      } else {
+        seconds_[name] = r.GetAdjustedRealTime() / 1e3;
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -266,6 +287,9 @@ class speedup_reporter : public benchmark::ConsoleReporter {
     row("find S200 module 1 on 8tpi 3 pairs, prepared (one thread) against " +
             std::to_string(platform::usable_cpu_count()) + " CPUs",
         find("threads/one"), find("threads/all"));
+    row("the same, the workers of one pool kept across the searches (each search starting its "
+        "own)",
+        find("threads/all_unpooled"), find("threads/all"));
   }
 
  private:
@@ -275,11 +299,12 @@ class speedup_reporter : public benchmark::ConsoleReporter {
                 bench_support::speedup_cell(ref, split).c_str());
   }
   double find(const std::string& name) const {
-    for (const auto& [key, value] : seconds_)
-      if (key.rfind(name, 0) == 0) return value;
+    if (const auto m = medians_.find(name); m != medians_.end()) return m->second;
+    if (const auto s = seconds_.find(name); s != seconds_.end()) return s->second;
     return -1;
   }
-  std::map<std::string, double> seconds_;
+  std::map<std::string, double> seconds_;  // the last repetition of each
+  std::map<std::string, double> medians_;
 };
 
 }  // namespace
@@ -306,11 +331,17 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)
       ->Iterations(1)
       ->UseRealTime();
-  benchmark::RegisterBenchmark("threads/one", [](benchmark::State& s) { run_threads(s, 1); })
+  benchmark::RegisterBenchmark("threads/one", [](benchmark::State& s) { run_threads(s, 1, false); })
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   benchmark::RegisterBenchmark(
-      "threads/all", [](benchmark::State& s) { run_threads(s, platform::usable_cpu_count()); })
+      "threads/all",
+      [](benchmark::State& s) { run_threads(s, platform::usable_cpu_count(), true); })
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark(
+      "threads/all_unpooled",
+      [](benchmark::State& s) { run_threads(s, platform::usable_cpu_count(), false); })
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   benchmark::Initialize(&argc, argv);

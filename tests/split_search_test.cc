@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "frontend/core/train_rank.h"
+#include "util/worker_pool.h"
 
 namespace frontend {
 namespace {
@@ -459,23 +460,40 @@ TEST(SplitSearch, AnyNumberOfThreadsGivesTheSameTrains) {
       {exact_target(60, 127), 1, &plain},
       {exact_target(1000003, 2000000), 40, &no_37},
   };
+  // Pools kept for every row, as the program keeps one for its run: one
+  // with a worker for each thread but the calling one, and one with fewer
+  // workers than asked for.
+  util::worker_pool full(14), small(2);
+  struct way {
+    unsigned threads;
+    util::worker_pool* pool;
+    const char* name;
+  };
+  const std::vector<way> ways = {{2, nullptr, "2 threads"},
+                                 {15, nullptr, "15 threads"},
+                                 {15, &full, "15 threads of a pool"},
+                                 {15, &small, "15 threads of a pool of 2"}};
   for (const row& r : rows) {
     const auto one = find_trains_prepared(*tables, r.target, {3, r.best, 1}, nullptr, *r.rules);
     ASSERT_FALSE(one.stopped);
     ASSERT_EQ(one.trains.size(), r.best);
-    for (unsigned threads : {2u, 15u}) {
-      const auto many =
-          find_trains_prepared(*tables, r.target, {3, r.best, threads}, nullptr, *r.rules);
+    for (const way& w : ways) {
+      const auto many = find_trains_prepared(*tables, r.target, {3, r.best, w.threads, w.pool},
+                                             nullptr, *r.rules);
       EXPECT_FALSE(many.stopped);
-      expect_same(one.trains, many.trains,
-                  std::to_string(r.target.value) + " best " + std::to_string(r.best) + " on " +
-                      std::to_string(threads) + " threads");
+      expect_same(
+          one.trains, many.trains,
+          std::to_string(r.target.value) + " best " + std::to_string(r.best) + " on " + w.name);
     }
     const chart_pick a = pick_for_chart_prepared(*tables, r.target, 3, 1e-9, nullptr, *r.rules, 1);
     const chart_pick b = pick_for_chart_prepared(*tables, r.target, 3, 1e-9, nullptr, *r.rules, 4);
-    ASSERT_TRUE(a.pick && b.pick);
+    const chart_pick c =
+        pick_for_chart_prepared(*tables, r.target, 3, 1e-9, nullptr, *r.rules, 15, &full);
+    ASSERT_TRUE(a.pick && b.pick && c.pick);
     EXPECT_EQ(a.within, b.within);
+    EXPECT_EQ(a.within, c.within);
     expect_same({*a.pick}, {*b.pick}, "chart " + std::to_string(r.target.value));
+    expect_same({*a.pick}, {*c.pick}, "chart on a pool " + std::to_string(r.target.value));
   }
 }
 
@@ -495,6 +513,23 @@ TEST(SplitSearch, ProgressStopsTheWorkers) {
   EXPECT_EQ(shares.size(), 3u);
   EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
   for (double s : shares) EXPECT_TRUE(s >= 0 && s <= 1) << s;
+}
+
+TEST(SplitSearch, APoolServesTheSearchesAfterOneIsStopped) {
+  std::vector<int> teeth;
+  for (int t = 20; t <= 219; ++t) teeth.push_back(t);
+  const auto tables = prepare_split(teeth, 3, nullptr);
+  ASSERT_TRUE(tables.has_value());
+  const target_ratio target = inexact_target(0.4712389);
+  util::worker_pool pool(7);
+  int asked = 0;
+  const auto stopped = find_trains_prepared(*tables, target, {3, kMaxBestTrains, 8, &pool},
+                                            [&](double) { return ++asked >= 2; });
+  EXPECT_TRUE(stopped.stopped);
+  const auto alone = find_trains_prepared(*tables, target, {3, 20, 1}, nullptr);
+  const auto pooled = find_trains_prepared(*tables, target, {3, 20, 8, &pool}, nullptr);
+  EXPECT_FALSE(pooled.stopped);
+  expect_same(alone.trains, pooled.trains, "after a stop");
 }
 
 TEST(SplitSearch, RefusesInputsOutOfRange) {

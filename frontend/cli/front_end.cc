@@ -22,6 +22,7 @@
 #include "platform/process.h"
 #include "platform/progress_line.h"
 #include "platform/std_streams.h"
+#include "util/worker_pool.h"
 
 namespace frontend {
 namespace {
@@ -73,16 +74,20 @@ class progress_line_display : public progress_display {
 search_functions program_search(unsigned threads) {
   auto prepared = std::make_shared<std::optional<split_tables>>();
   search_functions s;
-  s.find = [threads](const std::vector<int>& teeth, const target_ratio& target,
-                     const split_query& query, const progress_fn& progress,
-                     const split_rules& rules) {
+  // Its workers, started at the first search that wants them and kept for
+  // the run, so that the rows of a chart do not start threads each.
+  auto pool = std::make_shared<util::worker_pool>(threads > 1 ? threads - 1 : 0);
+  s.find = [threads, pool](const std::vector<int>& teeth, const target_ratio& target,
+                           const split_query& query, const progress_fn& progress,
+                           const split_rules& rules) {
     split_query on_all = query;
     on_all.threads = threads;
+    on_all.pool = pool.get();
     return find_trains(teeth, target, on_all, progress, rules);
   };
-  s.pick = [prepared, threads](const std::vector<int>& teeth, const target_ratio& target,
-                               int max_pairs, double accuracy, const progress_fn& progress,
-                               const split_rules& rules) {
+  s.pick = [prepared, threads, pool](const std::vector<int>& teeth, const target_ratio& target,
+                                     int max_pairs, double accuracy, const progress_fn& progress,
+                                     const split_rules& rules) {
     if (!*prepared) {
       // The preparation counts as the start of the first row.
       *prepared = prepare_split(teeth, max_pairs,
@@ -94,7 +99,7 @@ search_functions program_search(unsigned threads) {
       }
     }
     return pick_for_chart_prepared(**prepared, target, max_pairs, accuracy, progress, rules,
-                                   threads);
+                                   threads, pool.get());
   };
   s.buy = [threads](const buy_query& query, const rules_for_list& rules,
                     const progress_fn& progress) {

@@ -20,13 +20,13 @@ using split_detail::ticker;
 
 // Adds the trains of `k` pairs to `kept`.
 void search_size(const split_tables& t, const rank_target& target, int k, kept_trains& kept,
-                 ticker& tk, const split_rules& rules, unsigned threads) {
+                 ticker& tk, const split_rules& rules, unsigned threads, util::worker_pool* pool) {
   if (2 * k > t.gears) return;
   split_detail::size_walk w(t, target, k, kept, tk);
   switch (t.way[k]) {
     case split_way::table:
       if (threads > 1 && t.tables[k].size() >= split_detail::kEntriesForThreads)
-        split_detail::sweep_table_on_threads(t, target, k, kept, tk, threads);
+        split_detail::sweep_table_on_threads(t, target, k, kept, tk, threads, pool);
       else
         split_detail::sweep_table(w, 0, t.tables[k].size());
       break;
@@ -89,7 +89,7 @@ split_result find_trains_prepared(const split_tables& tables, const target_ratio
   kept_trains kept(rt, std::min(query.best, kMaxBestTrains), rules);
   // Once the kept trains are all exact, a longer train ranks after each.
   for (int k = 1; k <= query.max_pairs && !tk.stopped() && !kept.settled(); ++k)
-    search_size(tables, rt, k, kept, tk, rules, query.threads);
+    search_size(tables, rt, k, kept, tk, rules, query.threads, query.pool);
   if (tk.stopped()) {
     result.stopped = true;
     return result;
@@ -120,7 +120,7 @@ split_result find_trains(const std::vector<int>& teeth, const target_ratio& targ
 chart_pick pick_for_chart_prepared(const split_tables& tables, const target_ratio& target,
                                    int max_pairs, double accuracy_percent,
                                    const progress_fn& progress, const split_rules& rules,
-                                   unsigned threads) {
+                                   unsigned threads, util::worker_pool* pool) {
   check_prepared(tables, max_pairs);
   const rank_target rt = make_rank_target(target);
   chart_pick result;
@@ -131,7 +131,7 @@ chart_pick pick_for_chart_prepared(const split_tables& tables, const target_rati
   }
   kept_trains kept(rt, 1, rules);
   for (int k = 1; k <= max_pairs; ++k) {
-    search_size(tables, rt, k, kept, tk, rules, threads);
+    search_size(tables, rt, k, kept, tk, rules, threads, pool);
     if (tk.stopped()) {
       result.stopped = true;
       return result;

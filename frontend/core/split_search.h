@@ -36,6 +36,10 @@
 #include "frontend/core/target.h"
 #include "frontend/core/train.h"
 
+namespace util {
+class worker_pool;
+}  // namespace util
+
 namespace frontend {
 
 /// Called now and then during a search (at least every few tens of
@@ -83,6 +87,11 @@ struct split_query {
   /// calling thread asks the progress. Every count gives the same trains in
   /// the same order.
   unsigned threads = 1;
+  /// Where the worker threads come from: a pool the caller keeps for many
+  /// searches (it must outlive the search, and no other job may run on it
+  /// meanwhile), so that they are started once; null starts them for the
+  /// search alone. At most `threads` - 1 of its workers are used.
+  util::worker_pool* pool = nullptr;
 };
 
 /// How the trains of one size are searched (see the top of this file).
@@ -176,11 +185,11 @@ struct chart_pick {
   bool stopped = false;
 };
 /// Searched on a prepared list (for a whole chart); `max_pairs` at most
-/// `tables.max_pairs`; `threads` as in `split_query`.
+/// `tables.max_pairs`; `threads` and `pool` as in `split_query`.
 chart_pick pick_for_chart_prepared(const split_tables& tables, const target_ratio& target,
                                    int max_pairs, double accuracy_percent,
                                    const progress_fn& progress, const split_rules& rules = {},
-                                   unsigned threads = 1);
+                                   unsigned threads = 1, util::worker_pool* pool = nullptr);
 
 }  // namespace frontend
 

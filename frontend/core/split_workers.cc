@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
+#include <optional>
 #include <vector>
 
 #include "frontend/core/split_walk.h"
@@ -27,7 +26,8 @@ struct alignas(64) worker_slot {
 }  // namespace
 
 void sweep_table_on_threads(const split_tables& t, const rank_target& target, int k,
-                            kept_trains& kept, ticker& tk, unsigned threads) {
+                            kept_trains& kept, ticker& tk, unsigned threads,
+                            util::worker_pool* pool) {
   const std::size_t n = t.tables[k].size();
   // Runs short enough that the workers end together, long enough that
   // taking one costs nothing.
@@ -47,11 +47,9 @@ void sweep_table_on_threads(const split_tables& t, const rank_target& target, in
     slots.back()->kept.share(&bound);
   }
   std::mutex m;
-  std::condition_variable ended;
-  unsigned finished = 0;
   std::exception_ptr error;
 
-  const auto body = [&](unsigned slot) {
+  const std::function<void(unsigned)> body = [&](unsigned slot) {
     try {
       ticker wt(stop, slots[slot]->done);
       size_walk w(t, target, k, slots[slot]->kept, wt);
@@ -66,28 +64,23 @@ void sweep_table_on_threads(const split_tables& t, const rank_target& target, in
       if (!error) error = std::current_exception();
       stop = true;
     }
-    const std::lock_guard<std::mutex> l(m);
-    ++finished;
-    ended.notify_one();
   };
 
-  std::vector<std::thread> workers;
-  for (unsigned slot = 0; slot < helpers; ++slot) {
-    try {
-      workers.emplace_back(body, slot);
-    } catch (const std::system_error&) {
-      break;  // the others take its runs
-    }
-  }
+  // Without a pool of the caller's, one for this search alone.
+  std::optional<util::worker_pool> own_pool;
+  if (!pool && helpers > 0) pool = &own_pool.emplace(helpers);
+  const unsigned offered = pool ? std::min(helpers, pool->size()) : 0;
+  if (offered > 0) pool->begin(offered, &body);
 
   // The calling thread takes runs too, from the start: on a busy machine a
-  // thread started may wait milliseconds for a CPU, and the last of
-  // fifteen often began when the work was done. Its ticker asks the
-  // progress, the workers' work counted in at the end of each run.
+  // worker woken may wait milliseconds for a CPU, and the last of fifteen
+  // often wakes when the work is done; the runs are then all taken, and
+  // the job ends without it. Its ticker asks the progress, the workers'
+  // work counted in at the end of each run.
   double counted = 0;
   const auto count_workers = [&] {
     double sum = 0;
-    for (std::size_t i = 0; i < workers.size(); ++i) sum += slots[i]->done.load();
+    for (unsigned i = 0; i < offered; ++i) sum += slots[i]->done.load();
     tk.add_done(sum - counted);
     counted = sum;
   };
@@ -105,22 +98,17 @@ void sweep_table_on_threads(const split_tables& t, const rank_target& target, in
     stop = true;
   }
   if (tk.stopped()) stop = true;
-  for (;;) {
-    std::unique_lock<std::mutex> l(m);
-    if (ended.wait_for(l, std::chrono::milliseconds(20),
-                       [&] { return finished == workers.size(); }))
-      break;
-    l.unlock();
+  while (offered > 0 && !pool->end(std::chrono::milliseconds(20))) {
     count_workers();
     if (!tk.ask()) stop = true;
   }
-  for (std::thread& w : workers) w.join();
+  const unsigned taken = offered > 0 ? pool->taken() : 0;
   if (error) std::rethrow_exception(error);
   count_workers();
   if (tk.stopped()) return;
   own.share(nullptr);
   kept.absorb(own);
-  for (std::size_t i = 0; i < workers.size(); ++i) {
+  for (unsigned i = 0; i < taken; ++i) {
     slots[i]->kept.share(nullptr);
     kept.absorb(slots[i]->kept);
   }

@@ -10,6 +10,7 @@
 #include "frontend/core/split_search.h"
 #include "frontend/core/split_ticker.h"
 #include "frontend/core/train_rank.h"
+#include "util/worker_pool.h"
 
 namespace frontend::split_detail {
 
@@ -21,10 +22,13 @@ inline constexpr std::size_t kEntriesForThreads = std::size_t{1} << 17;
 /// whole table on one thread. The calling thread's walk asks `tk` as one
 /// thread's does, the workers' work counted on it, and stops the workers
 /// when it says stop. When no thread can be started, the calling thread
-/// searches alone. An exception of a worker is thrown here once all have
-/// ended. The filter of `kept` is called from the threads at once.
+/// searches alone. The workers are lent by `pool` (as many of its as it
+/// has, up to `threads` - 1), or, when it is null, started for this search
+/// alone. An exception of a worker is thrown here once all have ended. The
+/// filter of `kept` is called from the threads at once.
 void sweep_table_on_threads(const split_tables& t, const rank_target& target, int k,
-                            kept_trains& kept, ticker& tk, unsigned threads);
+                            kept_trains& kept, ticker& tk, unsigned threads,
+                            util::worker_pool* pool);
 
 }  // namespace frontend::split_detail
 
