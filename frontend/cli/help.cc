@@ -40,6 +40,18 @@ std::string help_text(std::optional<command> what) {
            "The best train for each thread of some series.\n"
            "\n" +
            option_lines(command::chart);
+  if (what == command::fit)
+    return "Usage: toothset fit TRAIN [options]\n"
+           "Whether one arrangement of a train, such as 30:60-68:72 or 40-65-40 (a 1-pair\n"
+           "train with its idler), fits on the lathe: each check, its ratio and the pitch it\n"
+           "cuts. Exit status 0 when it fits, 3 when it does not.\n"
+           "\n" +
+           option_lines(command::fit);
+  if (what == command::draw)
+    return "Usage: toothset draw TRAIN [options]\n"
+           "A picture of one arrangement of a train on the lathe, to scale, as SVG.\n"
+           "\n" +
+           option_lines(command::draw);
   if (what == command::buy)
     return "Usage: toothset buy (-s LIST | --threads LIST) [options]\n"
            "Which gear to buy, so that more threads of a chart come within the accuracy.\n"
@@ -49,11 +61,12 @@ std::string help_text(std::optional<command> what) {
          "       toothset find [options]  the best distinct trains for one target\n"
          "       toothset chart [options] the best train for each thread of some series\n"
          "       toothset buy [options]   which gear to buy for more threads within\n"
+         "       toothset fit TRAIN       whether a train fits on the lathe, check by check\n"
+         "       toothset draw TRAIN      a picture of a train on the lathe, to scale (SVG)\n"
          "       toothset -h | --help     this help\n"
          "       toothset --version       the version\n"
          "\n"
-         "'toothset find --help', 'toothset chart --help' and 'toothset buy --help' list their\n"
-         "options.\n";
+         "'toothset COMMAND --help' lists the options of find, chart, buy, fit and draw.\n";
 }
 
 }  // namespace frontend
