@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,11 @@ TEST(BuyOnATerminal, ShowsItsProgressAndCtrlCEndsItWithTheLineTakenAway) {
     // Standard output to a file: only the progress reaches the terminal.
     const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || dup2(out, 1) < 0 || chdir(dir.path().c_str()) != 0) _exit(127);
+    // Ctrl-C ends the program at once, its search threads still running:
+    // under ThreadSanitizer that is no leak to report.
+    const char* tsan = std::getenv("TSAN_OPTIONS");
+    const std::string options = std::string(tsan ? tsan : "") + ":report_thread_leaks=0";
+    setenv("TSAN_OPTIONS", options.c_str(), 1);
     execl(TOOTHSET_BINARY, "toothset", "buy", "-s",
           "metric-coarse,metric-fine,unc,unf,bsw,bsf,bsp,npt,ba,me", "-p", "3", "--count", "2",
           "--fit", "--candidates", "18-200", static_cast<char*>(nullptr));
