@@ -19,15 +19,6 @@ const char* const kPitchForms = "(such as 1.5mm, 20tpi, module1.5, dp16)";
 // A leadscrew takes lengths alone.
 const char* const kLeadscrewForms = "(such as 3mm, 8tpi)";
 
-std::string series_names() {
-  std::string names;
-  for (const thread_series& s : all_series()) {
-    if (!names.empty()) names += ", ";
-    names += s.name;
-  }
-  return names;
-}
-
 problem pitch_problem(std::string_view option, std::string_view text, pitch_error e,
                       bool lengths_only = false) {
   const std::string head = "--" + std::string(option) + " " + quoted(text) + ": ";

@@ -7,15 +7,6 @@
 namespace frontend {
 namespace {
 
-std::string series_names() {
-  std::string names;
-  for (const thread_series& s : all_series()) {
-    if (!names.empty()) names += ", ";
-    names += s.name;
-  }
-  return names;
-}
-
 // The options of the lathe's profile.
 void add_profile(std::vector<option_spec>& t, bool fit) {
   t.push_back({"profile", 0, "FILE",

@@ -88,6 +88,15 @@ constexpr thread_series kSeries[] = {
 
 std::span<const thread_series> all_series() { return kSeries; }
 
+std::string series_names() {
+  std::string names;
+  for (const thread_series& s : all_series()) {
+    if (!names.empty()) names += ", ";
+    names += s.name;
+  }
+  return names;
+}
+
 const thread_series* find_series(std::string_view name) {
   for (const thread_series& s : kSeries)
     if (util::equal_ignoring_case(s.name, name)) return &s;

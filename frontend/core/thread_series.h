@@ -29,6 +29,10 @@ struct thread_series {
 /// Every built-in series, in the order the help lists them.
 std::span<const thread_series> all_series();
 
+/// The names of every built-in series, in that order, joined by ", ":
+/// "metric-coarse, metric-fine, unc, ...".
+std::string series_names();
+
 /// The series named `name`, in any case ("ME", "unc"); null when there is
 /// none.
 const thread_series* find_series(std::string_view name);
