@@ -1,5 +1,7 @@
 #include "util/text.h"
 
+#include <cstdio>
+
 #include "util/chars.h"
 
 namespace util {
@@ -30,6 +32,14 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view head) {
 bool ends_with_ignoring_case(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() &&
          equal_ignoring_case(text.substr(text.size() - tail.size()), tail);
+}
+
+std::string one_decimal(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  // A stud a hair right of the centre line is at 0.0, not -0.0.
+  if (std::string_view(buf) == "-0.0") return "0.0";
+  return buf;
 }
 
 }  // namespace util

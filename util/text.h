@@ -25,6 +25,10 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view head);
 /// Whether `text` ends with `tail`, ASCII case ignored.
 bool ends_with_ignoring_case(std::string_view text, std::string_view tail);
 
+/// `v` with one digit after the point ("43.5"), as the checks of a layout
+/// and their tables show lengths and angles; never "-0.0".
+std::string one_decimal(double v);
+
 }  // namespace util
 
 #endif  // TOOTHSET_UTIL_TEXT_H_

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "util/text.h"
 
 namespace frontend {
 namespace {
@@ -333,14 +333,6 @@ void sort_few(int* v, std::size_t n) {
 
 // --- The full placement, with every check by name. ---
 
-std::string fixed1(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
-  // A stud a hair right of the centre line is at 0.0 degrees, not -0.0.
-  if (std::string_view(buf) == "-0.0") return "0.0";
-  return buf;
-}
-
 const char* shaft_name(shaft_id s) {
   switch (s) {
     case shaft_id::axle:
@@ -435,8 +427,9 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a) {
              t(a.driven[1]) + "-" + t(a.drivers[2]) + " between " + t(a.drivers[0]) +
              " on the axle and " + t(a.driven[2]) + " on the leadscrew";
     meets.fault = what + ": the axle and the leadscrew are " +
-                  (too_far ? "too far apart, " : "too close together, ") + fixed1(f.c) + " mm, " +
-                  (too_far ? "at most " : "at least ") + fixed1(meets.limit_mm);
+                  (too_far ? "too far apart, " : "too close together, ") + util::one_decimal(f.c) +
+                  " mm, " + (too_far ? "at most " : "at least ") +
+                  util::one_decimal(meets.limit_mm);
   }
   layout_check studs;
   studs.kind = check_kind::studs;
@@ -515,8 +508,9 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a) {
     c.limit_mm = low ? f.rmin : f.rmax;
     const double slack = f.reach_slack(c.distance_mm);
     if (slack < 0)
-      c.fault = c.subject + " out of reach: " + fixed1(c.distance_mm) + " mm from the leadscrew, " +
-                (low ? "at least " : "at most ") + fixed1(c.limit_mm);
+      c.fault = c.subject + " out of reach: " + util::one_decimal(c.distance_mm) +
+                " mm from the leadscrew, " + (low ? "at least " : "at most ") +
+                util::one_decimal(c.limit_mm);
     add(c, slack);
   }
   if (f.angle_limited) {
@@ -530,8 +524,8 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a) {
       c.limit_mm = low ? p.angle_min_deg : p.angle_max_deg;
       const double slack = f.angle_slack(a_rad, dist(out.studs[i], lead));
       if (slack < 0)
-        c.fault = c.subject + " outside the banjo's angle: " + fixed1(c.distance_mm) +
-                  " degrees, " + (low ? "at least " : "at most ") + fixed1(c.limit_mm);
+        c.fault = c.subject + " outside the banjo's angle: " + util::one_decimal(c.distance_mm) +
+                  " degrees, " + (low ? "at least " : "at most ") + util::one_decimal(c.limit_mm);
       add(c, slack);
     }
   }
@@ -565,8 +559,9 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a) {
       c.limit_mm = g.tip_radius_mm + radius_of(s) + f.cl;
       const double slack = c.distance_mm - c.limit_mm;
       if (slack < 0)
-        c.fault = gear_name(g) + " fouls " + shaft_name(s) + ": " + fixed1(c.distance_mm) +
-                  " mm between centres, needs " + fixed1(c.limit_mm);
+        c.fault = gear_name(g) + " fouls " + shaft_name(s) + ": " +
+                  util::one_decimal(c.distance_mm) + " mm between centres, needs " +
+                  util::one_decimal(c.limit_mm);
       add(c, slack);
     }
   }
@@ -582,8 +577,9 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a) {
       c.limit_mm = g.tip_radius_mm + h.tip_radius_mm + f.cl;
       const double slack = c.distance_mm - c.limit_mm;
       if (slack < 0)
-        c.fault = gear_name(g) + " fouls " + gear_name(h) + ": " + fixed1(c.distance_mm) +
-                  " mm between centres, needs " + fixed1(c.limit_mm);
+        c.fault = gear_name(g) + " fouls " + gear_name(h) + ": " +
+                  util::one_decimal(c.distance_mm) + " mm between centres, needs " +
+                  util::one_decimal(c.limit_mm);
       add(c, slack);
     }
   }

@@ -1,12 +1,10 @@
 // A placed train: its checks, one a line, and its picture.
-#include <cmath>
-#include <cstdio>
-
 #include "frontend/render/csv.h"
 #include "frontend/render/render.h"
 #include "frontend/render/text_table.h"
 #include "frontend/render/train_svg.h"
 #include "frontend/render/train_text.h"
+#include "util/text.h"
 
 namespace frontend {
 namespace {
@@ -29,12 +27,6 @@ const char* check_name(check_kind k) {
   return "";
 }
 
-std::string one_decimal(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.1f", v == 0.0 || std::fabs(v) < 0.05 ? 0.0 : v);
-  return buf;
-}
-
 std::string pitch_line(const fit_report& r) {
   if (!r.pitch_cut) return "";
   const pitch_unit unit = r.thread ? r.thread->unit : pitch_unit::mm;
@@ -42,21 +34,7 @@ std::string pitch_line(const fit_report& r) {
 }
 
 std::string error_line(const fit_report& r) {
-  if (!r.error_percent) return "";
-  if (r.exact) return "exact";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%+.4g %%", *r.error_percent);
-  return buf;
-}
-
-std::string positions(const train_layout& l) {
-  std::string s;
-  for (const mounted_gear& g : l.gears) {
-    if (!s.empty()) s += "  ";
-    s += (g.position == 'I' ? std::string("idler") : std::string(1, g.position)) + " " +
-         std::to_string(g.teeth);
-  }
-  return s;
+  return r.error_percent ? table_error(*r.error_percent, r.exact) : "";
 }
 
 }  // namespace
@@ -65,7 +43,7 @@ rendered text_report(const fit_report& r) {
   rendered out;
   std::string& s = out.out;
   s = "train:      " + r.train + "\n";
-  s += "gears:      " + positions(r.layout) + "\n";
+  s += "gears:      " + positions_text(r.layout) + "\n";
   s += "ratio:      " + short_number(r.ratio, 10) + "\n";
   if (r.pitch_cut)
     s += "cuts:       " + pitch_line(r) + " (leadscrew " + describe(*r.leadscrew) + ")\n";
@@ -75,17 +53,17 @@ rendered text_report(const fit_report& r) {
     s += "\n";
   }
   for (size_t i = 0; i < r.layout.studs.size(); ++i)
-    s += "stud " + std::to_string(i + 1) + ":     x " + one_decimal(r.layout.studs[i].x) +
-         " mm, y " + one_decimal(r.layout.studs[i].y) + " mm\n";
+    s += "stud " + std::to_string(i + 1) + ":     x " + util::one_decimal(r.layout.studs[i].x) +
+         " mm, y " + util::one_decimal(r.layout.studs[i].y) + " mm\n";
   s += "\n";
   const std::vector<column> columns = {
       {"check"}, {"subject"}, {"distance", true}, {"limit", true}, {"result"}};
   std::vector<std::vector<std::string>> rows;
   for (const layout_check& c : r.layout.checks)
-    rows.push_back({check_name(c.kind), c.subject, one_decimal(c.distance_mm),
-                    one_decimal(c.limit_mm), c.ok ? "ok" : c.fault});
+    rows.push_back({check_name(c.kind), c.subject, util::one_decimal(c.distance_mm),
+                    util::one_decimal(c.limit_mm), c.ok ? "ok" : c.fault});
   s += aligned_table(columns, rows) + "\n";
-  s += r.layout.fits ? "It fits, with " + one_decimal(r.layout.room_mm) + " mm of room.\n"
+  s += r.layout.fits ? "It fits, with " + util::one_decimal(r.layout.room_mm) + " mm of room.\n"
                      : "It does not fit.\n";
   return out;
 }

@@ -46,10 +46,12 @@ std::string csv_error(const train& t) {
   return (std::signbit(t.error_percent) ? "" : "+") + full_number(t.error_percent);
 }
 
-std::string table_error(const train& t) {
-  if (t.exact) return "exact";
+std::string table_error(const train& t) { return table_error(t.error_percent, t.exact); }
+
+std::string table_error(double error_percent, bool exact) {
+  if (exact) return "exact";
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%+.4g %%", t.error_percent);
+  std::snprintf(buf, sizeof buf, "%+.4g %%", error_percent);
   return buf;
 }
 

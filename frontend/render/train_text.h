@@ -34,6 +34,8 @@ std::string csv_error(const train& t);
 /// The error for a table: "exact", or signed with 4 significant digits and
 /// " %": "-0.0463 %".
 std::string table_error(const train& t);
+/// The same for an error alone: "exact" when `exact`, else as above.
+std::string table_error(double error_percent, bool exact);
 
 /// A pitch amount in `unit` as a table shows it, with 7 significant digits:
 /// "1.499306 mm", "20.01 tpi", "module 1.500001".
