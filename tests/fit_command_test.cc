@@ -146,6 +146,22 @@ TEST(FitCommand, UsageErrorsNameWhatIsWrong) {
   }
 }
 
+TEST(FitCommand, TheAxleGearIsNoChangeGear) {
+  // The 40 fixed on the axle drives every train; it can be neither the
+  // idler nor a gear on the leadscrew as well.
+  const std::string gears =
+      "module: 1\ncentres: 82 mm\nstud-reach: 30 to 110 mm\nshaft: 12 mm\naxle-gear: 40\n"
+      "STARTOFDATA\n30\n45\n60\n80\n";
+  run_result r = run({"fit", "40:60"}, gears);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "train:      40-45-60") << r.console;
+  r = run({"fit", "40:40"}, gears);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.errors,
+            "toothset: train \"40:40\": names more gears than the gear list holds of some size\n"
+            "Try 'toothset fit --help'.\n");
+}
+
 TEST(FitCommand, AProfileFileWinsOverTheGearListsLines) {
   temp_dir dir;
   dir.write("TOOTHSET.DAT", kMiniLathe);

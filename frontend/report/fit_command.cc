@@ -28,8 +28,8 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
                       std::to_string(profile.axle_gear));
     return out;
   }
-  // The gears of the list it takes, beyond the axle gear.
-  std::vector<int> used(a->drivers.begin() + (profile.axle_gear ? 1 : 0), a->drivers.end());
+  // The gears it takes; the job's teeth hold the axle gear as one more gear.
+  std::vector<int> used(a->drivers.begin(), a->drivers.end());
   used.insert(used.end(), a->driven.begin(), a->driven.end());
   if (a->idler) used.push_back(a->idler);
   std::sort(used.begin(), used.end());
@@ -39,9 +39,7 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
     return out;
   }
   if (a->driven.size() == 1 && !a->idler) {
-    std::vector<int> spare;
-    std::set_difference(j.teeth.begin(), j.teeth.end(), used.begin(), used.end(),
-                        std::back_inserter(spare));
+    const std::vector<int> spare = spare_gears(j.teeth, a->drivers, a->driven);
     for (int i : spare) {
       train_arrangement t = *a;
       t.idler = i;
