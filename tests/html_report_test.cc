@@ -184,5 +184,30 @@ TEST(HtmlReport, OwnTitleEscapedAndNoPicturesWithoutAProfile) {
   EXPECT_EQ(cells[3]->all_text(), "exact");
 }
 
+// With a gear fixed on the axle, a pick that fits no arrangement is drawn
+// as written, every one of its gears in the picture.
+TEST(HtmlReport, APickThatDoesNotFitIsDrawnWithTheAxleGear) {
+  const page_run r = run_page(
+      {"chart", "--threads", "0.45mm,2.5mm", "--html", "-o", "chart.html"},
+      "leadscrew: 2 mm\nmodule: 1\ncentres: 82 mm\nstud-reach: 44 to 110 mm\nshaft: 12 mm\n"
+      "axle-gear: 40\nSTARTOFDATA\n20\n20\n30\n35\n40\n45\n50\n55\n57\n60\n65\n80\n80\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const xml_document doc = read_xml(r.page);
+  ASSERT_EQ(doc.error, "");
+  int misfits = 0;
+  for (const xml_element* row : elements(*doc.root, "tr")) {
+    const auto cells = children_named(*row, "td");
+    if (cells.size() < 6 || cells[2]->all_text().find("does not fit") == std::string::npos)
+      continue;
+    ++misfits;
+    int gears = 0;
+    for (const xml_element* e : elements(*cells[5]))
+      if (auto id = e->attribute("id"))
+        gears += e->name == "polygon" && id->find("gear-") != std::string::npos;
+    EXPECT_EQ(gears, 4) << cells[0]->text;
+  }
+  EXPECT_EQ(misfits, 2);
+}
+
 }  // namespace
 }  // namespace testing_support

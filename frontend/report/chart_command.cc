@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "frontend/core/thread_series.h"
+#include "frontend/core/train_fit.h"
 
 namespace frontend {
 namespace {
@@ -54,19 +55,19 @@ std::vector<std::vector<std::size_t>> lines_of(const std::vector<chart_row>& row
   return lines;
 }
 
-// The pick placed as written, for a picture of why it does not fit.
+// The pick placed as written, for a picture of why it does not fit: the
+// axle gear (among the drivers, as the search found them) first, and a
+// 1-pair train with the fewest-teeth spare gear as its idler.
 train_layout misfit_of(const job& j, const train& t) {
   train_arrangement a;
-  if (j.profile->axle_gear) a.drivers.push_back(j.profile->axle_gear);
-  a.drivers.insert(a.drivers.end(), t.drivers.begin(), t.drivers.end());
+  a.drivers = t.drivers;
   a.driven = t.driven;
+  if (const int axle = j.profile->axle_gear) {
+    const auto at = std::find(a.drivers.begin(), a.drivers.end(), axle);
+    if (at != a.drivers.end()) std::rotate(a.drivers.begin(), at, at + 1);
+  }
   if (a.driven.size() == 1) {
-    std::vector<int> used = a.drivers;
-    used.insert(used.end(), a.driven.begin(), a.driven.end());
-    std::sort(used.begin(), used.end());
-    std::vector<int> spare;
-    std::set_difference(j.teeth.begin(), j.teeth.end(), used.begin(), used.end(),
-                        std::back_inserter(spare));
+    const std::vector<int> spare = spare_gears(j.teeth, a.drivers, a.driven);
     if (!spare.empty()) a.idler = spare.front();
   }
   return place_train(*j.profile, a);
