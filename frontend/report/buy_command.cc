@@ -1,30 +1,8 @@
 #include "frontend/report/buy_command.h"
 
-#include "frontend/core/thread_series.h"
 #include "frontend/report/chart_command.h"
 
 namespace frontend {
-namespace {
-
-// A thread of the chart: its series, its name and its pitch.
-struct named_thread {
-  std::string series;
-  std::string name;
-  pitch value;
-};
-
-// The threads in chart order: the series as given, then the own pitches.
-std::vector<named_thread> threads_of(const options& o) {
-  std::vector<named_thread> threads;
-  for (const std::string& name : o.series)
-    if (const thread_series* s = find_series(name))
-      for (const series_thread& t : s->threads)
-        threads.push_back({name, std::string(t.name), read_pitch(t.pitch).value});
-  for (const own_thread& t : o.threads) threads.push_back({"threads", t.text, t.value});
-  return threads;
-}
-
-}  // namespace
 
 command_outcome<buy_report> run_buy(const options& o, const job& j, const search_functions& search,
                                     const progress_fn& progress) {
@@ -37,7 +15,7 @@ command_outcome<buy_report> run_buy(const options& o, const job& j, const search
   r.count = o.buy_count;
   r.fit = o.fit;
 
-  const std::vector<named_thread> threads = threads_of(o);
+  const std::vector<chart_thread> threads = chart_threads(o, false);
   r.threads = threads.size();
   buy_query q;
   q.teeth = j.teeth;
@@ -47,15 +25,10 @@ command_outcome<buy_report> run_buy(const options& o, const job& j, const search
   q.to = o.buy_to;
   q.count = o.buy_count;
   q.best = o.best;
-  for (const named_thread& t : threads) {
-    const target_ratio target = thread_target(t.value, *j.leadscrew, j.fixed);
-    if (!usable(target)) {
-      out.result = status::usage(t.series == "threads"
-                                     ? "--threads \"" + t.name + "\": the ratio is out of range"
-                                     : "--leadscrew \"" + compact_pitch(*j.leadscrew) +
-                                           "\": the ratio for " + t.name + " is out of range");
-      return out;
-    }
+  for (const chart_thread& t : threads) {
+    target_ratio target;
+    out.result = chart_target(t, j, target);
+    if (!out.result.ok()) return out;
     q.targets.push_back(target);
   }
   // The rules of each list: the job's, on that list's gears.

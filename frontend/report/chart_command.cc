@@ -9,30 +9,6 @@
 namespace frontend {
 namespace {
 
-// The threads of the chart, its rows still without their picks.
-std::vector<chart_row> threads_of(const options& o, bool default_series) {
-  std::vector<chart_row> rows;
-  std::vector<std::string> series = o.series;
-  if (default_series) series.assign(std::begin(kDefaultChartSeries), std::end(kDefaultChartSeries));
-  for (const std::string& name : series) {
-    const thread_series* s = find_series(name);
-    if (!s) continue;
-    for (const series_thread& t : s->threads) {
-      chart_row& row = rows.emplace_back();
-      row.series = name;
-      row.thread = t.name;
-      row.value = read_pitch(t.pitch).value;
-    }
-  }
-  for (const own_thread& t : o.threads) {
-    chart_row& row = rows.emplace_back();
-    row.series = "threads";
-    row.thread = t.text;
-    row.value = t.value;
-  }
-  return rows;
-}
-
 bool same_pitch(const pitch& a, const pitch& b) {
   if (a.unit != b.unit) return false;
   if (a.amount.exact && b.amount.exact) return a.amount.exact_value == b.amount.exact_value;
@@ -75,6 +51,28 @@ train_layout misfit_of(const job& j, const train& t) {
 
 }  // namespace
 
+std::vector<chart_thread> chart_threads(const options& o, bool defaults) {
+  std::vector<std::string> series = o.series;
+  if (defaults && o.series.empty() && o.threads.empty())
+    series.assign(std::begin(kDefaultChartSeries), std::end(kDefaultChartSeries));
+  std::vector<chart_thread> threads;
+  for (const std::string& name : series)
+    if (const thread_series* s = find_series(name))
+      for (const series_thread& t : s->threads)
+        threads.push_back({name, std::string(t.name), read_pitch(t.pitch).value});
+  for (const own_thread& t : o.threads) threads.push_back({"threads", t.text, t.value});
+  return threads;
+}
+
+status chart_target(const chart_thread& t, const job& j, target_ratio& target) {
+  target = thread_target(t.value, *j.leadscrew, j.fixed);
+  if (usable(target)) return status::done();
+  return status::usage(t.series == "threads"
+                           ? "--threads \"" + t.name + "\": the ratio is out of range"
+                           : "--leadscrew \"" + compact_pitch(*j.leadscrew) + "\": the ratio for " +
+                                 t.name + " is out of range");
+}
+
 command_outcome<chart_report> run_chart(const options& o, const job& j,
                                         const search_functions& search,
                                         const progress_fn& progress) {
@@ -89,21 +87,21 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
   r.wide = o.wide;
   r.title = o.title ? *o.title : j.gear_list_title;
   r.date = j.date;
-  r.rows = threads_of(o, r.default_series);
+  for (chart_thread& t : chart_threads(o, true)) {
+    chart_row& row = r.rows.emplace_back();
+    row.series = std::move(t.series);
+    row.thread = std::move(t.name);
+    row.value = t.value;
+  }
   r.lines = lines_of(r.rows);
 
   const double rows = static_cast<double>(r.rows.size());
   const split_rules rules = search_rules(o, j);
   for (size_t i = 0; i < r.rows.size(); ++i) {
     chart_row& row = r.rows[i];
-    const target_ratio target = thread_target(row.value, *j.leadscrew, j.fixed);
-    if (!usable(target)) {
-      out.result = status::usage(row.series == "threads"
-                                     ? "--threads \"" + row.thread + "\": the ratio is out of range"
-                                     : "--leadscrew \"" + compact_pitch(*j.leadscrew) +
-                                           "\": the ratio for " + row.thread + " is out of range");
-      return out;
-    }
+    target_ratio target;
+    out.result = chart_target({row.series, row.thread, row.value}, j, target);
+    if (!out.result.ok()) return out;
     progress_fn row_progress = [&](double share) {
       return progress && progress((static_cast<double>(i) + share) / rows);
     };

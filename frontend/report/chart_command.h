@@ -17,6 +17,24 @@ inline constexpr double kChartAccuracy = 0.1;
 /// threads most lathes are asked for.
 inline constexpr std::string_view kDefaultChartSeries[] = {"metric-coarse", "unc"};
 
+/// One thread of a chart: its series ("threads" for the pitches of
+/// --threads), its name (or the pitch as given) and its pitch.
+struct chart_thread {
+  std::string series;
+  std::string name;
+  pitch value;
+};
+
+/// The threads of a chart for `o`, in chart order: the series of `o` (with
+/// `defaults`, kDefaultChartSeries when `o` names neither series nor
+/// threads), each in its table's order, then the threads of `o.threads`.
+std::vector<chart_thread> chart_threads(const options& o, bool defaults);
+
+/// The ratio the change gears must give for `t` with `j`'s leadscrew and
+/// fixed gearing into `target`; a usage error naming the thread (or the
+/// leadscrew, for a thread of a series) when it is out of range.
+status chart_target(const chart_thread& t, const job& j, target_ratio& target);
+
 /// Runs `chart` for the options `o` on `j`, which must have a leadscrew:
 /// one row per thread, the series in the order given (kDefaultChartSeries
 /// when `o` names neither series nor threads) and each in its table's
