@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/core/train_layout.h"
+#include "tests/layout_fixture.h"
 #include "tests/program_runner.h"
 #include "tests/xml_check.h"
 
@@ -36,18 +37,6 @@ const char* const kMiniLathe =
     "STARTOFDATA\n"
     "20\n20\n30\n35\n40\n40\n45\n50\n55\n57\n60\n65\n80\n80\n"
     "ENDOFDATA\n";
-
-lathe_profile mini_lathe() {
-  lathe_profile p;
-  p.module_mm = 1;
-  p.centres_mm = 82;
-  p.reach_min_mm = 44;
-  p.reach_max_mm = 110;
-  p.axle_shaft_mm = 16;
-  p.leadscrew_shaft_mm = p.stud_shaft_mm = 12;
-  p.clearance_mm = 1;
-  return p;
-}
 
 run_result run(const std::vector<std::string>& args, const std::string& gears = kMiniLathe) {
   temp_dir dir;
@@ -219,7 +208,7 @@ TEST(DrawCommand, ThePictureStandsWhereTheLayoutPutsIt) {
   train_arrangement a;
   a.drivers = {20, 40};
   a.driven = {50, 60};
-  const train_layout l = place_train(mini_lathe(), a);
+  const train_layout l = place_train(testing_support::mini_lathe(), a);
   ASSERT_TRUE(l.fits);
   // Each gear's pitch circle, in the picture's frame (y up is -y).
   for (const mounted_gear& g : l.gears) {

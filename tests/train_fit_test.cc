@@ -7,21 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/layout_fixture.h"
+
 namespace frontend {
 namespace {
 
 using testing::ElementsAre;
-
-lathe_profile mini_lathe() {
-  lathe_profile p;
-  p.module_mm = 1;
-  p.centres_mm = 82;
-  p.reach_min_mm = 44;
-  p.reach_max_mm = 110;
-  p.axle_shaft_mm = 16;
-  p.leadscrew_shaft_mm = p.stud_shaft_mm = 12;
-  return p;
-}
 
 TEST(TrainFit, ReadsTrainsAsWrittenAndRefusesTheRest) {
   struct good_case {
@@ -59,18 +50,18 @@ TEST(TrainFit, SpareGearsAreTheListLessTheTrain) {
 TEST(TrainFit, ATrainThatCannotGoOnAsItIsIsWidenedByAnEqualPair) {
   // Two 80s on one plane foul each other whatever the idler.
   const std::vector<int> teeth = {45, 45, 80, 80};
-  const auto a =
-      fitting_arrangement(mini_lathe(), teeth, std::vector<int>{80}, std::vector<int>{80});
+  const auto a = fitting_arrangement(testing_support::mini_lathe(), teeth, std::vector<int>{80},
+                                     std::vector<int>{80});
   ASSERT_TRUE(a);
   EXPECT_THAT(a->drivers, ElementsAre(80, 45));
   EXPECT_THAT(a->driven, ElementsAre(45, 80));
   // With one 45 only, there is no equal pair to widen it by.
-  EXPECT_FALSE(
-      fitting_arrangement(mini_lathe(), {45, 80, 80}, std::vector<int>{80}, std::vector<int>{80}));
+  EXPECT_FALSE(fitting_arrangement(testing_support::mini_lathe(), {45, 80, 80},
+                                   std::vector<int>{80}, std::vector<int>{80}));
 }
 
 TEST(TrainFit, TheFilterKeepsWhatFitsAndWidensWhatMust) {
-  const train_filter keep = fit_filter(mini_lathe(), {45, 45, 80, 80});
+  const train_filter keep = fit_filter(testing_support::mini_lathe(), {45, 45, 80, 80});
   train_gears g;
   g.pairs = 1;
   g.drivers[0] = g.driven[0] = 80;
@@ -89,7 +80,7 @@ TEST(TrainFit, TheFilterKeepsWhatFitsAndWidensWhatMust) {
 }
 
 TEST(TrainFit, AnAxleGearMustDriveTheTrain) {
-  lathe_profile p = mini_lathe();
+  lathe_profile p = testing_support::mini_lathe();
   p.axle_gear = 40;
   const std::vector<int> teeth = {20, 40, 50, 60, 80};
   EXPECT_FALSE(fitting_arrangement(p, teeth, std::vector<int>{20, 50}, std::vector<int>{60, 80}));

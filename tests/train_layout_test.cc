@@ -15,23 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/layout_fixture.h"
+
 namespace frontend {
 namespace {
-
-// A 7x12 mini lathe as commonly measured.
-lathe_profile mini_lathe() {
-  lathe_profile p;
-  p.module_mm = 1;
-  p.centres_mm = 82;
-  p.studs = 1;
-  p.reach_min_mm = 44;
-  p.reach_max_mm = 110;
-  p.axle_shaft_mm = 16;
-  p.leadscrew_shaft_mm = 12;
-  p.stud_shaft_mm = 12;
-  p.clearance_mm = 1;
-  return p;
-}
 
 // A bench lathe of the 8x14 kind with a 56 fixed on the spindle's output
 // and a banjo with two studs; plausible figures, not one maker's: measure
@@ -192,7 +179,7 @@ std::optional<double> plain_fit_room(const lathe_profile& p, const train_arrange
 // --- The frame. ---
 
 TEST(TrainLayout, AStudAtPlus90DegreesStandsLeftOfTheLeadscrew) {
-  lathe_profile p = mini_lathe();
+  lathe_profile p = testing_support::mini_lathe();
   p.centres_mm = 100;
   p.axle_shaft_mm = p.leadscrew_shaft_mm = p.stud_shaft_mm = 0;
   p.reach_min_mm = 10;
@@ -311,11 +298,11 @@ TEST(TrainLayout, MiniLatheFaultsByName) {
        train({20, 30, 40}, {40, 50, 60}),
        {"a train of 3 pairs needs 2 studs; the banjo carries 1"}},
   };
-  for (const fault_case& c : cases) expect_faults(mini_lathe(), c);
+  for (const fault_case& c : cases) expect_faults(testing_support::mini_lathe(), c);
 
   // The 65 idler's stud stands at 38.7 degrees on either side: on a banjo
   // that swings from 0 to 30 the nearer side is 8.7 degrees out.
-  lathe_profile narrow = mini_lathe();
+  lathe_profile narrow = testing_support::mini_lathe();
   narrow.angle_min_deg = 0;
   narrow.angle_max_deg = 30;
   expect_faults(narrow, {"the idler's stud beyond the banjo's swing",
@@ -326,7 +313,7 @@ TEST(TrainLayout, MiniLatheFaultsByName) {
 TEST(TrainLayout, MiniLatheTwoPairsMeetFrom164TeethOn) {
   // The stud stands (A+B)/2 from the axle and (C+D)/2 from the leadscrew:
   // on 82 mm centres they meet only when the four make 164 teeth or more.
-  const lathe_profile p = mini_lathe();
+  const lathe_profile p = testing_support::mini_lathe();
   for (int a : kMiniGears)
     for (int b : kMiniGears)
       for (int c : {20, 40, 60, 80})
@@ -368,8 +355,8 @@ TEST(TrainLayout, BestArrangementHasTheMostRoomOfEveryOrder) {
     std::vector<int> drivers, driven;
   };
   const order_case cases[] = {
-      {mini_lathe(), {40, 55}, {65, 40}},
-      {mini_lathe(), {20, 60}, {80, 45}},
+      {testing_support::mini_lathe(), {40, 55}, {65, 40}},
+      {testing_support::mini_lathe(), {20, 60}, {80, 45}},
       {bench_lathe(), {30}, {60, 72}},
       {bench_lathe(), {40, 30}, {72, 50, 60}},
       {bench_lathe(), {44, 24}, {48, 66, 36}},
@@ -409,20 +396,21 @@ TEST(TrainLayout, OnePairTakesTheSmallestIdlerThatFits) {
   const std::vector<int> spare = {20, 30, 35, 45, 50, 55, 57, 60, 65, 80};
   // 40:40 needs an idler of 42 to span 82 mm and of 48 to keep the stud 44
   // from the leadscrew: the 50.
-  const std::optional<train_arrangement> a = best_arrangement(mini_lathe(), {{40}}, {{40}}, spare);
+  const std::optional<train_arrangement> a =
+      best_arrangement(testing_support::mini_lathe(), {{40}}, {{40}}, spare);
   ASSERT_TRUE(a);
   EXPECT_EQ(a->idler, 50);
   EXPECT_EQ(a->drivers, std::vector<int>{40});
   EXPECT_EQ(a->driven, std::vector<int>{40});
   // Two 80s foul each other whatever the idler.
-  EXPECT_FALSE(best_arrangement(mini_lathe(), {{80}}, {{80}}, spare));
+  EXPECT_FALSE(best_arrangement(testing_support::mini_lathe(), {{80}}, {{80}}, spare));
   // Nothing spare that reaches: no arrangement.
-  EXPECT_FALSE(best_arrangement(mini_lathe(), {{40}}, {{40}}, {{20, 30, 35, 45}}));
+  EXPECT_FALSE(best_arrangement(testing_support::mini_lathe(), {{40}}, {{40}}, {{20, 30, 35, 45}}));
 }
 
 TEST(TrainLayout, NoArrangementWithoutStudsOrSpan) {
-  EXPECT_FALSE(best_arrangement(mini_lathe(), {{20, 30, 40}}, {{40, 50, 60}}, {}));
-  EXPECT_FALSE(best_arrangement(mini_lathe(), {{20, 30}}, {{35, 40}}, {}));
+  EXPECT_FALSE(best_arrangement(testing_support::mini_lathe(), {{20, 30, 40}}, {{40, 50, 60}}, {}));
+  EXPECT_FALSE(best_arrangement(testing_support::mini_lathe(), {{20, 30}}, {{35, 40}}, {}));
   // The bench lathe's drivers come without its fixed 56.
   EXPECT_FALSE(best_arrangement(bench_lathe(), {{56, 30}}, {{72, 60}}, {}));
 }
