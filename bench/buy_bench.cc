@@ -12,11 +12,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/table_cells.h"
+#include "bench/timing_reporter.h"
 #include "frontend/core/gear_buy.h"
 #include "frontend/core/gear_file.h"
 #include "frontend/core/lathe_profile.h"
@@ -119,14 +119,8 @@ struct buy_case {
 
 const buy_case kCases[] = {{"one", 1, false}, {"one-fit", 1, true}, {"two", 2, false}};
 
-class speedup_reporter : public benchmark::ConsoleReporter {
+class speedup_reporter : public bench_support::timing_reporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime() / 1e3;
-    ConsoleReporter::ReportRuns(runs);
-  }
-
   void Finalize() override {
     ConsoleReporter::Finalize();
     const std::string cpus = std::to_string(platform::usable_cpu_count());
@@ -136,7 +130,8 @@ class speedup_reporter : public benchmark::ConsoleReporter {
         cpus.c_str(), cpus.c_str());
     for (const buy_case& c : kCases) {
       const std::string n = c.name;
-      const double plain = find(n + "/plain"), one = find(n + "/buy-1"), all = find(n + "/buy-all");
+      const double plain = seconds(n + "/plain"), one = seconds(n + "/buy-1"),
+                   all = seconds(n + "/buy-all");
       std::printf(
           "| %s | %s | %s | %s | %s | %s |\n", n.c_str(),
           bench_support::seconds_cell(plain).c_str(), bench_support::seconds_cell(one).c_str(),
@@ -144,14 +139,6 @@ class speedup_reporter : public benchmark::ConsoleReporter {
           bench_support::speedup_cell(plain, all).c_str());
     }
   }
-
- private:
-  double find(const std::string& name) const {
-    for (const auto& [key, value] : seconds_)
-      if (key.rfind(name, 0) == 0) return value;
-    return -1;
-  }
-  std::map<std::string, double> seconds_;
 };
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bench/table_cells.h"
+#include "bench/timing_reporter.h"
 #include "frontend/core/lathe_profile.h"
 #include "frontend/core/pitch.h"
 #include "frontend/core/split_search.h"
@@ -101,13 +101,8 @@ void run_chart(benchmark::State& state, bool fit) {
   state.counters["within"] = within;
 }
 
-class fit_reporter : public benchmark::ConsoleReporter {
+class fit_reporter : public bench_support::timing_reporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (!r.error_occurred) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime() / 1e3;
-    ConsoleReporter::ReportRuns(runs);
-  }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf(
@@ -119,19 +114,12 @@ class fit_reporter : public benchmark::ConsoleReporter {
 
  private:
   void row(const char* what, const std::string& name) const {
-    const double without = find(name + "/without fit");
-    const double with = find(name + "/with fit");
+    const double without = seconds(name + "/without fit");
+    const double with = seconds(name + "/with fit");
     std::printf("| %s | %s | %s | %s |\n", what, bench_support::seconds_cell(without).c_str(),
                 bench_support::seconds_cell(with).c_str(),
                 bench_support::speedup_cell(with, without).c_str());
   }
-  // The time of the run whose name begins with `name` ("/real_time" follows).
-  double find(const std::string& name) const {
-    for (const auto& [key, value] : seconds_)
-      if (key.rfind(name, 0) == 0) return value;
-    return -1;
-  }
-  std::map<std::string, double> seconds_;
 };
 
 }  // namespace
