@@ -37,9 +37,14 @@ std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
   const int pairs = static_cast<int>(driven.size());
   if (pairs < 1 || pairs > kMaxLayoutPairs) return std::nullopt;
   std::vector<int> d(drivers.begin(), drivers.end());
-  const std::vector<int> spare = spare_gears(teeth, drivers, driven);
   if (!without_axle_gear(p, d)) return std::nullopt;
+  // The spare gears serve a 1-pair train's idler and a widening; a train
+  // that fits as it is, or cannot be widened, needs none of them.
+  std::vector<int> spare;
+  if (pairs == 1) spare = spare_gears(teeth, drivers, driven);
   if (auto a = best_arrangement(p, d, driven, spare)) return a;
+  if (pairs == kMaxLayoutPairs) return std::nullopt;
+  if (pairs > 1) spare = spare_gears(teeth, drivers, driven);
   // Widened by one pair x:x, then by two, the fewest teeth first.
   std::vector<int> counts;  // tooth counts of which two spare gears remain
   for (size_t i = 0; i + 1 < spare.size(); ++i)
