@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench/table_cells.h"
-#include "frontend/core/lathe_profile.h"
-#include "frontend/core/train_layout.h"
+#include "frontend/core/lathe/lathe_profile.h"
+#include "frontend/core/lathe/train_layout.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "classic/gears.h"
 #include "classic/running_count.h"
-#include "platform/format.h"
+#include "util/format.h"
 #include "platform/text_file.h"
 
 namespace classic {
@@ -64,7 +64,7 @@ int fail(platform::console& console, const std::string& message) {
 }
 
 int write_failed(platform::console& console) {
-  return fail(console, platform::format("FAILED TO WRITE OUTPUT FILE: %s\n", kReportFileName));
+  return fail(console, util::format("FAILED TO WRITE OUTPUT FILE: %s\n", kReportFileName));
 }
 
 // The run once the report is open: everything but the failures that throw.
@@ -88,14 +88,14 @@ int run_with_report(program_env& env, platform::text_writer& report) {
   }
 
   const int pairs = pair_count(gears);
-  console.write(platform::format("Number of gears read = %d\n", gears.count));
-  console.write(platform::format("Number of unique gear pairs = %d\n", pairs));
+  console.write(util::format("Number of gears read = %d\n", gears.count));
+  console.write(util::format("Number of unique gear pairs = %d\n", pairs));
 
   run_settings settings;
   env.ask_settings(settings);
 
-  report.write(platform::format("Required ratio = %g\n", settings.required_ratio));
-  report.write(platform::format("Allowable ratio accuracy = %g %%\n", settings.accuracy));
+  report.write(util::format("Required ratio = %g\n", settings.required_ratio));
+  report.write(util::format("Allowable ratio accuracy = %g %%\n", settings.accuracy));
   console.write("\npatience...\n You can press any key to abort\n");
 
   const int max_pairs = settings.max_pairs < 1                   ? 1
@@ -112,8 +112,8 @@ int run_with_report(program_env& env, platform::text_writer& report) {
       return keys->poll_stop();
     };
     for (int k = 1; k <= max_pairs && end == search_end::finished; ++k) {
-      console.write(platform::format("\nlooping on %d gear pairs\n", k));
-      if (!report.write(platform::format("\n %d GEAR PAIR(S)\n\n", k))) {
+      console.write(util::format("\nlooping on %d gear pairs\n", k));
+      if (!report.write(util::format("\n %d GEAR PAIR(S)\n\n", k))) {
         end = search_end::sink_failed;
         break;
       }
@@ -138,7 +138,7 @@ int run_with_report(program_env& env, platform::text_writer& report) {
       }
       break;
   }
-  console.write(platform::format("\n\nYour data is on: %s\n", kReportFileName));
+  console.write(util::format("\n\nYour data is on: %s\n", kReportFileName));
   return 0;
 }
 
@@ -159,9 +159,9 @@ int run_program(program_env& env) {
     bool in_use = false;
     report_file = env.disk.open_locked_for_writing(kReportFileName, in_use);
     if (in_use)
-      return fail(console, platform::format("%s IS IN USE BY ANOTHER RUN\n", kReportFileName));
+      return fail(console, util::format("%s IS IN USE BY ANOTHER RUN\n", kReportFileName));
     if (!report_file)
-      return fail(console, platform::format("FAILED TO OPEN OUTPUT FILE: %s\n", kReportFileName));
+      return fail(console, util::format("FAILED TO OPEN OUTPUT FILE: %s\n", kReportFileName));
     report.emplace(*report_file);
     return run_with_report(env, *report);
   } catch (const std::exception& e) {

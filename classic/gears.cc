@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/gear_lines.h"
-#include "platform/format.h"
+#include "util/format.h"
 #include "platform/text_file.h"
 #include "util/chars.h"
 
@@ -92,7 +92,7 @@ read_status read_gears(platform::disk_interface& disk, gear_list& gears, std::st
   message.clear();
   auto file = disk.open_for_reading(name);
   if (!file) {
-    message = platform::format("FAILED TO OPEN DATA FILE: %s", name);
+    message = util::format("FAILED TO OPEN DATA FILE: %s", name);
     return read_status::cannot_open;
   }
   platform::text_reader reader(*file);
@@ -105,13 +105,13 @@ read_status read_gears(platform::disk_interface& disk, gear_list& gears, std::st
     if (kind == common::line_kind::end_marker) break;
     if (kind != common::line_kind::gear) continue;
     if (gears.count == common::kMaxClassicGears) {
-      message = platform::format("More than maximum (%d) change gears in data file",
+      message = util::format("More than maximum (%d) change gears in data file",
                                  common::kMaxClassicGears);
       return read_status::too_many;
     }
     double teeth = std::trunc(gear_line_number(piece));
     if (!(teeth >= common::kMinClassicTeeth && teeth <= common::kMaxTeeth)) {
-      message = platform::format("Tooth count out of range in data file: %s", piece);
+      message = util::format("Tooth count out of range in data file: %s", piece);
       return read_status::out_of_range;
     }
     gears.teeth[gears.count++] = static_cast<std::int16_t>(teeth);

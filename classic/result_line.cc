@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/format.h"
+#include "util/format.h"
 
 namespace classic {
 namespace {
@@ -38,9 +38,9 @@ void append_result_line(std::string& out, const std::int16_t* left, const std::i
   // to_chars writes "1.250e-02": the report shows an upper-case E and at
   // least three exponent digits. Only the bytes just written are looked at.
   const auto size = static_cast<std::size_t>(p - mantissa);
-  const std::size_t e = platform::exponent_letter(mantissa, size);
+  const std::size_t e = util::exponent_letter(mantissa, size);
   if (e < size) mantissa[e] = 'E';
-  p = mantissa + platform::widen_exponent_at(mantissa, size, e);
+  p = mantissa + util::widen_exponent_at(mantissa, size, e);
   *p++ = ' ';
   *p++ = '%';
   *p++ = '\n';

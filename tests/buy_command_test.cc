@@ -1,7 +1,7 @@
 // `toothset buy` as a user meets it: the built program run in a fresh
 // directory with a small gear list of its own; standard output, standard
 // error and the exit status compared whole.
-#include "frontend/report/buy_command.h"
+#include "frontend/commands/buy_command.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

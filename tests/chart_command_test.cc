@@ -1,6 +1,6 @@
 // chart's rows on a fake pick: their order, the table, the CSV and the
 // progress over all rows.
-#include "frontend/report/chart_command.h"
+#include "frontend/commands/chart_command.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 
 #include "frontend/cli/command_line.h"
 #include "frontend/render/render.h"
-#include "frontend/report/chart_command.h"
-#include "frontend/report/find_command.h"
+#include "frontend/commands/chart_command.h"
+#include "frontend/commands/find_command.h"
 
 namespace testing_support {
 

@@ -22,7 +22,7 @@
 
 #include "classic/literal_search.h"
 #include "classic/search_plan.h"
-#include "platform/format.h"
+#include "util/format.h"
 #include "tests/crlf_lines.h"
 #include "tests/program_runner.h"
 #include "tests/program_texts.h"
@@ -675,8 +675,8 @@ TEST(FastSearch, ProgramWritesWhatTheLiteralSearchWrites) {
     std::string console = testing_support::kBanner +
                           "Number of gears read = 8\nNumber of unique gear pairs = 28\n" +
                           testing_support::kPrompts + testing_support::kPatience;
-    std::string report = platform::format("Required ratio = %g\n", c.ratio) +
-                         platform::format("Allowable ratio accuracy = %g %%\n", c.accuracy);
+    std::string report = util::format("Required ratio = %g\n", c.ratio) +
+                         util::format("Allowable ratio accuracy = %g %%\n", c.accuracy);
     std::uint64_t matches = 0;
     for (int k = 1; k <= c.pairs; ++k) {
       console += "\nlooping on " + std::to_string(k) + " gear pairs\n";

@@ -1,6 +1,6 @@
 // find's output on a fake search: the header, the table, the CSV and the
 // accuracy filter, whatever the real search would rank.
-#include "frontend/report/find_command.h"
+#include "frontend/commands/find_command.h"
 
 #include <gtest/gtest.h>
 

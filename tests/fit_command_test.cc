@@ -1,7 +1,7 @@
 // toothset fit, draw, --profile and --fit as a user runs them: the program
 // in a fresh directory with its own gear list, its output compared whole,
 // the picture read back and held against the layout.
-#include "frontend/report/fit_command.h"
+#include "frontend/commands/fit_command.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/train_layout.h"
+#include "frontend/core/lathe/train_layout.h"
 #include "tests/layout_fixture.h"
 #include "tests/program_runner.h"
 #include "tests/xml_check.h"

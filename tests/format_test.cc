@@ -1,4 +1,4 @@
-#include "platform/format.h"
+#include "util/format.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <regex>
 #include <string>
 
-namespace platform {
+namespace util {
 namespace {
 
 TEST(Format, ExponentsHaveThreeDigits) {
@@ -162,9 +162,9 @@ TEST(WidenExponent, OnlyTouchesAnExponent) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace util
 
-namespace platform {
+namespace util {
 namespace {
 
 struct parse_case {
@@ -256,4 +256,4 @@ TEST(Format, WidthsBeyondTheIntegerRangeWriteNothing) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace util

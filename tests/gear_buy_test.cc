@@ -1,7 +1,7 @@
 // Which gear to buy, against the plain loop of one chart per candidate:
 // the same rows in the same order for one gear and for two, with and
 // without a fit filter, on one thread and on several; and a stop.
-#include "frontend/core/gear_buy.h"
+#include "frontend/core/stock/gear_buy.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "frontend/core/pitch.h"
-#include "frontend/core/split_search.h"
-#include "frontend/core/train_fit.h"
+#include "frontend/core/threads/pitch.h"
+#include "frontend/core/split/split_search.h"
+#include "frontend/core/lathe/train_fit.h"
 #include "layout_fixture.h"
 
 namespace frontend {

@@ -1,4 +1,4 @@
-#include "frontend/core/gear_file.h"
+#include "frontend/core/stock/gear_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frontend/cli/front_end.h"
-#include "frontend/core/split_search.h"
+#include "frontend/core/split/split_search.h"
 #include "tests/fake_disk.h"
 #include "tests/xml_check.h"
 

@@ -1,7 +1,7 @@
 // Reading the lathe's profile: each key's good and bad values, the keys a
 // profile cannot do without, a --profile file over the gear list's lines,
 // and the text read back.
-#include "frontend/core/lathe_profile.h"
+#include "frontend/core/lathe/lathe_profile.h"
 
 #include <gtest/gtest.h>
 

@@ -22,23 +22,40 @@ const std::map<std::string, std::set<std::string>>& allowed() {
       {"valueio", {"platform", "util"}},
       {"common", {"util"}},
       {"classic", {"common", "valueio", "platform", "util"}},
+      // The core's rooms, from the ground up: exact quantities and the
+      // shared types; threads and targets; the split search and ranking;
+      // the lathe's geometry; the stock of gears (the gear list, buying).
       {"frontend/core", {"common", "util"}},
-      {"frontend/report", {"frontend/core", "common", "util"}},
-      {"frontend/render", {"frontend/report", "frontend/core", "common", "util"}},
+      {"frontend/core/threads", {"frontend/core", "common", "util"}},
+      {"frontend/core/split", {"frontend/core/threads", "frontend/core", "common", "util"}},
+      {"frontend/core/lathe",
+       {"frontend/core/split", "frontend/core/threads", "frontend/core", "common", "util"}},
+      {"frontend/core/stock",
+       {"frontend/core/lathe", "frontend/core/split", "frontend/core/threads", "frontend/core",
+        "common", "util"}},
+      {"frontend/commands",
+       {"frontend/core/stock", "frontend/core/lathe", "frontend/core/split",
+        "frontend/core/threads", "frontend/core", "common", "util"}},
+      {"frontend/render",
+       {"frontend/commands", "frontend/core/stock", "frontend/core/lathe", "frontend/core/split",
+        "frontend/core/threads", "frontend/core", "common", "util"}},
       {"frontend/cli",
-       {"frontend/render", "frontend/report", "frontend/core", "common", "platform", "util"}},
+       {"frontend/render", "frontend/commands", "frontend/core/stock", "frontend/core/lathe",
+        "frontend/core/split", "frontend/core/threads", "frontend/core", "common", "platform",
+        "util"}},
       {"main.cc", {"classic", "frontend/cli", "platform"}},
   };
   return rooms;
 }
 
-// The room of a path relative to the root ("frontend/core/pitch.h"), or ""
+// The room of a path relative to the root ("frontend/core/threads/pitch.h"), or ""
 // for a path in no room.
 std::string room_of(const std::string& path) {
   if (path == "main.cc") return path;
+  std::string found;  // the longest room that holds the path
   for (const auto& [room, uses] : allowed())
-    if (path.rfind(room + "/", 0) == 0) return room;
-  return "";
+    if (path.rfind(room + "/", 0) == 0 && room.size() > found.size()) found = room;
+  return found;
 }
 
 // The project's own includes of a file: "x/y.h" of #include "x/y.h".

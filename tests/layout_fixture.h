@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/lathe_profile.h"
-#include "frontend/core/train_layout.h"
+#include "frontend/core/lathe/lathe_profile.h"
+#include "frontend/core/lathe/train_layout.h"
 
 namespace testing_support {
 

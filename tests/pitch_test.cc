@@ -1,4 +1,4 @@
-#include "frontend/core/pitch.h"
+#include "frontend/core/threads/pitch.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "platform/format.h"
+#include "util/format.h"
 
 namespace classic {
 namespace {
@@ -19,8 +19,8 @@ std::string printf_line(const std::int16_t* left, const std::int16_t* right, int
                         double error) {
   std::string s;
   for (int j = 0; j < k; ++j)
-    platform::append_format(s, "%c%d:%d", j ? '-' : ' ', left[j], right[j]);
-  platform::append_format(s, "  %.6lf  %.3E %%\n", ratio, error);
+    util::append_format(s, "%c%d:%d", j ? '-' : ' ', left[j], right[j]);
+  util::append_format(s, "  %.6lf  %.3E %%\n", ratio, error);
   return s;
 }
 

@@ -1,6 +1,6 @@
 // The kept trains of a split search, and the bound that lists searching
 // one size on several threads share.
-#include "frontend/core/split_kept.h"
+#include "frontend/core/split/split_kept.h"
 
 #include <gtest/gtest.h>
 

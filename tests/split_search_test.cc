@@ -2,7 +2,7 @@
 // lists, and the cases that matter on their own: exact trains, same-size
 // gears, tooth counts on both sides, big lists, big tooth counts, the chart
 // pick and stopping.
-#include "frontend/core/split_search.h"
+#include "frontend/core/split/split_search.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/train_rank.h"
+#include "frontend/core/split/train_rank.h"
 #include "util/worker_pool.h"
 
 namespace frontend {

@@ -1,4 +1,4 @@
-#include "frontend/core/target.h"
+#include "frontend/core/threads/target.h"
 
 #include <gtest/gtest.h>
 

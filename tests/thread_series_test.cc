@@ -1,4 +1,4 @@
-#include "frontend/core/thread_series.h"
+#include "frontend/core/threads/thread_series.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/pitch.h"
+#include "frontend/core/threads/pitch.h"
 
 namespace frontend {
 namespace {

@@ -1,5 +1,5 @@
 // Trains as written, and which arrangement of a train goes on the lathe.
-#include "frontend/core/train_fit.h"
+#include "frontend/core/lathe/train_fit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

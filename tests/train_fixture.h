@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/core/split_search.h"
+#include "frontend/core/split/split_search.h"
 
 namespace testing_support {
 

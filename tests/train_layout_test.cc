@@ -2,7 +2,7 @@
 // lathes, the choice of order and idler, and the fitter against a plain
 // one (every check from the mounting rules, a fine sweep for 3 pairs) on
 // random lathes and trains.
-#include "frontend/core/train_layout.h"
+#include "frontend/core/lathe/train_layout.h"
 
 #include <gtest/gtest.h>
 

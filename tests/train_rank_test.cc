@@ -1,6 +1,6 @@
 // Scoring and ranking trains: exact errors for exact targets, the order of
 // ties, and the public train made from a scored one.
-#include "frontend/core/train_rank.h"
+#include "frontend/core/split/train_rank.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/format.h"
+#include "util/format.h"
 
 namespace valueio::internal {
 namespace {
@@ -45,7 +45,7 @@ class one_conversion_check {
 
   void on_text(std::string_view text) { (found_ ? out_.after : out_.before) += text; }
 
-  bool on_conversion(const platform::conversion_spec& c) {
+  bool on_conversion(const util::conversion_spec& c) {
     if (found_) return false;  // a second conversion
     if (c.letter == '\0' || c.width_star || c.precision_star || c.too_wide) return false;
     std::string_view size = c.size;
@@ -70,7 +70,7 @@ class one_conversion_check {
 struct literal_only {
   std::string& out;
   void on_text(std::string_view text) { out += text; }
-  bool on_conversion(const platform::conversion_spec&) { return false; }
+  bool on_conversion(const util::conversion_spec&) { return false; }
 };
 
 }  // namespace
@@ -82,12 +82,12 @@ std::size_t conversion_letter(std::string_view conversion) {
 bool split_format(std::string_view format, kind k, one_conversion& out) {
   out = one_conversion{};
   one_conversion_check check(k, out);
-  return platform::parse_format(format, check) && check.found();
+  return util::parse_format(format, check) && check.found();
 }
 
 bool literal_text(std::string_view format, std::string& out) {
   out.clear();
-  return platform::parse_format(format, literal_only{out});
+  return util::parse_format(format, literal_only{out});
 }
 
 std::int64_t truncate_default(double value) {

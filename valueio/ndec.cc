@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/format.h"
+#include "util/format.h"
 #include "valueio/internal.h"
 #include "valueio/valueio.h"
 
@@ -37,7 +37,7 @@ std::int16_t ndec(platform::console& out, const void* value, const char* convers
     trial += static_cast<char>('0' + i);
     if (!is_float) trial += 'l';
     trial += letter;
-    const std::string printed = platform::format(trial.c_str(), x);
+    const std::string printed = util::format(trial.c_str(), x);
     const double back = std::strtod(printed.c_str(), nullptr);
     const double difference =
         is_float ? static_cast<double>(xf - static_cast<float>(back)) : x - back;

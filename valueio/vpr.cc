@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/format.h"
+#include "util/format.h"
 #include "util/chars.h"
 #include "valueio/internal.h"
 #include "valueio/valueio.h"
@@ -47,17 +47,17 @@ long long whole_value(kind k, const void* value) {
 // double (a float widened).
 std::string format_value(kind k, const void* value, const internal::one_conversion& spec) {
   const char* format = spec.conversion.c_str();
-  if (k == kind::string) return platform::format(format, static_cast<const char*>(value));
+  if (k == kind::string) return util::format(format, static_cast<const char*>(value));
   if (k == kind::single)
-    return platform::format(format, static_cast<double>(read_as<float>(value)));
-  if (k == kind::double_precision) return platform::format(format, read_as<double>(value));
+    return util::format(format, static_cast<double>(read_as<float>(value)));
+  if (k == kind::double_precision) return util::format(format, read_as<double>(value));
   const long long v = whole_value(k, value);
   const bool is_unsigned = std::strchr("uxXo", spec.letter) != nullptr;
   if (spec.long_size)
-    return is_unsigned ? platform::format(format, static_cast<unsigned long>(v))
-                       : platform::format(format, static_cast<long>(v));
-  return is_unsigned ? platform::format(format, static_cast<unsigned>(v))
-                     : platform::format(format, static_cast<int>(v));
+    return is_unsigned ? util::format(format, static_cast<unsigned long>(v))
+                       : util::format(format, static_cast<long>(v));
+  return is_unsigned ? util::format(format, static_cast<unsigned>(v))
+                     : util::format(format, static_cast<int>(v));
 }
 
 // Whether the printed value's digits are grouped: for every kind but the
@@ -100,7 +100,7 @@ void insert_separators(std::string& text) {
 // the mantissa with automatic decimals and separators, " E", the exponent.
 std::string engineering_form(platform::console& out, double x, bool is_float) {
   const double a = std::fabs(x);
-  if (a == 0) return platform::format("%.0lf E%-d", 0.0, 0);
+  if (a == 0) return util::format("%.0lf E%-d", 0.0, 0);
   auto e = static_cast<std::int16_t>(std::floor(std::log10(a)));
   double m;
   const double scale = std::pow(10.0, -e);
@@ -123,13 +123,13 @@ std::string engineering_form(platform::console& out, double x, bool is_float) {
   if (is_float) {
     const float mf = static_cast<float>(m);
     const int decimals = ndec(out, &mf, "f");
-    mantissa = platform::format("%.*f", decimals, m);
+    mantissa = util::format("%.*f", decimals, m);
   } else {
     const int decimals = ndec(out, &m, "lf");
-    mantissa = platform::format("%.*lf", decimals, m);
+    mantissa = util::format("%.*lf", decimals, m);
   }
   insert_separators(mantissa);
-  return mantissa + platform::format(" E%-d", static_cast<int>(e));
+  return mantissa + util::format(" E%-d", static_cast<int>(e));
 }
 
 }  // namespace

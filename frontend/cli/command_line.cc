@@ -7,10 +7,10 @@
 
 #include "common/limits.h"
 #include "frontend/cli/option_walk.h"
-#include "frontend/core/gear_file.h"
-#include "frontend/core/split_search.h"
-#include "frontend/core/thread_series.h"
-#include "frontend/report/buy_command.h"
+#include "frontend/core/stock/gear_file.h"
+#include "frontend/core/split/split_search.h"
+#include "frontend/core/threads/thread_series.h"
+#include "frontend/commands/buy_command.h"
 
 namespace frontend {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "frontend/cli/help.h"
-#include "frontend/report/options.h"
+#include "frontend/commands/options.h"
 
 namespace frontend {
 

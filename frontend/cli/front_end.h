@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/report/job.h"
+#include "frontend/commands/job.h"
 #include "platform/disk.h"
 
 namespace frontend {

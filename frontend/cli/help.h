@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "frontend/report/options.h"
+#include "frontend/commands/options.h"
 
 namespace frontend {
 

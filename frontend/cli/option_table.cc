@@ -1,8 +1,8 @@
 #include "frontend/cli/option_table.h"
 
 #include "common/limits.h"
-#include "frontend/core/split_search.h"
-#include "frontend/core/thread_series.h"
+#include "frontend/core/split/split_search.h"
+#include "frontend/core/threads/thread_series.h"
 
 namespace frontend {
 namespace {

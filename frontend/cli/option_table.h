@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/report/options.h"
+#include "frontend/commands/options.h"
 
 namespace frontend {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "frontend/report/options.h"
-#include "frontend/report/report.h"
+#include "frontend/commands/options.h"
+#include "frontend/commands/report.h"
 
 namespace frontend {
 

@@ -1,7 +1,7 @@
 // The reports as aligned tables under a few header lines.
 #include <algorithm>
 
-#include "frontend/core/train_fit.h"
+#include "frontend/core/lathe/train_fit.h"
 #include "frontend/render/render.h"
 #include "frontend/render/text_table.h"
 #include "frontend/render/train_text.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/core/lathe_profile.h"
-#include "frontend/core/train_layout.h"
+#include "frontend/core/lathe/lathe_profile.h"
+#include "frontend/core/lathe/train_layout.h"
 
 namespace frontend {
 

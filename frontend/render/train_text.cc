@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frontend/report/chart_command.h"
+#include "frontend/commands/chart_command.h"
 
 namespace frontend {
 

@@ -1,0 +1,59 @@
+#include "frontend/commands/buy_command.h"
+
+#include "frontend/commands/chart_command.h"
+
+namespace frontend {
+
+command_outcome<buy_report> run_buy(const options& o, const job& j, const search_functions& search,
+                                    const progress_fn& progress) {
+  command_outcome<buy_report> out;
+  buy_report& r = out.value;
+  r.setting = {j.teeth.size(), o.pairs, j.leadscrew, j.fixed};
+  r.accuracy = o.accuracy.value_or(kChartAccuracy);
+  r.from = o.buy_from;
+  r.to = o.buy_to;
+  r.count = o.buy_count;
+  r.fit = o.fit;
+
+  const std::vector<chart_thread> threads = chart_threads(o, false);
+  r.threads = threads.size();
+  buy_query q;
+  q.teeth = j.teeth;
+  q.max_pairs = o.pairs;
+  q.accuracy_percent = r.accuracy;
+  q.from = o.buy_from;
+  q.to = o.buy_to;
+  q.count = o.buy_count;
+  q.best = o.best;
+  for (const chart_thread& t : threads) {
+    target_ratio target;
+    out.result = chart_target(t, j, target);
+    if (!out.result.ok()) return out;
+    q.targets.push_back(target);
+  }
+  // The rules of each list: the job's, on that list's gears.
+  const rules_for_list rules = [&o, &j](const std::vector<int>& teeth) {
+    job on = j;
+    on.teeth = teeth;
+    return search_rules(o, on);
+  };
+  const buy_result found =
+      search.buy ? search.buy(q, rules, progress) : find_gears_to_buy(q, rules, progress);
+  if (found.stopped) {
+    out.result = status::stop();
+    return out;
+  }
+  r.within_before = found.within_before;
+  for (const buy_candidate& c : found.ranked) {
+    buy_row& row = r.rows.emplace_back();
+    row.rank = r.rows.size();
+    row.teeth = c.teeth;
+    row.within = c.within;
+    row.pairs_sum = c.pairs_sum;
+    row.error_sum = c.error_sum;
+    for (std::size_t i : c.gained) row.gained.push_back(threads[i].name);
+  }
+  return out;
+}
+
+}  // namespace frontend

@@ -1,0 +1,125 @@
+#include "frontend/commands/chart_command.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "frontend/core/threads/thread_series.h"
+#include "frontend/core/lathe/train_fit.h"
+
+namespace frontend {
+namespace {
+
+bool same_pitch(const pitch& a, const pitch& b) {
+  if (a.unit != b.unit) return false;
+  if (a.amount.exact && b.amount.exact) return a.amount.exact_value == b.amount.exact_value;
+  return a.amount.value == b.amount.value;
+}
+
+// The lines of the table: rows of one series and one pitch together.
+std::vector<std::vector<std::size_t>> lines_of(const std::vector<chart_row>& rows) {
+  std::vector<std::vector<std::size_t>> lines;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    auto same = std::find_if(lines.begin(), lines.end(), [&](const std::vector<std::size_t>& l) {
+      const chart_row& first = rows[l.front()];
+      return first.series == rows[i].series && same_pitch(first.value, rows[i].value);
+    });
+    if (same == lines.end())
+      lines.push_back({i});
+    else
+      same->push_back(i);
+  }
+  return lines;
+}
+
+// The pick placed as written, for a picture of why it does not fit: the
+// axle gear (among the drivers, as the search found them) first, and a
+// 1-pair train with the fewest-teeth spare gear as its idler.
+train_layout misfit_of(const job& j, const train& t) {
+  train_arrangement a;
+  a.drivers = t.drivers;
+  a.driven = t.driven;
+  if (const int axle = j.profile->axle_gear) {
+    const auto at = std::find(a.drivers.begin(), a.drivers.end(), axle);
+    if (at != a.drivers.end()) std::rotate(a.drivers.begin(), at, at + 1);
+  }
+  if (a.driven.size() == 1) {
+    const std::vector<int> spare = spare_gears(j.teeth, a.drivers, a.driven);
+    if (!spare.empty()) a.idler = spare.front();
+  }
+  return place_train(*j.profile, a);
+}
+
+}  // namespace
+
+std::vector<chart_thread> chart_threads(const options& o, bool defaults) {
+  std::vector<std::string> series = o.series;
+  if (defaults && o.series.empty() && o.threads.empty())
+    series.assign(std::begin(kDefaultChartSeries), std::end(kDefaultChartSeries));
+  std::vector<chart_thread> threads;
+  for (const std::string& name : series)
+    if (const thread_series* s = find_series(name))
+      for (const series_thread& t : s->threads)
+        threads.push_back({name, std::string(t.name), read_pitch(t.pitch).value});
+  for (const own_thread& t : o.threads) threads.push_back({"threads", t.text, t.value});
+  return threads;
+}
+
+status chart_target(const chart_thread& t, const job& j, target_ratio& target) {
+  target = thread_target(t.value, *j.leadscrew, j.fixed);
+  if (usable(target)) return status::done();
+  return status::usage(t.series == "threads"
+                           ? "--threads \"" + t.name + "\": the ratio is out of range"
+                           : "--leadscrew \"" + compact_pitch(*j.leadscrew) + "\": the ratio for " +
+                                 t.name + " is out of range");
+}
+
+command_outcome<chart_report> run_chart(const options& o, const job& j,
+                                        const search_functions& search,
+                                        const progress_fn& progress) {
+  command_outcome<chart_report> out;
+  chart_report& r = out.value;
+  r.setting = {j.teeth.size(), o.pairs, j.leadscrew, j.fixed};
+  r.accuracy = o.accuracy.value_or(kChartAccuracy);
+  r.placed = j.profile.has_value();
+  r.profile = j.profile;
+  r.teeth = j.teeth;
+  r.default_series = o.series.empty() && o.threads.empty();
+  r.wide = o.wide;
+  r.title = o.title ? *o.title : j.gear_list_title;
+  r.date = j.date;
+  for (chart_thread& t : chart_threads(o, true)) {
+    chart_row& row = r.rows.emplace_back();
+    row.series = std::move(t.series);
+    row.thread = std::move(t.name);
+    row.value = t.value;
+  }
+  r.lines = lines_of(r.rows);
+
+  const double rows = static_cast<double>(r.rows.size());
+  const split_rules rules = search_rules(o, j);
+  for (size_t i = 0; i < r.rows.size(); ++i) {
+    chart_row& row = r.rows[i];
+    target_ratio target;
+    out.result = chart_target({row.series, row.thread, row.value}, j, target);
+    if (!out.result.ok()) return out;
+    progress_fn row_progress = [&](double share) {
+      return progress && progress((static_cast<double>(i) + share) / rows);
+    };
+    chart_pick pick = search.pick(j.teeth, target, o.pairs, r.accuracy, row_progress, rules);
+    if (pick.stopped) {
+      out.result = status::stop();
+      return out;
+    }
+    row.within = pick.within;
+    row.pick = std::move(pick.pick);
+    if (row.pick) {
+      row.pitch_cut = pitch_cut(train_ratio(row.pick->drivers, row.pick->driven), row.value.unit,
+                                *j.leadscrew, j.fixed);
+      row.layout = layout_of(j, *row.pick);
+      if (j.profile && !row.layout) row.misfit = misfit_of(j, *row.pick);
+    }
+  }
+  return out;
+}
+
+}  // namespace frontend

@@ -1,0 +1,89 @@
+#include "frontend/commands/fit_command.h"
+
+#include <algorithm>
+
+#include "frontend/core/lathe/train_fit.h"
+#include "frontend/core/split/train_rank.h"
+
+namespace frontend {
+namespace {
+
+std::string quoted_train(const std::string& text) { return "train \"" + text + "\""; }
+
+}  // namespace
+
+command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_profile& profile) {
+  command_outcome<fit_report> out;
+  fit_report& r = out.value;
+  r.profile = profile;
+  std::string error;
+  std::optional<train_arrangement> a = read_arrangement(o.train_text, error);
+  if (!a) {
+    out.result = status::usage(quoted_train(o.train_text) + ": " + error);
+    return out;
+  }
+  if (profile.axle_gear && a->drivers.front() != profile.axle_gear) {
+    out.result =
+        status::usage(quoted_train(o.train_text) + ": the first driver is the axle gear, " +
+                      std::to_string(profile.axle_gear));
+    return out;
+  }
+  // The gears it takes; the job's teeth hold the axle gear as one more gear.
+  std::vector<int> used(a->drivers.begin(), a->drivers.end());
+  used.insert(used.end(), a->driven.begin(), a->driven.end());
+  if (a->idler) used.push_back(a->idler);
+  std::sort(used.begin(), used.end());
+  if (!std::includes(j.teeth.begin(), j.teeth.end(), used.begin(), used.end())) {
+    out.result = status::usage(quoted_train(o.train_text) +
+                               ": names more gears than the gear list holds of some size");
+    return out;
+  }
+  if (a->driven.size() == 1 && !a->idler) {
+    const std::vector<int> spare = spare_gears(j.teeth, a->drivers, a->driven);
+    for (int i : spare) {
+      train_arrangement t = *a;
+      t.idler = i;
+      if (place_train(profile, t).fits) {
+        a->idler = i;
+        break;
+      }
+    }
+    if (!a->idler && !spare.empty()) a->idler = spare.front();
+    if (!a->idler) {
+      out.result = status::usage(quoted_train(o.train_text) + ": no gear is left for the idler");
+      return out;
+    }
+  }
+  r.layout = place_train(profile, *a);
+  r.train = arrangement_text(*a);
+  const quantity exact_ratio = train_ratio(a->drivers, a->driven);
+  const double ratio = exact_ratio.value;
+  r.ratio = ratio;
+  r.leadscrew = j.leadscrew;
+  r.thread = o.thread;
+  r.starts = o.starts;
+  if (j.leadscrew) {
+    const pitch_unit unit = o.thread ? o.thread->unit : pitch_unit::mm;
+    // With a thread, what one start's pitch comes to: the lead over the starts.
+    const quantity per_start =
+        over(j.fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1}));
+    r.pitch_cut = pitch_cut(exact_ratio, unit, *j.leadscrew, o.thread ? per_start : j.fixed);
+    if (o.thread) {
+      const target_ratio t = thread_target(lead_of(*o.thread, o.starts), *j.leadscrew, j.fixed);
+      const int pairs = static_cast<int>(a->driven.size());
+      if (usable(t) && pairs <= common::kMaxPairs) {
+        // Scored as find scores it, so that "exact" means exact.
+        const rank_target target = make_rank_target(t);
+        const train scored =
+            to_train(target, score_train(target, a->drivers.data(), a->driven.data(), pairs));
+        r.error_percent = scored.error_percent;
+        r.exact = scored.exact;
+      } else if (usable(t)) {
+        r.error_percent = common::percent_error(ratio, t.value);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace frontend

@@ -1,0 +1,22 @@
+// `toothset fit` and `toothset draw`: one arrangement of a train placed on
+// the lathe, with every check, its ratio and the pitch it cuts.
+#ifndef TOOTHSET_FRONTEND_COMMANDS_FIT_COMMAND_H_
+#define TOOTHSET_FRONTEND_COMMANDS_FIT_COMMAND_H_
+
+#include "frontend/commands/job.h"
+#include "frontend/commands/options.h"
+#include "frontend/commands/report.h"
+
+namespace frontend {
+
+/// Places the train `o.train_text` as written on `profile`, its gears taken
+/// from `j.teeth` (and the profile's axle gear); a 1-pair train without an
+/// idler takes the fewest-teeth spare gear that fits (else the smallest).
+/// Fails with a usage error for a train that cannot be read, that names a
+/// gear the list does not hold, or that has more pairs than a layout
+/// places.
+command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_profile& profile);
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_COMMANDS_FIT_COMMAND_H_

@@ -1,0 +1,30 @@
+// What `fit` and `draw` report: one train placed on the lathe.
+#ifndef TOOTHSET_FRONTEND_COMMANDS_FIT_REPORT_H_
+#define TOOTHSET_FRONTEND_COMMANDS_FIT_REPORT_H_
+
+#include <optional>
+#include <string>
+
+#include "frontend/core/lathe/lathe_profile.h"
+#include "frontend/core/threads/pitch.h"
+#include "frontend/core/lathe/train_layout.h"
+
+namespace frontend {
+
+/// One train placed: what `fit` prints and `draw` draws.
+struct fit_report {
+  lathe_profile profile;
+  std::string train;  ///< the arrangement as written, with its idler
+  train_layout layout;
+  double ratio = 0.0;               ///< the change gears' ratio
+  std::optional<pitch> leadscrew;   ///< to tell the pitch cut
+  std::optional<double> pitch_cut;  ///< in the unit of the thread, or mm
+  std::optional<pitch> thread;      ///< the thread asked for, if any
+  int starts = 1;                   ///< its starts: the train cuts its lead
+  std::optional<double> error_percent;
+  bool exact = false;  ///< the train gives the thread's ratio exactly
+};
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_COMMANDS_FIT_REPORT_H_

@@ -1,0 +1,76 @@
+// What a command of the front end works on: the gears, the leadscrew and
+// the fixed gearing, settled from the options and the gear list, and the
+// split search it calls (the real one, or a fake in tests).
+#ifndef TOOTHSET_FRONTEND_COMMANDS_JOB_H_
+#define TOOTHSET_FRONTEND_COMMANDS_JOB_H_
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/core/stock/gear_buy.h"
+#include "frontend/core/lathe/lathe_profile.h"
+#include "frontend/core/threads/pitch.h"
+#include "frontend/core/quantity.h"
+#include "frontend/core/split/split_search.h"
+#include "frontend/core/status.h"
+#include "frontend/core/threads/target.h"
+#include "frontend/core/lathe/train_layout.h"
+#include "frontend/commands/options.h"
+
+namespace frontend {
+
+/// The split search's two entry points (find_trains and
+/// pick_for_chart_prepared on a list prepared once, in the program).
+struct search_functions {
+  std::function<split_result(const std::vector<int>&, const target_ratio&, const split_query&,
+                             const progress_fn&, const split_rules&)>
+      find;
+  std::function<chart_pick(const std::vector<int>&, const target_ratio&, int, double,
+                           const progress_fn&, const split_rules&)>
+      pick;
+  /// find_gears_to_buy on the program's threads; empty: on the calling
+  /// thread alone.
+  std::function<buy_result(const buy_query&, const rules_for_list&, const progress_fn&)> buy;
+};
+
+/// The settled inputs of a command.
+struct job {
+  std::vector<int> teeth;          ///< ascending tooth counts, one per gear
+  std::optional<pitch> leadscrew;  ///< from the options, else the gear list
+  quantity fixed;                  ///< 1 unless the options or the gear list say
+  /// The lathe, when a profile was given (its axle gear, if any, is then
+  /// among `teeth`).
+  std::optional<lathe_profile> profile;
+  /// The first line of the gear list's free text, for a page's title.
+  std::string gear_list_title;
+  /// Today's date as the page shows it ("2026-12-25"); empty when unknown.
+  std::string date;
+};
+
+/// What a command came to: its report, or how it failed (a usage error
+/// found on the way, such as a target beyond what a double holds, or a
+/// stop).
+template <class Report>
+struct command_outcome {
+  status result;
+  Report value;
+};
+
+/// What the search counts as a train for `o` on `j`: 1-pair trains d:d
+/// too; with `o.fit`, only trains that fit on `j.profile` (widened where
+/// they must be); with a profile's axle gear, only trains driven from it.
+split_rules search_rules(const options& o, const job& j);
+
+/// With a profile, `t` as it goes on the lathe where an arrangement of it
+/// fits (see fitting_arrangement); nothing otherwise.
+std::optional<train_layout> layout_of(const job& j, const train& t);
+
+/// Whether `t` is a ratio the search can work with: finite and above 0.
+inline bool usable(const target_ratio& t) { return t.value > 0 && t.value < HUGE_VAL; }
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_COMMANDS_JOB_H_

@@ -1,0 +1,79 @@
+// What a command of the front end is asked for, as the command line
+// settles it.
+#ifndef TOOTHSET_FRONTEND_COMMANDS_OPTIONS_H_
+#define TOOTHSET_FRONTEND_COMMANDS_OPTIONS_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/core/threads/pitch.h"
+#include "frontend/core/quantity.h"
+
+namespace frontend {
+
+/// How a report is written: an aligned table, CSV, a picture (a placed
+/// train alone), or a page to print (a chart alone).
+enum class output_format { text, csv, svg, html };
+
+/// The most starts a thread may have.
+inline constexpr int kMaxStarts = 100;
+
+/// What the command line asks for.
+enum class command { help, version, find, chart, fit, draw, buy };
+
+/// A thread of the chart's own list (`--threads`), by the text given.
+struct own_thread {
+  std::string text;
+  pitch value;
+};
+
+/// The options of `find` and `chart`; those of the other command keep
+/// their defaults.
+struct options {
+  command what = command::help;
+  /// For `help`: the command whose help is asked for (find or chart), or
+  /// help for the program itself.
+  std::optional<command> help_for;
+  std::string gears = "TOOTHSET.DAT";
+  bool gears_given = false;  ///< whether --gears named the gear list
+  /// The gears from --teeth, ascending, in place of a gear list.
+  std::optional<std::vector<int>> teeth;
+  /// --lenient: a gear line that cannot be read is left out, not an error.
+  bool lenient = false;
+  std::optional<pitch> leadscrew;
+  std::optional<quantity> fixed;
+  int pairs = 2;
+  std::optional<double> accuracy;  ///< percent
+  output_format format = output_format::text;
+  // find
+  std::optional<pitch> thread;
+  std::string thread_text;
+  /// The thread's designation as shown ("M6"), empty for a pitch.
+  std::string thread_name;
+  /// The thread's starts: the change gears cut its lead, `starts` pitches.
+  int starts = 1;
+  std::optional<quantity> ratio;
+  std::string ratio_text;
+  std::size_t best = 10;
+  // the lathe: a file of profile lines, only trains that fit
+  std::optional<std::string> profile_file;
+  bool fit = false;
+  // fit and draw: the train as given ("30:60-68:72"), and draw's output
+  std::string train_text;
+  std::optional<std::string> output_file;
+  // chart
+  std::vector<std::string> series;
+  std::vector<own_thread> threads;
+  bool wide = false;                 ///< --wide: every column of the table
+  std::optional<std::string> title;  ///< --title: the page's title
+  // buy: the candidates' tooth counts and how many are bought at once
+  int buy_from = 18;
+  int buy_to = 130;
+  int buy_count = 1;
+};
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_COMMANDS_OPTIONS_H_

@@ -1,0 +1,119 @@
+// What the commands return: typed rows and the facts of their headers, for
+// a renderer to write as a table, CSV or a page.
+#ifndef TOOTHSET_FRONTEND_COMMANDS_REPORT_H_
+#define TOOTHSET_FRONTEND_COMMANDS_REPORT_H_
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "frontend/core/lathe/lathe_profile.h"
+#include "frontend/core/threads/pitch.h"
+#include "frontend/core/quantity.h"
+#include "frontend/core/threads/target.h"
+#include "frontend/core/train.h"
+#include "frontend/core/lathe/train_layout.h"
+#include "frontend/commands/fit_report.h"
+
+namespace frontend {
+
+/// The work a report is about: the gears, the leadscrew, the fixed
+/// gearing, the largest train.
+struct report_setting {
+  std::size_t gears = 0;
+  int max_pairs = 0;
+  std::optional<pitch> leadscrew;
+  quantity fixed;  ///< 1 unless the options or the gear list say
+};
+
+/// One train of `find`, by rank.
+struct find_row {
+  std::size_t rank = 0;  ///< 1 for the best
+  train value;
+  /// The pitch the train cuts, in the unit of the thread (thread targets).
+  std::optional<double> pitch_cut;
+  /// With a profile: the train as it goes on the lathe, placed, when an
+  /// arrangement of it fits.
+  std::optional<train_layout> layout;
+};
+
+/// `find`'s report: the target and the trains shown.
+struct find_report {
+  report_setting setting;
+  std::optional<pitch> thread;     ///< a thread target
+  std::string thread_name;         ///< its designation ("M6"), or empty
+  int starts = 1;                  ///< its starts: the target is its lead
+  std::optional<quantity> ratio;   ///< a ratio target
+  target_ratio target;             ///< what the change gears must give
+  std::optional<double> accuracy;  ///< the filter, percent
+  std::vector<find_row> rows;
+  bool placed = false;  ///< a profile was given: rows carry their layouts
+  /// No train is within the accuracy: `rows` holds the nearest one alone.
+  bool none_within = false;
+};
+
+/// One thread of `chart` and the train picked for it.
+struct chart_row {
+  std::string series;  ///< the series' name, or "threads" for own pitches
+  std::string thread;  ///< the thread's name, or the pitch as given
+  pitch value;
+  std::optional<train> pick;  ///< empty when no train can be made
+  double pitch_cut = 0.0;     ///< what `pick` cuts, in the unit of `value`
+  bool within = false;
+  /// With a profile: the pick as it goes on the lathe, when it fits.
+  std::optional<train_layout> layout;
+  /// With a profile, when the pick fits in no arrangement: the pick placed
+  /// as written (drivers and driven ascending, a 1-pair train's idler the
+  /// smallest spare gear), its faults in its checks, for a picture.
+  std::optional<train_layout> misfit;
+};
+
+/// `chart`'s report.
+struct chart_report {
+  report_setting setting;
+  double accuracy = 0.0;        ///< percent
+  std::vector<chart_row> rows;  ///< one per thread, in the order asked
+  /// The rows as a table or a page shows them: each line the indices of
+  /// `rows` of one series and one pitch (which share their pick), the lines
+  /// in the order of their first row.
+  std::vector<std::vector<std::size_t>> lines;
+  bool placed = false;                   ///< a profile was given: rows carry their layouts
+  std::optional<lathe_profile> profile;  ///< the lathe, when `placed`
+  std::vector<int> teeth;                ///< the gear list, ascending
+  /// The series were not asked for: they are the default ones.
+  bool default_series = false;
+  bool wide = false;  ///< the table shows every column, a row per thread
+  std::string title;  ///< the page's title: --title, else the gear list's first free text
+  std::string date;   ///< the day the page is made, as given; may be empty
+};
+
+/// One candidate of `buy`, by rank.
+struct buy_row {
+  std::size_t rank = 0;             ///< 1 for the best
+  std::vector<int> teeth;           ///< the gear(s) to buy, ascending
+  std::size_t within = 0;           ///< threads within the accuracy with them
+  int pairs_sum = 0;                ///< pairs summed over the threads within
+  double error_sum = 0.0;           ///< |error| percent summed over all threads
+  std::vector<std::string> gained;  ///< the threads newly within, in chart order
+};
+
+/// `buy`'s report.
+struct buy_report {
+  report_setting setting;
+  double accuracy = 0.0;          ///< percent
+  int from = 0, to = 0;           ///< the candidates' tooth counts
+  int count = 1;                  ///< gears bought at once: 1 or 2
+  std::size_t threads = 0;        ///< threads charted
+  std::size_t within_before = 0;  ///< of them within with the gears at hand
+  bool fit = false;               ///< only trains that fit on the lathe
+  std::vector<buy_row> rows;      ///< empty: no candidate helps
+};
+
+/// Any report.
+using report = std::variant<find_report, chart_report, fit_report, buy_report>;
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_COMMANDS_REPORT_H_

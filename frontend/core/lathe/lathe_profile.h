@@ -1,0 +1,94 @@
+// The lathe's profile: the few numbers that say where change gears can
+// stand on its banjo, read from header lines such as "module: 1" and
+// "stud-reach: 40 to 115 mm".
+#ifndef TOOTHSET_FRONTEND_CORE_LATHE_LATHE_PROFILE_H_
+#define TOOTHSET_FRONTEND_CORE_LATHE_LATHE_PROFILE_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace frontend {
+
+/// A complete, consistent profile. Lengths in mm, angles in degrees.
+///
+/// The frame, seen from the gear end: the leadscrew at (0, 0), the driving
+/// axle at (0, centres_mm), x to the right. A stud's banjo angle is its
+/// angle about the leadscrew from the direction to the axle,
+/// counter-clockwise: a stud at reach r and angle a stands at
+/// (-r sin a, r cos a).
+struct lathe_profile {
+  double module_mm = 0.0;   ///< the gears' module; a DP profile has 25.4 / DP
+  double dp = 0.0;          ///< the diametral pitch it was given as; 0 when given as a module
+  double centres_mm = 0.0;  ///< driving axle to leadscrew
+  int studs = 1;            ///< studs on the banjo, 1 or 2
+  double reach_min_mm = 0.0, reach_max_mm = 0.0;  ///< a stud's distance from the leadscrew
+  /// A stud's banjo angle, within -180 to 180; the whole of it sets no limit.
+  double angle_min_deg = -180.0, angle_max_deg = 180.0;
+  /// Diameters of each shaft with its nut or collar.
+  double axle_shaft_mm = 0.0, leadscrew_shaft_mm = 0.0, stud_shaft_mm = 0.0;
+  double clearance_mm = 1.0;  ///< least gap between a tip circle and what it must clear
+  int axle_gear = 0;          ///< teeth of a gear fixed on the driving axle; 0: none
+};
+
+/// The profile's header lines as read so far: each key at most once.
+struct profile_draft {
+  std::optional<double> module_mm;  ///< from "module:" or "dp:"
+  std::optional<double> dp;         ///< from "dp:" only
+  std::optional<double> centres_mm;
+  std::optional<int> studs;
+  std::optional<double> reach_min_mm, reach_max_mm;
+  std::optional<double> angle_min_deg, angle_max_deg;
+  std::optional<double> shaft_mm, axle_shaft_mm, leadscrew_shaft_mm, stud_shaft_mm;
+  std::optional<double> clearance_mm;
+  std::optional<int> axle_gear;
+  /// Whether any profile key was given at all.
+  bool any() const;
+};
+
+/// Whether `key` (lower case, without its colon) is a profile key:
+/// module, dp, centres, studs, stud-reach, banjo-angle, shaft, axle-shaft,
+/// leadscrew-shaft, stud-shaft, clearance, axle-gear.
+bool is_profile_key(std::string_view key);
+
+/// Reads the value of the profile key `key` into `draft`. Lengths are a
+/// number and "mm" or "in" ("82 mm", "3.25in"); a range is "A to B" with
+/// one unit after B ("40 to 115 mm"); angles are degrees, a range
+/// "-20 to 100". Returns an empty string when read, else the reason, one
+/// line without line end, naming the key ("stud-reach: not a range of
+/// lengths such as 40 to 115 mm"). A key given twice is refused, and
+/// "module:" and "dp:" count as one key. Numbers are plain decimals (no
+/// exponent, no "inf" or "nan"); a length needs its unit, and a module may
+/// carry "mm". A range upside down is refused here already.
+std::string read_profile_value(std::string_view key, std::string_view value, profile_draft& draft);
+
+/// `over` where it has a value, else `under`: a --profile file over the gear
+/// list's own lines.
+profile_draft merge(const profile_draft& over, const profile_draft& under);
+
+/// The outcome of settle_profile: a profile, or else the reason.
+struct profile_outcome {
+  std::optional<lathe_profile> profile;  ///< set exactly when `error` is empty
+  std::string error;                     ///< one line naming the key
+};
+
+/// The complete profile of `draft`, or the reason it is none, one line
+/// naming the key: a missing module, centres or stud-reach, a reach upside
+/// down, studs other than 1 or 2, a negative clearance, ... Studs default to
+/// 1, banjo-angle to -180 to 180 (no limit), clearance to 1 mm. Each shaft
+/// takes its own key (axle-shaft:, leadscrew-shaft:, stud-shaft:) or else
+/// shaft:; a shaft with neither is an error naming "shaft", never taken as
+/// 0, since a forgotten nut is what fouls a gear. Banjo angles lie within
+/// -180 to 180, the least first.
+profile_outcome settle_profile(const profile_draft& draft);
+
+/// The profile as header lines, one "key: value" line each ending in '\n',
+/// as a page or a report shows it, in the order of is_profile_key's list:
+/// "dp:" when given as one, else "module:"; lengths in mm with at most four
+/// decimals; each shaft by its own key; "axle-gear:" only when there is one.
+/// Read back, they give the same profile (to those four decimals).
+std::string profile_text(const lathe_profile& p);
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_CORE_LATHE_LATHE_PROFILE_H_

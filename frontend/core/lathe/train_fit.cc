@@ -1,0 +1,174 @@
+#include "frontend/core/lathe/train_fit.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "common/limits.h"
+
+namespace frontend {
+namespace {
+
+// `drivers` without one gear of the axle's teeth; false when none is there.
+bool without_axle_gear(const lathe_profile& p, std::vector<int>& drivers) {
+  if (p.axle_gear == 0) return true;
+  auto at = std::find(drivers.begin(), drivers.end(), p.axle_gear);
+  if (at == drivers.end()) return false;
+  drivers.erase(at);
+  return true;
+}
+
+}  // namespace
+
+std::vector<int> spare_gears(const std::vector<int>& teeth, std::span<const int> drivers,
+                             std::span<const int> driven) {
+  std::vector<int> used(drivers.begin(), drivers.end());
+  used.insert(used.end(), driven.begin(), driven.end());
+  std::sort(used.begin(), used.end());
+  std::vector<int> spare;
+  std::set_difference(teeth.begin(), teeth.end(), used.begin(), used.end(),
+                      std::back_inserter(spare));
+  return spare;
+}
+
+std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
+                                                     const std::vector<int>& teeth,
+                                                     std::span<const int> drivers,
+                                                     std::span<const int> driven) {
+  const int pairs = static_cast<int>(driven.size());
+  if (pairs < 1 || pairs > kMaxLayoutPairs) return std::nullopt;
+  std::vector<int> d(drivers.begin(), drivers.end());
+  if (!without_axle_gear(p, d)) return std::nullopt;
+  // The spare gears serve a 1-pair train's idler and a widening; a train
+  // that fits as it is, or cannot be widened, needs none of them.
+  std::vector<int> spare;
+  if (pairs == 1) spare = spare_gears(teeth, drivers, driven);
+  if (auto a = best_arrangement(p, d, driven, spare)) return a;
+  if (pairs == kMaxLayoutPairs) return std::nullopt;
+  if (pairs > 1) spare = spare_gears(teeth, drivers, driven);
+  // Widened by one pair x:x, then by two, the fewest teeth first.
+  std::vector<int> counts;  // tooth counts of which two spare gears remain
+  for (size_t i = 0; i + 1 < spare.size(); ++i)
+    if (spare[i] == spare[i + 1] && (counts.empty() || counts.back() != spare[i]))
+      counts.push_back(spare[i]);
+  for (int added = 1; pairs + added <= kMaxLayoutPairs; ++added) {
+    std::optional<train_arrangement> best;
+    int best_teeth = 0;
+    auto consider = [&](const std::vector<int>& xs) {
+      std::vector<int> dd = d, nn(driven.begin(), driven.end());
+      std::vector<int> used(drivers.begin(), drivers.end());
+      used.insert(used.end(), driven.begin(), driven.end());
+      for (int x : xs) {
+        dd.push_back(x);
+        nn.push_back(x);
+        used.push_back(x);
+        used.push_back(x);
+      }
+      std::sort(dd.begin(), dd.end());
+      std::sort(nn.begin(), nn.end());
+      std::sort(used.begin(), used.end());
+      // Enough gears of each count for the pairs added.
+      if (!std::includes(teeth.begin(), teeth.end(), used.begin(), used.end())) return;
+      int sum = 0;
+      for (int x : xs) sum += 2 * x;
+      if (best && sum >= best_teeth) return;
+      std::vector<int> rest;
+      std::set_difference(teeth.begin(), teeth.end(), used.begin(), used.end(),
+                          std::back_inserter(rest));
+      if (auto a = best_arrangement(p, dd, nn, rest)) {
+        best = a;
+        best_teeth = sum;
+      }
+    };
+    if (added == 1) {
+      for (int x : counts) consider({x});
+    } else {
+      for (size_t i = 0; i < counts.size(); ++i)
+        for (size_t j = i; j < counts.size(); ++j) consider({counts[i], counts[j]});
+    }
+    if (best) return best;
+  }
+  return std::nullopt;
+}
+
+train_filter fit_filter(const lathe_profile& p, const std::vector<int>& teeth) {
+  return [p, teeth](train_gears& g) {
+    if (g.pairs > kMaxLayoutPairs) return false;
+    const std::span<const int> drivers(g.drivers.data(), static_cast<size_t>(g.pairs));
+    const std::span<const int> driven(g.driven.data(), static_cast<size_t>(g.pairs));
+    const std::optional<train_arrangement> a = fitting_arrangement(p, teeth, drivers, driven);
+    if (!a) return false;
+    std::vector<int> d = a->drivers, n = a->driven;
+    if (static_cast<int>(n.size()) == g.pairs) return true;  // as it is
+    std::sort(d.begin(), d.end());
+    std::sort(n.begin(), n.end());
+    g.pairs = static_cast<int>(n.size());
+    std::copy(d.begin(), d.end(), g.drivers.begin());
+    std::copy(n.begin(), n.end(), g.driven.begin());
+    return true;
+  };
+}
+
+std::optional<train_arrangement> read_arrangement(std::string_view text, std::string& error) {
+  std::vector<std::vector<int>> groups(1);
+  std::vector<char> seps;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    int v = 0;
+    auto [next, ec] = std::from_chars(p, end, v);
+    if (ec != std::errc() || next == p || v < 1 || v > common::kMaxTeeth) {
+      error = "not a train such as 30:60-68:72 (tooth counts 1 to " +
+              std::to_string(common::kMaxTeeth) + ")";
+      return std::nullopt;
+    }
+    groups.back().push_back(v);
+    p = next;
+    if (p == end) break;
+    if (*p != ':' && *p != '-') {
+      error = "not a train such as 30:60-68:72";
+      return std::nullopt;
+    }
+    seps.push_back(*p);
+    if (*p == '-') groups.emplace_back();
+    ++p;
+    if (p == end) {
+      error = "not a train such as 30:60-68:72";
+      return std::nullopt;
+    }
+  }
+  train_arrangement a;
+  if (std::count(seps.begin(), seps.end(), ':') == 0 && groups.size() == 3) {
+    // d-idler-n
+    a.drivers = {groups[0][0]};
+    a.driven = {groups[2][0]};
+    a.idler = groups[1][0];
+    return a;
+  }
+  for (const auto& g : groups) {
+    if (g.size() != 2) {
+      error = "not a train such as 30:60-68:72 (each pair driver:driven)";
+      return std::nullopt;
+    }
+    a.drivers.push_back(g[0]);
+    a.driven.push_back(g[1]);
+  }
+  if (static_cast<int>(a.driven.size()) > kMaxLayoutPairs) {
+    error = "a train on the lathe has at most " + std::to_string(kMaxLayoutPairs) + " pairs";
+    return std::nullopt;
+  }
+  return a;
+}
+
+std::string arrangement_text(const train_arrangement& a) {
+  if (a.driven.size() == 1 && a.idler)
+    return std::to_string(a.drivers[0]) + "-" + std::to_string(a.idler) + "-" +
+           std::to_string(a.driven[0]);
+  std::string s;
+  for (size_t i = 0; i < a.driven.size(); ++i) {
+    if (i) s += '-';
+    s += std::to_string(a.drivers[i]) + ":" + std::to_string(a.driven[i]);
+  }
+  return s;
+}
+
+}  // namespace frontend

@@ -1,0 +1,50 @@
+// Which arrangement of a train's gears fits on the lathe, and the search's
+// filter that keeps only trains that fit.
+#ifndef TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_FIT_H_
+#define TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_FIT_H_
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "frontend/core/lathe/lathe_profile.h"
+#include "frontend/core/split/split_search.h"
+#include "frontend/core/lathe/train_layout.h"
+
+namespace frontend {
+
+/// The gears of `teeth` (ascending, each entry one gear) less those of the
+/// train, ascending: what may serve as an idler or be added.
+std::vector<int> spare_gears(const std::vector<int>& teeth, std::span<const int> drivers,
+                             std::span<const int> driven);
+
+/// The arrangement of a train (its drivers and driven as found, ascending,
+/// the profile's axle gear among the drivers when the profile has one) that
+/// fits on `p` with the most room: the train as it is, or else the train
+/// widened by pairs x:x of two spare gears of one tooth count (a compound
+/// that acts as an idler and reaches further), the fewest added pairs first
+/// and then the fewest teeth, up to kMaxLayoutPairs pairs in all. Nothing
+/// when none fits, or when the profile has an axle gear and the drivers do
+/// not hold it.
+std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
+                                                     const std::vector<int>& teeth,
+                                                     std::span<const int> drivers,
+                                                     std::span<const int> driven);
+
+/// The search's filter for `--fit`: keeps a train when fitting_arrangement
+/// finds one, widened as it says. `teeth` must hold the axle gear when the
+/// profile has one. Pure, so several threads may call it at once.
+train_filter fit_filter(const lathe_profile& p, const std::vector<int>& teeth);
+
+/// A train as written, "30:60-68:72" (driver:driven pairs joined by "-",
+/// in the order they go on), or "40-65-40" for a 1-pair train with its
+/// idler. Nothing, with the reason in `error`, when it is neither.
+std::optional<train_arrangement> read_arrangement(std::string_view text, std::string& error);
+
+/// The arrangement as read_arrangement takes it.
+std::string arrangement_text(const train_arrangement& a);
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_FIT_H_

@@ -1,0 +1,125 @@
+// A train on the lathe: which gear goes on which shaft and in which plane,
+// where the studs stand, and every check of reach, angle and clearance.
+//
+// A train of k >= 2 pairs d1:n1-d2:n2-...: pair i in plane i; d1 on the
+// driving axle, n_i and d_(i+1) together on stud i, n_k on the leadscrew;
+// so k - 1 studs. A train of 1 pair d:n: d on the axle, n on the
+// leadscrew, an idler on stud 1 meshing both, all three in plane 1.
+// Positions are lettered in the order the gears go on: A on the axle, then
+// B, C on stud 1, D, E on stud 2 (3 pairs), and the last letter on the
+// leadscrew; a 1-pair train is A, the idler, D.
+#ifndef TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_LAYOUT_H_
+#define TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_LAYOUT_H_
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "frontend/core/lathe/lathe_profile.h"
+
+namespace frontend {
+
+/// The most pairs a layout places (two studs).
+inline constexpr int kMaxLayoutPairs = 3;
+
+/// One arrangement: drivers[i] meets driven[i] in plane i + 1, in order.
+/// With a profile's axle gear, drivers[0] is that gear.
+struct train_arrangement {
+  std::vector<int> drivers;
+  std::vector<int> driven;
+  int idler = 0;  ///< a 1-pair train's idler; 0 otherwise
+};
+
+enum class shaft_id { axle, stud1, stud2, leadscrew };
+
+struct point {
+  double x = 0.0, y = 0.0;
+};
+
+/// A gear as mounted.
+struct mounted_gear {
+  int teeth = 0;
+  shaft_id shaft = shaft_id::axle;
+  int plane = 1;        ///< 1 nearest the headstock
+  char position = 'A';  ///< 'A'.. in the order they go on; 'I' the idler
+  double pitch_radius_mm = 0.0;
+  double tip_radius_mm = 0.0;
+};
+
+/// What one check is about.
+enum class check_kind {
+  meets,  ///< the two centre distances to a stud can meet at all
+  studs,  ///< the banjo carries enough studs
+  reach,  ///< a stud's distance from the leadscrew within stud-reach
+  angle,  ///< a stud's banjo angle within banjo-angle
+  shaft,  ///< a gear clears a shaft that is not its own or its mate's
+  gear,   ///< two gears of one plane that do not mesh clear each other
+};
+
+/// One check of a placement.
+struct layout_check {
+  check_kind kind = check_kind::meets;
+  std::string subject;       ///< "stud 1", "60 on stud 1 / leadscrew", ...
+  double distance_mm = 0.0;  ///< what was measured (an angle check: degrees)
+  double limit_mm = 0.0;     ///< the bound it was held to
+  bool ok = true;
+  /// Empty when ok; else the fault by name: "60 on stud 1 fouls the
+  /// leadscrew: 43.5 mm between centres, needs 47.0".
+  std::string fault;
+};
+
+/// An arrangement placed: the studs where it has the most room (or, when it
+/// does not fit, where it comes nearest), its gears and its checks.
+struct train_layout {
+  train_arrangement arrangement;
+  std::vector<point> studs;          ///< stud 1, stud 2 as used
+  std::vector<mounted_gear> gears;   ///< in position order
+  std::vector<layout_check> checks;  ///< every check, in a fixed order
+  /// The least slack over every check, in mm (an angle's slack counts as
+  /// its arc at the stud's reach); negative when a check fails.
+  double room_mm = 0.0;
+  bool fits = false;
+  /// False when no position exists at all (the circles do not meet, or too
+  /// few studs): `studs` then holds where the stud is drawn nearest.
+  bool placed = false;
+};
+
+/// The axle's and the leadscrew's centres in the frame.
+point axle_centre(const lathe_profile& p);
+inline point leadscrew_centre() { return {}; }
+
+/// Places `a` (1 to kMaxLayoutPairs pairs, drivers and driven of equal
+/// size, an idler for 1 pair) on `p`. The checks come in this order: meets,
+/// studs, reach of each stud, angle of each stud (none when banjo-angle is
+/// the whole -180 to 180), each gear in position order against each shaft
+/// in the order axle, stud 1, stud 2, leadscrew, then the gears of a plane.
+/// A train with more studs than the banjo carries is placed as if it had
+/// them, with `placed` and `fits` false. Of two places with equal room the
+/// one with the larger banjo angle is taken for 1 and 2 pairs.
+train_layout place_train(const lathe_profile& p, const train_arrangement& a);
+
+/// The room of `a`'s best placement, as place_train's `room_mm`, without
+/// building texts or allocating; nothing when no position exists (nor for
+/// too few studs). For the search's filter. For 3 pairs the room is found to
+/// within about 0.01 mm of the best over stud 2's every angle.
+std::optional<double> fit_room(const lathe_profile& p, const train_arrangement& a);
+
+/// The arrangement of a train (`drivers` and `driven` in any order, without
+/// the profile's axle gear, which is added as the first driver) that fits
+/// with the most room, over every order of drivers and of driven ((k!)^2,
+/// the axle gear kept first). A 1-pair train takes the idler with the fewest
+/// teeth among `spare` (ascending tooth counts not in the train) that fits.
+/// With an axle gear, `drivers` holds one gear fewer than `driven`. Of
+/// orders with equal room the first is kept, the orders taken as
+/// std::next_permutation gives them from ascending drivers, and for each
+/// the driven from ascending. Nothing when no arrangement fits, the sizes
+/// do not match, or 3 pairs meet a banjo of one stud.
+std::optional<train_arrangement> best_arrangement(const lathe_profile& p,
+                                                  std::span<const int> drivers,
+                                                  std::span<const int> driven,
+                                                  std::span<const int> spare);
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_LAYOUT_H_

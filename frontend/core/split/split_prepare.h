@@ -1,0 +1,52 @@
+// Preparing a gear list for the split search: its distinct tooth counts,
+// the bounds on products, the way each size is searched, and the tables;
+// and how much work each part takes, for the progress.
+#ifndef TOOTHSET_FRONTEND_CORE_SPLIT_SPLIT_PREPARE_H_
+#define TOOTHSET_FRONTEND_CORE_SPLIT_SPLIT_PREPARE_H_
+
+#include <optional>
+#include <vector>
+
+#include "frontend/core/split/split_search.h"
+#include "frontend/core/split/split_ticker.h"
+
+namespace frontend::split_detail {
+
+/// The largest size whose multisets pack into one 64-bit table code, 8
+/// bits per value index, and the most values such a code can name.
+inline constexpr int kMaxPackedPairs = 8;
+inline constexpr int kMaxPackedValues = 256;
+
+/// Throws std::invalid_argument for a tooth count outside 1 to 32767.
+void check_teeth(const std::vector<int>& teeth);
+/// Throws std::invalid_argument for a size outside 1 to common::kMaxPairs.
+void check_pairs(int max_pairs);
+
+/// Everything of the preparation but the tables themselves: the values and
+/// counts, the multiset and half-train counts, the product bounds and the
+/// way of each size within `limits`.
+split_tables survey(const std::vector<int>& teeth, int max_pairs, const split_limits& limits);
+
+/// Builds and sorts the tables that `t.way` asks for, counting each entry
+/// twice (made, sorted) on `tk`; nothing when `tk` stopped it.
+std::optional<split_tables> build_tables(split_tables t, ticker& tk);
+
+/// The units of work of `build_tables`.
+double table_units(const split_tables& t);
+/// The units of work of searching size `k`: a driver set of a table, a low
+/// half-train, or a driver set of the branch and bound weighted by
+/// `bnb_weight`; 0 where there are too few gears.
+double size_units(const split_tables& t, int k);
+/// The units of work of searching sizes 1 to `max_pairs`.
+double search_units(const split_tables& t, int max_pairs);
+
+/// The largest size below `k` with a table, which ends the branch and
+/// bound over the driven sets of size `k`; 0 for none.
+int tail_size(const split_tables& t, int k);
+/// The units of the branch and bound for one set of drivers of size `k`:
+/// one table lookup per start of the driven set before its tail.
+double bnb_weight(const split_tables& t, int k);
+
+}  // namespace frontend::split_detail
+
+#endif  // TOOTHSET_FRONTEND_CORE_SPLIT_SPLIT_PREPARE_H_

@@ -1,0 +1,107 @@
+// Which gear to buy: for each candidate (one extra gear, or two), the chart
+// of some threads worked out on the gear list with the candidate added,
+// and the candidates ranked by what they bring.
+//
+// A chart's row is the pick of `pick_for_chart_prepared`. A larger list
+// never makes a row worse, so each candidate starts from a floor: today's
+// chart, worked out once, or for two gears the better of each gear's own
+// chart. A thread whose floor is exact at one pair keeps it, and one within
+// at p pairs is searched only up to p pairs. Threads of one ratio (series
+// share many pitches) are searched once.
+#ifndef TOOTHSET_FRONTEND_CORE_STOCK_GEAR_BUY_H_
+#define TOOTHSET_FRONTEND_CORE_STOCK_GEAR_BUY_H_
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "frontend/core/split/split_search.h"
+#include "frontend/core/threads/target.h"
+
+namespace frontend {
+
+/// What the search for a gear to buy is asked.
+struct buy_query {
+  std::vector<int> teeth;             ///< the gears at hand, one entry per gear
+  std::vector<target_ratio> targets;  ///< the threads' ratios, in chart order
+  int max_pairs = 2;                  ///< trains of 1 to this many pairs
+  double accuracy_percent = 0.1;      ///< as for the chart
+  int from = 18, to = 130;            ///< the candidates' tooth counts, from <= to
+  int count = 1;                      ///< 1: one gear added; 2: two (a <= b)
+  std::size_t best = 5;               ///< how many candidates to return, at least 1
+  /// The threads to work on, the calling thread counted in (0 or 1: the
+  /// calling thread alone). Every count gives the same result.
+  unsigned threads = 1;
+};
+
+/// The rules of the search for a gear list: called once for the list at
+/// hand and once per candidate's list (ascending tooth counts), on several
+/// threads at once; what it returns must be safe to use from one thread.
+using rules_for_list = std::function<split_rules(const std::vector<int>& teeth)>;
+
+/// One thread's row of a chart, as the ranking sees it.
+struct buy_pick {
+  bool any = false;                ///< a train can be made
+  bool within = false;             ///< the pick is within the accuracy
+  int pairs = 0;                   ///< the pick's pairs
+  double abs_error_percent = 0.0;  ///< |error| of the pick
+};
+
+/// A candidate and its chart.
+struct buy_candidate {
+  std::vector<int> teeth;           ///< the gear(s) added, ascending
+  std::size_t within = 0;           ///< threads within the accuracy
+  int pairs_sum = 0;                ///< pairs summed over the threads within
+  double error_sum = 0.0;           ///< |error| percent summed over all threads
+  std::vector<std::size_t> gained;  ///< the threads (indices) newly within, ascending
+};
+
+/// The outcome: today's chart, and the best candidates that help, best
+/// first.
+struct buy_result {
+  std::vector<buy_pick> base;  ///< per thread, the list as it is
+  std::size_t within_before = 0;
+  std::vector<buy_candidate> ranked;
+  bool stopped = false;
+};
+
+/// Works out the chart of `q.targets` for the list at hand and for every
+/// candidate, and returns the best `q.best` candidates that bring a thread
+/// within or make a pick better (within at fewer pairs, or a smaller
+/// |error| at as many), ranked by more threads within, then the fewer
+/// pairs summed over those, then the smaller sum of |error| over all
+/// threads (summed in thread order), then the candidates' tooth counts
+/// compared in order. `progress` gets the share of the candidates done and
+/// is asked only from the calling thread; true stops the search (`stopped`
+/// set, nothing ranked). Gives the same rows as working out one chart per
+/// candidate with prepare_split and pick_for_chart_prepared. Each thread's
+/// tables are prepared within `limits` divided by the thread count, so that
+/// all together take no more than one chart's. Throws std::invalid_argument
+/// for tooth counts or pairs out of range, from > to, a count other than 1
+/// or 2, or best 0.
+buy_result find_gears_to_buy(const buy_query& q, const rules_for_list& rules,
+                             const progress_fn& progress, const split_limits& limits = {});
+
+/// The chart row of each target on `teeth` as the plain loop works it out:
+/// prepare_split once, then pick_for_chart_prepared per target. Nothing when
+/// stopped. (The reference the tests and the benchmark compare against.)
+std::optional<std::vector<buy_pick>> chart_picks(const std::vector<int>& teeth,
+                                                 const std::vector<target_ratio>& targets,
+                                                 int max_pairs, double accuracy_percent,
+                                                 const split_rules& rules,
+                                                 const progress_fn& progress,
+                                                 const split_limits& limits = {});
+
+/// Ranks one candidate's chart against the base: its row, or nothing when
+/// it brings no thread within and makes no pick better.
+std::optional<buy_candidate> score_candidate(std::vector<int> added,
+                                             const std::vector<buy_pick>& base,
+                                             const std::vector<buy_pick>& picks);
+
+/// Whether candidate `a` ranks before `b`.
+bool buy_ranks_before(const buy_candidate& a, const buy_candidate& b);
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_CORE_STOCK_GEAR_BUY_H_

@@ -1,0 +1,324 @@
+#include "frontend/core/stock/gear_file.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "common/gear_lines.h"
+#include "util/chars.h"
+#include "util/text.h"
+
+namespace frontend {
+namespace {
+
+constexpr char kCtrlZ = 26;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr size_t kShownLength = 40;
+// No header key is longer: a colon further on is no header's.
+constexpr size_t kLongestKey = 32;
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+// The next line of `text`, without its line end (LF, CR LF or CR alone), taken off `text`.
+std::string_view next_line(std::string_view& text) {
+  const size_t end = text.find_first_of("\r\n");
+  const std::string_view line = text.substr(0, end);
+  if (end == std::string_view::npos) {
+    text = {};
+  } else {
+    const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    text.remove_prefix(end + (crlf ? 2 : 1));
+  }
+  return line;
+}
+
+// The line as the grammar sees it: its text up to a NUL, trimmed. The classic
+// reader's line ends at a NUL too, so both find the same start marker.
+std::string_view visible(std::string_view line) {
+  return util::trim(line.substr(0, line.find('\0')));
+}
+
+// The length of the well-formed UTF-8 sequence at the start of `s` (not
+// empty), with its code point in `cp`; 0 when the bytes are none.
+size_t utf8_sequence(std::string_view s, std::uint32_t& cp) {
+  const auto lead = static_cast<unsigned char>(s[0]);
+  size_t n = 0;
+  if (lead < 0x80) {
+    cp = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF)
+    n = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    n = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    n = 4;
+  else
+    return 0;
+  if (s.size() < n) return 0;
+  cp = lead & (0x7Fu >> n);
+  for (size_t i = 1; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3Fu);
+  }
+  const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+// The line as a warning shows it: at most kShownLength characters, each
+// control character and each byte that is no UTF-8 as "?", in quotes.
+std::string shown(std::string_view line) {
+  std::string s;
+  size_t at = 0;
+  for (size_t chars = 0; at < line.size() && chars < kShownLength; ++chars) {
+    std::uint32_t cp = 0;
+    const size_t n = utf8_sequence(line.substr(at), cp);
+    const bool control = cp < 32 || (cp >= 127 && cp < 160);
+    if (n == 0 || control)
+      s += '?';
+    else
+      s += line.substr(at, n);
+    at += n == 0 ? 1 : n;
+  }
+  if (at < line.size()) s += "...";
+  return quoted(s);
+}
+
+// A whole number of decimal digits only, at most `most`; nothing when it is
+// none or larger.
+std::optional<int> digits_value(std::string_view digits, int most) {
+  if (digits.empty()) return std::nullopt;
+  long v = 0;
+  for (char c : digits) {
+    if (!util::is_digit(c)) return std::nullopt;
+    v = std::min<long>(v * 10 + (c - '0'), long{most} + 1);
+  }
+  if (v > most) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+// A count of gears: a count beyond the list's limit is kept as one more than
+// it, which the limit then refuses.
+std::optional<int> how_many(std::string_view digits) {
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  const std::optional<int> n = digits_value(digits, common::kMaxFrontEndGears);
+  if (n && *n == 0) return std::nullopt;
+  return n ? *n : common::kMaxFrontEndGears + 1;
+}
+
+// The first word of `text` (up to white space), taking it and the white
+// space after it off `text`.
+std::string_view take_word(std::string_view& text) {
+  size_t end = 0;
+  while (end < text.size() && !util::is_space(text[end])) ++end;
+  const std::string_view word = text.substr(0, end);
+  text = util::trim(text.substr(end));
+  return word;
+}
+
+// Gears of one size, as a line or an item gives them.
+struct gear_run {
+  int teeth = 0;
+  int count = 1;
+};
+
+// The gears of `field`: a tooth count, "KxN" (K gears of N) or "N xK"; with
+// `remark`, any other words after them are a remark.
+std::optional<gear_run> read_gears(std::string_view field, bool remark) {
+  std::string_view rest = util::trim(field);
+  const std::string_view first = take_word(rest);
+  gear_run g;
+  if (const size_t x = first.find_first_of("xX"); x != std::string_view::npos) {
+    const std::optional<int> count = how_many(first.substr(0, x));
+    const std::optional<int> teeth = digits_value(first.substr(x + 1), common::kMaxTeeth);
+    if (!count || !teeth || *teeth == 0) return std::nullopt;
+    g = {*teeth, *count};
+  } else {
+    const std::optional<int> teeth = digits_value(first, common::kMaxTeeth);
+    if (!teeth || *teeth == 0) return std::nullopt;
+    g.teeth = *teeth;
+    if (!rest.empty() && (rest.front() == 'x' || rest.front() == 'X')) {
+      std::string_view after = rest;
+      const std::string_view times = take_word(after);
+      // "40 x 2" leaves it open which is the count; "40 xmas" is a remark.
+      if (times.size() == 1) return std::nullopt;
+      if (util::is_digit(times[1])) {
+        const std::optional<int> count = how_many(times.substr(1));
+        if (!count) return std::nullopt;
+        g.count = *count;
+        rest = after;
+      }
+    }
+  }
+  if (!remark && !rest.empty()) return std::nullopt;
+  return g;
+}
+
+// The key of a header line, in lower case, when `line` is one.
+std::optional<std::string> header_key(std::string_view line) {
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos || colon > kLongestKey) return std::nullopt;
+  std::string key = util::lower(util::trim(line.substr(0, colon)));
+  if (key == "leadscrew" || key == "fixed" || is_profile_key(key)) return key;
+  return std::nullopt;
+}
+
+// What reading the lines has found so far.
+struct reading {
+  const std::string& name;
+  const gear_file_rules& rules;
+  gear_file& out;
+  int refused = 0;  // lines that refuse the list
+  bool refused_header = false;
+  bool leadscrew_seen = false, fixed_seen = false;
+  long gears = 0;
+
+  std::string where(int number) const { return name + ":" + std::to_string(number) + ": "; }
+
+  void refuse_header(std::string text) {
+    out.warnings.push_back(std::move(text));
+    ++refused;
+    refused_header = true;
+  }
+
+  void refuse_gear_line(int number, std::string_view line, std::string_view why) {
+    if (rules.lenient) {
+      out.warnings.push_back(where(number) + shown(line) + " " + std::string(why) +
+                             "; line left out");
+      return;
+    }
+    out.warnings.push_back(where(number) + shown(line) + " " + std::string(why));
+    ++refused;
+  }
+
+  // A header line `line` with its key `key`; `raw` is the line with what
+  // follows a NUL.
+  void header(int number, const std::string& key, std::string_view line, std::string_view raw) {
+    const std::string at = where(number);
+    if (raw.find('\0') != std::string_view::npos)
+      return refuse_header(at + shown(util::trim(raw)) + " holds a NUL byte");
+    std::string_view value = util::trim(line.substr(line.find(':') + 1));
+    value = util::trim(value.substr(0, value.find(';')));
+    if (key == "leadscrew") {
+      if (leadscrew_seen)
+        return refuse_header(at + shown(line) + " gives the leadscrew a second time");
+      leadscrew_seen = true;
+      const pitch_reading r = read_pitch(value, true);
+      if (r.error != pitch_error::none)
+        return refuse_header(at + shown(line) + " is not a leadscrew pitch in mm or tpi");
+      out.leadscrew = r.value;
+    } else if (key == "fixed") {
+      if (fixed_seen)
+        return refuse_header(at + shown(line) + " gives the fixed gearing a second time");
+      fixed_seen = true;
+      const number_reading r = read_number(value);
+      if (r.error != number_error::none)
+        return refuse_header(at + shown(line) + " is not a positive ratio such as 0.5 or 1/2");
+      out.fixed = r.value;
+    } else if (const std::string e = read_profile_value(key, value, out.profile); !e.empty()) {
+      refuse_header(at + e);
+    }
+  }
+
+  // A gear line; false when the list holds more gears than it may.
+  bool gear(int number, std::string_view line, std::string_view raw) {
+    if (raw.find('\0') != std::string_view::npos) {
+      refuse_gear_line(number, util::trim(raw), "holds a NUL byte");
+      return true;
+    }
+    const std::optional<gear_run> g = read_gears(common::first_field(line), true);
+    if (!g) {
+      refuse_gear_line(number, line, "is not a positive whole tooth count");
+      return true;
+    }
+    gears += g->count;
+    if (gears > common::kMaxFrontEndGears) return false;
+    out.teeth.insert(out.teeth.end(), static_cast<size_t>(g->count), g->teeth);
+    return true;
+  }
+};
+
+}  // namespace
+
+status parse_gear_file(std::string_view text, const std::string& name, const gear_file_rules& rules,
+                       gear_file& out) {
+  out = gear_file{};
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  text = text.substr(0, text.find(kCtrlZ));
+
+  for (std::string_view rest = text; !rest.empty() && !out.marked;)
+    out.marked = common::holds_start_marker(visible(next_line(rest)));
+  // Without a start marker, the list is all gear lines (and header lines).
+  common::gear_line_scanner lines(!out.marked && !rules.headers_only);
+  reading r{name, rules, out};
+  for (int number = 1; !text.empty(); ++number) {
+    const std::string_view raw = next_line(text);
+    const std::string_view line = visible(raw);
+    const common::line_kind kind = lines.next(line);
+    if (kind == common::line_kind::end_marker) break;
+    if (kind != common::line_kind::before_data && kind != common::line_kind::gear) continue;
+    const bool header_here = kind == common::line_kind::before_data || !out.marked;
+    const std::optional<std::string> key = header_key(line);
+    if (header_here && key) {
+      r.header(number, *key, line, raw);
+      continue;
+    }
+    if (kind == common::line_kind::before_data) {
+      if (out.title.empty() && !line.empty()) out.title = std::string(line);
+      continue;
+    }
+    if (kind != common::line_kind::gear || rules.headers_only) continue;
+    if (key) {
+      r.refuse_gear_line(number, line, "is a header line; header lines stand before STARTOFDATA");
+      continue;
+    }
+    if (!r.gear(number, line, raw))
+      return status::input("the gear list " + quoted(name) + " holds more than " +
+                           std::to_string(common::kMaxFrontEndGears) + " gears");
+  }
+  std::stable_sort(out.teeth.begin(), out.teeth.end());
+
+  if (r.refused > 0) {
+    std::string m = (rules.headers_only ? "the profile " : "the gear list ") + quoted(name) +
+                    " is refused: " + std::to_string(r.refused) +
+                    (r.refused == 1 ? " line" : " lines") + " cannot be read";
+    if (!r.refused_header)
+      m += out.marked ? " (--lenient leaves such gear lines out)"
+                      : " (free text belongs before a line STARTOFDATA; --lenient leaves such "
+                        "lines out)";
+    return status::input(m);
+  }
+  if (!rules.headers_only && out.teeth.empty())
+    return status::input("no usable gear in the gear list " + quoted(name));
+  return status::done();
+}
+
+teeth_list read_teeth_list(std::string_view list) {
+  teeth_list t;
+  long gears = 0;
+  for (;;) {
+    const size_t comma = list.find(',');
+    const std::string_view item = list.substr(0, comma);
+    const std::optional<gear_run> g = read_gears(item, false);
+    if (!g) {
+      t.teeth.clear();
+      t.bad_item = std::string(item);
+      return t;
+    }
+    gears += g->count;
+    if (gears > common::kMaxFrontEndGears) {
+      t.teeth.clear();
+      t.too_many = true;
+      return t;
+    }
+    t.teeth.insert(t.teeth.end(), static_cast<size_t>(g->count), g->teeth);
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  std::sort(t.teeth.begin(), t.teeth.end());
+  return t;
+}
+
+}  // namespace frontend

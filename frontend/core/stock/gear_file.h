@@ -1,0 +1,93 @@
+// The gear list as the front end reads it: the gear list grammar, cut into
+// whole lines, with the tooth counts checked and the optional header lines
+// ("leadscrew:", "fixed:", the lathe's profile) before the start marker; and
+// the gears of a --teeth list.
+#ifndef TOOTHSET_FRONTEND_CORE_STOCK_GEAR_FILE_H_
+#define TOOTHSET_FRONTEND_CORE_STOCK_GEAR_FILE_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/limits.h"
+#include "frontend/core/lathe/lathe_profile.h"
+#include "frontend/core/threads/pitch.h"
+#include "frontend/core/quantity.h"
+#include "frontend/core/status.h"
+
+namespace frontend {
+
+/// How a gear list is read.
+struct gear_file_rules {
+  /// A gear line that cannot be read is left out with a warning, where it
+  /// would refuse the list.
+  bool lenient = false;
+  /// Only the header lines are read (a --profile file): the lines after the
+  /// start marker are passed over unread, and without a start marker every
+  /// line is a header line or free text.
+  bool headers_only = false;
+};
+
+/// What a gear list file gives.
+struct gear_file {
+  std::vector<int> teeth;          ///< ascending; each entry one gear
+  std::optional<pitch> leadscrew;  ///< from a "leadscrew:" header line
+  std::optional<quantity> fixed;   ///< from a "fixed:" header line
+  /// The lathe's profile from header lines such as "module: 1"
+  /// (frontend/core/lathe_profile.h).
+  profile_draft profile;
+  /// The first line of free text before the start marker, trimmed; empty
+  /// when there is none.
+  std::string title;
+  /// Whether a line holds the start marker.
+  bool marked = false;
+  /// One text per line refused or left out, in the order of the lines,
+  /// without line end, each naming the file and the line number:
+  /// `NAME:7: ...`.
+  std::vector<std::string> warnings;
+};
+
+/// Reads the gear list `bytes`, the contents of the file `name`, into `out`.
+///
+/// A UTF-8 byte-order mark at the start is passed over. Lines end at LF, CR
+/// LF or CR alone; a Ctrl-Z ends the file. Each trimmed line is what the gear
+/// list grammar (common/gear_lines.h) says; a list without a start marker is
+/// read as if one stood before its first line. A NUL byte ends a line's text
+/// as far as the start marker is concerned, and refuses a gear line or a
+/// header line that holds it.
+///
+/// A gear line's first field is a whole number from 1 to common::kMaxTeeth,
+/// then, after white space, a remark ("57 (metric)"); "40 x2" and "2x40" are
+/// two gears of 40. However long a line, it is one line.
+///
+/// A header line is a line "key: value" whose key (in any case) is
+/// "leadscrew" (a pitch in mm or TPI), "fixed" (a positive ratio) or a
+/// profile key (is_profile_key); a "; remark" after the value is passed
+/// over. It stands before the start marker, or anywhere in a list without
+/// one. Any other line before the start marker is free text.
+///
+/// Returns done when the list gives at least one gear (with `headers_only`,
+/// when no header line is refused); else failure::input with one line
+/// saying why: a header line that cannot be read or gives its key a second
+/// time, a gear line that cannot be read (unless `lenient`, which leaves it
+/// out), more than common::kMaxFrontEndGears gears, or no gear. Each line
+/// refused or left out is named in `out.warnings`.
+status parse_gear_file(std::string_view bytes, const std::string& name,
+                       const gear_file_rules& rules, gear_file& out);
+
+/// The gears of a comma-separated list such as "20,20,30,35" or "2x20,30":
+/// each item a gear line's first field without a remark, white space at
+/// either end of it passed over.
+struct teeth_list {
+  std::vector<int> teeth;               ///< ascending; empty when refused
+  std::optional<std::string> bad_item;  ///< the first item that is no gear, as given
+  bool too_many = false;                ///< more than common::kMaxFrontEndGears gears
+};
+
+/// Reads the list `list` of tooth counts.
+teeth_list read_teeth_list(std::string_view list);
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_CORE_STOCK_GEAR_FILE_H_
