@@ -14,11 +14,11 @@
 #include "bench/table_cells.h"
 #include "bench/timing_reporter.h"
 #include "frontend/core/lathe/lathe_profile.h"
-#include "frontend/core/threads/pitch.h"
+#include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/split/split_search.h"
+#include "frontend/core/threads/pitch.h"
 #include "frontend/core/threads/target.h"
 #include "frontend/core/threads/thread_series.h"
-#include "frontend/core/lathe/train_fit.h"
 #include "platform/cpus.h"
 
 namespace {

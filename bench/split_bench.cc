@@ -24,11 +24,11 @@
 
 #include "bench/table_cells.h"
 #include "classic/train_search.h"
-#include "frontend/core/threads/pitch.h"
 #include "frontend/core/split/split_search.h"
+#include "frontend/core/split/train_rank.h"
+#include "frontend/core/threads/pitch.h"
 #include "frontend/core/threads/target.h"
 #include "frontend/core/threads/thread_series.h"
-#include "frontend/core/split/train_rank.h"
 #include "platform/cpus.h"
 #include "util/worker_pool.h"
 

@@ -8,8 +8,8 @@
 
 #include "classic/gears.h"
 #include "classic/running_count.h"
-#include "util/format.h"
 #include "platform/text_file.h"
+#include "util/format.h"
 
 namespace classic {
 namespace {

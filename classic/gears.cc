@@ -6,9 +6,9 @@
 #include <string>
 
 #include "common/gear_lines.h"
-#include "util/format.h"
 #include "platform/text_file.h"
 #include "util/chars.h"
+#include "util/format.h"
 
 namespace classic {
 namespace {
@@ -106,7 +106,7 @@ read_status read_gears(platform::disk_interface& disk, gear_list& gears, std::st
     if (kind != common::line_kind::gear) continue;
     if (gears.count == common::kMaxClassicGears) {
       message = util::format("More than maximum (%d) change gears in data file",
-                                 common::kMaxClassicGears);
+                             common::kMaxClassicGears);
       return read_status::too_many;
     }
     double teeth = std::trunc(gear_line_number(piece));

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "frontend/cli/command_line.h"
-#include "frontend/render/render.h"
 #include "frontend/commands/chart_command.h"
 #include "frontend/commands/find_command.h"
+#include "frontend/render/render.h"
 
 namespace testing_support {
 

@@ -22,10 +22,10 @@
 
 #include "classic/literal_search.h"
 #include "classic/search_plan.h"
-#include "util/format.h"
 #include "tests/crlf_lines.h"
 #include "tests/program_runner.h"
 #include "tests/program_texts.h"
+#include "util/format.h"
 
 namespace classic {
 namespace {

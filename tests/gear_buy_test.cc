@@ -11,9 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "frontend/core/threads/pitch.h"
-#include "frontend/core/split/split_search.h"
 #include "frontend/core/lathe/train_fit.h"
+#include "frontend/core/split/split_search.h"
+#include "frontend/core/threads/pitch.h"
 #include "layout_fixture.h"
 
 namespace frontend {

@@ -57,7 +57,8 @@ std::map<std::string, std::set<std::string>> man_page_options() {
 
 TEST(Help, ListsEveryOptionOfTheTableAsTheManPageDoes) {
   const auto man = man_page_options();
-  ASSERT_TRUE(man.count("Both commands") && man.count("find") && man.count("chart") && man.count("buy"));
+  ASSERT_TRUE(man.count("Both commands") && man.count("find") && man.count("chart") &&
+              man.count("buy"));
   for (command c : {command::find, command::chart, command::buy}) {
     const std::string name = c == command::find ? "find" : c == command::chart ? "chart" : "buy";
     std::set<std::string> from_table;

@@ -18,8 +18,7 @@ namespace {
 std::string printf_line(const std::int16_t* left, const std::int16_t* right, int k, double ratio,
                         double error) {
   std::string s;
-  for (int j = 0; j < k; ++j)
-    util::append_format(s, "%c%d:%d", j ? '-' : ' ', left[j], right[j]);
+  for (int j = 0; j < k; ++j) util::append_format(s, "%c%d:%d", j ? '-' : ' ', left[j], right[j]);
   util::append_format(s, "  %.6lf  %.3E %%\n", ratio, error);
   return s;
 }

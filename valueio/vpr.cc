@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "util/format.h"
 #include "util/chars.h"
+#include "util/format.h"
 #include "valueio/internal.h"
 #include "valueio/valueio.h"
 
@@ -48,8 +48,7 @@ long long whole_value(kind k, const void* value) {
 std::string format_value(kind k, const void* value, const internal::one_conversion& spec) {
   const char* format = spec.conversion.c_str();
   if (k == kind::string) return util::format(format, static_cast<const char*>(value));
-  if (k == kind::single)
-    return util::format(format, static_cast<double>(read_as<float>(value)));
+  if (k == kind::single) return util::format(format, static_cast<double>(read_as<float>(value)));
   if (k == kind::double_precision) return util::format(format, read_as<double>(value));
   const long long v = whole_value(k, value);
   const bool is_unsigned = std::strchr("uxXo", spec.letter) != nullptr;

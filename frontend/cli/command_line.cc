@@ -7,10 +7,10 @@
 
 #include "common/limits.h"
 #include "frontend/cli/option_walk.h"
-#include "frontend/core/stock/gear_file.h"
-#include "frontend/core/split/split_search.h"
-#include "frontend/core/threads/thread_series.h"
 #include "frontend/commands/buy_command.h"
+#include "frontend/core/split/split_search.h"
+#include "frontend/core/stock/gear_file.h"
+#include "frontend/core/threads/thread_series.h"
 
 namespace frontend {
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "frontend/cli/command_line.h"
-#include "frontend/core/stock/gear_file.h"
-#include "frontend/render/render.h"
 #include "frontend/commands/buy_command.h"
 #include "frontend/commands/chart_command.h"
 #include "frontend/commands/find_command.h"
 #include "frontend/commands/fit_command.h"
+#include "frontend/core/stock/gear_file.h"
+#include "frontend/render/render.h"
 #include "platform/clock.h"
 #include "platform/cpus.h"
 #include "platform/interrupt.h"

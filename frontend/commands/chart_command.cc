@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "frontend/core/threads/thread_series.h"
 #include "frontend/core/lathe/train_fit.h"
+#include "frontend/core/threads/thread_series.h"
 
 namespace frontend {
 namespace {

@@ -61,8 +61,7 @@ command_outcome<find_report> run_find(const options& o, const job& j,
     // What one start's pitch comes to: the lead cut over the starts.
     if (o.thread)
       row.pitch_cut =
-          pitch_cut(train_ratio(row.value.drivers, row.value.driven), o.thread->unit,
-                    *j.leadscrew,
+          pitch_cut(train_ratio(row.value.drivers, row.value.driven), o.thread->unit, *j.leadscrew,
                     over(j.fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1})));
     row.layout = layout_of(j, row.value);
   }

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "frontend/core/lathe/lathe_profile.h"
-#include "frontend/core/threads/pitch.h"
 #include "frontend/core/lathe/train_layout.h"
+#include "frontend/core/threads/pitch.h"
 
 namespace frontend {
 

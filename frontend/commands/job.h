@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/stock/gear_buy.h"
+#include "frontend/commands/options.h"
 #include "frontend/core/lathe/lathe_profile.h"
-#include "frontend/core/threads/pitch.h"
+#include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/status.h"
+#include "frontend/core/stock/gear_buy.h"
+#include "frontend/core/threads/pitch.h"
 #include "frontend/core/threads/target.h"
-#include "frontend/core/lathe/train_layout.h"
-#include "frontend/commands/options.h"
 
 namespace frontend {
 

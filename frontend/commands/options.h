@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/threads/pitch.h"
 #include "frontend/core/quantity.h"
+#include "frontend/core/threads/pitch.h"
 
 namespace frontend {
 

@@ -9,13 +9,13 @@
 #include <variant>
 #include <vector>
 
+#include "frontend/commands/fit_report.h"
 #include "frontend/core/lathe/lathe_profile.h"
-#include "frontend/core/threads/pitch.h"
+#include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/quantity.h"
+#include "frontend/core/threads/pitch.h"
 #include "frontend/core/threads/target.h"
 #include "frontend/core/train.h"
-#include "frontend/core/lathe/train_layout.h"
-#include "frontend/commands/fit_report.h"
 
 namespace frontend {
 

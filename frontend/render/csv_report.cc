@@ -30,7 +30,8 @@ rendered csv_report(const find_report& r) {
   for (const find_row& row : r.rows) {
     const train& t = row.value;
     // As it goes on the lathe, where it does.
-    const std::string shown = row.layout ? arrangement_text(row.layout->arrangement) : train_text(t);
+    const std::string shown =
+        row.layout ? arrangement_text(row.layout->arrangement) : train_text(t);
     std::vector<std::string> fields = {std::to_string(row.rank),
                                        std::to_string(t.drivers.size()),
                                        teeth_text(t.drivers),

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/core/threads/pitch.h"
-#include "frontend/core/split/split_search.h"
 #include "frontend/core/lathe/train_layout.h"
+#include "frontend/core/split/split_search.h"
+#include "frontend/core/threads/pitch.h"
 
 namespace frontend {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "frontend/core/lathe/lathe_profile.h"
-#include "frontend/core/split/split_search.h"
 #include "frontend/core/lathe/train_layout.h"
+#include "frontend/core/split/split_search.h"
 
 namespace frontend {
 

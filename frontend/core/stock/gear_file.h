@@ -12,9 +12,9 @@
 
 #include "common/limits.h"
 #include "frontend/core/lathe/lathe_profile.h"
-#include "frontend/core/threads/pitch.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/status.h"
+#include "frontend/core/threads/pitch.h"
 
 namespace frontend {
 

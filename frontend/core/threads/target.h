@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/core/threads/pitch.h"
 #include "frontend/core/quantity.h"
+#include "frontend/core/threads/pitch.h"
 
 namespace frontend {
 
