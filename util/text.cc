@@ -42,4 +42,6 @@ std::string one_decimal(double v) {
   return buf;
 }
 
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
 }  // namespace util

@@ -1,4 +1,5 @@
-// Small text helpers that know nothing of gears: trimming, ASCII case.
+// Small text helpers that know nothing of gears: trimming, ASCII case,
+// quoting.
 #ifndef TOOTHSET_UTIL_TEXT_H_
 #define TOOTHSET_UTIL_TEXT_H_
 
@@ -24,6 +25,10 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view head);
 
 /// Whether `text` ends with `tail`, ASCII case ignored.
 bool ends_with_ignoring_case(std::string_view text, std::string_view tail);
+
+/// `s` between double quotes, as a message names a file, a line or a value
+/// ("\"TOOTHSET.DAT\""); nothing inside is escaped.
+std::string quoted(std::string_view s);
 
 /// `v` with one digit after the point ("43.5"), as the checks of a layout
 /// and their tables show lengths and angles; never "-0.0".

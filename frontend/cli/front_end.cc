@@ -22,12 +22,13 @@
 #include "platform/process.h"
 #include "platform/progress_line.h"
 #include "platform/std_streams.h"
+#include "util/text.h"
 #include "util/worker_pool.h"
 
 namespace frontend {
 namespace {
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+using util::quoted;
 
 std::string command_name(command c) {
   switch (c) {

@@ -27,8 +27,6 @@ const option_spec* find_short(std::span<const option_spec> table, char letter) {
 
 }  // namespace
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 problem walk_options(std::span<const std::string> args, size_t first,
                      std::span<const option_spec> table, const std::string& where,
                      const option_visitor& visit,

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "frontend/cli/option_table.h"
+#include "util/text.h"
 
 namespace frontend {
 
@@ -35,8 +36,7 @@ problem walk_options(std::span<const std::string> args, size_t first,
                      const option_visitor& visit,
                      const std::function<problem(const std::string&)>& operand = {});
 
-/// `s` in double quotes.
-std::string quoted(std::string_view s);
+using util::quoted;
 
 }  // namespace frontend
 

@@ -16,7 +16,7 @@ constexpr size_t kShownLength = 40;
 // No header key is longer: a colon further on is no header's.
 constexpr size_t kLongestKey = 32;
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+using util::quoted;
 
 // The next line of `text`, without its line end (LF, CR LF or CR alone), taken off `text`.
 std::string_view next_line(std::string_view& text) {
