@@ -1,9 +1,10 @@
 // What a machinist sees of a train's picture, as a real browser shows and
 // prints it. Skipped where Chromium or poppler's tools are missing.
 //
-// TOOTHSET_PICTURE_OUT=doc/train-picture.png keeps the screenshot of the
-// mini lathe's picture there; TOOTHSET_CHART_PAGE_OUT=doc/chart-page.png
-// keeps the first page of the mini lathe's chart as printed.
+// The README's pictures are made here from the README's own commands and
+// written to doc/ (doc/train-picture.png, doc/chart-page.png) whenever
+// they come out otherwise than the ones there, so that they show what the
+// program draws now.
 #include "tests/browser.h"
 
 #include <gtest/gtest.h>
@@ -168,28 +169,60 @@ INSTANTIATE_TEST_SUITE_P(Browser, BrowserPrint,
                          ::testing::Values(two_pairs(), three_pairs(), failing_two_pairs()),
                          [](const auto& test) { return test.param.name; });
 
-// The standalone picture in a browser window of its size in CSS px, twice
-// as many device pixels: the screenshot is the picture's size.
-TEST(Browser, ScreenshotOfTheMiniLathePicture) {
-  SKIP_WITHOUT_BROWSER();
-  const named_layout n = two_pairs();
-  const std::string svg = frontend::train_svg(n.profile, n.layout, mini_lathe_titles());
+// Writes the bytes of `made` to doc/`name` in the source tree unless they
+// are there already.
+void keep_in_doc(const std::string& made, const std::string& name) {
+  const std::string path = TOOTHSET_SOURCE_DIR "/doc/" + name;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream there;
+  there << in.rdbuf();
+  if (there.str() == made) return;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << made;
+  EXPECT_TRUE(out.flush()) << "cannot write " << path;
+}
+
+// The standalone picture `svg` in a browser window of its size in CSS px,
+// twice as many device pixels: the screenshot is the picture's size. The
+// PNG's bytes; empty when the screenshot failed.
+std::string screenshot_of(const std::string& svg) {
   const view_box b = box_of(svg);
   const int width = static_cast<int>(std::ceil(b.width * 96.0 / 25.4));
   const int height = static_cast<int>(std::ceil(b.height * 96.0 / 25.4));
   temp_dir dir;
   dir.write("train.svg", svg);
-  ASSERT_EQ(screenshot(dir.file("train.svg"), dir.file("train.png"), width, height, 2.0), "");
-  const std::optional<std::array<int, 2>> size = png_size(dir.read("train.png"));
-  ASSERT_TRUE(size);
+  EXPECT_EQ(screenshot(dir.file("train.svg"), dir.file("train.png"), width, height, 2.0), "");
+  const std::string png = dir.read("train.png");
+  const std::optional<std::array<int, 2>> size = png_size(png);
+  EXPECT_TRUE(size);
+  if (!size) return "";
   EXPECT_EQ((*size)[0], 2 * width);
   EXPECT_EQ((*size)[1], 2 * height);
-  if (const char* keep = std::getenv("TOOTHSET_PICTURE_OUT"); keep && *keep) {
-    std::filesystem::copy_file(dir.file("train.png"), keep,
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(dir.file("train.svg"), std::string(keep) + ".svg",
-                               std::filesystem::copy_options::overwrite_existing);
-  }
+  return png;
+}
+
+TEST(Browser, ScreenshotOfTheMiniLathePicture) {
+  SKIP_WITHOUT_BROWSER();
+  const named_layout n = two_pairs();
+  EXPECT_NE(screenshot_of(frontend::train_svg(n.profile, n.layout, mini_lathe_titles())), "");
+}
+
+// The README's picture of a train: the bench lathe's 68:60-30:72 as the
+// README's `draw` draws it, on the bundled gear list.
+TEST(Browser, TheReadmesPictureOfATrainIsTheBenchLathesAsDrawn) {
+  SKIP_WITHOUT_BROWSER();
+  temp_dir dir;
+  for (const char* name : {"TOOTHSET.DAT", "bench-lathe.profile"})
+    std::filesystem::copy_file(TOOTHSET_SOURCE_DIR "/examples/" + std::string(name),
+                               dir.file(name));
+  const run_result drawn = run_toothset_with(
+      dir,
+      {"draw", "--profile", "bench-lathe.profile", "-t", "1.5mm", "68:60-30:72", "-o", "train.svg"},
+      "");
+  ASSERT_EQ(drawn.status, 0) << drawn.errors;
+  const std::string png = screenshot_of(dir.read("train.svg"));
+  ASSERT_NE(png, "");
+  keep_in_doc(png, "train-picture.png");
 }
 
 // Ink on a page: pixels clearly darker than the paper.
@@ -205,7 +238,8 @@ int inked_pixels(const rgb_image& image) {
 
 // The bundled mini lathe's chart page, printed as Chromium prints it on
 // Letter (its default) and on A4: a few pages, each of the paper's size and
-// each with its tables on it, none left blank.
+// each with its tables on it, none left blank. The first page on A4 is the
+// README's picture of a chart.
 TEST(Browser, TheMiniLatheChartPrintsOnLetterAndA4) {
   SKIP_WITHOUT_BROWSER();
   temp_dir dir;
@@ -216,7 +250,14 @@ TEST(Browser, TheMiniLatheChartPrintsOnLetterAndA4) {
   const run_result made =
       run_toothset_with(dir, {"chart", "--fit", "--html", "-o", "chart.html"}, "");
   ASSERT_EQ(made.status, 0) << made.errors;
-  const std::string page = dir.read("chart.html");
+  // The day it was made set to one day, so that the picture changes only
+  // when the page does.
+  std::string page = dir.read("chart.html");
+  const std::string made_on = "<dt>made</dt><dd>";
+  const std::size_t date = page.find(made_on);
+  ASSERT_NE(date, std::string::npos);
+  page.replace(date + made_on.size(), 10, "2026-12-25");
+  dir.write("chart.html", page);
   // The same page on A4: the paper's size added as a printer's dialogue
   // would choose it.
   std::string a4 = page;
@@ -245,14 +286,11 @@ TEST(Browser, TheMiniLatheChartPrintsOnLetterAndA4) {
       EXPECT_GT(inked_pixels(*image), image->width * image->height / 100) << "page " << n;
     }
   }
-  if (const char* keep = std::getenv("TOOTHSET_CHART_PAGE_OUT"); keep && *keep) {
-    const std::string prefix = dir.file("first");
-    const tool_run r = run_tool({"pdftoppm", "-png", "-r", "110", "-f", "1", "-l", "1",
-                                 "-singlefile", dir.file("chart-a4.html.pdf"), prefix});
-    ASSERT_EQ(r.status, 0) << r.output;
-    std::filesystem::copy_file(prefix + ".png", keep,
-                               std::filesystem::copy_options::overwrite_existing);
-  }
+  const std::string prefix = dir.file("first");
+  const tool_run r = run_tool({"pdftoppm", "-png", "-r", "110", "-f", "1", "-l", "1", "-singlefile",
+                               dir.file("chart-a4.html.pdf"), prefix});
+  ASSERT_EQ(r.status, 0) << r.output;
+  keep_in_doc(dir.read("first.png"), "chart-page.png");
 }
 
 TEST(Browser, ReadsBinaryPpmAndPngHeaders) {

@@ -25,7 +25,7 @@ std::string option_head(const option_spec& o) {
 }
 
 // The options that the man page's OPTIONS section lists under each of its
-// subsections ("Both commands", "find", "chart"), each as option_head
+// subsections ("Every command", "find", "chart", ...), each as option_head
 // writes it: the line after a .TP, its font macro, escapes and quotes
 // taken away.
 std::map<std::string, std::set<std::string>> man_page_options() {
@@ -57,14 +57,18 @@ std::map<std::string, std::set<std::string>> man_page_options() {
 
 TEST(Help, ListsEveryOptionOfTheTableAsTheManPageDoes) {
   const auto man = man_page_options();
-  ASSERT_TRUE(man.count("Both commands") && man.count("find") && man.count("chart") &&
-              man.count("buy"));
-  for (command c : {command::find, command::chart, command::buy}) {
-    const std::string name = c == command::find ? "find" : c == command::chart ? "chart" : "buy";
+  ASSERT_TRUE(man.count("Every command") && man.count("find") && man.count("chart") &&
+              man.count("buy") && man.count("fit") && man.count("draw"));
+  for (command c : {command::find, command::chart, command::buy, command::fit, command::draw}) {
+    const std::string name = c == command::find    ? "find"
+                             : c == command::chart ? "chart"
+                             : c == command::buy   ? "buy"
+                             : c == command::fit   ? "fit"
+                                                   : "draw";
     std::set<std::string> from_table;
     for (const option_spec& o : option_table(c)) from_table.insert(option_head(o));
     std::set<std::string> from_man = man.at(name);
-    from_man.insert(man.at("Both commands").begin(), man.at("Both commands").end());
+    from_man.insert(man.at("Every command").begin(), man.at("Every command").end());
     EXPECT_EQ(from_table, from_man) << name;
     // And the help shows each of them at the start of a line.
     const std::string help = help_text(c);

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/layering_rooms.h"
 
-namespace fs = std::filesystem;
+namespace testing_support {
 
 // Each room and the rooms below it that it may use; a room always uses
 // itself. main.cc stands above both programs.
-const std::map<std::string, std::set<std::string>>& allowed() {
+const std::map<std::string, std::set<std::string>>& layering_rooms() {
   static const std::map<std::string, std::set<std::string>> rooms = {
       {"util", {}},
       {"platform", {"util"}},
@@ -46,6 +46,16 @@ const std::map<std::string, std::set<std::string>>& allowed() {
       {"main.cc", {"classic", "frontend/cli", "platform"}},
   };
   return rooms;
+}
+
+}  // namespace testing_support
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::map<std::string, std::set<std::string>>& allowed() {
+  return testing_support::layering_rooms();
 }
 
 // The room of a path relative to the root ("frontend/core/threads/pitch.h"), or ""
