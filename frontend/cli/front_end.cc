@@ -238,6 +238,10 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
   }
   if (env.progress) env.progress->erase();
   if (result.kind == failure::stopped) return kStatusStopped;
+  if (result.kind == failure::input) {
+    env.write_err("toothset: " + result.message + "\n");
+    return kStatusFailed;
+  }
   if (!result.ok()) return usage_error(env, "toothset: " + result.message, hint);
   const rendered text = render(value, format);
   if (!text.notes.empty()) env.write_err(text.notes);
