@@ -22,8 +22,8 @@ const std::array<profile_key, 12> kProfileKeys = {{
     {"studs", r::stud_count, "1", "the studs on the banjo, 1 or 2", "", nullptr, nullptr,
      &d::studs},
     {"stud-reach", r::length_range, "",
-     "how near and how far a stud stands from the leadscrew, the least first", kLengthUnit,
-     &d::reach_min_mm, &d::reach_max_mm},
+     "how near and how far a stud stands from the leadscrew, as A to B, the least first",
+     kLengthUnit, &d::reach_min_mm, &d::reach_max_mm},
     {"banjo-angle", r::angle_range, "-180 to 180",
      "the angles a stud can stand at about the leadscrew, counter-clockwise from the driving "
      "axle, within -180 to 180, the least first",
@@ -31,14 +31,12 @@ const std::array<profile_key, 12> kProfileKeys = {{
     {"shaft", r::length_or_zero, "",
      "the diameter of each shaft with its nut or collar, where the shaft has no key of its own",
      kLengthUnit, &d::shaft_mm},
-    {"axle-shaft", r::length_or_zero, "",
-     "the diameter of the driving axle with its nut or collar, over shaft:", kLengthUnit,
+    {"axle-shaft", r::length_or_zero, "", "as shaft:, for the driving axle alone", kLengthUnit,
      &d::axle_shaft_mm},
-    {"leadscrew-shaft", r::length_or_zero, "",
-     "the diameter of the leadscrew with its nut or collar, over shaft:", kLengthUnit,
+    {"leadscrew-shaft", r::length_or_zero, "", "as shaft:, for the leadscrew alone", kLengthUnit,
      &d::leadscrew_shaft_mm},
-    {"stud-shaft", r::length_or_zero, "",
-     "the diameter of a stud with its nut or collar, over shaft:", kLengthUnit, &d::stud_shaft_mm},
+    {"stud-shaft", r::length_or_zero, "", "as shaft:, for the studs alone", kLengthUnit,
+     &d::stud_shaft_mm},
     {"clearance", r::length_or_zero, "1 mm",
      "the least gap between a gear's tip circle and what it must clear", kLengthUnit,
      &d::clearance_mm},
@@ -80,6 +78,13 @@ const profile_key* find_profile_key(std::string_view key) {
 }
 
 bool is_profile_key(std::string_view key) { return find_profile_key(key) != nullptr; }
+
+std::string profile_key_line(const profile_key& k) {
+  std::string s(k.meaning);
+  if (!k.unit.empty()) s += " (" + std::string(k.unit) + ")";
+  if (!k.default_value.empty()) s += "; default " + std::string(k.default_value);
+  return s;
+}
 
 std::optional<std::string_view> nearest_profile_key(std::string_view word) {
   std::optional<std::string_view> nearest;

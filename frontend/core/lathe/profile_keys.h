@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "frontend/core/lathe/lathe_profile.h"
@@ -51,6 +52,11 @@ const profile_key* find_profile_key(std::string_view key);
 
 /// Whether `key` (lower case, without its colon) is a profile key.
 bool is_profile_key(std::string_view key);
+
+/// The key's meaning, unit and default as one line, as the man page lists
+/// it: "the least gap between a gear's tip circle and what it must clear
+/// (mm or in); default 1 mm".
+std::string profile_key_line(const profile_key& k);
 
 /// The profile key nearest to `word` (lower case, without its colon) when
 /// it is within two edits of one (a letter put in, taken out or changed, or
