@@ -1,6 +1,5 @@
 #include "frontend/core/lathe/lathe_profile.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "frontend/core/lathe/profile_keys.h"
 
