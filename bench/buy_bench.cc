@@ -44,10 +44,9 @@ struct lathe {
 const lathe& mini_lathe() {
   static const lathe l = [] {
     lathe m;
-    frontend::gear_file f;
-    frontend::parse_gear_file(kMiniLathe, "mini", {}, f);
+    const frontend::gear_file f = *frontend::parse_gear_file(kMiniLathe, "mini", {}).file;
     m.teeth = f.teeth;
-    m.profile = *frontend::settle_profile(f.profile).profile;
+    m.profile = *frontend::settle_profile(f.profile);
     for (const frontend::thread_series& s : frontend::all_series())
       for (const frontend::series_thread& t : s.threads)
         m.targets.push_back(frontend::thread_target(frontend::read_pitch(t.pitch).value,

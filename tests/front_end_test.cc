@@ -529,6 +529,26 @@ TEST(FrontEnd, GearListProblems) {
   expect_runs(empty, std::size(empty), "STARTOFDATA\nabc\n");
 }
 
+TEST(FrontEnd, AnAxleGearBeyondTheToothCountsFailsTheSearch) {
+  // A profile's axle gear is any whole number; the search takes none above
+  // 32767, and says so once it is asked, after the command's own checks.
+  const std::string gears =
+      "leadscrew: 8 tpi\nmodule: 1\ncentres: 82 mm\nstud-reach: 44 to 110 mm\nshaft: 12 mm\n"
+      "axle-gear: 40000\nSTARTOFDATA\n30\n40\n50\n60\n";
+  const char* const out_of_range = "toothset: split search: a tooth count out of range\n";
+  const cli_case cases[] = {
+      {{"find", "-r", "1/2"}, "", out_of_range, 1},
+      {{"find", "-t", "1mm", "--fit"}, "", out_of_range, 1},
+      {{"chart", "--series", "metric-coarse"}, "", out_of_range, 1},
+      {{"buy", "--series", "metric-coarse", "--candidates", "20-21"}, "", out_of_range, 1},
+      {{"buy"},
+       "",
+       "toothset: buy needs --series LIST or --threads LIST\nTry 'toothset buy --help'.\n",
+       2},
+  };
+  expect_runs(cases, std::size(cases), gears);
+}
+
 TEST(FrontEnd, TheExampleHeaderIsFreeTextToTheClassicRun) {
   std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/TOOTHSET.DAT", std::ios::binary);
   std::ostringstream bytes;

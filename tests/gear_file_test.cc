@@ -23,17 +23,20 @@ enum class gear_file_status { ok, cannot_read, refused };
 struct loaded {
   gear_file_status status;
   std::string message;  // why it was refused
-  gear_file file;
+  gear_file file;       // empty when refused
+  std::vector<std::string> warnings;
 };
 
 loaded read_gear_file(platform::disk_interface& disk, const std::string& name,
                       const gear_file_rules& rules = {}) {
-  loaded r{gear_file_status::cannot_read, "", {}};
+  loaded r{gear_file_status::cannot_read, "", {}, {}};
   const std::optional<std::string> bytes = platform::read_whole_file(disk, name);
   if (!bytes) return r;
-  const status s = parse_gear_file(*bytes, name, rules, r.file);
-  r.status = s.ok() ? gear_file_status::ok : gear_file_status::refused;
-  r.message = s.message;
+  gear_file_reading read = parse_gear_file(*bytes, name, rules);
+  r.status = read.file ? gear_file_status::ok : gear_file_status::refused;
+  r.message = read.file.error().message;
+  if (read.file) r.file = std::move(*read.file);
+  r.warnings = std::move(read.warnings);
   return r;
 }
 
@@ -73,7 +76,7 @@ TEST(GearFile, ReadsTheClassicFormat) {
       "60\n");
   EXPECT_EQ(r.status, gear_file_status::ok);
   EXPECT_THAT(r.file.teeth, ElementsAre(20, 25, 30, 40, 50, 127));
-  EXPECT_THAT(r.file.warnings, ElementsAre());
+  EXPECT_THAT(r.warnings, ElementsAre());
   EXPECT_FALSE(r.file.leadscrew);
   EXPECT_FALSE(r.file.fixed);
 }
@@ -83,7 +86,7 @@ TEST(GearFile, ALongRemarkIsNoGear) {
   const std::string remark(200, 'x');
   loaded r = load("STARTOFDATA\n30 ; " + remark + "\n; " + remark + "\n40\n");
   EXPECT_THAT(r.file.teeth, ElementsAre(30, 40));
-  EXPECT_THAT(r.file.warnings, ElementsAre());
+  EXPECT_THAT(r.warnings, ElementsAre());
 }
 
 // A list with lines that are no tooth count: named, every one, with its
@@ -122,13 +125,13 @@ TEST(GearFile, LinesThatCannotBeReadRefuseTheList) {
   EXPECT_EQ(strict.message,
             "the gear list \"G.DAT\" is refused: 7 lines cannot be read (--lenient leaves such "
             "gear lines out)");
-  EXPECT_EQ(strict.file.warnings, refused);
+  EXPECT_EQ(strict.warnings, refused);
 
   const loaded r = load(file, lenient());
   EXPECT_EQ(r.status, gear_file_status::ok);
   EXPECT_EQ(r.message, "");
   EXPECT_THAT(r.file.teeth, ElementsAre(30, 40, 45));
-  EXPECT_EQ(r.file.warnings, left_out);
+  EXPECT_EQ(r.warnings, left_out);
 }
 
 // One gear line and what it gives: its gears, or none when it cannot be read.
@@ -171,7 +174,7 @@ TEST(GearFile, WhatAGearLineGives) {
     expected.push_back(20);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(r.file.teeth, expected);
-    EXPECT_EQ(r.file.warnings.size(), c.teeth.empty() ? 1u : 0u);
+    EXPECT_EQ(r.warnings.size(), c.teeth.empty() ? 1u : 0u);
   }
 }
 
@@ -203,7 +206,7 @@ TEST(GearFile, WithoutAStartMarkerEveryLineIsAGearLine) {
   // Free text has no place in such a list.
   const loaded text = load("Gears of my lathe\n40\n50\n");
   EXPECT_EQ(text.status, gear_file_status::refused);
-  EXPECT_THAT(text.file.warnings,
+  EXPECT_THAT(text.warnings,
               ElementsAre("G.DAT:1: \"Gears of my lathe\" is not a positive whole tooth count"));
   EXPECT_EQ(text.message,
             "the gear list \"G.DAT\" is refused: 1 line cannot be read (free text belongs before "
@@ -212,7 +215,7 @@ TEST(GearFile, WithoutAStartMarkerEveryLineIsAGearLine) {
 }
 
 TEST(GearFile, HeadersBeforeTheStartMarker) {
-  loaded r = load(
+  const std::string file =
       "My lathe\n"
       "Leadscrew: 8 tpi ; the Myford's\n"
       "fixed : 20/40\n"
@@ -220,18 +223,24 @@ TEST(GearFile, HeadersBeforeTheStartMarker) {
       "Notes: this line is free text too\n"
       "STARTOFDATA\n"
       "leadscrew: 3mm\n"  // a gear line here, and a bad one
-      "40\n");
+      "40\n";
+  const loaded refused = load(file);
+  EXPECT_EQ(refused.status, gear_file_status::refused);
+  EXPECT_THAT(
+      refused.warnings,
+      ElementsAre(
+          "G.DAT:7: \"leadscrew: 3mm\" is a header line; header lines stand before STARTOFDATA"));
+  // A refused list gives nothing; left out, the line leaves the headers read.
+  loaded r = load(file, lenient());
   ASSERT_TRUE(r.file.leadscrew);
   EXPECT_EQ(r.file.leadscrew->unit, pitch_unit::tpi);
   EXPECT_EQ(r.file.leadscrew->amount.exact_value, (fraction{8, 1}));
   ASSERT_TRUE(r.file.fixed);
   EXPECT_EQ(r.file.fixed->exact_value, (fraction{1, 2}));
   EXPECT_THAT(r.file.teeth, ElementsAre(40));
-  EXPECT_EQ(r.status, gear_file_status::refused);
-  EXPECT_THAT(
-      r.file.warnings,
-      ElementsAre(
-          "G.DAT:7: \"leadscrew: 3mm\" is a header line; header lines stand before STARTOFDATA"));
+  EXPECT_EQ(r.status, gear_file_status::ok);
+  EXPECT_THAT(r.warnings, ElementsAre("G.DAT:7: \"leadscrew: 3mm\" is a header line; header "
+                                      "lines stand before STARTOFDATA; line left out"));
   EXPECT_EQ(r.file.title, "My lathe");
 
   // The title is the first free text, past blank lines and header lines,
@@ -272,13 +281,13 @@ TEST(GearFile, AHeaderThatCannotBeReadRefusesTheList) {
     for (const gear_file_rules& rules : {gear_file_rules{}, lenient()}) {
       const loaded r = load(std::string(c.lines) + "STARTOFDATA\n40\n", rules);
       EXPECT_EQ(r.status, gear_file_status::refused);
-      EXPECT_THAT(r.file.warnings, ElementsAre(c.warning));
+      EXPECT_THAT(r.warnings, ElementsAre(c.warning));
       EXPECT_EQ(r.message, "the gear list \"G.DAT\" is refused: 1 line cannot be read");
     }
   }
   // Every such line is named.
   const loaded both = load("fixed: 0\nleadscrew: 8\nSTARTOFDATA\n40\nforty\n");
-  EXPECT_EQ(both.file.warnings.size(), 3u);
+  EXPECT_EQ(both.warnings.size(), 3u);
   EXPECT_EQ(both.message, "the gear list \"G.DAT\" is refused: 3 lines cannot be read");
 }
 
@@ -311,7 +320,7 @@ TEST(GearFile, LineEndsAndCtrlZ) {
             expected);
   EXPECT_EQ(load("STARTOFDATA\n40\r\r\n20\n30\n").file.teeth, expected);
   // CR LF is one line end, CR alone another: the numbers count them so.
-  EXPECT_THAT(load("STARTOFDATA\r\n40\r\r\nforty\n").file.warnings,
+  EXPECT_THAT(load("STARTOFDATA\r\n40\r\r\nforty\n").warnings,
               ElementsAre("G.DAT:4: \"forty\" is not a positive whole tooth count"));
 }
 
@@ -320,13 +329,13 @@ TEST(GearFile, ALineWithANulIsRefused) {
       load(bytes("STARTOFDATA\n4\0"
                  "0\n20\n\0\n"));
   EXPECT_EQ(r.status, gear_file_status::refused);
-  EXPECT_THAT(r.file.warnings, ElementsAre("G.DAT:2: \"4?0\" holds a NUL byte"));
+  EXPECT_THAT(r.warnings, ElementsAre("G.DAT:2: \"4?0\" holds a NUL byte"));
   EXPECT_THAT(load(bytes("STARTOFDATA\n4\0"
                          "0\n20\n"),
                    lenient())
                   .file.teeth,
               ElementsAre(20));
-  EXPECT_THAT(load(bytes("fixed: 1/2\0\nSTARTOFDATA\n20\n")).file.warnings,
+  EXPECT_THAT(load(bytes("fixed: 1/2\0\nSTARTOFDATA\n20\n")).warnings,
               ElementsAre("G.DAT:1: \"fixed: 1/2?\" holds a NUL byte"));
   // As in the classic run, a NUL before the start marker hides it: a list
   // without one, whose first line is blank.
@@ -354,7 +363,7 @@ TEST(GearFile, WarningsShowTextThatIsNoUtf8AsQuestionMarks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    EXPECT_THAT(load("STARTOFDATA\n" + c.line + "\n").file.warnings,
+    EXPECT_THAT(load("STARTOFDATA\n" + c.line + "\n").warnings,
                 ElementsAre("G.DAT:2: " + c.shown + " is not a positive whole tooth count"));
   }
   // Forty characters, not forty bytes.
@@ -362,7 +371,7 @@ TEST(GearFile, WarningsShowTextThatIsNoUtf8AsQuestionMarks) {
   for (int i = 0; i < 45; ++i) umlauts += "ä";
   for (int i = 0; i < 40; ++i) shown_umlauts += "ä";
   EXPECT_THAT(
-      load("STARTOFDATA\n" + umlauts + "\n").file.warnings,
+      load("STARTOFDATA\n" + umlauts + "\n").warnings,
       ElementsAre("G.DAT:2: \"" + shown_umlauts + "...\" is not a positive whole tooth count"));
 }
 
@@ -374,14 +383,13 @@ TEST(GearFile, AProfileFileIsReadForItsHeaderLines) {
     SCOPED_TRACE(file);
     const loaded r = load(file, headers);
     EXPECT_EQ(r.status, gear_file_status::ok);
-    EXPECT_THAT(r.file.warnings, ElementsAre());
+    EXPECT_THAT(r.warnings, ElementsAre());
     EXPECT_THAT(r.file.teeth, ElementsAre());
     EXPECT_EQ(r.file.profile.module_mm, 1.5);
   }
   const loaded bad = load("module: 1\ndp: 24\n", headers);
   EXPECT_EQ(bad.status, gear_file_status::refused);
-  EXPECT_THAT(bad.file.warnings,
-              ElementsAre("G.DAT:2: dp: the gears' size given twice (module or dp)"));
+  EXPECT_THAT(bad.warnings, ElementsAre("G.DAT:2: dp: the gears' size given twice (module or dp)"));
   EXPECT_EQ(bad.message, "the profile \"G.DAT\" is refused: 1 line cannot be read");
 }
 
@@ -422,14 +430,18 @@ TEST(GearFile, TeethList) {
   };
   for (const item_case& c : cases) {
     SCOPED_TRACE(c.list);
-    const teeth_list t = read_teeth_list(c.list);
-    EXPECT_EQ(t.teeth, c.teeth);
-    EXPECT_EQ(t.bad_item.value_or("<none>"), c.bad_item ? c.bad_item : "<none>");
-    EXPECT_FALSE(t.too_many);
+    const outcome<std::vector<int>> t = read_teeth_list(c.list, "--teeth");
+    EXPECT_EQ(t ? *t : std::vector<int>{}, c.teeth);
+    // The first item that is no gear, named as given.
+    EXPECT_EQ(t.error().message,
+              c.bad_item ? "--teeth \"" + std::string(c.bad_item) +
+                               "\": not a tooth count from 1 to 32767 (two gears of 20: 2x20)"
+                         : "");
   }
-  EXPECT_EQ(read_teeth_list("1000x20").teeth.size(), 1000u);
-  EXPECT_TRUE(read_teeth_list("1000x20,30").too_many);
-  EXPECT_TRUE(read_teeth_list("20 x1001").too_many);
+  EXPECT_EQ(read_teeth_list("1000x20", "--teeth")->size(), 1000u);
+  const std::string too_many = "--teeth: more than 1000 gears";
+  EXPECT_EQ(read_teeth_list("1000x20,30", "--teeth").error().message, too_many);
+  EXPECT_EQ(read_teeth_list("20 x1001", "--teeth").error().message, too_many);
 }
 
 }  // namespace

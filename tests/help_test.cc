@@ -33,11 +33,14 @@ std::map<std::string, std::set<std::string>> man_page_options() {
   std::map<std::string, std::set<std::string>> by_section;
   std::string line, section;
   bool in_options = false, after_tp = false;
+  int nested = 0;  // a list within an option's text (.RS to .RE) holds no options
   while (std::getline(in, line)) {
     if (line.rfind(".SH ", 0) == 0) in_options = line == ".SH OPTIONS";
     if (!in_options) continue;
     if (line.rfind(".SS ", 0) == 0) section = line.substr(4);
-    if (after_tp && !section.empty()) {
+    if (line == ".RS") ++nested;
+    if (line == ".RE") --nested;
+    if (after_tp && !section.empty() && nested == 0) {
       // A font macro's arguments are joined without blanks; a quoted one
       // keeps its blanks.
       std::string clean;

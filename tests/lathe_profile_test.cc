@@ -16,7 +16,7 @@ namespace {
 profile_draft read_all(const std::vector<std::pair<std::string, std::string>>& lines) {
   profile_draft d;
   for (const auto& [key, value] : lines) {
-    const std::string error = read_profile_value(key, value, d);
+    const std::string error = read_profile_value(key, value, d).message;
     EXPECT_EQ(error, "") << key << ": " << value;
   }
   return d;
@@ -45,7 +45,9 @@ class LatheProfileValue : public ::testing::TestWithParam<value_case> {};
 TEST_P(LatheProfileValue, ReadsOrNamesTheFault) {
   const value_case& c = GetParam();
   profile_draft d;
-  EXPECT_EQ(read_profile_value(c.key, c.value, d), c.error);
+  const status read = read_profile_value(c.key, c.value, d);
+  EXPECT_EQ(read.message, c.error);
+  EXPECT_EQ(read.kind, std::string(c.error).empty() ? failure::none : failure::input);
   EXPECT_EQ(d.any(), std::string(c.error).empty());
 }
 
@@ -106,17 +108,18 @@ TEST(LatheProfile, UnitsAndDiametralPitchComeOutInMm) {
 
 TEST(LatheProfile, AKeyTwiceIsRefusedAndKeepsTheFirst) {
   profile_draft d = read_all({{"centres", "82 mm"}, {"module", "1"}});
-  EXPECT_EQ(read_profile_value("centres", "90 mm", d), "centres: given twice");
-  EXPECT_EQ(read_profile_value("dp", "24", d), "dp: the gears' size given twice (module or dp)");
+  EXPECT_EQ(read_profile_value("centres", "90 mm", d).message, "centres: given twice");
+  EXPECT_EQ(read_profile_value("dp", "24", d).message,
+            "dp: the gears' size given twice (module or dp)");
   EXPECT_DOUBLE_EQ(*d.centres_mm, 82);
   EXPECT_DOUBLE_EQ(*d.module_mm, 1);
 }
 
 TEST(LatheProfile, SettlesWithDefaultsAndPerShaftValues) {
-  const profile_outcome o = settle_profile(mini_lathe_draft());
-  ASSERT_EQ(o.error, "");
-  ASSERT_TRUE(o.profile);
-  const lathe_profile& p = *o.profile;
+  const outcome<lathe_profile> o = settle_profile(mini_lathe_draft());
+  ASSERT_EQ(o.error().message, "");
+  ASSERT_TRUE(o);
+  const lathe_profile& p = *o;
   EXPECT_EQ(p.studs, 1);
   EXPECT_EQ(p.angle_min_deg, -180);
   EXPECT_EQ(p.angle_max_deg, 180);
@@ -128,7 +131,7 @@ TEST(LatheProfile, SettlesWithDefaultsAndPerShaftValues) {
 
   profile_draft bare = mini_lathe_draft();
   bare.clearance_mm.reset();
-  EXPECT_EQ(settle_profile(bare).profile->clearance_mm, 1.0);
+  EXPECT_EQ(settle_profile(bare)->clearance_mm, 1.0);
 }
 
 TEST(LatheProfile, SettlingNamesTheKeyMissingOrWrong) {
@@ -151,18 +154,20 @@ TEST(LatheProfile, SettlingNamesTheKeyMissingOrWrong) {
   for (const settle_case& c : cases) {
     profile_draft d = mini_lathe_draft();
     c.change(d);
-    const profile_outcome o = settle_profile(d);
-    EXPECT_FALSE(o.profile) << c.name;
-    EXPECT_EQ(o.error.rfind(c.error_start, 0), 0u) << c.name << ": " << o.error;
-    EXPECT_EQ(o.error.find('\n'), std::string::npos) << c.name;
+    const outcome<lathe_profile> o = settle_profile(d);
+    EXPECT_FALSE(o) << c.name;
+    EXPECT_EQ(o.error().kind, failure::usage) << c.name;
+    const std::string& error = o.error().message;
+    EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << c.name << ": " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
   }
   // Every shaft given on its own needs no "shaft:".
   profile_draft d = mini_lathe_draft();
   d.shaft_mm.reset();
   d.leadscrew_shaft_mm = 12.0;
   d.stud_shaft_mm = 10.0;
-  ASSERT_TRUE(settle_profile(d).profile);
-  EXPECT_EQ(settle_profile(d).profile->stud_shaft_mm, 10.0);
+  ASSERT_TRUE(settle_profile(d));
+  EXPECT_EQ(settle_profile(d)->stud_shaft_mm, 10.0);
 }
 
 TEST(LatheProfile, MergeTakesTheOverValuesAndRangesWhole) {
@@ -186,7 +191,7 @@ TEST(LatheProfile, TextReadsBackToTheSameProfile) {
   d.angle_min_deg = -20.0;
   d.angle_max_deg = 100.0;
   d.axle_gear = 56;
-  const lathe_profile p = *settle_profile(d).profile;
+  const lathe_profile p = *settle_profile(d);
   const std::string text = profile_text(p);
   EXPECT_EQ(text,
             "module: 1\ncentres: 82 mm\nstuds: 1\nstud-reach: 44 to 110 mm\n"
@@ -198,10 +203,11 @@ TEST(LatheProfile, TextReadsBackToTheSameProfile) {
     const std::size_t end = text.find('\n', at);
     const std::string line = text.substr(at, end - at);
     const std::size_t colon = line.find(':');
-    ASSERT_EQ(read_profile_value(line.substr(0, colon), line.substr(colon + 1), again), "") << line;
+    ASSERT_TRUE(read_profile_value(line.substr(0, colon), line.substr(colon + 1), again).ok())
+        << line;
     at = end + 1;
   }
-  const lathe_profile q = *settle_profile(again).profile;
+  const lathe_profile q = *settle_profile(again);
   EXPECT_EQ(profile_text(q), text);
   EXPECT_EQ(q.axle_gear, 56);
   EXPECT_EQ(q.angle_min_deg, -20);

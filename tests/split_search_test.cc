@@ -544,5 +544,28 @@ TEST(SplitSearch, RefusesInputsOutOfRange) {
   EXPECT_THROW(pick_for_chart({20, 40}, t, 11, 0.01, nullptr), std::invalid_argument);
 }
 
+TEST(SplitSearch, SaysWhichTeethItTakes) {
+  const std::string out_of_range = "split search: a tooth count out of range";
+  const struct {
+    std::vector<int> teeth;
+    const char* message;  // "" when taken
+  } cases[] = {
+      {{1, 20, 32767}, ""},
+      {{}, ""},
+      {{20, 0}, out_of_range.c_str()},
+      {{32768, 20}, out_of_range.c_str()},
+      {{-40}, out_of_range.c_str()},
+  };
+  for (const auto& c : cases) {
+    const status s = searchable_teeth(c.teeth);
+    EXPECT_EQ(s.message, c.message);
+    EXPECT_EQ(s.kind, *c.message ? failure::input : failure::none);
+    // What it refuses is what the search throws for, with its message.
+    if (*c.message) {
+      EXPECT_THROW(prepare_split(c.teeth, 1, nullptr), std::invalid_argument);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace frontend

@@ -124,15 +124,9 @@ problem apply(option_id id, std::string_view name, std::string_view value, optio
       o.gears_given = true;
       return std::nullopt;
     case option_id::teeth: {
-      teeth_list t = read_teeth_list(value);
-      if (t.bad_item)
-        return "--" + std::string(name) + " " + quoted(*t.bad_item) +
-               ": not a tooth count from 1 to " + std::to_string(common::kMaxTeeth) +
-               " (two gears of 20: 2x20)";
-      if (t.too_many)
-        return "--" + std::string(name) + ": more than " +
-               std::to_string(common::kMaxFrontEndGears) + " gears";
-      o.teeth = std::move(t.teeth);
+      outcome<std::vector<int>> teeth = read_teeth_list(value, "--" + std::string(name));
+      if (!teeth) return teeth.error().message;
+      o.teeth = std::move(*teeth);
       return std::nullopt;
     }
     case option_id::lenient:

@@ -131,12 +131,13 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
     }
     gear_file_rules rules;
     rules.lenient = o.lenient;
-    const status read = parse_gear_file(*bytes, o.gears, rules, file);
-    for (const std::string& w : file.warnings) env.write_err("toothset: " + w + "\n");
-    if (!read.ok()) {
-      env.write_err("toothset: " + read.message + "\n");
+    gear_file_reading read = parse_gear_file(*bytes, o.gears, rules);
+    for (const std::string& w : read.warnings) env.write_err("toothset: " + w + "\n");
+    if (!read.file) {
+      env.write_err("toothset: " + read.file.error().message + "\n");
       return kStatusFailed;
     }
+    file = std::move(*read.file);
   }
 
   job j;
@@ -158,23 +159,22 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
       env.write_err("toothset: cannot read the profile " + quoted(*o.profile_file) + "\n");
       return kStatusFailed;
     }
-    gear_file profile_file;
     // A profile file is a gear list's header lines, with or without the rest.
     gear_file_rules headers;
     headers.headers_only = true;
-    const status read = parse_gear_file(*lines, *o.profile_file, headers, profile_file);
-    for (const std::string& w : profile_file.warnings) env.write_err("toothset: " + w + "\n");
-    if (!read.ok()) {
-      env.write_err("toothset: " + read.message + "\n");
+    const gear_file_reading read = parse_gear_file(*lines, *o.profile_file, headers);
+    for (const std::string& w : read.warnings) env.write_err("toothset: " + w + "\n");
+    if (!read.file) {
+      env.write_err("toothset: " + read.file.error().message + "\n");
       return kStatusFailed;
     }
-    draft = merge(profile_file.profile, draft);
+    draft = merge(read.file->profile, draft);
   }
   std::optional<lathe_profile> profile;
   const bool needs_profile = o.fit || o.what == command::fit || o.what == command::draw;
   if (draft.any() || needs_profile) {
-    profile_outcome settled = settle_profile(draft);
-    if (!settled.profile) {
+    const outcome<lathe_profile> settled = settle_profile(draft);
+    if (!settled) {
       const std::string where = o.profile_file ? quoted(*o.profile_file) : quoted(o.gears);
       if (!draft.any())
         return usage_error(env,
@@ -185,9 +185,10 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
                                           "STARTOFDATA in " +
                                               quoted(o.gears)),
                            hint);
-      return usage_error(env, "toothset: profile of " + where + ": " + settled.error, hint);
+      return usage_error(env, "toothset: profile of " + where + ": " + settled.error().message,
+                         hint);
     }
-    profile = settled.profile;
+    profile = *settled;
   }
   j.profile = profile;
   if (profile && profile->axle_gear) {
@@ -237,6 +238,10 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
   }
   if (env.progress) env.progress->erase();
   if (result.kind == failure::stopped) return kStatusStopped;
+  if (result.kind == failure::input) {
+    env.write_err("toothset: " + result.message + "\n");
+    return kStatusFailed;
+  }
   if (!result.ok()) return usage_error(env, "toothset: " + result.message, hint);
   const rendered text = render(value, format);
   if (!text.notes.empty()) env.write_err(text.notes);

@@ -37,6 +37,8 @@ command_outcome<buy_report> run_buy(const options& o, const job& j, const search
     on.teeth = teeth;
     return search_rules(o, on);
   };
+  out.result = searchable_teeth(j.teeth);
+  if (!out.result.ok()) return out;
   const buy_result found =
       search.buy ? search.buy(q, rules, progress) : find_gears_to_buy(q, rules, progress);
   if (found.stopped) {

@@ -19,8 +19,9 @@ inline constexpr std::size_t kBuyBest = 5;
 /// the calling thread when it is empty); the best `o.best` candidates that
 /// help, ranked, each with the names of the threads it brings within.
 /// `progress` gets the share of the work done. Fails with a usage error
-/// for a thread whose ratio is out of range, and as stopped when the search
-/// was stopped.
+/// for a thread whose ratio is out of range, with the input failure of
+/// searchable_teeth for teeth the search does not take, and as stopped when
+/// the search was stopped.
 command_outcome<buy_report> run_buy(const options& o, const job& j, const search_functions& search,
                                     const progress_fn& progress);
 

@@ -102,6 +102,8 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
     target_ratio target;
     out.result = chart_target({row.series, row.thread, row.value}, j, target);
     if (!out.result.ok()) return out;
+    out.result = searchable_teeth(j.teeth);
+    if (!out.result.ok()) return out;
     progress_fn row_progress = [&](double share) {
       return progress && progress((static_cast<double>(i) + share) / rows);
     };

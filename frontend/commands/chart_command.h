@@ -41,8 +41,9 @@ status chart_target(const chart_thread& t, const job& j, target_ratio& target);
 /// order, then the threads of `o.threads`; each row the search's pick for
 /// that thread, the rows of one series and one pitch on one line. With a
 /// profile, each pick placed as it fits, else as written. `progress` gets the share of all rows
-/// done. Fails with a usage error for a thread whose ratio is out of range, and as stopped when the
-/// search was stopped.
+/// done. Fails with a usage error for a thread whose ratio is out of range, with the input failure
+/// of searchable_teeth for teeth the search does not take (at the first row that searches), and as
+/// stopped when the search was stopped.
 command_outcome<chart_report> run_chart(const options& o, const job& j,
                                         const search_functions& search,
                                         const progress_fn& progress);

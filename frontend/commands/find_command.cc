@@ -36,6 +36,8 @@ command_outcome<find_report> run_find(const options& o, const job& j,
   split_query query;
   query.max_pairs = o.pairs;
   query.best = o.best;
+  out.result = searchable_teeth(j.teeth);
+  if (!out.result.ok()) return out;
   split_result found = search.find(j.teeth, r.target, query, progress, search_rules(o, j));
   if (found.stopped) {
     out.result = status::stop();

@@ -16,8 +16,9 @@ target_ratio find_target(const options& o, const job& j);
 /// `o.best` trains and reports them, those beyond `o.accuracy` left out
 /// (or, when none is within, the nearest one, `none_within` set). A thread
 /// target needs `j.leadscrew`. `progress` is handed to the search. Fails
-/// with a usage error for a target whose ratio is out of range, and as
-/// stopped when the search was stopped.
+/// with a usage error for a target whose ratio is out of range, with the
+/// input failure of searchable_teeth for teeth the search does not take,
+/// and as stopped when the search was stopped.
 command_outcome<find_report> run_find(const options& o, const job& j,
                                       const search_functions& search, const progress_fn& progress);
 

@@ -1,21 +1,20 @@
 #include "frontend/core/lathe/lathe_profile.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "frontend/core/lathe/profile_keys.h"
 
 namespace frontend {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-
-constexpr std::array<std::string_view, 12> kKeys = {
-    "module", "dp",         "centres",         "studs",      "stud-reach", "banjo-angle",
-    "shaft",  "axle-shaft", "leadscrew-shaft", "stud-shaft", "clearance",  "axle-gear"};
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -80,6 +79,115 @@ std::string with_key(std::string_view key, std::string_view what) {
   return s;
 }
 
+// What a value its reader cannot read says, after "key: ".
+std::string_view refusal(profile_reader reader) {
+  switch (reader) {
+    case profile_reader::module:
+      return "not a module such as 1 or 1.5";
+    case profile_reader::diametral_pitch:
+      return "not a diametral pitch such as 24";
+    case profile_reader::length:
+      return "not a length such as 82 mm or 3.25 in";
+    case profile_reader::length_or_zero:
+      return "not a length such as 16 mm or 0.625 in";
+    case profile_reader::stud_count:
+      return "the banjo carries 1 or 2 studs";
+    case profile_reader::length_range:
+      return "not a range of lengths such as 40 to 115 mm";
+    case profile_reader::angle_range:
+      return "not a range of degrees within -180 to 180 such as -20 to 100";
+    case profile_reader::tooth_count:
+      return "not a number of teeth such as 56";
+  }
+  return {};
+}
+
+status refuse(const profile_key& k, std::string_view what) {
+  return status::input(with_key(k.key, what));
+}
+
+// Whether `draft` holds a value of `k` already: "module:" and "dp:" give
+// one size, and a range's ends come together.
+bool given(const profile_key& k, const profile_draft& draft) {
+  if (k.reader == profile_reader::module || k.reader == profile_reader::diametral_pitch)
+    return draft.module_mm.has_value();
+  return (k.number && draft.*k.number) || (k.range_top && draft.*k.range_top) ||
+         (k.count && draft.*k.count);
+}
+
+// A range "A to B" of `k`: lengths with one unit after B, or degrees.
+status read_range(const profile_key& k, std::string_view value, profile_draft& draft) {
+  const auto parts = range_parts(value);
+  std::optional<double> lo, hi;
+  const bool lengths = k.reader == profile_reader::length_range;
+  if (parts && lengths) {
+    hi = length_mm(parts->second);
+    if (hi) {
+      // The one unit after B serves both ends.
+      const bool inches = parts->second.substr(parts->second.size() - 2) == "in";
+      const std::optional<double> bare = plain_number(parts->first);
+      if (bare) lo = *bare * (inches ? kMmPerInch : 1.0);
+    }
+  } else if (parts) {
+    lo = plain_number(parts->first);
+    hi = plain_number(parts->second);
+  }
+  const bool fits =
+      lengths ? lo && hi && *lo >= 0 && *hi > 0 : lo && hi && *lo >= -180 && *hi <= 180;
+  if (!fits) return refuse(k, refusal(k.reader));
+  if (*lo > *hi)
+    return refuse(k, lengths ? "upside down: the least reach comes first"
+                             : "upside down: the least angle comes first");
+  draft.*k.number = *lo;
+  draft.*k.range_top = *hi;
+  return status::done();
+}
+
+// The value of `k` read into `draft`, by its reader.
+status read_value(const profile_key& k, std::string_view value, profile_draft& draft) {
+  switch (k.reader) {
+    case profile_reader::module: {
+      std::optional<double> v = plain_number(value);
+      if (!v) {
+        // A module is in mm by its nature; "1 mm" says the same.
+        const std::optional<double> mm = length_mm(value);
+        if (mm && value.substr(value.size() - 2) == "mm") v = mm;
+      }
+      if (!v || *v <= 0) return refuse(k, refusal(k.reader));
+      draft.module_mm = *v;
+      return status::done();
+    }
+    case profile_reader::diametral_pitch: {
+      const std::optional<double> v = plain_number(value);
+      if (!v || *v <= 0) return refuse(k, refusal(k.reader));
+      draft.dp = *v;
+      draft.module_mm = kMmPerInch / *v;
+      return status::done();
+    }
+    case profile_reader::length:
+    case profile_reader::length_or_zero: {
+      const std::optional<double> v = length_mm(value);
+      const bool zero_allowed = k.reader == profile_reader::length_or_zero;
+      if (!v || *v < 0 || (*v == 0 && !zero_allowed)) return refuse(k, refusal(k.reader));
+      draft.*k.number = *v;
+      return status::done();
+    }
+    case profile_reader::stud_count:
+    case profile_reader::tooth_count: {
+      const std::optional<int> v = plain_integer(value);
+      const bool fits =
+          k.reader == profile_reader::stud_count ? v && (*v == 1 || *v == 2) : v && *v > 0;
+      if (!fits) return refuse(k, refusal(k.reader));
+      draft.*k.count = *v;
+      return status::done();
+    }
+    case profile_reader::length_range:
+    case profile_reader::angle_range:
+      return read_range(k, value, draft);
+  }
+  return status::done();
+}
+
 // A length for the profile's text: at most four decimals, no trailing zeros.
 std::string number_text(double v) {
   char buf[64];
@@ -89,6 +197,69 @@ std::string number_text(double v) {
   if (s.back() == '.') s.pop_back();
   if (s == "-0") s = "0";
   return s;
+}
+
+// The value of `k` in `draft` as a line gives it, in mm where it is a
+// length; nothing when the draft holds none of its own (a module given as
+// a diametral pitch is the dp's).
+std::optional<std::string> value_text(const profile_key& k, const profile_draft& draft) {
+  switch (k.reader) {
+    case profile_reader::module:
+      if (!draft.module_mm || draft.dp) return std::nullopt;
+      return number_text(*draft.module_mm);
+    case profile_reader::diametral_pitch:
+      if (!draft.dp) return std::nullopt;
+      return number_text(*draft.dp);
+    case profile_reader::length:
+    case profile_reader::length_or_zero:
+      if (!(draft.*k.number)) return std::nullopt;
+      return number_text(*(draft.*k.number)) + " mm";
+    case profile_reader::stud_count:
+    case profile_reader::tooth_count:
+      if (!(draft.*k.count)) return std::nullopt;
+      return std::to_string(*(draft.*k.count));
+    case profile_reader::length_range:
+    case profile_reader::angle_range: {
+      if (!(draft.*k.number) || !(draft.*k.range_top)) return std::nullopt;
+      std::string s = number_text(*(draft.*k.number)) + " to " + number_text(*(draft.*k.range_top));
+      if (k.reader == profile_reader::length_range) s += " mm";
+      return s;
+    }
+  }
+  return std::nullopt;
+}
+
+// The draft of the table's defaults: each key with one, read as a line
+// would give it.
+profile_draft default_draft() {
+  profile_draft d;
+  for (const profile_key& k : profile_keys()) {
+    if (k.default_value.empty()) continue;
+    // The table's own values: one its reader refuses is a programmer's error.
+    if (!read_value(k, k.default_value, d).ok())
+      throw std::logic_error("profile keys: the default of " + std::string(k.key) + " is unread");
+  }
+  return d;
+}
+
+// The draft that gives `p`: each shaft by its own key, the size by the key
+// it was given as, an axle gear only when there is one.
+profile_draft draft_of(const lathe_profile& p) {
+  profile_draft d;
+  d.module_mm = p.module_mm;
+  if (p.dp > 0) d.dp = p.dp;
+  d.centres_mm = p.centres_mm;
+  d.studs = p.studs;
+  d.reach_min_mm = p.reach_min_mm;
+  d.reach_max_mm = p.reach_max_mm;
+  d.angle_min_deg = p.angle_min_deg;
+  d.angle_max_deg = p.angle_max_deg;
+  d.axle_shaft_mm = p.axle_shaft_mm;
+  d.leadscrew_shaft_mm = p.leadscrew_shaft_mm;
+  d.stud_shaft_mm = p.stud_shaft_mm;
+  d.clearance_mm = p.clearance_mm;
+  if (p.axle_gear > 0) d.axle_gear = p.axle_gear;
+  return d;
 }
 
 template <typename T>
@@ -104,102 +275,18 @@ bool profile_draft::any() const {
          clearance_mm || axle_gear;
 }
 
-bool is_profile_key(std::string_view key) {
-  for (std::string_view k : kKeys)
-    if (k == key) return true;
-  return false;
-}
-
-std::string read_profile_value(std::string_view key, std::string_view value, profile_draft& draft) {
+status read_profile_value(std::string_view key, std::string_view value, profile_draft& draft) {
   value = trim(value);
-  if (!is_profile_key(key)) return with_key(key, "not a profile key");
-
-  if (key == "module" || key == "dp") {
-    if (draft.module_mm)
-      return with_key(key, draft.dp || key == "dp" ? "the gears' size given twice (module or dp)"
-                                                   : "given twice");
-    std::optional<double> v = plain_number(value);
-    if (key == "module" && !v) {
-      // A module is in mm by its nature; "1 mm" says the same.
-      const std::optional<double> mm = length_mm(value);
-      if (mm && value.substr(value.size() - 2) == "mm") v = mm;
-    }
-    if (!v || *v <= 0)
-      return with_key(
-          key, key == "dp" ? "not a diametral pitch such as 24" : "not a module such as 1 or 1.5");
-    if (key == "dp") {
-      draft.dp = *v;
-      draft.module_mm = kMmPerInch / *v;
-    } else {
-      draft.module_mm = *v;
-    }
-    return {};
+  const profile_key* k = find_profile_key(key);
+  if (!k) return status::input(with_key(key, "not a profile key"));
+  if (given(*k, draft)) {
+    const bool size =
+        k->reader == profile_reader::module || k->reader == profile_reader::diametral_pitch;
+    return refuse(*k, size && (draft.dp || k->reader == profile_reader::diametral_pitch)
+                          ? "the gears' size given twice (module or dp)"
+                          : "given twice");
   }
-  if (key == "centres") {
-    if (draft.centres_mm) return with_key(key, "given twice");
-    const std::optional<double> v = length_mm(value);
-    if (!v || *v <= 0) return with_key(key, "not a length such as 82 mm or 3.25 in");
-    draft.centres_mm = *v;
-    return {};
-  }
-  if (key == "studs") {
-    if (draft.studs) return with_key(key, "given twice");
-    const std::optional<int> v = plain_integer(value);
-    if (!v || (*v != 1 && *v != 2)) return with_key(key, "the banjo carries 1 or 2 studs");
-    draft.studs = *v;
-    return {};
-  }
-  if (key == "stud-reach") {
-    if (draft.reach_min_mm || draft.reach_max_mm) return with_key(key, "given twice");
-    const auto parts = range_parts(value);
-    std::optional<double> lo, hi;
-    if (parts) hi = length_mm(parts->second);
-    if (hi) {
-      // The one unit after B serves both ends.
-      const bool inches = parts->second.substr(parts->second.size() - 2) == "in";
-      const std::optional<double> bare = plain_number(parts->first);
-      if (bare) lo = *bare * (inches ? kMmPerInch : 1.0);
-    }
-    if (!lo || !hi || *lo < 0 || *hi <= 0)
-      return with_key(key, "not a range of lengths such as 40 to 115 mm");
-    if (*lo > *hi) return with_key(key, "upside down: the least reach comes first");
-    draft.reach_min_mm = *lo;
-    draft.reach_max_mm = *hi;
-    return {};
-  }
-  if (key == "banjo-angle") {
-    if (draft.angle_min_deg || draft.angle_max_deg) return with_key(key, "given twice");
-    const auto parts = range_parts(value);
-    std::optional<double> lo, hi;
-    if (parts) {
-      lo = plain_number(parts->first);
-      hi = plain_number(parts->second);
-    }
-    if (!lo || !hi || *lo < -180 || *hi > 180)
-      return with_key(key, "not a range of degrees within -180 to 180 such as -20 to 100");
-    if (*lo > *hi) return with_key(key, "upside down: the least angle comes first");
-    draft.angle_min_deg = *lo;
-    draft.angle_max_deg = *hi;
-    return {};
-  }
-  if (key == "axle-gear") {
-    if (draft.axle_gear) return with_key(key, "given twice");
-    const std::optional<int> v = plain_integer(value);
-    if (!v || *v <= 0) return with_key(key, "not a number of teeth such as 56");
-    draft.axle_gear = *v;
-    return {};
-  }
-  // The lengths that may be 0: the shafts and the clearance.
-  std::optional<double>* slot = key == "shaft"             ? &draft.shaft_mm
-                                : key == "axle-shaft"      ? &draft.axle_shaft_mm
-                                : key == "leadscrew-shaft" ? &draft.leadscrew_shaft_mm
-                                : key == "stud-shaft"      ? &draft.stud_shaft_mm
-                                                           : &draft.clearance_mm;
-  if (*slot) return with_key(key, "given twice");
-  const std::optional<double> v = length_mm(value);
-  if (!v || *v < 0) return with_key(key, "not a length such as 16 mm or 0.625 in");
-  *slot = *v;
-  return {};
+  return read_value(*k, value, draft);
 }
 
 profile_draft merge(const profile_draft& over, const profile_draft& under) {
@@ -229,11 +316,12 @@ profile_draft merge(const profile_draft& over, const profile_draft& under) {
   return m;
 }
 
-profile_outcome settle_profile(const profile_draft& d) {
+outcome<lathe_profile> settle_profile(const profile_draft& d) {
   auto fail = [](std::string_view key, std::string_view what) {
-    return profile_outcome{std::nullopt, with_key(key, what)};
+    return status::usage(with_key(key, what));
   };
   auto finite = [](const std::optional<double>& v) { return !v || std::isfinite(*v); };
+  const profile_draft defaults = default_draft();
   lathe_profile p;
   if (!d.module_mm)
     return fail("module",
@@ -245,7 +333,7 @@ profile_outcome settle_profile(const profile_draft& d) {
     return fail("centres", "missing: give the distance from the driving axle to the leadscrew");
   if (!finite(d.centres_mm) || *d.centres_mm <= 0) return fail("centres", "not above 0");
   p.centres_mm = *d.centres_mm;
-  p.studs = d.studs.value_or(1);
+  p.studs = *pick(d.studs, defaults.studs);
   if (p.studs != 1 && p.studs != 2) return fail("studs", "the banjo carries 1 or 2 studs");
   if (!d.reach_min_mm || !d.reach_max_mm)
     return fail("stud-reach",
@@ -258,8 +346,8 @@ profile_outcome settle_profile(const profile_draft& d) {
     return fail("stud-reach", "upside down: the least reach comes first");
   p.reach_min_mm = *d.reach_min_mm;
   p.reach_max_mm = *d.reach_max_mm;
-  p.angle_min_deg = d.angle_min_deg.value_or(-180.0);
-  p.angle_max_deg = d.angle_max_deg.value_or(180.0);
+  p.angle_min_deg = *pick(d.angle_min_deg, defaults.angle_min_deg);
+  p.angle_max_deg = *pick(d.angle_max_deg, defaults.angle_max_deg);
   if (!(p.angle_min_deg >= -180 && p.angle_max_deg <= 180))
     return fail("banjo-angle", "not within -180 to 180");
   if (p.angle_min_deg > p.angle_max_deg)
@@ -278,34 +366,25 @@ profile_outcome settle_profile(const profile_draft& d) {
   p.axle_shaft_mm = *shafts[0];
   p.leadscrew_shaft_mm = *shafts[1];
   p.stud_shaft_mm = *shafts[2];
-  p.clearance_mm = d.clearance_mm.value_or(1.0);
+  p.clearance_mm = *pick(d.clearance_mm, defaults.clearance_mm);
   if (!std::isfinite(p.clearance_mm) || p.clearance_mm < 0) return fail("clearance", "below 0");
+  // No axle gear is none: the table gives it no default.
   p.axle_gear = d.axle_gear.value_or(0);
   if (p.axle_gear < 0) return fail("axle-gear", "below 0");
-  return {p, {}};
+  return p;
 }
 
 std::string profile_text(const lathe_profile& p) {
+  const profile_draft d = draft_of(p);
   std::string s;
-  auto line = [&s](std::string_view key, const std::string& value) {
-    s += key;
+  for (const profile_key& k : profile_keys()) {
+    const std::optional<std::string> value = value_text(k, d);
+    if (!value) continue;
+    s += k.key;
     s += ": ";
-    s += value;
+    s += *value;
     s += '\n';
-  };
-  if (p.dp > 0)
-    line("dp", number_text(p.dp));
-  else
-    line("module", number_text(p.module_mm));
-  line("centres", number_text(p.centres_mm) + " mm");
-  line("studs", std::to_string(p.studs));
-  line("stud-reach", number_text(p.reach_min_mm) + " to " + number_text(p.reach_max_mm) + " mm");
-  line("banjo-angle", number_text(p.angle_min_deg) + " to " + number_text(p.angle_max_deg));
-  line("axle-shaft", number_text(p.axle_shaft_mm) + " mm");
-  line("leadscrew-shaft", number_text(p.leadscrew_shaft_mm) + " mm");
-  line("stud-shaft", number_text(p.stud_shaft_mm) + " mm");
-  line("clearance", number_text(p.clearance_mm) + " mm");
-  if (p.axle_gear > 0) line("axle-gear", std::to_string(p.axle_gear));
+  }
   return s;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/core/status.h"
+
 namespace frontend {
 
 /// A complete, consistent profile. Lengths in mm, angles in degrees.
@@ -46,44 +48,35 @@ struct profile_draft {
   bool any() const;
 };
 
-/// Whether `key` (lower case, without its colon) is a profile key:
-/// module, dp, centres, studs, stud-reach, banjo-angle, shaft, axle-shaft,
-/// leadscrew-shaft, stud-shaft, clearance, axle-gear.
-bool is_profile_key(std::string_view key);
-
-/// Reads the value of the profile key `key` into `draft`. Lengths are a
-/// number and "mm" or "in" ("82 mm", "3.25in"); a range is "A to B" with
-/// one unit after B ("40 to 115 mm"); angles are degrees, a range
-/// "-20 to 100". Returns an empty string when read, else the reason, one
-/// line without line end, naming the key ("stud-reach: not a range of
-/// lengths such as 40 to 115 mm"). A key given twice is refused, and
-/// "module:" and "dp:" count as one key. Numbers are plain decimals (no
-/// exponent, no "inf" or "nan"); a length needs its unit, and a module may
-/// carry "mm". A range upside down is refused here already.
-std::string read_profile_value(std::string_view key, std::string_view value, profile_draft& draft);
+/// Reads the value of the profile key `key` into `draft`, by the key's
+/// reader in the table of keys (frontend/core/lathe/profile_keys.h).
+/// Lengths are a number and "mm" or "in" ("82 mm", "3.25in"); a range is
+/// "A to B" with one unit after B ("40 to 115 mm"); angles are degrees, a
+/// range "-20 to 100". Returns done when read, else failure::input with the
+/// reason, one line naming the key ("stud-reach: not a range of lengths
+/// such as 40 to 115 mm"); `draft` is then as it was. A key given twice is
+/// refused, and "module:" and "dp:" count as one key. Numbers are plain
+/// decimals (no exponent, no "inf" or "nan"); a length needs its unit, and
+/// a module may carry "mm". A range upside down is refused here already.
+status read_profile_value(std::string_view key, std::string_view value, profile_draft& draft);
 
 /// `over` where it has a value, else `under`: a --profile file over the gear
 /// list's own lines.
 profile_draft merge(const profile_draft& over, const profile_draft& under);
 
-/// The outcome of settle_profile: a profile, or else the reason.
-struct profile_outcome {
-  std::optional<lathe_profile> profile;  ///< set exactly when `error` is empty
-  std::string error;                     ///< one line naming the key
-};
-
-/// The complete profile of `draft`, or the reason it is none, one line
-/// naming the key: a missing module, centres or stud-reach, a reach upside
-/// down, studs other than 1 or 2, a negative clearance, ... Studs default to
-/// 1, banjo-angle to -180 to 180 (no limit), clearance to 1 mm. Each shaft
+/// The complete profile of `draft`, or else failure::usage with the reason,
+/// one line naming the key: a missing module, centres or stud-reach, a
+/// reach upside down, studs other than 1 or 2, a negative clearance, ... A
+/// key not given takes its default from the table of keys: studs 1,
+/// banjo-angle -180 to 180 (no limit), clearance 1 mm, no axle gear. Each shaft
 /// takes its own key (axle-shaft:, leadscrew-shaft:, stud-shaft:) or else
 /// shaft:; a shaft with neither is an error naming "shaft", never taken as
 /// 0, since a forgotten nut is what fouls a gear. Banjo angles lie within
 /// -180 to 180, the least first.
-profile_outcome settle_profile(const profile_draft& draft);
+outcome<lathe_profile> settle_profile(const profile_draft& draft);
 
 /// The profile as header lines, one "key: value" line each ending in '\n',
-/// as a page or a report shows it, in the order of is_profile_key's list:
+/// as a page or a report shows it, in the order of the table of keys:
 /// "dp:" when given as one, else "module:"; lengths in mm with at most four
 /// decimals; each shaft by its own key; "axle-gear:" only when there is one.
 /// Read back, they give the same profile (to those four decimals).

@@ -61,9 +61,7 @@ double low_half_trains(const split_tables& t, int k) {
 }  // namespace
 
 void check_teeth(const std::vector<int>& teeth) {
-  for (int t : teeth)
-    if (t < 1 || t > common::kMaxTeeth)
-      throw std::invalid_argument("split search: a tooth count out of range");
+  if (const status s = searchable_teeth(teeth); !s.ok()) throw std::invalid_argument(s.message);
 }
 
 void check_pairs(int max_pairs) {

@@ -17,9 +17,12 @@ namespace frontend::split_detail {
 inline constexpr int kMaxPackedPairs = 8;
 inline constexpr int kMaxPackedValues = 256;
 
-/// Throws std::invalid_argument for a tooth count outside 1 to 32767.
+/// Throws std::invalid_argument for a tooth count outside 1 to
+/// common::kMaxTeeth: the search's callers promise to pass none (they check
+/// with searchable_teeth), so one is a programmer's error.
 void check_teeth(const std::vector<int>& teeth);
-/// Throws std::invalid_argument for a size outside 1 to common::kMaxPairs.
+/// Throws std::invalid_argument for a size outside 1 to common::kMaxPairs:
+/// a programmer's error, since the command line takes no other.
 void check_pairs(int max_pairs);
 
 /// Everything of the preparation but the tables themselves: the values and

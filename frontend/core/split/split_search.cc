@@ -65,6 +65,13 @@ double preparation_share(const split_tables& t, int max_pairs) {
 
 }  // namespace
 
+status searchable_teeth(const std::vector<int>& teeth) {
+  for (int t : teeth)
+    if (t < 1 || t > common::kMaxTeeth)
+      return status::input("split search: a tooth count out of range");
+  return status::done();
+}
+
 std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max_pairs,
                                           const progress_fn& progress, const split_limits& limits) {
   split_detail::check_teeth(teeth);

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "common/limits.h"
+#include "frontend/core/status.h"
 #include "frontend/core/threads/target.h"
 #include "frontend/core/train.h"
 
@@ -138,13 +139,22 @@ struct split_limits {
   std::size_t half_entries = std::size_t{12} << 20;
 };
 
+/// Whether the search takes `teeth`: done when each is a tooth count from
+/// 1 to common::kMaxTeeth, else failure::input ("split search: a tooth
+/// count out of range"). The searches below take such teeth only: another
+/// is a caller's broken promise, a programmer's error they throw for. A
+/// caller whose teeth the user may have set beyond the range (a profile's
+/// axle gear is bounded only by the ints) checks them here first and
+/// passes the status on.
+status searchable_teeth(const std::vector<int>& teeth);
+
 /// Prepares `teeth` (tooth counts 1 to 32767, each entry one gear) for
 /// trains of up to `max_pairs` (1 to 10) pairs, with tables for the sizes
 /// from 1 up as long as they fit `limits.table_entries` together (sizes
 /// above 8 never have one), halves for the sizes after those whose shapes
 /// fit `limits.half_entries`, and branch and bound for the rest. Returns
 /// nothing when `progress` stopped it. Throws std::invalid_argument for
-/// inputs out of those ranges.
+/// inputs out of those ranges (see searchable_teeth).
 std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max_pairs,
                                           const progress_fn& progress,
                                           const split_limits& limits = {});
@@ -157,8 +167,9 @@ std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max
 /// the list with trains giving the target exactly are not searched: no
 /// longer train can rank among them. Empty when `progress`
 /// stopped the search (`stopped` then set) or no train can be made.
-/// Throws std::invalid_argument for teeth outside 1 to 32767, max_pairs
-/// outside 1 to 10, best 0 or a target that is not a positive ratio.
+/// Throws std::invalid_argument for teeth outside 1 to 32767 (see
+/// searchable_teeth), max_pairs outside 1 to 10, best 0 or a target that is
+/// not a positive ratio.
 struct split_result {
   std::vector<train> trains;
   bool stopped = false;

@@ -39,6 +39,8 @@ bool same_ratio(const target_ratio& a, const target_ratio& b) {
   return a.exact == b.exact && a.num == b.num && a.den == b.den && a.value == b.value;
 }
 
+// The query's ranges, which the caller promises (find_gears_to_buy): one
+// outside is a programmer's error.
 void check(const buy_query& q) {
   if (q.count != 1 && q.count != 2) throw std::invalid_argument("gear buy: count is 1 or 2");
   if (q.from < 1 || q.to > common::kMaxTeeth || q.from > q.to)

@@ -77,9 +77,14 @@ struct buy_result {
 /// set, nothing ranked). Gives the same rows as working out one chart per
 /// candidate with prepare_split and pick_for_chart_prepared. Each thread's
 /// tables are prepared within `limits` divided by the thread count, so that
-/// all together take no more than one chart's. Throws std::invalid_argument
-/// for tooth counts or pairs out of range, from > to, a count other than 1
-/// or 2, or best 0.
+/// all together take no more than one chart's.
+///
+/// The query within its ranges is the caller's promise: the command line
+/// takes no count, candidates, pairs or best outside them, and the caller
+/// checks `q.teeth` with searchable_teeth. One outside is a programmer's
+/// error, thrown as std::invalid_argument: a tooth count out of range (in
+/// `q.teeth` or `from` to `to`), pairs out of range, from > to, a count
+/// other than 1 or 2, or best 0.
 buy_result find_gears_to_buy(const buy_query& q, const rules_for_list& rules,
                              const progress_fn& progress, const split_limits& limits = {});
 

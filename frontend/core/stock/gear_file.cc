@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/gear_lines.h"
+#include "frontend/core/lathe/profile_keys.h"
 #include "util/chars.h"
 #include "util/text.h"
 
@@ -170,6 +171,7 @@ struct reading {
   const std::string& name;
   const gear_file_rules& rules;
   gear_file& out;
+  std::vector<std::string>& warnings;
   int refused = 0;  // lines that refuse the list
   bool refused_header = false;
   bool leadscrew_seen = false, fixed_seen = false;
@@ -178,18 +180,17 @@ struct reading {
   std::string where(int number) const { return name + ":" + std::to_string(number) + ": "; }
 
   void refuse_header(std::string text) {
-    out.warnings.push_back(std::move(text));
+    warnings.push_back(std::move(text));
     ++refused;
     refused_header = true;
   }
 
   void refuse_gear_line(int number, std::string_view line, std::string_view why) {
     if (rules.lenient) {
-      out.warnings.push_back(where(number) + shown(line) + " " + std::string(why) +
-                             "; line left out");
+      warnings.push_back(where(number) + shown(line) + " " + std::string(why) + "; line left out");
       return;
     }
-    out.warnings.push_back(where(number) + shown(line) + " " + std::string(why));
+    warnings.push_back(where(number) + shown(line) + " " + std::string(why));
     ++refused;
   }
 
@@ -217,8 +218,8 @@ struct reading {
       if (r.error != number_error::none)
         return refuse_header(at + shown(line) + " is not a positive ratio such as 0.5 or 1/2");
       out.fixed = r.value;
-    } else if (const std::string e = read_profile_value(key, value, out.profile); !e.empty()) {
-      refuse_header(at + e);
+    } else if (const status read = read_profile_value(key, value, out.profile); !read.ok()) {
+      refuse_header(at + read.message);
     }
   }
 
@@ -242,9 +243,13 @@ struct reading {
 
 }  // namespace
 
-status parse_gear_file(std::string_view text, const std::string& name, const gear_file_rules& rules,
-                       gear_file& out) {
-  out = gear_file{};
+gear_file_reading parse_gear_file(std::string_view text, const std::string& name,
+                                  const gear_file_rules& rules) {
+  gear_file out;
+  std::vector<std::string> warnings;
+  const auto refuse = [&warnings](std::string why) {
+    return gear_file_reading{status::input(std::move(why)), std::move(warnings)};
+  };
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   text = text.substr(0, text.find(kCtrlZ));
 
@@ -252,7 +257,7 @@ status parse_gear_file(std::string_view text, const std::string& name, const gea
     out.marked = common::holds_start_marker(visible(next_line(rest)));
   // Without a start marker, the list is all gear lines (and header lines).
   common::gear_line_scanner lines(!out.marked && !rules.headers_only);
-  reading r{name, rules, out};
+  reading r{name, rules, out, warnings};
   for (int number = 1; !text.empty(); ++number) {
     const std::string_view raw = next_line(text);
     const std::string_view line = visible(raw);
@@ -275,8 +280,8 @@ status parse_gear_file(std::string_view text, const std::string& name, const gea
       continue;
     }
     if (!r.gear(number, line, raw))
-      return status::input("the gear list " + quoted(name) + " holds more than " +
-                           std::to_string(common::kMaxFrontEndGears) + " gears");
+      return refuse("the gear list " + quoted(name) + " holds more than " +
+                    std::to_string(common::kMaxFrontEndGears) + " gears");
   }
   std::stable_sort(out.teeth.begin(), out.teeth.end());
 
@@ -288,37 +293,34 @@ status parse_gear_file(std::string_view text, const std::string& name, const gea
       m += out.marked ? " (--lenient leaves such gear lines out)"
                       : " (free text belongs before a line STARTOFDATA; --lenient leaves such "
                         "lines out)";
-    return status::input(m);
+    return refuse(m);
   }
   if (!rules.headers_only && out.teeth.empty())
-    return status::input("no usable gear in the gear list " + quoted(name));
-  return status::done();
+    return refuse("no usable gear in the gear list " + quoted(name));
+  return {std::move(out), std::move(warnings)};
 }
 
-teeth_list read_teeth_list(std::string_view list) {
-  teeth_list t;
+outcome<std::vector<int>> read_teeth_list(std::string_view list, std::string_view what) {
+  std::vector<int> teeth;
   long gears = 0;
   for (;;) {
     const size_t comma = list.find(',');
     const std::string_view item = list.substr(0, comma);
     const std::optional<gear_run> g = read_gears(item, false);
-    if (!g) {
-      t.teeth.clear();
-      t.bad_item = std::string(item);
-      return t;
-    }
+    if (!g)
+      return status::usage(std::string(what) + " " + quoted(item) +
+                           ": not a tooth count from 1 to " + std::to_string(common::kMaxTeeth) +
+                           " (two gears of 20: 2x20)");
     gears += g->count;
-    if (gears > common::kMaxFrontEndGears) {
-      t.teeth.clear();
-      t.too_many = true;
-      return t;
-    }
-    t.teeth.insert(t.teeth.end(), static_cast<size_t>(g->count), g->teeth);
+    if (gears > common::kMaxFrontEndGears)
+      return status::usage(std::string(what) + ": more than " +
+                           std::to_string(common::kMaxFrontEndGears) + " gears");
+    teeth.insert(teeth.end(), static_cast<size_t>(g->count), g->teeth);
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }
-  std::sort(t.teeth.begin(), t.teeth.end());
-  return t;
+  std::sort(teeth.begin(), teeth.end());
+  return teeth;
 }
 
 }  // namespace frontend

@@ -35,20 +35,26 @@ struct gear_file {
   std::optional<pitch> leadscrew;  ///< from a "leadscrew:" header line
   std::optional<quantity> fixed;   ///< from a "fixed:" header line
   /// The lathe's profile from header lines such as "module: 1"
-  /// (frontend/core/lathe_profile.h).
+  /// (frontend/core/lathe/lathe_profile.h).
   profile_draft profile;
   /// The first line of free text before the start marker, trimmed; empty
   /// when there is none.
   std::string title;
   /// Whether a line holds the start marker.
   bool marked = false;
+};
+
+/// What reading a gear list gives: the list, or the status that says why it
+/// is refused; and, either way, the lines refused or left out.
+struct gear_file_reading {
+  outcome<gear_file> file;
   /// One text per line refused or left out, in the order of the lines,
   /// without line end, each naming the file and the line number:
   /// `NAME:7: ...`.
   std::vector<std::string> warnings;
 };
 
-/// Reads the gear list `bytes`, the contents of the file `name`, into `out`.
+/// Reads the gear list `bytes`, the contents of the file `name`.
 ///
 /// A UTF-8 byte-order mark at the start is passed over. Lines end at LF, CR
 /// LF or CR alone; a Ctrl-Z ends the file. Each trimmed line is what the gear
@@ -63,30 +69,26 @@ struct gear_file {
 ///
 /// A header line is a line "key: value" whose key (in any case) is
 /// "leadscrew" (a pitch in mm or TPI), "fixed" (a positive ratio) or a
-/// profile key (is_profile_key); a "; remark" after the value is passed
+/// profile key (frontend/core/lathe/profile_keys.h); a "; remark" after the value is passed
 /// over. It stands before the start marker, or anywhere in a list without
 /// one. Any other line before the start marker is free text.
 ///
-/// Returns done when the list gives at least one gear (with `headers_only`,
+/// Gives the list when it holds at least one gear (with `headers_only`,
 /// when no header line is refused); else failure::input with one line
 /// saying why: a header line that cannot be read or gives its key a second
 /// time, a gear line that cannot be read (unless `lenient`, which leaves it
 /// out), more than common::kMaxFrontEndGears gears, or no gear. Each line
-/// refused or left out is named in `out.warnings`.
-status parse_gear_file(std::string_view bytes, const std::string& name,
-                       const gear_file_rules& rules, gear_file& out);
+/// refused or left out is named in `warnings`.
+gear_file_reading parse_gear_file(std::string_view bytes, const std::string& name,
+                                  const gear_file_rules& rules);
 
-/// The gears of a comma-separated list such as "20,20,30,35" or "2x20,30":
-/// each item a gear line's first field without a remark, white space at
-/// either end of it passed over.
-struct teeth_list {
-  std::vector<int> teeth;               ///< ascending; empty when refused
-  std::optional<std::string> bad_item;  ///< the first item that is no gear, as given
-  bool too_many = false;                ///< more than common::kMaxFrontEndGears gears
-};
-
-/// Reads the list `list` of tooth counts.
-teeth_list read_teeth_list(std::string_view list);
+/// The gears of a comma-separated list such as "20,20,30,35" or "2x20,30",
+/// ascending: each item a gear line's first field without a remark, white
+/// space at either end of it passed over. Else failure::usage with one line
+/// that starts with `what`, the name the list goes by ("--teeth"): the first
+/// item that is no gear, as given, or more than common::kMaxFrontEndGears
+/// gears.
+outcome<std::vector<int>> read_teeth_list(std::string_view list, std::string_view what);
 
 }  // namespace frontend
 
