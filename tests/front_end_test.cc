@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontend/cli/command_line.h"
+#include "frontend/cli/help.h"
 #include "tests/program_runner.h"
 
 namespace frontend {
