@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/cli/help.h"
+#include "frontend/cli/option_table.h"
 
 namespace frontend {
 namespace {
@@ -83,6 +84,60 @@ TEST(CommandLine, Defaults) {
   EXPECT_EQ(p.value.format, output_format::html);
   EXPECT_EQ(p.value.title, "By the lathe");
   EXPECT_EQ(p.value.output_file, "chart.html");
+}
+
+TEST(CommandLine, EachCommandStartsFromItsTablesDefaults) {
+  parsed p = parse({"buy", "-s", "ba"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.value.best, 5u);  // where find's is 10
+  EXPECT_EQ(p.value.pairs, 2);
+  EXPECT_EQ(p.value.buy_from, 18);
+  EXPECT_EQ(p.value.buy_to, 130);
+  EXPECT_EQ(p.value.buy_count, 1);
+  EXPECT_EQ(p.value.accuracy, 0.1);
+  EXPECT_EQ(p.value.gears, "TOOTHSET.DAT");
+  p = parse({"fit", "-t", "1mm", "30:60"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.value.starts, 1);
+  EXPECT_EQ(p.value.train_text, "30:60");
+  p = parse({"chart"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.value.accuracy, 0.1);
+}
+
+TEST(CommandLine, NumbersAreCheckedAgainstTheLimitsTheHelpShows) {
+  // Each number within the limits of its table's entry is taken, one
+  // beyond either is refused, as the help lists them.
+  const struct {
+    command what;
+    std::vector<std::string> args;  // a command line that needs nothing more
+  } commands[] = {
+      {command::find, {"find", "-t", "1mm"}},
+      {command::buy, {"buy", "-s", "ba"}},
+      {command::fit, {"fit", "-t", "1mm", "30:60"}},
+  };
+  for (const auto& c : commands) {
+    for (const option_spec& o : option_table(c.what)) {
+      if (o.max == 0) continue;
+      SCOPED_TRACE(std::string(c.args[0]) + " --" + std::string(o.name));
+      // The command line with the option at `n` (a range n-n for one).
+      const auto with = [&](long n) {
+        std::vector<std::string> args = c.args;
+        const std::string number = std::to_string(n);
+        args.insert(args.end(), {"--" + std::string(o.name),
+                                 o.id == option_id::candidates ? number + "-" + number : number});
+        return parse(args).error;
+      };
+      EXPECT_EQ(with(o.min), "");
+      EXPECT_EQ(with(o.max), "");
+      EXPECT_NE(with(o.max + 1), "");
+      EXPECT_NE(with(o.min - 1), "");
+      const std::string help = help_text(c.what);
+      if (o.meaning.find("{max}") != std::string::npos) {
+        EXPECT_NE(help.find(std::to_string(o.max)), std::string::npos);
+      }
+    }
+  }
 }
 
 TEST(CommandLine, HelpAndVersion) {

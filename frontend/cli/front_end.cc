@@ -1,6 +1,5 @@
 #include "frontend/cli/front_end.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>

@@ -31,8 +31,8 @@ struct own_thread {
 /// of other commands are left empty.
 struct options {
   command what = command::help;
-  /// For `help`: the command whose help is asked for (find or chart), or
-  /// help for the program itself.
+  /// For `help`: the command whose help is asked for, or none for the
+  /// program's own help.
   std::optional<command> help_for;
   std::string gears;  ///< the gear list's file name
   /// The gears from --teeth, ascending, in place of a gear list.
