@@ -41,9 +41,9 @@ search_functions fake_pick(std::vector<double>* targets, std::vector<double>* ac
 }
 
 options chart_options(std::vector<std::string> args) {
-  parse_outcome p = parse_command_line(args);
-  EXPECT_EQ(p.error, "");
-  return p.value;
+  outcome<options> p = parse_command_line(args);
+  EXPECT_EQ(p.error().message, "");
+  return p.ok() ? *p : options{};
 }
 
 job lathe_job(const char* leadscrew = "8tpi") {

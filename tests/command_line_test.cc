@@ -5,10 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "frontend/cli/help.h"
+#include "frontend/cli/option_table.h"
+
 namespace frontend {
 namespace {
 
-parse_outcome parse(std::vector<std::string> args) { return parse_command_line(args); }
+// The command line read, and the usage error as the front end writes it
+// (its line and the hint that follows), for a table of cases.
+struct parsed {
+  options value;
+  std::string error;
+  std::string hint;
+};
+
+parsed parse(std::vector<std::string> args) {
+  const outcome<options> p = parse_command_line(args);
+  if (p.ok()) return {*p, "", ""};
+  EXPECT_EQ(p.error().kind, failure::usage);
+  return {options{}, "toothset: " + p.error().message, usage_hint(args)};
+}
 
 TEST(CommandLine, OptionForms) {
   // Every way of giving a value means the same.
@@ -21,7 +37,7 @@ TEST(CommandLine, OptionForms) {
       {"find", "-p", "2", "-r", "127/60", "-p", "3", "-n4", "-gG.DAT", "--"},
   };
   for (const auto& args : forms) {
-    parse_outcome p = parse(args);
+    parsed p = parse(args);
     ASSERT_EQ(p.error, "") << args[1];
     EXPECT_EQ(p.value.what, command::find);
     ASSERT_TRUE(p.value.ratio);
@@ -34,7 +50,7 @@ TEST(CommandLine, OptionForms) {
 }
 
 TEST(CommandLine, Defaults) {
-  parse_outcome p = parse({"find", "-t", "1.5mm"});
+  parsed p = parse({"find", "-t", "1.5mm"});
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.value.gears, "TOOTHSET.DAT");
   EXPECT_EQ(p.value.pairs, 2);
@@ -70,6 +86,60 @@ TEST(CommandLine, Defaults) {
   EXPECT_EQ(p.value.output_file, "chart.html");
 }
 
+TEST(CommandLine, EachCommandStartsFromItsTablesDefaults) {
+  parsed p = parse({"buy", "-s", "ba"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.value.best, 5u);  // where find's is 10
+  EXPECT_EQ(p.value.pairs, 2);
+  EXPECT_EQ(p.value.buy_from, 18);
+  EXPECT_EQ(p.value.buy_to, 130);
+  EXPECT_EQ(p.value.buy_count, 1);
+  EXPECT_EQ(p.value.accuracy, 0.1);
+  EXPECT_EQ(p.value.gears, "TOOTHSET.DAT");
+  p = parse({"fit", "-t", "1mm", "30:60"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.value.starts, 1);
+  EXPECT_EQ(p.value.train_text, "30:60");
+  p = parse({"chart"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.value.accuracy, 0.1);
+}
+
+TEST(CommandLine, NumbersAreCheckedAgainstTheLimitsTheHelpShows) {
+  // Each number within the limits of its table's entry is taken, one
+  // beyond either is refused, as the help lists them.
+  const struct {
+    command what;
+    std::vector<std::string> args;  // a command line that needs nothing more
+  } commands[] = {
+      {command::find, {"find", "-t", "1mm"}},
+      {command::buy, {"buy", "-s", "ba"}},
+      {command::fit, {"fit", "-t", "1mm", "30:60"}},
+  };
+  for (const auto& c : commands) {
+    for (const option_spec& o : option_table(c.what)) {
+      if (o.max == 0) continue;
+      SCOPED_TRACE(std::string(c.args[0]) + " --" + std::string(o.name));
+      // The command line with the option at `n` (a range n-n for one).
+      const auto with = [&](long n) {
+        std::vector<std::string> args = c.args;
+        const std::string number = std::to_string(n);
+        args.insert(args.end(), {"--" + std::string(o.name),
+                                 o.id == option_id::candidates ? number + "-" + number : number});
+        return parse(args).error;
+      };
+      EXPECT_EQ(with(o.min), "");
+      EXPECT_EQ(with(o.max), "");
+      EXPECT_NE(with(o.max + 1), "");
+      EXPECT_NE(with(o.min - 1), "");
+      const std::string help = help_text(c.what);
+      if (o.meaning.find("{max}") != std::string::npos) {
+        EXPECT_NE(help.find(std::to_string(o.max)), std::string::npos);
+      }
+    }
+  }
+}
+
 TEST(CommandLine, HelpAndVersion) {
   struct help_case {
     std::vector<std::string> args;
@@ -85,7 +155,7 @@ TEST(CommandLine, HelpAndVersion) {
       {{"chart", "-h"}, command::help, command::chart},
   };
   for (const help_case& c : cases) {
-    parse_outcome p = parse(c.args);
+    parsed p = parse(c.args);
     ASSERT_EQ(p.error, "") << c.args[0];
     EXPECT_EQ(p.value.what, c.what);
     EXPECT_EQ(p.value.help_for, c.help_for);
@@ -220,7 +290,7 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
        "Try 'toothset chart --help'."},
   };
   for (const error_case& c : cases) {
-    parse_outcome p = parse(c.args);
+    parsed p = parse(c.args);
     EXPECT_EQ(p.error, c.error);
     EXPECT_EQ(p.hint, c.hint) << c.error;
   }
@@ -248,7 +318,7 @@ TEST(CommandLine, ThreadsAsPeopleWriteThem) {
   for (const thread_case& c : cases) {
     ASSERT_GE(c.args.size(), 3u);
     SCOPED_TRACE(c.args[2]);
-    const parse_outcome p = parse(c.args);
+    const parsed p = parse(c.args);
     ASSERT_EQ(p.error, "");
     ASSERT_TRUE(p.value.thread);
     EXPECT_EQ(describe(*p.value.thread), c.pitch);
@@ -256,7 +326,7 @@ TEST(CommandLine, ThreadsAsPeopleWriteThem) {
     EXPECT_EQ(p.value.thread_text, c.args[2]);  // as given
   }
   // A ratio with a decimal comma, shown as given.
-  parse_outcome p = parse({"find", "-r", "0,472441"});
+  parsed p = parse({"find", "-r", "0,472441"});
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.value.ratio->exact_value, (fraction{472441, 1000000}));
   EXPECT_EQ(p.value.ratio_text, "0,472441");
@@ -268,7 +338,7 @@ TEST(CommandLine, ThreadsAsPeopleWriteThem) {
 }
 
 TEST(CommandLine, ListOptionsAddUp) {
-  parse_outcome p = parse({"chart", "-s", "me", "-s", "BA,Unc", "--series=me"});
+  parsed p = parse({"chart", "-s", "me", "-s", "BA,Unc", "--series=me"});
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.value.series, (std::vector<std::string>{"me", "ba", "unc"}));
 
@@ -284,13 +354,13 @@ TEST(CommandLine, ListOptionsAddUp) {
 }
 
 TEST(CommandLine, AsManyTrainsAsTheSearchKeeps) {
-  parse_outcome p = parse({"find", "-r", "2", "-n", "100000"});
+  parsed p = parse({"find", "-r", "2", "-n", "100000"});
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.value.best, 100000u);
 }
 
 TEST(CommandLine, AccuracyMayCarryAPercentSign) {
-  parse_outcome p = parse({"find", "-r", "2", "-a", "0.05%"});
+  parsed p = parse({"find", "-r", "2", "-a", "0.05%"});
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(*p.value.accuracy, 0.05);
   p = parse({"find", "-r", "2", "-a", "0"});
@@ -305,7 +375,7 @@ TEST(CommandLine, TeethInPlaceOfAGearList) {
     if (std::string(cmd) == "find") args.insert(args.end(), {"-r", "2"});
     if (std::string(cmd) == "chart") args.insert(args.end(), {"-s", "me"});
     if (args.size() == 4) args.push_back("20:30");
-    const parse_outcome p = parse(args);
+    const parsed p = parse(args);
     ASSERT_EQ(p.error, "");
     EXPECT_EQ(p.value.teeth, (std::vector<int>{20, 20, 30, 35}));
     EXPECT_TRUE(p.value.lenient);
@@ -329,7 +399,7 @@ TEST(CommandLine, TeethInPlaceOfAGearList) {
       {{"find", "-r", "2", "--lenient=yes"}, "toothset: --lenient \"yes\": takes no value"},
   };
   for (const auto& c : cases) {
-    const parse_outcome p = parse(c.args);
+    const parsed p = parse(c.args);
     EXPECT_EQ(p.error, c.error);
     EXPECT_EQ(p.hint, "Try 'toothset find --help'.") << c.error;
   }

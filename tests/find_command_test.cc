@@ -42,9 +42,9 @@ struct fake_find {
 };
 
 options find_options(std::vector<std::string> args) {
-  parse_outcome p = parse_command_line(args);
-  EXPECT_EQ(p.error, "");
-  return p.value;
+  outcome<options> p = parse_command_line(args);
+  EXPECT_EQ(p.error().message, "");
+  return p.ok() ? *p : options{};
 }
 
 job lathe_job() {

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "frontend/cli/command_line.h"
+#include "frontend/cli/help.h"
+#include "tests/fake_disk.h"
 #include "tests/program_runner.h"
 
 namespace frontend {
@@ -414,6 +416,64 @@ TEST(FrontEnd, OptionsOverTheHeaderLines) {
        0},
   };
   expect_runs(cases, std::size(cases), gears);
+}
+
+// Each way a command ends, through the front end on a fake disk and a
+// fake search: the exit status of its kind, and what goes where.
+TEST(FrontEnd, EachEndingKeepsItsKindAndExitStatus) {
+  struct ending_case {
+    std::vector<std::string> args;
+    bool search_stops;
+    const char* err;
+    int status;
+    bool out;  // a report on standard output
+  };
+  const std::string tiny = "0." + std::string(317, '0') + "1";
+  const std::string e_tiny = "toothset: --ratio \"" + tiny +
+                             "\": the ratio is out of range\nTry 'toothset find --help'.\n";
+  const ending_case cases[] = {
+      {{"find", "-r", "2"}, false, "", 0, true},
+      // A stop is no usage error: nothing written, no hint.
+      {{"find", "-r", "2"}, true, "", 130, false},
+      {{"chart", "-s", "ba"}, true, "", 130, false},
+      {{"find", "-r", "2", "-g", "MISSING"},
+       false,
+       "toothset: cannot read the gear list \"MISSING\"\n",
+       1,
+       false},
+      // A target the command finds out of range is a usage error.
+      {{"find", "-r", tiny}, false, e_tiny.c_str(), 2, false},
+  };
+  for (const ending_case& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.search_stops ? " stopped" : ""));
+    testing_support::fake_disk disk;
+    disk.files["TOOTHSET.DAT"] = kLatheGears;
+    std::string out, err;
+    front_end_env env{
+        disk,
+        [&out](std::string_view text, std::string&) {
+          out += text;
+          return true;
+        },
+        [&err](std::string_view text) { err += text; },
+        {},
+        nullptr,
+        {},
+    };
+    env.search.find = [&c](const std::vector<int>&, const target_ratio&, const split_query&,
+                           const progress_fn&, const split_rules&) {
+      return split_result{{}, c.search_stops};
+    };
+    env.search.pick = [&c](const std::vector<int>&, const target_ratio&, int, double,
+                           const progress_fn&, const split_rules&) {
+      chart_pick p;
+      p.stopped = c.search_stops;
+      return p;
+    };
+    EXPECT_EQ(run_front_end(c.args, env), c.status);
+    EXPECT_EQ(err, c.err);
+    EXPECT_EQ(!out.empty(), c.out) << out;
+  }
 }
 
 TEST(FrontEnd, HelpAndVersion) {

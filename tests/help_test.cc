@@ -1,5 +1,6 @@
-// The help made from the option tables, held against the man page: every
-// option of a command is in both, with the same letter and value name.
+// The help made from the command table and the option tables: each help
+// whole, and held against the man page: every option of a command is in
+// both, with the same letter and value name.
 #include "frontend/cli/help.h"
 
 #include <gmock/gmock.h>
@@ -7,6 +8,7 @@
 
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -80,6 +82,162 @@ TEST(Help, ListsEveryOptionOfTheTableAsTheManPageDoes) {
                 std::string::npos)
           << name << ": " << head;
   }
+}
+
+TEST(Help, EachHelpIsWhole) {
+  // Every help as the program shows it, its defaults and limits printed
+  // from the tables.
+  const struct {
+    std::optional<command> what;
+    const char* text;
+  } cases[] = {
+      {std::nullopt,
+       R"help(Usage: toothset                 the classic run: asks for a ratio, writes TOOTHSET.OUT
+       toothset find [options]  the best distinct trains for one target
+       toothset chart [options] the best train for each thread of some series
+       toothset buy [options]   which gear to buy for more threads within
+       toothset fit TRAIN       whether a train fits on the lathe, check by check
+       toothset draw TRAIN      a picture of a train on the lathe, to scale (SVG)
+       toothset -h | --help     this help
+       toothset --version       the version
+
+'toothset COMMAND --help' lists the options of find, chart, buy, fit and draw.
+)help"},
+      {std::optional<command>(command::find),
+       R"help(Usage: toothset find (-t PITCH | -r RATIO) [options]
+The best distinct trains of change gears for one target.
+
+  -t, --thread PITCH     the thread to cut: 1.5mm (or 1,5mm), 20tpi, module1.5,
+                         dp16, or a size: M6, M10x1.25, 1/4-20, "1/4 UNC", 2BA
+      --starts N         the thread has N starts: the target is its lead,
+                         N pitches (default 1)
+  -r, --ratio R          the ratio itself: 0.472441 or 127/60, exact up to
+                         30 significant digits
+  -n, --best N           show the best N trains (default 10, at most 100000)
+  -a, --accuracy PERCENT show only trains within PERCENT of the target
+      --profile FILE     the lathe's profile lines (module:, centres:, ...)
+                         from FILE, over those of the gear list
+      --fit              only trains that fit on the lathe's banjo
+  -g, --gears FILE       the gear list (default TOOTHSET.DAT)
+      --teeth LIST       the gears themselves, in place of a gear list:
+                         20,20,30,35 or 2x20,30,35
+      --lenient          leave out gear lines that cannot be read, with a
+                         warning, where they would refuse the gear list
+  -l, --leadscrew PITCH  the leadscrew: 8tpi, 3mm (default: a "leadscrew:"
+                         line before STARTOFDATA in the gear list)
+      --fixed RATIO      fixed gearing between spindle and change gears,
+                         0.5 or 20/40 (default 1, or a "fixed:" line)
+  -p, --pairs K          trains of at most K pairs, 1 to 10 (default 2)
+      --csv              CSV instead of the table
+  -h, --help             this help
+)help"},
+      {std::optional<command>(command::chart),
+       R"help(Usage: toothset chart [-s LIST] [--threads LIST] [options]
+The best train for each thread of some series.
+
+  -s, --series LIST      series, comma-separated, in any case, of
+                         metric-coarse, metric-fine, unc, unf, bsw, bsf, bsp, npt, ba, me
+                         (default, with no --threads: metric-coarse,unc;
+                         given again, the lists add up)
+      --threads LIST     own threads, comma-separated: 0.5mm,0.75mm,20tpi,M6
+                         (the comma parts the list: no decimal comma here;
+                         given again, the lists add up)
+  -a, --accuracy PERCENT the fewest pairs within PERCENT (default 0.1)
+      --wide             every column: ratio, drivers, driven, cuts; a row
+                         per thread
+      --html             a page to print: the tables and each train drawn
+      --title TEXT       the page's title (default: the gear list's first
+                         line of text)
+  -o, --output FILE      write the chart to FILE (default: standard output)
+      --profile FILE     the lathe's profile lines (module:, centres:, ...)
+                         from FILE, over those of the gear list
+      --fit              only trains that fit on the lathe's banjo
+  -g, --gears FILE       the gear list (default TOOTHSET.DAT)
+      --teeth LIST       the gears themselves, in place of a gear list:
+                         20,20,30,35 or 2x20,30,35
+      --lenient          leave out gear lines that cannot be read, with a
+                         warning, where they would refuse the gear list
+  -l, --leadscrew PITCH  the leadscrew: 8tpi, 3mm (default: a "leadscrew:"
+                         line before STARTOFDATA in the gear list)
+      --fixed RATIO      fixed gearing between spindle and change gears,
+                         0.5 or 20/40 (default 1, or a "fixed:" line)
+  -p, --pairs K          trains of at most K pairs, 1 to 10 (default 2)
+      --csv              CSV instead of the table
+  -h, --help             this help
+)help"},
+      {std::optional<command>(command::buy),
+       R"help(Usage: toothset buy (-s LIST | --threads LIST) [options]
+Which gear to buy, so that more threads of a chart come within the accuracy.
+
+  -s, --series LIST      series, comma-separated, of
+                         metric-coarse, metric-fine, unc, unf, bsw, bsf, bsp, npt, ba, me
+      --threads LIST     own pitches, comma-separated: 0.5mm,0.75mm,20tpi
+  -a, --accuracy PERCENT the fewest pairs within PERCENT (default 0.1)
+      --candidates FROM-TO the tooth counts to try, 1 to 32767 (default 18-130)
+      --count N          buy 1 gear or 2 at once (default 1)
+  -n, --best N           show the best N candidates (default 5)
+      --profile FILE     the lathe's profile lines (module:, centres:, ...)
+                         from FILE, over those of the gear list
+      --fit              only trains that fit on the lathe's banjo
+  -g, --gears FILE       the gear list (default TOOTHSET.DAT)
+      --teeth LIST       the gears themselves, in place of a gear list:
+                         20,20,30,35 or 2x20,30,35
+      --lenient          leave out gear lines that cannot be read, with a
+                         warning, where they would refuse the gear list
+  -l, --leadscrew PITCH  the leadscrew: 8tpi, 3mm (default: a "leadscrew:"
+                         line before STARTOFDATA in the gear list)
+      --fixed RATIO      fixed gearing between spindle and change gears,
+                         0.5 or 20/40 (default 1, or a "fixed:" line)
+  -p, --pairs K          trains of at most K pairs, 1 to 10 (default 2)
+      --csv              CSV instead of the table
+  -h, --help             this help
+)help"},
+      {std::optional<command>(command::fit),
+       R"help(Usage: toothset fit TRAIN [options]
+Whether one arrangement of a train, such as 30:60-68:72 or 40-65-40 (a 1-pair
+train with its idler), fits on the lathe: each check, its ratio and the pitch it
+cuts. Exit status 0 when it fits, 3 when it does not.
+
+  -t, --thread PITCH     the thread the train is for, to show its error
+                         (as find takes it: 1.5mm, M6)
+      --starts N         the thread has N starts (default 1)
+      --profile FILE     the lathe's profile lines (module:, centres:, ...)
+                         from FILE, over those of the gear list
+  -g, --gears FILE       the gear list (default TOOTHSET.DAT)
+      --teeth LIST       the gears themselves, in place of a gear list:
+                         20,20,30,35 or 2x20,30,35
+      --lenient          leave out gear lines that cannot be read, with a
+                         warning, where they would refuse the gear list
+  -l, --leadscrew PITCH  the leadscrew: 8tpi, 3mm (default: a "leadscrew:"
+                         line before STARTOFDATA in the gear list)
+      --fixed RATIO      fixed gearing between spindle and change gears,
+                         0.5 or 20/40 (default 1, or a "fixed:" line)
+      --csv              CSV instead of the table
+  -h, --help             this help
+)help"},
+      {std::optional<command>(command::draw),
+       R"help(Usage: toothset draw TRAIN [options]
+A picture of one arrangement of a train on the lathe, to scale, as SVG.
+
+  -t, --thread PITCH     the thread the train is for, for the title
+                         (as find takes it: 1.5mm, M6)
+      --starts N         the thread has N starts (default 1)
+  -o, --output FILE      write the picture to FILE (default: standard output)
+      --profile FILE     the lathe's profile lines (module:, centres:, ...)
+                         from FILE, over those of the gear list
+  -g, --gears FILE       the gear list (default TOOTHSET.DAT)
+      --teeth LIST       the gears themselves, in place of a gear list:
+                         20,20,30,35 or 2x20,30,35
+      --lenient          leave out gear lines that cannot be read, with a
+                         warning, where they would refuse the gear list
+  -l, --leadscrew PITCH  the leadscrew: 8tpi, 3mm (default: a "leadscrew:"
+                         line before STARTOFDATA in the gear list)
+      --fixed RATIO      fixed gearing between spindle and change gears,
+                         0.5 or 20/40 (default 1, or a "fixed:" line)
+  -h, --help             this help
+)help"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(help_text(c.what), c.text);
 }
 
 TEST(Help, MeaningsStartInOneColumnAndContinueUnderIt) {

@@ -1,32 +1,25 @@
-// The command line of the front end: `toothset find ...` and
-// `toothset chart ...`, their options read by the option tables and
-// checked, into the options a command runs with.
+// The command line of the front end: `toothset COMMAND ...`, the command
+// found in the command table and its options read by its option table and
+// checked, into the options the command runs with.
 #ifndef TOOTHSET_FRONTEND_CLI_COMMAND_LINE_H_
 #define TOOTHSET_FRONTEND_CLI_COMMAND_LINE_H_
 
-#include <cstddef>
-#include <optional>
 #include <span>
 #include <string>
-#include <vector>
 
-#include "frontend/cli/help.h"
 #include "frontend/commands/options.h"
+#include "frontend/core/status.h"
 
 namespace frontend {
 
-/// The command line read: `error` is empty when `value` holds it.
-struct parse_outcome {
-  options value;
-  /// A usage error: one line without line end, naming the option and its
-  /// value.
-  std::string error;
-  /// The hint that follows a usage error, one line without line end.
-  std::string hint;
-};
+/// Reads the arguments after the program's name: the options to run with,
+/// or a usage error, one line without line end naming the option and its
+/// value. No arguments ask for the program's help.
+outcome<options> parse_command_line(std::span<const std::string> args);
 
-/// Reads the arguments after the program's name (at least one).
-parse_outcome parse_command_line(std::span<const std::string> args);
+/// The hint that follows a usage error of `args`, one line without line
+/// end: to the help of the command `args` names, else the program's.
+std::string usage_hint(std::span<const std::string> args);
 
 }  // namespace frontend
 

@@ -1,6 +1,5 @@
 #include "frontend/cli/front_end.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -10,10 +9,9 @@
 #include <vector>
 
 #include "frontend/cli/command_line.h"
-#include "frontend/commands/buy_command.h"
-#include "frontend/commands/chart_command.h"
-#include "frontend/commands/find_command.h"
-#include "frontend/commands/fit_command.h"
+#include "frontend/cli/command_table.h"
+#include "frontend/cli/exit_status.h"
+#include "frontend/cli/help.h"
 #include "frontend/core/stock/gear_file.h"
 #include "frontend/render/render.h"
 #include "platform/clock.h"
@@ -30,31 +28,67 @@ namespace {
 
 using util::quoted;
 
-std::string command_name(command c) {
-  switch (c) {
-    case command::chart:
-      return "chart";
-    case command::fit:
-      return "fit";
-    case command::draw:
-      return "draw";
-    case command::buy:
-      return "buy";
-    default:
-      return "find";
-  }
+// Ends the run on `failed`: a usage error's line and the hint `hint`, an
+// input failure's line, or nothing for a stop; returns its exit status.
+int report_failure(front_end_env& env, const status& failed, const std::string& hint) {
+  if (failed.kind == failure::usage)
+    env.write_err("toothset: " + failed.message + "\n" + hint + "\n");
+  else if (!failed.message.empty())
+    env.write_err("toothset: " + failed.message + "\n");
+  return exit_status(failed.kind);
 }
 
-int usage_error(front_end_env& env, const std::string& message, const std::string& hint) {
-  env.write_err(message + "\n" + hint + "\n");
-  return kStatusUsage;
-}
-
-int write_result(front_end_env& env, const std::string& text) {
+status write_result(front_end_env& env, const std::string& text) {
   std::string reason;
-  if (env.write_out(text, reason)) return kStatusOk;
-  env.write_err("toothset: cannot write the output: " + reason + "\n");
-  return kStatusFailed;
+  if (env.write_out(text, reason)) return status::done();
+  return status::input("cannot write the output: " + reason);
+}
+
+// Reads the list file `name` (`what`: "gear list" or "profile") by `rules`,
+// its warnings to standard error.
+outcome<gear_file> read_list_file(front_end_env& env, const std::string& name,
+                                  const std::string& what, const gear_file_rules& rules) {
+  const std::optional<std::string> bytes = platform::read_whole_file(env.disk, name);
+  if (!bytes) return status::input("cannot read the " + what + " " + quoted(name));
+  gear_file_reading read = parse_gear_file(*bytes, name, rules);
+  for (const std::string& w : read.warnings) env.write_err("toothset: " + w + "\n");
+  return std::move(read.file);
+}
+
+// The job of the command `spec`: the gear list (or the gears of --teeth)
+// and the --profile file read, and settled with the options.
+outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& env) {
+  gear_file list;
+  if (o.teeth) {
+    list.teeth = *o.teeth;
+  } else {
+    gear_file_rules rules;
+    rules.lenient = o.lenient;
+    outcome<gear_file> read = read_list_file(env, o.gears, "gear list", rules);
+    if (!read) return read.error();
+    list = std::move(*read);
+  }
+  std::optional<gear_file> profile_file;
+  if (o.profile_file) {
+    // A profile file is a gear list's header lines, with or without the rest.
+    gear_file_rules headers;
+    headers.headers_only = true;
+    outcome<gear_file> read = read_list_file(env, *o.profile_file, "profile", headers);
+    if (!read) return read.error();
+    profile_file = std::move(*read);
+  }
+  const std::string date = o.format == output_format::html && env.today ? env.today() : "";
+  return make_job(o, spec.needs, list, profile_file, date);
+}
+
+// Writes what the command came to: its notes, and its report to the
+// --output file or standard output.
+status deliver(front_end_env& env, const options& o, const command_output& output) {
+  const rendered text = render(output.value, output.format);
+  if (!text.notes.empty()) env.write_err(text.notes);
+  if (!o.output_file) return write_result(env, text.out);
+  if (platform::write_whole_file(env.disk, *o.output_file, text.out)) return status::done();
+  return status::input("cannot write " + quoted(*o.output_file));
 }
 
 class progress_line_display : public progress_display {
@@ -114,146 +148,27 @@ search_functions program_search(unsigned threads) {
 }  // namespace
 
 int run_front_end(std::span<const std::string> args, front_end_env& env) {
-  const parse_outcome parsed = parse_command_line(args);
-  if (!parsed.error.empty()) return usage_error(env, parsed.error, parsed.hint);
-  const options& o = parsed.value;
-  if (o.what == command::help) return write_result(env, help_text(o.help_for));
-  if (o.what == command::version) return write_result(env, kVersionText);
-
-  gear_file file;
-  if (o.teeth) {
-    file.teeth = *o.teeth;
-  } else {
-    const std::optional<std::string> bytes = platform::read_whole_file(env.disk, o.gears);
-    if (!bytes) {
-      env.write_err("toothset: cannot read the gear list " + quoted(o.gears) + "\n");
-      return kStatusFailed;
-    }
-    gear_file_rules rules;
-    rules.lenient = o.lenient;
-    gear_file_reading read = parse_gear_file(*bytes, o.gears, rules);
-    for (const std::string& w : read.warnings) env.write_err("toothset: " + w + "\n");
-    if (!read.file) {
-      env.write_err("toothset: " + read.file.error().message + "\n");
-      return kStatusFailed;
-    }
-    file = std::move(*read.file);
+  const outcome<options> parsed = parse_command_line(args);
+  if (!parsed) return report_failure(env, parsed.error(), usage_hint(args));
+  const options& o = *parsed;
+  if (o.what == command::help || o.what == command::version) {
+    const std::string text = o.what == command::help ? help_text(o.help_for) : kVersionText;
+    return report_failure(env, write_result(env, text), "");
   }
-
-  job j;
-  j.teeth = file.teeth;
-  j.gear_list_title = file.title;
-  if (o.format == output_format::html && env.today) j.date = env.today();
-  j.leadscrew = o.leadscrew ? o.leadscrew : file.leadscrew;
-  if (o.fixed)
-    j.fixed = *o.fixed;
-  else if (file.fixed)
-    j.fixed = *file.fixed;
-
-  const std::string hint = "Try 'toothset " + command_name(o.what) + " --help'.";
-  // The lathe's profile: a --profile file's lines over the gear list's own.
-  profile_draft draft = file.profile;
-  if (o.profile_file) {
-    const std::optional<std::string> lines = platform::read_whole_file(env.disk, *o.profile_file);
-    if (!lines) {
-      env.write_err("toothset: cannot read the profile " + quoted(*o.profile_file) + "\n");
-      return kStatusFailed;
-    }
-    // A profile file is a gear list's header lines, with or without the rest.
-    gear_file_rules headers;
-    headers.headers_only = true;
-    const gear_file_reading read = parse_gear_file(*lines, *o.profile_file, headers);
-    for (const std::string& w : read.warnings) env.write_err("toothset: " + w + "\n");
-    if (!read.file) {
-      env.write_err("toothset: " + read.file.error().message + "\n");
-      return kStatusFailed;
-    }
-    draft = merge(read.file->profile, draft);
-  }
-  std::optional<lathe_profile> profile;
-  const bool needs_profile = o.fit || o.what == command::fit || o.what == command::draw;
-  if (draft.any() || needs_profile) {
-    const outcome<lathe_profile> settled = settle_profile(draft);
-    if (!settled) {
-      const std::string where = o.profile_file ? quoted(*o.profile_file) : quoted(o.gears);
-      if (!draft.any())
-        return usage_error(env,
-                           "toothset: " + std::string(o.fit ? "--fit" : command_name(o.what)) +
-                               ": no lathe profile; give --profile FILE" +
-                               (o.teeth ? std::string()
-                                        : " or profile lines such as \"module: 1\" before "
-                                          "STARTOFDATA in " +
-                                              quoted(o.gears)),
-                           hint);
-      return usage_error(env, "toothset: profile of " + where + ": " + settled.error().message,
-                         hint);
-    }
-    profile = *settled;
-  }
-  j.profile = profile;
-  if (profile && profile->axle_gear) {
-    // The axle's own gear is one more gear, which every train drives from.
-    j.teeth.insert(std::upper_bound(j.teeth.begin(), j.teeth.end(), profile->axle_gear),
-                   profile->axle_gear);
-  }
-
-  const bool charts = o.what == command::chart || o.what == command::buy;
-  const bool needs_leadscrew = charts || o.thread.has_value();
-  if (needs_leadscrew && !j.leadscrew) {
-    const std::string what = charts ? command_name(o.what) : "--thread " + quoted(o.thread_text);
-    return usage_error(
-        env,
-        "toothset: " + what + ": no leadscrew; give --leadscrew PITCH" +
-            (o.teeth ? std::string()
-                     : " or a \"leadscrew:\" line before STARTOFDATA in " + quoted(o.gears)),
-        hint);
-  }
-
-  progress_fn progress = [&env](double share) {
-    if (env.progress) env.progress->show(share);
-    return false;
-  };
-  status result;
-  report value;
-  output_format format = o.format;
-  bool fits = true;
-  if (o.what == command::find) {
-    auto r = run_find(o, j, env.search, progress);
-    result = std::move(r.result);
-    value = std::move(r.value);
-  } else if (o.what == command::fit || o.what == command::draw) {
-    auto r = run_fit(o, j, *profile);
-    result = std::move(r.result);
-    fits = r.value.layout.fits;
-    value = std::move(r.value);
-    if (o.what == command::draw) format = output_format::svg;
-  } else if (o.what == command::buy) {
-    auto r = run_buy(o, j, env.search, progress);
-    result = std::move(r.result);
-    value = std::move(r.value);
-  } else {
-    auto r = run_chart(o, j, env.search, progress);
-    result = std::move(r.result);
-    value = std::move(r.value);
-  }
+  const command_spec& spec = command_of(o.what);
+  const std::string hint = usage_hint(args);
+  const outcome<job> j = job_for(o, spec, env);
+  if (!j) return report_failure(env, j.error(), hint);
+  const command_context context{env.search, [&env](double share) {
+                                  if (env.progress) env.progress->show(share);
+                                  return false;
+                                }};
+  const outcome<command_output> output = spec.run(o, *j, context);
   if (env.progress) env.progress->erase();
-  if (result.kind == failure::stopped) return kStatusStopped;
-  if (result.kind == failure::input) {
-    env.write_err("toothset: " + result.message + "\n");
-    return kStatusFailed;
-  }
-  if (!result.ok()) return usage_error(env, "toothset: " + result.message, hint);
-  const rendered text = render(value, format);
-  if (!text.notes.empty()) env.write_err(text.notes);
-  if (o.output_file) {
-    if (!platform::write_whole_file(env.disk, *o.output_file, text.out)) {
-      env.write_err("toothset: cannot write " + quoted(*o.output_file) + "\n");
-      return kStatusFailed;
-    }
-  } else if (const int written = write_result(env, text.out); written != kStatusOk) {
-    return written;
-  }
-  return o.what == command::fit && !fits ? kStatusDoesNotFit : kStatusOk;
+  if (!output) return report_failure(env, output.error(), hint);
+  if (status written = deliver(env, o, *output); !written.ok())
+    return report_failure(env, written, hint);
+  return exit_status(output->ends_as);
 }
 
 int main_with_arguments(int argc, char** argv, bool output_closed, unsigned threads) {
@@ -294,7 +209,7 @@ int main_with_arguments(int argc, char** argv, bool output_closed, unsigned thre
     progress.erase();
     platform::write_standard_error(std::string("toothset: ") + e.what() + "\n");
   }
-  return kStatusFailed;
+  return exit_status(failure::input);
 }
 
 }  // namespace frontend

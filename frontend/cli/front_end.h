@@ -14,13 +14,6 @@
 
 namespace frontend {
 
-/// Exit statuses of the front end.
-inline constexpr int kStatusOk = 0;
-inline constexpr int kStatusFailed = 1;      ///< the gear list or the output failed
-inline constexpr int kStatusUsage = 2;       ///< the command line is wrong
-inline constexpr int kStatusDoesNotFit = 3;  ///< `fit`: the train does not fit
-inline constexpr int kStatusStopped = 130;
-
 /// The progress of a long search, as the front end reports it.
 class progress_display {
  public:
@@ -47,11 +40,12 @@ struct front_end_env {
 };
 
 /// Runs the command in `args` (the arguments after the program's name, at
-/// least one) and returns the exit status: 0 done; 2 a usage error (one line
-/// naming the option and its value, then a hint to --help, on standard
-/// error); 1 a gear list or profile that cannot be read, is refused (a line
-/// in it cannot be read) or holds no usable gear, or output that could not be
-/// written; 130 a search that was stopped. Nothing
+/// least one) and returns the exit status of how it ended (exit_status): a
+/// usage error (one line naming the option and its value, then a hint to
+/// --help, on standard error); a gear list or profile that cannot be read,
+/// is refused (a line in it cannot be read) or holds no usable gear, or
+/// output that could not be written (one line on standard error); a search
+/// that was stopped; a train that does not fit (its report written). Nothing
 /// goes to standard output unless the command succeeds.
 int run_front_end(std::span<const std::string> args, front_end_env& env);
 

@@ -1,4 +1,4 @@
-// The help texts, made from the option tables.
+// The help texts, made from the command table and the option tables.
 #ifndef TOOTHSET_FRONTEND_CLI_HELP_H_
 #define TOOTHSET_FRONTEND_CLI_HELP_H_
 
@@ -12,9 +12,10 @@ namespace frontend {
 /// The program's version, as `--version` shows it.
 inline constexpr const char* kVersionText = "toothset 1.0\n";
 
-/// The help text of `what` (find or chart): its usage, what it does, and a
-/// line per option of its table; of the program when empty. Ends with a
-/// line end.
+/// The help text of the command `what` (find, chart, buy, fit or draw):
+/// its usage, what it does, and a line per option of its table, each
+/// default and limit from the table; of the program, a line per command of
+/// the command table, when empty. Ends with a line end.
 std::string help_text(std::optional<command> what);
 
 }  // namespace frontend

@@ -1,5 +1,6 @@
 // The options of each command, in one table per command: what the command
-// line reads and what the help shows come from here alone.
+// line reads, the value each option has when it is not given and the
+// limits of its value, and what the help shows, all come from here.
 #ifndef TOOTHSET_FRONTEND_CLI_OPTION_TABLE_H_
 #define TOOTHSET_FRONTEND_CLI_OPTION_TABLE_H_
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "frontend/commands/options.h"
+#include "frontend/core/status.h"
 
 namespace frontend {
 
@@ -39,6 +41,13 @@ enum class option_id {
   count,
 };
 
+struct option_spec;
+
+/// Reads the value of the option `spec` (as given, "" for an option that
+/// takes none) into `o`; a usage error naming the option and its value
+/// when it is none the option takes.
+using option_reader = status (*)(const option_spec& spec, std::string_view value, options& o);
+
 /// One option of a command.
 struct option_spec {
   std::string_view name;  ///< the long name, without "--"
@@ -46,13 +55,31 @@ struct option_spec {
   /// The value's name in the help ("FILE"); empty when the option takes
   /// no value.
   std::string_view argument;
-  /// What it does, for the help: lines without line ends, joined by "\n".
+  /// What it does, for the help: lines without line ends, joined by "\n";
+  /// "{default}", "{min}" and "{max}" stand for the entry's own (see
+  /// with_limits).
   std::string meaning;
   option_id id = option_id::help;
+  /// Reads the option's value; none for --help and --version, which the
+  /// command line handles itself.
+  option_reader read = nullptr;
+  /// The value the command runs with when the option is not given, as the
+  /// command line would give it ("2", "18-130"); empty: none (the option's
+  /// field is left empty, or the meaning says in words what stands in).
+  std::string default_value;
+  /// The least and the most a number of the option may be; both 0 for an
+  /// option without such limits.
+  long min = 0;
+  long max = 0;
 };
 
-/// The options of `what` (find, chart, fit, draw or buy) in the order the help lists them;
-/// for any other command, the program's own (--help, --version).
+/// `text` with "{default}", "{min}" and "{max}" replaced by the default
+/// and the limits of `spec`.
+std::string with_limits(const option_spec& spec, std::string_view text);
+
+/// The options of `what` (find, chart, fit, draw or buy) in the order the
+/// help lists them; for any other command, the program's own (--help,
+/// --version).
 std::vector<option_spec> option_table(command what);
 
 }  // namespace frontend

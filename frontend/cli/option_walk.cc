@@ -25,29 +25,38 @@ const option_spec* find_short(std::span<const option_spec> table, char letter) {
   return nullptr;
 }
 
+// The usage error of an argument that is no option, when nothing takes one.
+status unexpected(const std::string& argument) {
+  return status::usage("unexpected argument " + quoted(argument));
+}
+
 }  // namespace
 
-problem walk_options(std::span<const std::string> args, size_t first,
-                     std::span<const option_spec> table, const std::string& where,
-                     const option_visitor& visit,
-                     const std::function<problem(const std::string&)>& operand) {
+status walk_options(std::span<const std::string> args, size_t first,
+                    std::span<const option_spec> table, const std::string& where,
+                    const option_visitor& visit, const operand_visitor& operand, bool help_ends) {
   bool done = false;
+  // Visits one option; with `help_ends`, a --help ends the walk.
+  const auto visit_one = [&](const option_spec& entry, const std::string& value) {
+    done = help_ends && entry.id == option_id::help;
+    return visit(entry, value);
+  };
   for (size_t i = first; i < args.size() && !done; ++i) {
     const std::string& a = args[i];
     if (a == "--") {
       for (size_t j = i + 1; j < args.size(); ++j) {
-        if (!operand) return "unexpected argument " + quoted(args[j]);
-        if (problem p = operand(args[j])) return p;
+        if (!operand) return unexpected(args[j]);
+        if (status s = operand(args[j]); !s.ok()) return s;
       }
-      return std::nullopt;
+      return status::done();
     }
     if (a.size() > 2 && a[0] == '-' && a[1] == '-') {
       const size_t eq = a.find('=');
       const std::string name = a.substr(2, eq == std::string::npos ? eq : eq - 2);
       bool ambiguous = false;
       const option_spec* entry = find_long(table, name, ambiguous);
-      if (ambiguous) return "ambiguous option " + quoted("--" + name) + where;
-      if (!entry) return "unknown option " + quoted("--" + name) + where;
+      if (ambiguous) return status::usage("ambiguous option " + quoted("--" + name) + where);
+      if (!entry) return status::usage("unknown option " + quoted("--" + name) + where);
       const std::string canonical = "--" + std::string(entry->name);
       std::string value;
       if (!entry->argument.empty()) {
@@ -56,19 +65,20 @@ problem walk_options(std::span<const std::string> args, size_t first,
         else if (i + 1 < args.size())
           value = args[++i];
         else
-          return canonical + " needs a value";
+          return status::usage(canonical + " needs a value");
       } else if (eq != std::string::npos) {
-        return canonical + " " + quoted(a.substr(eq + 1)) + ": takes no value";
+        return status::usage(canonical + " " + quoted(a.substr(eq + 1)) + ": takes no value");
       }
-      if (problem p = visit(*entry, value, done)) return p;
+      if (status s = visit_one(*entry, value); !s.ok()) return s;
       continue;
     }
     if (a.size() > 1 && a[0] == '-') {
       for (size_t j = 1; j < a.size() && !done; ++j) {
         const option_spec* entry = find_short(table, a[j]);
-        if (!entry) return "unknown option " + quoted(std::string("-") + a[j]) + where;
+        if (!entry)
+          return status::usage("unknown option " + quoted(std::string("-") + a[j]) + where);
         if (entry->argument.empty()) {
-          if (problem p = visit(*entry, "", done)) return p;
+          if (status s = visit_one(*entry, ""); !s.ok()) return s;
           continue;
         }
         std::string value;
@@ -77,16 +87,16 @@ problem walk_options(std::span<const std::string> args, size_t first,
         else if (i + 1 < args.size())
           value = args[++i];
         else
-          return "--" + std::string(entry->name) + " needs a value";
-        if (problem p = visit(*entry, value, done)) return p;
+          return status::usage("--" + std::string(entry->name) + " needs a value");
+        if (status s = visit_one(*entry, value); !s.ok()) return s;
         break;
       }
       continue;
     }
-    if (!operand) return "unexpected argument " + quoted(a);
-    if (problem p = operand(a)) return p;
+    if (!operand) return unexpected(a);
+    if (status s = operand(a); !s.ok()) return s;
   }
-  return std::nullopt;
+  return status::done();
 }
 
 }  // namespace frontend

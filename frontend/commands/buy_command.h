@@ -9,9 +9,6 @@
 
 namespace frontend {
 
-/// The best candidates that `buy` shows unless told otherwise.
-inline constexpr std::size_t kBuyBest = 5;
-
 /// Runs `buy` for the options `o` on `j`, which must have a leadscrew: the
 /// threads as `chart` takes them, charted with the gears at hand and with
 /// each candidate of `o.buy_from` to `o.buy_to` teeth (one gear, or two

@@ -1,6 +1,6 @@
-// What a command of the front end works on: the gears, the leadscrew and
-// the fixed gearing, settled from the options and the gear list, and the
-// split search it calls (the real one, or a fake in tests).
+// What a command of the front end works on: the gears, the leadscrew, the
+// fixed gearing and the lathe, settled from the options and the gear list,
+// and the split search it calls (the real one, or a fake in tests).
 #ifndef TOOTHSET_FRONTEND_COMMANDS_JOB_H_
 #define TOOTHSET_FRONTEND_COMMANDS_JOB_H_
 
@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/commands/options.h"
@@ -17,6 +18,7 @@
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/status.h"
 #include "frontend/core/stock/gear_buy.h"
+#include "frontend/core/stock/gear_file.h"
 #include "frontend/core/threads/pitch.h"
 #include "frontend/core/threads/target.h"
 
@@ -49,6 +51,27 @@ struct job {
   /// Today's date as the page shows it ("2026-12-25"); empty when unknown.
   std::string date;
 };
+
+/// What a command asks of its job beyond the gears.
+struct job_request {
+  std::string_view command;  ///< the command's name, as its errors name it
+  /// It places trains on the lathe (fit, draw): the job must have a profile.
+  bool profile = false;
+  /// Every target is a thread (chart, buy): the job must have a leadscrew.
+  bool leadscrew = false;
+};
+
+/// The job for the options `o` of the command `request` from the gear list
+/// `list` (for --teeth, a list of those gears alone) and the lines of the
+/// --profile file, if any: the gears, the leadscrew and the fixed gearing
+/// of the options over those of the list; the profile of the file's lines
+/// over the list's, with its axle gear among the gears; `date` for a page.
+/// Fails with a usage error when the profile's lines do not make a
+/// profile, or when a profile (for `request.profile` or --fit) or a
+/// leadscrew (for `request.leadscrew` or a --thread) is wanted and there is
+/// none.
+outcome<job> make_job(const options& o, const job_request& request, const gear_file& list,
+                      const std::optional<gear_file>& profile_file, std::string date);
 
 /// What a command came to: its report, or how it failed (a usage error
 /// found on the way, such as a target beyond what a double holds, or a

@@ -17,9 +17,6 @@ namespace frontend {
 /// train alone), or a page to print (a chart alone).
 enum class output_format { text, csv, svg, html };
 
-/// The most starts a thread may have.
-inline constexpr int kMaxStarts = 100;
-
 /// What the command line asks for.
 enum class command { help, version, find, chart, fit, draw, buy };
 
@@ -29,22 +26,22 @@ struct own_thread {
   pitch value;
 };
 
-/// The options of `find` and `chart`; those of the other command keep
-/// their defaults.
+/// The options of a command. Those that the command takes and the command
+/// line leaves out hold the option table's defaults (frontend/cli); those
+/// of other commands are left empty.
 struct options {
   command what = command::help;
-  /// For `help`: the command whose help is asked for (find or chart), or
-  /// help for the program itself.
+  /// For `help`: the command whose help is asked for, or none for the
+  /// program's own help.
   std::optional<command> help_for;
-  std::string gears = "TOOTHSET.DAT";
-  bool gears_given = false;  ///< whether --gears named the gear list
+  std::string gears;  ///< the gear list's file name
   /// The gears from --teeth, ascending, in place of a gear list.
   std::optional<std::vector<int>> teeth;
   /// --lenient: a gear line that cannot be read is left out, not an error.
   bool lenient = false;
   std::optional<pitch> leadscrew;
   std::optional<quantity> fixed;
-  int pairs = 2;
+  int pairs = 0;
   std::optional<double> accuracy;  ///< percent
   output_format format = output_format::text;
   // find
@@ -53,10 +50,10 @@ struct options {
   /// The thread's designation as shown ("M6"), empty for a pitch.
   std::string thread_name;
   /// The thread's starts: the change gears cut its lead, `starts` pitches.
-  int starts = 1;
+  int starts = 0;
   std::optional<quantity> ratio;
   std::string ratio_text;
-  std::size_t best = 10;
+  std::size_t best = 0;
   // the lathe: a file of profile lines, only trains that fit
   std::optional<std::string> profile_file;
   bool fit = false;
@@ -69,9 +66,9 @@ struct options {
   bool wide = false;                 ///< --wide: every column of the table
   std::optional<std::string> title;  ///< --title: the page's title
   // buy: the candidates' tooth counts and how many are bought at once
-  int buy_from = 18;
-  int buy_to = 130;
-  int buy_count = 1;
+  int buy_from = 0;
+  int buy_to = 0;
+  int buy_count = 0;
 };
 
 }  // namespace frontend

@@ -11,12 +11,16 @@
 
 namespace frontend {
 
-/// What kind of failure, and so the exit status the program ends with.
+/// What kind of failure, and so the exit status the program ends with
+/// (the front end's exit_status).
 enum class failure {
-  none,     ///< done (exit 0)
-  input,    ///< the gear list or the output failed (exit 1)
-  usage,    ///< the command line is wrong (exit 2)
-  stopped,  ///< the user stopped the work (exit 130)
+  none,     ///< done
+  input,    ///< the gear list or the output failed
+  usage,    ///< the command line is wrong
+  stopped,  ///< the user stopped the work
+  /// `fit`: the train does not fit on the lathe; its report, which says
+  /// why, is written all the same.
+  does_not_fit,
 };
 
 /// The outcome of a step: `message` is one line without line end, empty

@@ -21,15 +21,23 @@
 
 namespace frontend {
 
+/// The candidates' tooth counts tried unless told otherwise.
+inline constexpr int kDefaultCandidatesFrom = 18;
+inline constexpr int kDefaultCandidatesTo = 130;
+/// How many gears are bought at once unless told otherwise, and the most.
+inline constexpr int kDefaultBuyCount = 1;
+inline constexpr int kMaxBuyCount = 2;
+
 /// What the search for a gear to buy is asked.
 struct buy_query {
   std::vector<int> teeth;             ///< the gears at hand, one entry per gear
   std::vector<target_ratio> targets;  ///< the threads' ratios, in chart order
   int max_pairs = 2;                  ///< trains of 1 to this many pairs
   double accuracy_percent = 0.1;      ///< as for the chart
-  int from = 18, to = 130;            ///< the candidates' tooth counts, from <= to
-  int count = 1;                      ///< 1: one gear added; 2: two (a <= b)
-  std::size_t best = 5;               ///< how many candidates to return, at least 1
+  int from = kDefaultCandidatesFrom;  ///< the candidates' tooth counts, from <= to
+  int to = kDefaultCandidatesTo;
+  int count = kDefaultBuyCount;  ///< 1: one gear added; 2: two (a <= b)
+  std::size_t best = 5;          ///< how many candidates to return, at least 1
   /// The threads to work on, the calling thread counted in (0 or 1: the
   /// calling thread alone). Every count gives the same result.
   unsigned threads = 1;

@@ -1,0 +1,154 @@
+#include "frontend/cli/command_table.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "frontend/cli/exit_status.h"
+#include "frontend/cli/option_readers.h"
+#include "frontend/commands/buy_command.h"
+#include "frontend/commands/chart_command.h"
+#include "frontend/commands/find_command.h"
+#include "frontend/commands/fit_command.h"
+
+namespace frontend {
+namespace {
+
+// A command's outcome as the table hands it on: its report in `format`,
+// or the status it failed with.
+template <class Report>
+outcome<command_output> output_of(command_outcome<Report> r, output_format format,
+                                  failure ends_as = failure::none) {
+  if (!r.result.ok()) return std::move(r.result);
+  return command_output{report(std::move(r.value)), format, ends_as};
+}
+
+outcome<command_output> find_run(const options& o, const job& j, const command_context& c) {
+  return output_of(run_find(o, j, c.search, c.progress), o.format);
+}
+
+outcome<command_output> chart_run(const options& o, const job& j, const command_context& c) {
+  return output_of(run_chart(o, j, c.search, c.progress), o.format);
+}
+
+outcome<command_output> buy_run(const options& o, const job& j, const command_context& c) {
+  return output_of(run_buy(o, j, c.search, c.progress), o.format);
+}
+
+outcome<command_output> fit_run(const options& o, const job& j, const command_context&) {
+  command_outcome<fit_report> r = run_fit(o, j, *j.profile);
+  const bool fits = r.value.layout.fits;
+  return output_of(std::move(r), o.format, fits ? failure::none : failure::does_not_fit);
+}
+
+// draw: the same train placed, as a picture.
+outcome<command_output> draw_run(const options& o, const job& j, const command_context&) {
+  return output_of(run_fit(o, j, *j.profile), output_format::svg);
+}
+
+status find_check(const options& o, bool gears_given) {
+  if (status s = check_find_target(o); !s.ok()) return s;
+  return check_common(o, gears_given);
+}
+
+status chart_check(const options& o, bool gears_given) { return check_common(o, gears_given); }
+
+status buy_check(const options& o, bool gears_given) {
+  if (status s = check_common(o, gears_given); !s.ok()) return s;
+  return check_buy_threads(o);
+}
+
+status fit_check(const options& o, bool gears_given) {
+  if (status s = check_common(o, gears_given); !s.ok()) return s;
+  return check_train(o, "fit");
+}
+
+status draw_check(const options& o, bool gears_given) {
+  if (status s = check_common(o, gears_given); !s.ok()) return s;
+  return check_train(o, "draw");
+}
+
+std::vector<command_spec> make_table() {
+  std::vector<command_spec> t;
+  t.push_back({command::find,
+               "find",
+               "find [options]",
+               "the best distinct trains for one target",
+               "find (-t PITCH | -r RATIO) [options]",
+               "The best distinct trains of change gears for one target.",
+               false,
+               option_table(command::find),
+               find_check,
+               {"find", false, false},
+               find_run});
+  t.push_back({command::chart,
+               "chart",
+               "chart [options]",
+               "the best train for each thread of some series",
+               "chart [-s LIST] [--threads LIST] [options]",
+               "The best train for each thread of some series.",
+               false,
+               option_table(command::chart),
+               chart_check,
+               {"chart", false, true},
+               chart_run});
+  t.push_back({command::buy,
+               "buy",
+               "buy [options]",
+               "which gear to buy for more threads within",
+               "buy (-s LIST | --threads LIST) [options]",
+               "Which gear to buy, so that more threads of a chart come within the accuracy.",
+               false,
+               option_table(command::buy),
+               buy_check,
+               {"buy", false, true},
+               buy_run});
+  t.push_back({command::fit,
+               "fit",
+               "fit TRAIN",
+               "whether a train fits on the lathe, check by check",
+               "fit TRAIN [options]",
+               "Whether one arrangement of a train, such as 30:60-68:72 or 40-65-40 (a 1-pair\n"
+               "train with its idler), fits on the lathe: each check, its ratio and the pitch it\n"
+               "cuts. Exit status " +
+                   std::to_string(exit_status(failure::none)) + " when it fits, " +
+                   std::to_string(exit_status(failure::does_not_fit)) + " when it does not.",
+               true,
+               option_table(command::fit),
+               fit_check,
+               {"fit", true, false},
+               fit_run});
+  t.push_back({command::draw,
+               "draw",
+               "draw TRAIN",
+               "a picture of a train on the lathe, to scale (SVG)",
+               "draw TRAIN [options]",
+               "A picture of one arrangement of a train on the lathe, to scale, as SVG.",
+               true,
+               option_table(command::draw),
+               draw_check,
+               {"draw", true, false},
+               draw_run});
+  return t;
+}
+
+}  // namespace
+
+const std::vector<command_spec>& command_table() {
+  static const std::vector<command_spec> table = make_table();
+  return table;
+}
+
+const command_spec* command_named(std::string_view name) {
+  for (const command_spec& c : command_table())
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+const command_spec& command_of(command id) {
+  for (const command_spec& c : command_table())
+    if (c.id == id) return c;
+  throw std::logic_error("command_of: no such command in the table");
+}
+
+}  // namespace frontend
