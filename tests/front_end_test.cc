@@ -151,6 +151,38 @@ TEST(FrontEnd, TargetsAsPeopleWriteThem) {
        "   2  30:45-68:48  30 68    45 48   0.9444444444  1.499306 mm  -0.0463 %\n",
        "",
        0},
+      // 0BA, the largest BA size; a series written close up to the size; a
+      // blank after a pitch.
+      {{"find", "-t", "0BA", "-n", "1"},
+       "target:     thread 0BA, 1 mm\n"
+       "leadscrew:  8 tpi\n"
+       "ratio:      40/127 = 0.3149606299\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train         drivers  driven  ratio        pitch      error\n"
+       "   1  35:50-45:100  35 45    50 100  0.315  1.000125 mm  +0.0125 %\n",
+       "",
+       0},
+      {{"find", "-t", "1/2BSW", "-n", "1"},
+       "target:     thread 1/2 BSW, 12 tpi\n"
+       "leadscrew:  8 tpi\n"
+       "ratio:      2/3 = 0.6666666667\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train  drivers  driven         ratio   pitch  error\n"
+       "   1  30:45  30       45      0.6666666667  12 tpi  exact\n",
+       "",
+       0},
+      {{"find", "-t", "1.5 mm ", "-n", "1"},
+       "target:     thread 1.5 mm\n"
+       "leadscrew:  8 tpi\n"
+       "ratio:      60/127 = 0.4724409449\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train        drivers  driven         ratio        pitch      error\n"
+       "   1  30:60-68:72  30 68    60 72   0.4722222222  1.499306 mm  -0.0463 %\n",
+       "",
+       0},
       {{"find", "-t", "M7"},
        "",
        "toothset: --thread \"M7\": no such thread; the nearest are M6 and M8\n"

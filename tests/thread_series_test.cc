@@ -85,15 +85,27 @@ TEST(ReadThread, DesignationsAsPeopleWriteThem) {
       {"1/2 BSF", "1/2 BSF", "16 tpi"},
       {"3/8 BSP", "3/8 BSP", "19 tpi"},
       {"1 NPT", "1 NPT", "11.5 tpi"},
+      // No blank before the series, as with BA and ME.
+      {"1/2BSW", "1/2 BSW", "12 tpi"},
+      {"3/8bsp", "3/8 BSP", "19 tpi"},
+      {"1 1/8UNC", "1 1/8 UNC", "7 tpi"},
+      {"1/4-20unc", "1/4-20 UNC", "20 tpi"},
       {"2BA", "2BA", "0.81 mm"},
       {"2 ba", "2BA", "0.81 mm"},
       {"10BA", "10BA", "0.35 mm"},
+      {"0BA", "0BA", "1 mm"},
+      {"0 ba", "0BA", "1 mm"},
       {"ME 32", "ME 32", "32 tpi"},
       {"me40", "ME 40", "40 tpi"},
       // Pitches stay pitches, with no name.
       {"1.5mm", "", "1.5 mm"},
       {"20 TPI", "", "20 tpi"},
       {"module1.5", "", "module 1.5"},
+      // Blanks around the whole are no part of it.
+      {"1.5 mm ", "", "1.5 mm"},
+      {" 20tpi", "", "20 tpi"},
+      {"M6 ", "M6", "1 mm"},
+      {" 1/2BSW ", "1/2 BSW", "12 tpi"},
   };
   for (const designation_case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -116,6 +128,7 @@ TEST(ReadThread, AnUnknownSizeNamesTheNearestKnownOnes) {
       {"M0.5", {"M1"}},
       {"M100", {"M64"}},
       {"11BA", {"10BA"}},
+      {"3/16UNC", {"#8 UNC", "#10 UNC"}},
       {"3/16 UNC", {"#8 UNC", "#10 UNC"}},
       {"1/16 UNF", {"#0 UNF", "#1 UNF"}},
       {"#13 UNC", {"#12 UNC", "1/4 UNC"}},
@@ -144,6 +157,8 @@ TEST(ReadThread, WhatIsNoThreadKeepsThePitchError) {
       {"1/4-", pitch_error::malformed},    {"BA", pitch_error::malformed},
       {"1.5BA", pitch_error::malformed},   {"whit", pitch_error::malformed},
       {"1/4--20", pitch_error::malformed}, {"1.5/4 UNC", pitch_error::malformed},
+      {"1/4UNX", pitch_error::malformed},  {"UNC", pitch_error::malformed},
+      {"0.5BA", pitch_error::malformed},   {"BA0", pitch_error::malformed},
   };
   for (const refusal_case& c : cases) {
     SCOPED_TRACE(c.text);

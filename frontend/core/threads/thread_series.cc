@@ -106,7 +106,6 @@ const thread_series* find_series(std::string_view name) {
 // Designations: a size of a series as people write it.
 namespace {
 
-using util::equal_ignoring_case;
 using util::trim;
 
 // The series whose sizes are written "1/4 UNC", by their names.
@@ -128,6 +127,14 @@ std::optional<double> plain_size(std::string_view s) {
   const number_reading r = read_number(s);
   if (r.error != number_error::none) return std::nullopt;
   return r.value.value;
+}
+
+// A size numbered in whole numbers from 0, as BA sizes are: "2" of "2BA",
+// "0" of "0BA".
+std::optional<double> size_number(std::string_view s) {
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  if (s.find_first_not_of('0') == std::string_view::npos) return 0.0;
+  return plain_size(s);
 }
 
 // "3/8" of whole numbers, or a number alone.
@@ -173,11 +180,9 @@ std::optional<double> metric_value(std::string_view name) {
 std::optional<double> ba_value(std::string_view name) {
   // Larger numbers are smaller threads.
   if (!util::ends_with_ignoring_case(name, "BA")) return std::nullopt;
-  const std::string_view n = trim(name.substr(0, name.size() - 2));
-  if (n.empty() || n.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-  const auto v = plain_size(n);
-  if (!v) return std::nullopt;
-  return -*v;
+  const auto n = size_number(trim(name.substr(0, name.size() - 2)));
+  if (!n) return std::nullopt;
+  return -*n;
 }
 std::optional<double> me_value(std::string_view name) {
   if (!util::starts_with_ignoring_case(name, "ME")) return std::nullopt;
@@ -267,17 +272,14 @@ std::optional<thread_reading> designation(std::string_view text) {
   }
   if (ba_value(text)) return look_up(*find_series("ba"), kBaKind, text);
   if (me_value(text)) return look_up(*find_series("me"), kMeKind, text);
-  // "1/4 UNC", "1/4-20 UNC".
-  const size_t blank = text.rfind(' ');
-  if (blank != std::string_view::npos) {
-    const std::string_view word = text.substr(blank + 1);
-    for (std::string_view series : kInchSeries) {
-      if (!equal_ignoring_case(word, series)) continue;
-      const std::string_view size = trim(text.substr(0, blank));
-      if (auto r = size_and_tpi(size, word)) return r;
-      if (!inch_size(size)) return std::nullopt;
-      return look_up(*find_series(series), kInchKind, size);
-    }
+  // "1/4 UNC", "1/4-20 UNC", and as well with no blank before the series:
+  // "1/2BSW".
+  for (std::string_view series : kInchSeries) {
+    if (!util::ends_with_ignoring_case(text, series)) continue;
+    const std::string_view size = trim(text.substr(0, text.size() - series.size()));
+    if (auto r = size_and_tpi(size, series)) return r;
+    if (!inch_size(size)) return std::nullopt;
+    return look_up(*find_series(series), kInchKind, size);
   }
   return size_and_tpi(text, "");
 }
@@ -285,6 +287,7 @@ std::optional<thread_reading> designation(std::string_view text) {
 }  // namespace
 
 thread_reading read_thread(std::string_view text) {
+  text = util::trim(text);
   thread_reading r;
   const pitch_reading p = read_pitch(text);
   r.error = p.error;
