@@ -123,7 +123,7 @@ TEST(ChartCommand, NarrowTableSharesLinesOfOnePitch) {
   targets.clear();
   const command_text d =
       chart_text(chart_options({"chart"}), lathe_job(), fake_pick(&targets, &accuracies), nullptr);
-  EXPECT_EQ(targets.size(), 22u + 25u);  // metric-coarse and unc
+  EXPECT_EQ(targets.size(), 37u + 25u);  // metric-coarse and unc
   EXPECT_NE(d.out.find("\nseries:     metric-coarse, unc (by default; see --series, --threads)\n"),
             std::string::npos)
       << d.out;

@@ -10,13 +10,19 @@ namespace {
 // The tables of the standards, pitches in mm for metric and BA threads and
 // in threads per inch for the inch series. The fine metric series lists its
 // pitches by themselves; the Model Engineer series has its two pitches.
+// The coarse metric series has the sizes of first and second choice, by size.
 
 constexpr series_thread kMetricCoarse[] = {
-    {"M1", "0.25mm"}, {"M1.2", "0.25mm"}, {"M1.6", "0.35mm"}, {"M2", "0.4mm"},  {"M2.5", "0.45mm"},
-    {"M3", "0.5mm"},  {"M4", "0.7mm"},    {"M5", "0.8mm"},    {"M6", "1.0mm"},  {"M8", "1.25mm"},
-    {"M10", "1.5mm"}, {"M12", "1.75mm"},  {"M14", "2.0mm"},   {"M16", "2.0mm"}, {"M20", "2.5mm"},
-    {"M24", "3.0mm"}, {"M30", "3.5mm"},   {"M36", "4.0mm"},   {"M42", "4.5mm"}, {"M48", "5.0mm"},
-    {"M56", "5.5mm"}, {"M64", "6.0mm"},
+    {"M1", "0.25mm"},   {"M1.1", "0.25mm"}, {"M1.2", "0.25mm"}, {"M1.4", "0.3mm"},
+    {"M1.6", "0.35mm"}, {"M1.8", "0.35mm"}, {"M2", "0.4mm"},    {"M2.2", "0.45mm"},
+    {"M2.5", "0.45mm"}, {"M3", "0.5mm"},    {"M3.5", "0.6mm"},  {"M4", "0.7mm"},
+    {"M4.5", "0.75mm"}, {"M5", "0.8mm"},    {"M6", "1.0mm"},    {"M7", "1.0mm"},
+    {"M8", "1.25mm"},   {"M10", "1.5mm"},   {"M12", "1.75mm"},  {"M14", "2.0mm"},
+    {"M16", "2.0mm"},   {"M18", "2.5mm"},   {"M20", "2.5mm"},   {"M22", "2.5mm"},
+    {"M24", "3.0mm"},   {"M27", "3.0mm"},   {"M30", "3.5mm"},   {"M33", "3.5mm"},
+    {"M36", "4.0mm"},   {"M39", "4.0mm"},   {"M42", "4.5mm"},   {"M45", "4.5mm"},
+    {"M48", "5.0mm"},   {"M52", "5.0mm"},   {"M56", "5.5mm"},   {"M60", "5.5mm"},
+    {"M64", "6.0mm"},
 };
 constexpr series_thread kMetricFine[] = {
     {"x0.2", "0.2mm"},   {"x0.25", "0.25mm"}, {"x0.35", "0.35mm"}, {"x0.5", "0.5mm"},

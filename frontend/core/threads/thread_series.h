@@ -48,7 +48,7 @@ struct thread_reading {
   /// "1/4-20", "2BA", "ME 32"); empty for a pitch given as a pitch.
   std::string name;
   /// A designation of a known form whose size no series has: the known
-  /// sizes next to it, smaller first ("M6", "M8" for "M7").
+  /// sizes next to it, smaller first ("M8", "M10" for "M9").
   std::vector<std::string> nearest;
 };
 
