@@ -123,7 +123,7 @@ TEST(ChartCommand, NarrowTableSharesLinesOfOnePitch) {
   targets.clear();
   const command_text d =
       chart_text(chart_options({"chart"}), lathe_job(), fake_pick(&targets, &accuracies), nullptr);
-  EXPECT_EQ(targets.size(), 22u + 25u);  // metric-coarse and unc
+  EXPECT_EQ(targets.size(), 37u + 25u);  // metric-coarse and unc
   EXPECT_NE(d.out.find("\nseries:     metric-coarse, unc (by default; see --series, --threads)\n"),
             std::string::npos)
       << d.out;
@@ -134,6 +134,22 @@ TEST(ChartCommand, NarrowTableSharesLinesOfOnePitch) {
     EXPECT_LE(lf - from, 80u) << d.out.substr(from, lf - from);
     from = lf + 1;
   }
+}
+
+// Threads of one series and one pitch go two to a line, a further line in
+// the place of its first thread: three names would widen the table of a
+// lathe's positions past 80 columns.
+TEST(ChartCommand, AtMostTwoThreadsToALine) {
+  std::vector<double> targets, accuracies;
+  const command_text r =
+      chart_text(chart_options({"chart", "--threads", "1.2mm,32tpi,1.20mm,1.200mm,1.2000mm"}),
+                 lathe_job(), fake_pick(&targets, &accuracies), nullptr);
+  EXPECT_EQ(targets.size(), 5u);
+  EXPECT_EQ(r.out.substr(r.out.find("\nseries ") + 1),
+            "series   thread             pitch   train      error  within\n"
+            "threads  1.2mm, 1.20mm      1.2 mm  40:127  -16.67 %  yes\n"
+            "threads  32tpi              32 tpi  40:127  +25.98 %  yes\n"
+            "threads  1.200mm, 1.2000mm  1.2 mm  40:127  -16.67 %  yes\n");
 }
 
 TEST(ChartCommand, CsvQuotesNamesWithBlanks) {

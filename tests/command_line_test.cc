@@ -250,8 +250,8 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
       {{"fit", "-t", "M6", "-t", "M8", "30:60"},
        "toothset: --thread \"M8\": the thread is given twice, also as --thread \"M6\"",
        "Try 'toothset fit --help'."},
-      {{"find", "-t", "M7"},
-       "toothset: --thread \"M7\": no such thread; the nearest are M6 and M8"},
+      {{"find", "-t", "M9"},
+       "toothset: --thread \"M9\": no such thread; the nearest are M8 and M10"},
       {{"find", "-t", "11ba"}, "toothset: --thread \"11ba\": no such thread; the nearest is 10BA"},
       {{"draw", "-t", "3/16 UNC", "30:60"},
        "toothset: --thread \"3/16 UNC\": no such thread; the nearest are #8 UNC and #10 UNC",
@@ -281,8 +281,8 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
        "toothset: --threads \"1\": the pitch needs its unit (such as 1.5mm, 20tpi, module1.5, "
        "dp16)",
        "Try 'toothset chart --help'."},
-      {{"chart", "--threads", "0.5mm,M7"},
-       "toothset: --threads \"M7\": no such thread; the nearest are M6 and M8",
+      {{"chart", "--threads", "0.5mm,M9"},
+       "toothset: --threads \"M9\": no such thread; the nearest are M8 and M10",
        "Try 'toothset chart --help'."},
       {{"chart", "--threads", "0.5mm,20"},
        "toothset: --threads \"20\": the pitch needs its unit (such as 1.5mm, 20tpi, module1.5, "

@@ -153,9 +153,62 @@ TEST(FrontEnd, TargetsAsPeopleWriteThem) {
        "   2  30:45-68:48  30 68    45 48   0.9444444444  1.499306 mm  -0.0463 %\n",
        "",
        0},
-      {{"find", "-t", "M7"},
+      // 0BA, the largest BA size; M3.5 and M18, coarse sizes of second
+      // choice; a series written close up to the size; a blank after a pitch.
+      {{"find", "-t", "0BA", "-n", "1"},
+       "target:     thread 0BA, 1 mm\n"
+       "leadscrew:  8 tpi\n"
+       "ratio:      40/127 = 0.3149606299\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train         drivers  driven  ratio        pitch      error\n"
+       "   1  35:50-45:100  35 45    50 100  0.315  1.000125 mm  +0.0125 %\n",
        "",
-       "toothset: --thread \"M7\": no such thread; the nearest are M6 and M8\n"
+       0},
+      {{"chart", "--threads", "0 BA,M3.5"},
+       "leadscrew:  8 tpi\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+       "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
+       "\n"
+       "series   thread  pitch   train             error  within\n"
+       "threads  0 BA    1 mm    35:50-45:100  +0.0125 %  yes\n"
+       "threads  M3.5    0.6 mm  30:70-35:80   -0.7812 %  no\n",
+       "",
+       0},
+      {{"find", "-t", "M18", "-n", "1"},
+       "target:     thread M18, 2.5 mm\n"
+       "leadscrew:  8 tpi\n"
+       "ratio:      100/127 = 0.7874015748\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train        drivers  driven   ratio        pitch      error\n"
+       "   1  35:40-45:50  35 45    40 50   0.7875  2.500313 mm  +0.0125 %\n",
+       "",
+       0},
+      {{"find", "-t", "1/2BSW", "-n", "1"},
+       "target:     thread 1/2 BSW, 12 tpi\n"
+       "leadscrew:  8 tpi\n"
+       "ratio:      2/3 = 0.6666666667\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train  drivers  driven         ratio   pitch  error\n"
+       "   1  30:45  30       45      0.6666666667  12 tpi  exact\n",
+       "",
+       0},
+      {{"find", "-t", "1.5 mm ", "-n", "1"},
+       "target:     thread 1.5 mm\n"
+       "leadscrew:  8 tpi\n"
+       "ratio:      60/127 = 0.4724409449\n"
+       "gears:      16, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train        drivers  driven         ratio        pitch      error\n"
+       "   1  30:60-68:72  30 68    60 72   0.4722222222  1.499306 mm  -0.0463 %\n",
+       "",
+       0},
+      {{"find", "-t", "M9"},
+       "",
+       "toothset: --thread \"M9\": no such thread; the nearest are M8 and M10\n"
        "Try 'toothset find --help'.\n",
        2},
       {{"find", "-t", "1mm", "-t", "2mm"},
@@ -329,7 +382,7 @@ TEST(FrontEnd, Chart) {
 
 // The bundled mini lathe's chart as a new user asks for it, with no series
 // named: metric-coarse and unc on 80 columns, each train by position on
-// its banjo, threads of one pitch on one line.
+// its banjo, threads of one pitch on one line, two to a line.
 TEST(FrontEnd, TheMiniLatheChartFitsEightyColumns) {
   std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/mini-lathe.gears", std::ios::binary);
   std::ostringstream bytes;
@@ -345,25 +398,30 @@ TEST(FrontEnd, TheMiniLatheChartFitsEightyColumns) {
             "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
             "\n"
             "series         thread        pitch     A  idler   B   C   D       error  within\n"
-            "metric-coarse  M1, M1.2      0.25 mm  21         50  30  80   +0.0125 %  yes\n"
-            "metric-coarse  M1.6          0.35 mm   -                      +0.2632 %  no\n"
+            "metric-coarse  M1, M1.1      0.25 mm  21         50  30  80   +0.0125 %  yes\n"
+            "metric-coarse  M1.2          0.25 mm  21         50  30  80   +0.0125 %  yes\n"
+            "metric-coarse  M1.4          0.3 mm   20         57  35  65  -0.02249 %  yes\n"
+            "metric-coarse  M1.6, M1.8    0.35 mm   -                      +0.2632 %  no\n"
             "metric-coarse  M2            0.4 mm   20         65  45  55  -0.08741 %  yes\n"
-            "metric-coarse  M2.5          0.45 mm  30         57  35  65  -0.02249 %  yes\n"
+            "metric-coarse  M2.2, M2.5    0.45 mm  30         57  35  65  -0.02249 %  yes\n"
             "metric-coarse  M3            0.5 mm    -                      +0.0125 %  yes\n"
+            "metric-coarse  M3.5          0.6 mm   35         57  40  65  -0.02249 %  yes\n"
             "metric-coarse  M4            0.7 mm   35         55  45  65  -0.08741 %  yes\n"
+            "metric-coarse  M4.5          0.75 mm   -                      +0.0125 %  yes\n"
             "metric-coarse  M5            0.8 mm   40         55  45  65  -0.08741 %  yes\n"
-            "metric-coarse  M6            1 mm      -                      +0.0125 %  yes\n"
+            "metric-coarse  M6, M7        1 mm      -                      +0.0125 %  yes\n"
             "metric-coarse  M8            1.25 mm   -                      +0.0125 %  yes\n"
             "metric-coarse  M10           1.5 mm    -                      +0.0125 %  yes\n"
             "metric-coarse  M12           1.75 mm  55         35  40  57   +0.0358 %  yes\n"
             "metric-coarse  M14, M16      2 mm      -                      +0.0125 %  yes\n"
-            "metric-coarse  M20           2.5 mm    -                      +0.0125 %  yes\n"
-            "metric-coarse  M24           3 mm     80         50  65  55  +0.06061 %  yes\n"
-            "metric-coarse  M30           3.5 mm   65         21  57  80   +0.0287 %  yes\n"
-            "metric-coarse  M36           4 mm     80         35  55  50   -0.2143 %  no\n"
-            "metric-coarse  M42           4.5 mm   65         21  55  60  +0.09369 %  yes\n"
-            "metric-coarse  M48           5 mm      -                      +0.0125 %  yes\n"
-            "metric-coarse  M56           5.5 mm   80         21  50  55  -0.03935 %  yes\n"
+            "metric-coarse  M18, M20      2.5 mm    -                      +0.0125 %  yes\n"
+            "metric-coarse  M22           2.5 mm    -                      +0.0125 %  yes\n"
+            "metric-coarse  M24, M27      3 mm     80         50  65  55  +0.06061 %  yes\n"
+            "metric-coarse  M30, M33      3.5 mm   65         21  57  80   +0.0287 %  yes\n"
+            "metric-coarse  M36, M39      4 mm     80         35  55  50   -0.2143 %  no\n"
+            "metric-coarse  M42, M45      4.5 mm   65         21  55  60  +0.09369 %  yes\n"
+            "metric-coarse  M48, M52      5 mm      -                      +0.0125 %  yes\n"
+            "metric-coarse  M56, M60      5.5 mm   80         21  50  55  -0.03935 %  yes\n"
             "metric-coarse  M64           6 mm     65         21  55  45  +0.09369 %  yes\n"
             "unc            #1            64 tpi   20     35          80       exact  yes\n"
             "unc            #2            56 tpi    -                          exact  yes\n"

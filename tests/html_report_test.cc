@@ -159,7 +159,9 @@ TEST(HtmlReport, ThePageOfTheMiniLathe) {
       outside += !within;
     }
   }
-  EXPECT_EQ(lines, 2 + 20);  // M1 and M1.2 share a line, and M14 and M16
+  // 37 sizes, two to a line where they share a pitch: M1 and M1.1 (M1.2
+  // on a line of its own), M14 and M16, M18 and M20 (M22 alone), ...
+  EXPECT_EQ(lines, 2 + 25);
   EXPECT_GE(outside, 1);
   EXPECT_NE(html.all_text().find("M14, M16"), std::string::npos);
 }

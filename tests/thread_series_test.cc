@@ -13,7 +13,7 @@ namespace {
 
 TEST(ThreadSeries, EveryPitchReadsAndTheTablesAreWhole) {
   const std::map<std::string, std::pair<size_t, pitch_unit>> expected = {
-      {"metric-coarse", {22, pitch_unit::mm}},
+      {"metric-coarse", {37, pitch_unit::mm}},
       {"metric-fine", {10, pitch_unit::mm}},
       {"unc", {25, pitch_unit::tpi}},
       {"unf", {24, pitch_unit::tpi}},
@@ -52,8 +52,14 @@ TEST(ThreadSeries, SpotChecks) {
   EXPECT_EQ(unc->threads[19].pitch, "7tpi");
   EXPECT_EQ(unc->threads[24].pitch, "4.5tpi");
   const thread_series* m = find_series("metric-coarse");
-  EXPECT_EQ(m->threads[10].name, "M10");
-  EXPECT_EQ(m->threads[10].pitch, "1.5mm");
+  EXPECT_EQ(m->threads[17].name, "M10");
+  EXPECT_EQ(m->threads[17].pitch, "1.5mm");
+  // The sizes of second choice among the others, by size.
+  EXPECT_EQ(m->threads[1].name, "M1.1");
+  EXPECT_EQ(m->threads[21].name, "M18");
+  EXPECT_EQ(m->threads[21].pitch, "2.5mm");
+  EXPECT_EQ(m->threads[35].name, "M60");
+  EXPECT_EQ(m->threads[36].name, "M64");
   EXPECT_EQ(find_series("npt")->threads[10].name, "2 1/2");
   EXPECT_EQ(find_series("npt")->threads[6].pitch, "11.5tpi");
   EXPECT_EQ(find_series("ba")->threads[2].pitch, "0.81mm");
@@ -69,10 +75,15 @@ TEST(ReadThread, DesignationsAsPeopleWriteThem) {
       {"M6", "M6", "1 mm"},
       {"m6", "M6", "1 mm"},
       {"M1.6", "M1.6", "0.35 mm"},
+      // Sizes of second choice.
+      {"M18", "M18", "2.5 mm"},
+      {"M3.5", "M3.5", "0.6 mm"},
+      {"m27", "M27", "3 mm"},
+      {"M1.1", "M1.1", "0.25 mm"},
       {"M6.0", "M6", "1 mm"},
       {"M10x1.25", "M10x1.25", "1.25 mm"},
       {"M10 X 1.25", "M10x1.25", "1.25 mm"},
-      {"M7x1", "M7x1", "1 mm"},  // any size with its pitch
+      {"M9x1", "M9x1", "1 mm"},  // any size with its pitch
       {"1/4-20", "1/4-20", "20 tpi"},
       {"#10-32", "#10-32", "32 tpi"},
       {"1 1/8-7", "1 1/8-7", "7 tpi"},
@@ -85,15 +96,27 @@ TEST(ReadThread, DesignationsAsPeopleWriteThem) {
       {"1/2 BSF", "1/2 BSF", "16 tpi"},
       {"3/8 BSP", "3/8 BSP", "19 tpi"},
       {"1 NPT", "1 NPT", "11.5 tpi"},
+      // No blank before the series, as with BA and ME.
+      {"1/2BSW", "1/2 BSW", "12 tpi"},
+      {"3/8bsp", "3/8 BSP", "19 tpi"},
+      {"1 1/8UNC", "1 1/8 UNC", "7 tpi"},
+      {"1/4-20unc", "1/4-20 UNC", "20 tpi"},
       {"2BA", "2BA", "0.81 mm"},
       {"2 ba", "2BA", "0.81 mm"},
       {"10BA", "10BA", "0.35 mm"},
+      {"0BA", "0BA", "1 mm"},
+      {"0 ba", "0BA", "1 mm"},
       {"ME 32", "ME 32", "32 tpi"},
       {"me40", "ME 40", "40 tpi"},
       // Pitches stay pitches, with no name.
       {"1.5mm", "", "1.5 mm"},
       {"20 TPI", "", "20 tpi"},
       {"module1.5", "", "module 1.5"},
+      // Blanks around the whole are no part of it.
+      {"1.5 mm ", "", "1.5 mm"},
+      {" 20tpi", "", "20 tpi"},
+      {"M6 ", "M6", "1 mm"},
+      {" 1/2BSW ", "1/2 BSW", "12 tpi"},
   };
   for (const designation_case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -112,10 +135,13 @@ TEST(ReadThread, AnUnknownSizeNamesTheNearestKnownOnes) {
     std::vector<std::string> nearest;
   };
   const unknown_case cases[] = {
-      {"M7", {"M6", "M8"}},
+      {"M9", {"M8", "M10"}},
+      {"M19", {"M18", "M20"}},
+      {"M1.3", {"M1.2", "M1.4"}},
       {"M0.5", {"M1"}},
       {"M100", {"M64"}},
       {"11BA", {"10BA"}},
+      {"3/16UNC", {"#8 UNC", "#10 UNC"}},
       {"3/16 UNC", {"#8 UNC", "#10 UNC"}},
       {"1/16 UNF", {"#0 UNF", "#1 UNF"}},
       {"#13 UNC", {"#12 UNC", "1/4 UNC"}},
@@ -144,6 +170,8 @@ TEST(ReadThread, WhatIsNoThreadKeepsThePitchError) {
       {"1/4-", pitch_error::malformed},    {"BA", pitch_error::malformed},
       {"1.5BA", pitch_error::malformed},   {"whit", pitch_error::malformed},
       {"1/4--20", pitch_error::malformed}, {"1.5/4 UNC", pitch_error::malformed},
+      {"1/4UNX", pitch_error::malformed},  {"UNC", pitch_error::malformed},
+      {"0.5BA", pitch_error::malformed},   {"BA0", pitch_error::malformed},
   };
   for (const refusal_case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -10,13 +10,19 @@ namespace {
 // The tables of the standards, pitches in mm for metric and BA threads and
 // in threads per inch for the inch series. The fine metric series lists its
 // pitches by themselves; the Model Engineer series has its two pitches.
+// The coarse metric series has the sizes of first and second choice, by size.
 
 constexpr series_thread kMetricCoarse[] = {
-    {"M1", "0.25mm"}, {"M1.2", "0.25mm"}, {"M1.6", "0.35mm"}, {"M2", "0.4mm"},  {"M2.5", "0.45mm"},
-    {"M3", "0.5mm"},  {"M4", "0.7mm"},    {"M5", "0.8mm"},    {"M6", "1.0mm"},  {"M8", "1.25mm"},
-    {"M10", "1.5mm"}, {"M12", "1.75mm"},  {"M14", "2.0mm"},   {"M16", "2.0mm"}, {"M20", "2.5mm"},
-    {"M24", "3.0mm"}, {"M30", "3.5mm"},   {"M36", "4.0mm"},   {"M42", "4.5mm"}, {"M48", "5.0mm"},
-    {"M56", "5.5mm"}, {"M64", "6.0mm"},
+    {"M1", "0.25mm"},   {"M1.1", "0.25mm"}, {"M1.2", "0.25mm"}, {"M1.4", "0.3mm"},
+    {"M1.6", "0.35mm"}, {"M1.8", "0.35mm"}, {"M2", "0.4mm"},    {"M2.2", "0.45mm"},
+    {"M2.5", "0.45mm"}, {"M3", "0.5mm"},    {"M3.5", "0.6mm"},  {"M4", "0.7mm"},
+    {"M4.5", "0.75mm"}, {"M5", "0.8mm"},    {"M6", "1.0mm"},    {"M7", "1.0mm"},
+    {"M8", "1.25mm"},   {"M10", "1.5mm"},   {"M12", "1.75mm"},  {"M14", "2.0mm"},
+    {"M16", "2.0mm"},   {"M18", "2.5mm"},   {"M20", "2.5mm"},   {"M22", "2.5mm"},
+    {"M24", "3.0mm"},   {"M27", "3.0mm"},   {"M30", "3.5mm"},   {"M33", "3.5mm"},
+    {"M36", "4.0mm"},   {"M39", "4.0mm"},   {"M42", "4.5mm"},   {"M45", "4.5mm"},
+    {"M48", "5.0mm"},   {"M52", "5.0mm"},   {"M56", "5.5mm"},   {"M60", "5.5mm"},
+    {"M64", "6.0mm"},
 };
 constexpr series_thread kMetricFine[] = {
     {"x0.2", "0.2mm"},   {"x0.25", "0.25mm"}, {"x0.35", "0.35mm"}, {"x0.5", "0.5mm"},
@@ -106,7 +112,6 @@ const thread_series* find_series(std::string_view name) {
 // Designations: a size of a series as people write it.
 namespace {
 
-using util::equal_ignoring_case;
 using util::trim;
 
 // The series whose sizes are written "1/4 UNC", by their names.
@@ -128,6 +133,14 @@ std::optional<double> plain_size(std::string_view s) {
   const number_reading r = read_number(s);
   if (r.error != number_error::none) return std::nullopt;
   return r.value.value;
+}
+
+// A size numbered in whole numbers from 0, as BA sizes are: "2" of "2BA",
+// "0" of "0BA".
+std::optional<double> size_number(std::string_view s) {
+  if (s.empty() || s.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  if (s.find_first_not_of('0') == std::string_view::npos) return 0.0;
+  return plain_size(s);
 }
 
 // "3/8" of whole numbers, or a number alone.
@@ -173,11 +186,9 @@ std::optional<double> metric_value(std::string_view name) {
 std::optional<double> ba_value(std::string_view name) {
   // Larger numbers are smaller threads.
   if (!util::ends_with_ignoring_case(name, "BA")) return std::nullopt;
-  const std::string_view n = trim(name.substr(0, name.size() - 2));
-  if (n.empty() || n.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
-  const auto v = plain_size(n);
-  if (!v) return std::nullopt;
-  return -*v;
+  const auto n = size_number(trim(name.substr(0, name.size() - 2)));
+  if (!n) return std::nullopt;
+  return -*n;
 }
 std::optional<double> me_value(std::string_view name) {
   if (!util::starts_with_ignoring_case(name, "ME")) return std::nullopt;
@@ -267,17 +278,14 @@ std::optional<thread_reading> designation(std::string_view text) {
   }
   if (ba_value(text)) return look_up(*find_series("ba"), kBaKind, text);
   if (me_value(text)) return look_up(*find_series("me"), kMeKind, text);
-  // "1/4 UNC", "1/4-20 UNC".
-  const size_t blank = text.rfind(' ');
-  if (blank != std::string_view::npos) {
-    const std::string_view word = text.substr(blank + 1);
-    for (std::string_view series : kInchSeries) {
-      if (!equal_ignoring_case(word, series)) continue;
-      const std::string_view size = trim(text.substr(0, blank));
-      if (auto r = size_and_tpi(size, word)) return r;
-      if (!inch_size(size)) return std::nullopt;
-      return look_up(*find_series(series), kInchKind, size);
-    }
+  // "1/4 UNC", "1/4-20 UNC", and as well with no blank before the series:
+  // "1/2BSW".
+  for (std::string_view series : kInchSeries) {
+    if (!util::ends_with_ignoring_case(text, series)) continue;
+    const std::string_view size = trim(text.substr(0, text.size() - series.size()));
+    if (auto r = size_and_tpi(size, series)) return r;
+    if (!inch_size(size)) return std::nullopt;
+    return look_up(*find_series(series), kInchKind, size);
   }
   return size_and_tpi(text, "");
 }
@@ -285,6 +293,7 @@ std::optional<thread_reading> designation(std::string_view text) {
 }  // namespace
 
 thread_reading read_thread(std::string_view text) {
+  text = util::trim(text);
   thread_reading r;
   const pitch_reading p = read_pitch(text);
   r.error = p.error;

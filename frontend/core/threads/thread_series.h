@@ -48,7 +48,7 @@ struct thread_reading {
   /// "1/4-20", "2BA", "ME 32"); empty for a pitch given as a pitch.
   std::string name;
   /// A designation of a known form whose size no series has: the known
-  /// sizes next to it, smaller first ("M6", "M8" for "M7").
+  /// sizes next to it, smaller first ("M8", "M10" for "M9").
   std::vector<std::string> nearest;
 };
 
@@ -57,7 +57,8 @@ struct thread_reading {
 /// "1/2 BSW", "3/8 BSP", "2BA", "ME 32"), a metric size with its pitch in
 /// mm ("M10x1.25"), or an inch size with its threads per inch ("1/4-20",
 /// "#10-32", "1/4-20 UNC"). Designations in any case, blanks between the
-/// size and the series' name as given or none (for BA and ME).
+/// size and the series' name as given or none ("1/2BSW", "0BA", "ME32");
+/// blanks around the whole text are no part of it ("1.5 mm ", " M6").
 thread_reading read_thread(std::string_view text);
 
 }  // namespace frontend
