@@ -566,47 +566,48 @@ std::vector<std::vector<legend_entry>> legend_rows(const lathe_profile& p,
 picture_frame frame_of(const lathe_profile& p, const train_layout& l, const train_svg_options& o,
                        const std::vector<gear_drawing>& gears, const box& drawing,
                        const std::vector<std::string>& fault_texts) {
-  picture_frame fr;
-  fr.title = title_lines(o);
+  picture_frame frame;
+  frame.title = title_lines(o);
   if (o.captions) {
-    if (!l.fits) fr.notes.push_back(l.placed ? "does not fit" : "cannot be placed: drawn nearest");
-    for (const std::string& f : fault_texts) fr.notes.push_back(f);
+    if (!l.fits)
+      frame.notes.push_back(l.placed ? "does not fit" : "cannot be placed: drawn nearest");
+    for (const std::string& f : fault_texts) frame.notes.push_back(f);
   }
-  fr.x0 = drawing.x0 - kMargin;
-  fr.width = drawing.x1 - drawing.x0 + 2.0 * kMargin;
+  frame.x0 = drawing.x0 - kMargin;
+  frame.width = drawing.x1 - drawing.x0 + 2.0 * kMargin;
   double title_height = 0.0;
-  for (const auto& [text, size] : fr.title) {
+  for (const auto& [text, size] : frame.title) {
     title_height += size * 1.35;
-    fr.width = std::max(fr.width, text_width(text, size) + 2.0 * kMargin);
+    frame.width = std::max(frame.width, text_width(text, size) + 2.0 * kMargin);
   }
-  if (!fr.title.empty()) title_height += 2.0;
+  if (!frame.title.empty()) title_height += 2.0;
   double below = 0.0;
-  for (const std::string& n : fr.notes) {
+  for (const std::string& n : frame.notes) {
     below += kCaptionSize * 1.4;
-    fr.width = std::max(fr.width, text_width(n, kCaptionSize) + 2.0 * kMargin);
+    frame.width = std::max(frame.width, text_width(n, kCaptionSize) + 2.0 * kMargin);
   }
   if (o.captions) {
-    fr.legend = legend_rows(p, gears, fr.width);
-    below += kCaptionSize * 1.5 * static_cast<double>(fr.legend.size()) + kShaftNameSize * 1.5;
-    fr.width = std::max(fr.width, text_width(kSeenFrom, kShaftNameSize) + 2.0 * kMargin);
+    frame.legend = legend_rows(p, gears, frame.width);
+    below += kCaptionSize * 1.5 * static_cast<double>(frame.legend.size()) + kShaftNameSize * 1.5;
+    frame.width = std::max(frame.width, text_width(kSeenFrom, kShaftNameSize) + 2.0 * kMargin);
   }
   if (below > 0.0) below += kMargin / 2.0;
-  fr.y0 = drawing.y0 - kMargin - title_height;
-  fr.draw_top = drawing.y0 - kMargin;
-  fr.draw_bottom = drawing.y1 + kMargin;
-  fr.height = fr.draw_bottom + below - fr.y0;
-  return fr;
+  frame.y0 = drawing.y0 - kMargin - title_height;
+  frame.draw_top = drawing.y0 - kMargin;
+  frame.draw_bottom = drawing.y1 + kMargin;
+  frame.height = frame.draw_bottom + below - frame.y0;
+  return frame;
 }
 
 // The <svg> element's start, its title and its white ground.
-void write_start(svg_writer& w, const train_svg_options& o, const picture_frame& fr) {
+void write_start(svg_writer& w, const train_svg_options& o, const picture_frame& frame) {
   if (o.standalone) w.out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
   w.open("svg");
   w.attr("xmlns", "http://www.w3.org/2000/svg");
-  w.attr("viewBox", svg_number(fr.x0) + ' ' + svg_number(fr.y0) + ' ' + svg_number(fr.width) + ' ' +
-                        svg_number(fr.height));
-  w.attr("width", o.width.empty() ? svg_number(fr.width) + "mm" : o.width);
-  w.attr("height", o.height.empty() ? svg_number(fr.height) + "mm" : o.height);
+  w.attr("viewBox", svg_number(frame.x0) + ' ' + svg_number(frame.y0) + ' ' +
+                        svg_number(frame.width) + ' ' + svg_number(frame.height));
+  w.attr("width", o.width.empty() ? svg_number(frame.width) + "mm" : o.width);
+  w.attr("height", o.height.empty() ? svg_number(frame.height) + "mm" : o.height);
   w.close_open();
   w.out += '\n';
   w.open("title");
@@ -618,25 +619,25 @@ void write_start(svg_writer& w, const train_svg_options& o, const picture_frame&
   w.end("title");
 
   w.open("rect");
-  w.attr("x", fr.x0);
-  w.attr("y", fr.y0);
-  w.attr("width", fr.width);
-  w.attr("height", fr.height);
+  w.attr("x", frame.x0);
+  w.attr("y", frame.y0);
+  w.attr("width", frame.width);
+  w.attr("height", frame.height);
   w.attr("fill", "#ffffff");
   w.close_empty();
 }
 
 // The banjo's reach, faint, within the drawing only.
-void write_reach(svg_writer& w, const lathe_profile& p, const picture_frame& fr,
+void write_reach(svg_writer& w, const lathe_profile& p, const picture_frame& frame,
                  const std::string& prefix) {
   w.open("clipPath");
   w.attr("id", prefix + "drawing");
   w.close_open();
   w.open("rect");
-  w.attr("x", fr.x0);
-  w.attr("y", fr.draw_top);
-  w.attr("width", fr.width);
-  w.attr("height", fr.draw_bottom - fr.draw_top);
+  w.attr("x", frame.x0);
+  w.attr("y", frame.draw_top);
+  w.attr("width", frame.width);
+  w.attr("height", frame.draw_bottom - frame.draw_top);
   w.close_empty();
   w.end("clipPath");
   w.open("path");
@@ -708,17 +709,18 @@ void write_labels(svg_writer& w, const std::vector<label_block>& labels) {
 
 // The title above the drawing; the legend, how it is seen and the faults
 // below it.
-void write_captions(svg_writer& w, const train_svg_options& o, const picture_frame& fr, bool fits) {
-  double y = fr.y0;
-  for (const auto& [text, size] : fr.title) {
+void write_captions(svg_writer& w, const train_svg_options& o, const picture_frame& frame,
+                    bool fits) {
+  double y = frame.y0;
+  for (const auto& [text, size] : frame.title) {
     y += size * 1.2;
-    w.text({fr.x0 + kMargin, y}, text, size, kTextColour, "start", size == kTitleSize, false);
+    w.text({frame.x0 + kMargin, y}, text, size, kTextColour, "start", size == kTitleSize, false);
     y += size * 0.15;
   }
-  y = fr.draw_bottom;
-  for (const std::vector<legend_entry>& row : fr.legend) {
+  y = frame.draw_bottom;
+  for (const std::vector<legend_entry>& row : frame.legend) {
     y += kCaptionSize * 1.5;
-    double x = fr.x0 + kMargin;
+    double x = frame.x0 + kMargin;
     for (const legend_entry& e : row) {
       w.open("rect");
       w.attr("x", x);
@@ -737,12 +739,12 @@ void write_captions(svg_writer& w, const train_svg_options& o, const picture_fra
   }
   if (o.captions) {
     y += kShaftNameSize * 1.5;
-    w.text({fr.x0 + kMargin, y}, kSeenFrom, kShaftNameSize, "#666666", "start", false, false);
+    w.text({frame.x0 + kMargin, y}, kSeenFrom, kShaftNameSize, "#666666", "start", false, false);
   }
-  for (std::size_t i = 0; i < fr.notes.size(); ++i) {
+  for (std::size_t i = 0; i < frame.notes.size(); ++i) {
     y += kCaptionSize * 1.4;
-    w.text({fr.x0 + kMargin, y}, fr.notes[i], kCaptionSize, kFaultColour, "start", i == 0 && !fits,
-           false);
+    w.text({frame.x0 + kMargin, y}, frame.notes[i], kCaptionSize, kFaultColour, "start",
+           i == 0 && !fits, false);
   }
 }
 
@@ -760,17 +762,17 @@ std::string train_svg(const lathe_profile& p, const train_layout& l, const train
   std::vector<label_block> labels;
   if (o.labels) labels = labels_of(shafts, gears, drawing);
   if (drawing.empty()) drawing.add(0.0, 0.0);
-  const picture_frame fr = frame_of(p, l, o, gears, drawing, faults.texts);
+  const picture_frame frame = frame_of(p, l, o, gears, drawing, faults.texts);
 
   svg_writer w;
-  write_start(w, o, fr);
-  write_reach(w, p, fr, prefix);
+  write_start(w, o, frame);
+  write_reach(w, p, frame, prefix);
   write_arms(w, shafts);
   write_gears(w, gears, prefix);
   write_shafts(w, shafts, prefix);
   for (const auto& [a, b] : faults.lines) w.line(a, b, kFaultColour, 0.5, "2 1");
   write_labels(w, labels);
-  write_captions(w, o, fr, l.fits);
+  write_captions(w, o, frame, l.fits);
   w.end("svg");
   return w.out;
 }

@@ -84,32 +84,34 @@ std::optional<double> stud_angle(double centres, double from_axle, double from_l
 
 // --- The fast fitters: the room only, no texts, no allocation. ---
 
-// 1 pair d:n with idler i on stud 1.
-double one_pair_room(const frame& f, int d, int n, int i) {
-  const double from_axle = f.pitch(d) + f.pitch(i), from_lead = f.pitch(n) + f.pitch(i);
+// 1 pair driver:driven with the idler on stud 1.
+double one_pair_room(const frame& f, int driver, int driven, int idler) {
+  const double from_axle = f.pitch(driver) + f.pitch(idler);
+  const double from_lead = f.pitch(driven) + f.pitch(idler);
   const std::optional<double> a = stud_angle(f.centres_mm, from_axle, from_lead);
   if (!a) return kNone;
   const double c = f.centres_mm;
   double room = f.reach_slack(from_lead);
-  room = std::min(room, c - f.clears_shaft(d, f.leadscrew_radius_mm));
-  room = std::min(room, c - f.clears_shaft(n, f.axle_radius_mm));
-  room = std::min(room, c - (f.tip(d) + f.tip(n) + f.clearance_mm));
+  room = std::min(room, c - f.clears_shaft(driver, f.leadscrew_radius_mm));
+  room = std::min(room, c - f.clears_shaft(driven, f.axle_radius_mm));
+  room = std::min(room, c - (f.tip(driver) + f.tip(driven) + f.clearance_mm));
   return std::min(room, std::max(f.angle_slack(*a, from_lead), f.angle_slack(-*a, from_lead)));
 }
 
 // 2 pairs d1:n1-d2:n2, n1 and d2 on stud 1; the stud's banjo angle where it
 // has the most room in `angle_out`.
-double two_pair_room(const frame& f, const int* dr, const int* dn, double* angle_out = nullptr) {
-  const double from_axle = f.pitch(dr[0]) + f.pitch(dn[0]);
-  const double from_lead = f.pitch(dr[1]) + f.pitch(dn[1]);
+double two_pair_room(const frame& f, const int* drivers, const int* driven,
+                     double* angle_out = nullptr) {
+  const double from_axle = f.pitch(drivers[0]) + f.pitch(driven[0]);
+  const double from_lead = f.pitch(drivers[1]) + f.pitch(driven[1]);
   const std::optional<double> a = stud_angle(f.centres_mm, from_axle, from_lead);
   if (!a) return kNone;
   const double c = f.centres_mm;
   double room = f.reach_slack(from_lead);
-  room = std::min(room, c - f.clears_shaft(dr[0], f.leadscrew_radius_mm));
-  room = std::min(room, from_lead - f.clears_shaft(dn[0], f.leadscrew_radius_mm));
-  room = std::min(room, from_axle - f.clears_shaft(dr[1], f.axle_radius_mm));
-  room = std::min(room, c - f.clears_shaft(dn[1], f.axle_radius_mm));
+  room = std::min(room, c - f.clears_shaft(drivers[0], f.leadscrew_radius_mm));
+  room = std::min(room, from_lead - f.clears_shaft(driven[0], f.leadscrew_radius_mm));
+  room = std::min(room, from_axle - f.clears_shaft(drivers[1], f.axle_radius_mm));
+  room = std::min(room, c - f.clears_shaft(driven[1], f.axle_radius_mm));
   const double left = f.angle_slack(*a, from_lead), right = f.angle_slack(-*a, from_lead);
   // Ties go to the stud on the left, the positive angle.
   if (angle_out) *angle_out = left >= right ? *a : -*a;
@@ -133,23 +135,25 @@ struct three_pair_train {
   double stud2_needs;  // what stud 2's distance from the axle must reach
   double stud1_needs;  // what stud 1's distance from the leadscrew must reach
 
-  three_pair_train(const frame& fr, const int* dr, const int* dn) : f(fr) {
-    axle_to_stud1 = f.pitch(dr[0]) + f.pitch(dn[0]);
-    stud1_to_stud2 = f.pitch(dr[1]) + f.pitch(dn[1]);
-    stud2_to_lead = f.pitch(dr[2]) + f.pitch(dn[2]);
+  three_pair_train(const frame& fr, const int* drivers, const int* driven) : f(fr) {
+    axle_to_stud1 = f.pitch(drivers[0]) + f.pitch(driven[0]);
+    stud1_to_stud2 = f.pitch(drivers[1]) + f.pitch(driven[1]);
+    stud2_to_lead = f.pitch(drivers[2]) + f.pitch(driven[2]);
     const double c = f.centres_mm, axle = f.axle_radius_mm, lead = f.leadscrew_radius_mm,
                  stud = f.stud_radius_mm;
     fixed = f.reach_slack(stud2_to_lead);
-    fixed = std::min(fixed, c - f.clears_shaft(dr[0], lead));               // A, the leadscrew
-    fixed = std::min(fixed, stud1_to_stud2 - f.clears_shaft(dn[0], stud));  // B, stud 2
-    fixed = std::min(fixed, axle_to_stud1 - f.clears_shaft(dr[1], axle));   // C, the axle
-    fixed = std::min(fixed, stud2_to_lead - f.clears_shaft(dn[1], lead));   // D, the leadscrew
-    fixed = std::min(fixed, stud1_to_stud2 - f.clears_shaft(dr[2], stud));  // E, stud 1
-    fixed = std::min(fixed, c - f.clears_shaft(dn[2], axle));               // F, the axle
-    stud2_needs = std::max({f.tip(dr[0]) + stud, f.tip(dn[1]) + axle, f.tip(dr[2]) + axle}) +
-                  f.clearance_mm;  // A, D, E against stud 2 / the axle
-    stud1_needs = std::max({f.tip(dn[0]) + lead, f.tip(dr[1]) + lead, f.tip(dn[2]) + stud}) +
-                  f.clearance_mm;  // B, C, F against stud 1 / the leadscrew
+    fixed = std::min(fixed, c - f.clears_shaft(drivers[0], lead));               // A, the leadscrew
+    fixed = std::min(fixed, stud1_to_stud2 - f.clears_shaft(driven[0], stud));   // B, stud 2
+    fixed = std::min(fixed, axle_to_stud1 - f.clears_shaft(drivers[1], axle));   // C, the axle
+    fixed = std::min(fixed, stud2_to_lead - f.clears_shaft(driven[1], lead));    // D, the leadscrew
+    fixed = std::min(fixed, stud1_to_stud2 - f.clears_shaft(drivers[2], stud));  // E, stud 1
+    fixed = std::min(fixed, c - f.clears_shaft(driven[2], axle));                // F, the axle
+    stud2_needs =
+        std::max({f.tip(drivers[0]) + stud, f.tip(driven[1]) + axle, f.tip(drivers[2]) + axle}) +
+        f.clearance_mm;  // A, D, E against stud 2 / the axle
+    stud1_needs =
+        std::max({f.tip(driven[0]) + lead, f.tip(drivers[1]) + lead, f.tip(driven[2]) + stud}) +
+        f.clearance_mm;  // B, C, F against stud 1 / the leadscrew
   }
 
   // The studs at stud 2's banjo angle t (its cos and sin given): stud 1 where
@@ -230,10 +234,10 @@ struct best_brackets {
 // of centres.
 using angle_spans = std::array<std::array<double, 2>, 2>;
 
-// Samples `g` over `spans` every `step` or finer on both branches, offering
+// Samples `train` over `spans` every `step` or finer on both branches, offering
 // each local best to `brackets`; a sample that reaches `ceiling` is the best
 // and is returned at once.
-std::optional<three_pair_place> sweep_three_pairs(const three_pair_train& g,
+std::optional<three_pair_place> sweep_three_pairs(const three_pair_train& train,
                                                   const angle_spans& spans, double step,
                                                   double ceiling, best_brackets& brackets) {
   for (const auto& span : spans) {
@@ -245,7 +249,7 @@ std::optional<three_pair_place> sweep_three_pairs(const three_pair_train& g,
     const double ch = std::cos(h), sh = std::sin(h);
     for (int branch : {1, -1}) {
       double cs = std::cos(lo), sn = std::sin(lo);
-      double before = kNone, here = g.room_at(lo, cs, sn, branch);
+      double before = kNone, here = train.room_at(lo, cs, sn, branch);
       if (here >= ceiling) return three_pair_place{here, lo, branch};
       for (int i = 0; i <= n; ++i) {
         double after = kNone;
@@ -253,7 +257,7 @@ std::optional<three_pair_place> sweep_three_pairs(const three_pair_train& g,
           const double cs_next = cs * ch - sn * sh;
           sn = sn * ch + cs * sh;
           cs = cs_next;
-          after = g.room_at(lo + (i + 1) * h, cs, sn, branch);
+          after = train.room_at(lo + (i + 1) * h, cs, sn, branch);
           if (after >= ceiling) return three_pair_place{after, lo + (i + 1) * h, branch};
         }
         if (here >= before && here >= after && here > kNone)
@@ -268,24 +272,24 @@ std::optional<three_pair_place> sweep_three_pairs(const three_pair_train& g,
 
 // The best place within bracket `b` by golden section: the least slack is a
 // minimum of smooth curves, single-peaked so close to its best.
-three_pair_place refine_bracket(const three_pair_train& g, const sweep_bracket& b) {
+three_pair_place refine_bracket(const three_pair_train& train, const sweep_bracket& b) {
   constexpr double kInv = 0.6180339887498949;
   double lo = b.lo, hi = b.hi;
   double x1 = hi - kInv * (hi - lo), x2 = lo + kInv * (hi - lo);
-  double f1 = g.room_at(x1, b.branch), f2 = g.room_at(x2, b.branch);
+  double f1 = train.room_at(x1, b.branch), f2 = train.room_at(x2, b.branch);
   for (int s = 0; s < kGoldenSteps; ++s) {
     if (f1 < f2) {
       lo = x1;
       x1 = x2;
       f1 = f2;
       x2 = lo + kInv * (hi - lo);
-      f2 = g.room_at(x2, b.branch);
+      f2 = train.room_at(x2, b.branch);
     } else {
       hi = x2;
       x2 = x1;
       f2 = f1;
       x1 = hi - kInv * (hi - lo);
-      f1 = g.room_at(x1, b.branch);
+      f1 = train.room_at(x1, b.branch);
     }
   }
   double v = f1, t = x1;
@@ -296,33 +300,34 @@ three_pair_place refine_bracket(const three_pair_train& g, const sweep_bracket& 
     v = b.value;
     t = 0.5 * (b.lo + b.hi);
     for (double x : {b.lo, 0.5 * (b.lo + b.hi), b.hi})
-      if (g.room_at(x, b.branch) >= v) v = g.room_at(x, b.branch), t = x;
+      if (train.room_at(x, b.branch) >= v) v = train.room_at(x, b.branch), t = x;
   }
   return {v, t, b.branch};
 }
 
 // The most room of a 3-pair train when it is at least `floor`; else
 // something below `floor` (kNone when no place reaches it).
-three_pair_place best_three_pair_place(const three_pair_train& g, double floor) {
+three_pair_place best_three_pair_place(const three_pair_train& train, double floor) {
   three_pair_place best;
-  if (g.fixed < floor) {
-    best.room = g.fixed;
+  if (train.fixed < floor) {
+    best.room = train.fixed;
     return best;
   }
-  const frame& f = g.f;
-  const double c = f.centres_mm, r1 = g.axle_to_stud1, r3 = g.stud2_to_lead;
+  const frame& f = train.f;
+  const double c = f.centres_mm, r1 = train.axle_to_stud1, r3 = train.stud2_to_lead;
   // Stud 2's distance from the axle, d, must let stud 1 meet both circles,
   // and reach `stud2_needs + floor` to leave `floor` of room.
-  double d_lo = std::max(std::fabs(r1 - g.stud1_to_stud2), std::fabs(c - r3));
-  const double d_hi = std::min(r1 + g.stud1_to_stud2, c + r3);
+  double d_lo = std::max(std::fabs(r1 - train.stud1_to_stud2), std::fabs(c - r3));
+  const double d_hi = std::min(r1 + train.stud1_to_stud2, c + r3);
   if (d_lo > d_hi) return best;
-  if (floor > kNone) d_lo = std::max(d_lo, g.stud2_needs + floor);
+  if (floor > kNone) d_lo = std::max(d_lo, train.stud2_needs + floor);
   if (d_lo > d_hi) return best;
   // Stud 1 stands within r1 of the axle: its reach is bounded whatever t is.
   if (std::min(c + r1 - f.reach_min_mm, f.reach_max_mm - std::fabs(c - r1)) < floor) return best;
   // No place has more room than this: a sample that reaches it is the best.
-  const double ceiling = std::min({g.fixed, d_hi - g.stud2_needs, c + r1 - g.stud1_needs,
-                                   c + r1 - f.reach_min_mm, f.reach_max_mm - std::fabs(c - r1)});
+  const double ceiling =
+      std::min({train.fixed, d_hi - train.stud2_needs, c + r1 - train.stud1_needs,
+                c + r1 - f.reach_min_mm, f.reach_max_mm - std::fabs(c - r1)});
   auto angle_of = [&](double d) {
     return std::acos(std::clamp((r3 * r3 + c * c - d * d) / (2 * r3 * c), -1.0, 1.0));
   };
@@ -336,34 +341,35 @@ three_pair_place best_three_pair_place(const three_pair_train& g, double floor) 
                               {std::max(-t_hi, a_lo), std::min(-t_lo, a_hi)}}};
   const double step = std::min(kSweepStepRad, kSweepStepMm / r3);
   best_brackets brackets;
-  if (const auto early = sweep_three_pairs(g, spans, step, ceiling, brackets)) return *early;
+  if (const auto early = sweep_three_pairs(train, spans, step, ceiling, brackets)) return *early;
   for (int k = 0; k < brackets.kept; ++k) {
-    const three_pair_place p = refine_bracket(g, brackets.top[static_cast<std::size_t>(k)]);
+    const three_pair_place p = refine_bracket(train, brackets.top[static_cast<std::size_t>(k)]);
     if (p.room > best.room) best = p;
   }
   return best;
 }
 
-bool well_formed(const lathe_profile& p, std::span<const int> dr, std::span<const int> dn,
+bool well_formed(const lathe_profile& p, std::span<const int> drivers, std::span<const int> driven,
                  int idler) {
-  if (dr.size() != dn.size() || dr.empty() || p.module_mm <= 0 || p.centres_mm <= 0) return false;
-  for (std::size_t i = 0; i < dr.size(); ++i)
-    if (dr[i] <= 0 || dn[i] <= 0) return false;
-  return dr.size() != 1 || idler > 0;
+  if (drivers.size() != driven.size() || drivers.empty() || p.module_mm <= 0 || p.centres_mm <= 0)
+    return false;
+  for (std::size_t i = 0; i < drivers.size(); ++i)
+    if (drivers[i] <= 0 || driven[i] <= 0) return false;
+  return drivers.size() != 1 || idler > 0;
 }
 
-// The room of the train over drivers `dr` and driven `dn` (k pairs), exact
-// when at least `floor`, else below it; kNone when it has no place at all.
-double room_of(const frame& f, int studs, const int* dr, const int* dn, int k, int idler,
-               double floor) {
-  switch (k) {
+// The room of a train of `pairs` pairs of `drivers` and `driven`, exact when
+// at least `floor`, else below it; kNone when it has no place at all.
+double room_of(const frame& f, int studs, const int* drivers, const int* driven, int pairs,
+               int idler, double floor) {
+  switch (pairs) {
     case 1:
-      return one_pair_room(f, dr[0], dn[0], idler);
+      return one_pair_room(f, drivers[0], driven[0], idler);
     case 2:
-      return two_pair_room(f, dr, dn);
+      return two_pair_room(f, drivers, driven);
     case 3:
       if (studs < 2) return kNone;
-      return best_three_pair_place(three_pair_train(f, dr, dn), floor).room;
+      return best_three_pair_place(three_pair_train(f, drivers, driven), floor).room;
     default:
       return kNone;
   }
@@ -509,10 +515,10 @@ std::vector<point> best_studs(const frame& f, const train_arrangement& a,
     two_pair_room(f, a.drivers.data(), a.driven.data(), &angle);
     return {at_angle(chain.last(), angle)};
   }
-  const three_pair_train g(f, a.drivers.data(), a.driven.data());
-  const three_pair_place b = best_three_pair_place(g, kNone);
-  const three_pair_studs s = g.studs_at(b.t, b.branch);
-  return {s.stud1, s.stud2};
+  const three_pair_train train(f, a.drivers.data(), a.driven.data());
+  const three_pair_place best = best_three_pair_place(train, kNone);
+  const three_pair_studs studs = train.studs_at(best.t, best.branch);
+  return {studs.stud1, studs.stud2};
 }
 
 // The checks of a placed train as they are added, and the least slack.
