@@ -452,13 +452,13 @@ int studs_needed(int pairs) { return pairs == 1 ? 1 : pairs - 1; }
 shaft_id stud_id(std::size_t n) { return n == 1 ? shaft_id::stud1 : shaft_id::stud2; }
 
 // Whether the chain closes between the axle and the leadscrew: about the
-// studs, measured between the axle and the leadscrew.
+// studs, and shown by the leadscrew's link to the stud next to it.
 layout_check meets_check(double centres, int pairs, const chain_span& span) {
   layout_check c;
   c.kind = check_kind::meets;
   c.subject.shafts = {shaft_id::stud1};
   if (pairs > 2) c.subject.shafts.push_back(shaft_id::stud2);
-  c.between = {shaft_id::axle, shaft_id::leadscrew};
+  c.between = {shaft_id::leadscrew, pairs > 2 ? shaft_id::stud2 : shaft_id::stud1};
   c.distance_mm = centres;
   const bool too_far = centres > span.longest, too_close = centres < span.shortest;
   c.limit_mm = too_close ? span.shortest : span.longest;

@@ -69,24 +69,26 @@ enum class limit_side {
 struct check_subject {
   /// By position, as in train_layout::gears ('A'.., 'I' the idler).
   std::vector<char> gears;
-  /// The shafts named for themselves: a stud whose reach or angle is
-  /// measured, the shaft a gear must clear, the studs a train needs.
+  /// The shafts named for themselves: the studs whose places cannot be
+  /// found (meets), the last stud the train needs (studs), the stud whose
+  /// reach or angle is measured, the shaft a gear must clear (shaft).
   std::vector<shaft_id> shafts;
-  friend bool operator==(const check_subject&, const check_subject&) = default;
 };
 
 /// One check of a placement.
 struct layout_check {
   check_kind kind = check_kind::meets;
   check_subject subject;
-  /// The two centres it measured between: the axle and the leadscrew for
-  /// meets, the leadscrew and the stud for a stud's reach or angle, the
-  /// gear's shaft and the shaft it clears, the shafts of two gears; for
-  /// studs, the shaft before the last stud the train needs and that stud.
+  /// The two centres it measured between: the leadscrew and the stud for
+  /// a stud's reach or angle, the gear's shaft and the shaft it clears, the
+  /// shafts of two gears. For meets (which measures the centres against
+  /// the chain of gears) the leadscrew and the stud next to it, drawn
+  /// where it comes nearest; for studs, the shaft before the last stud the
+  /// train needs and that stud.
   std::array<shaft_id, 2> between = {shaft_id::axle, shaft_id::leadscrew};
-  double distance_mm = 0.0;  ///< what was measured (an angle check: degrees)
-  double limit_mm = 0.0;     ///< the bound it was held to
-  limit_side side = limit_side::at_least;
+  double distance_mm = 0.0;                ///< what was measured (an angle check: degrees)
+  double limit_mm = 0.0;                   ///< the bound it was held to
+  limit_side side = limit_side::at_least;  ///< shaft and gear: at least
   bool ok = true;
 };
 
