@@ -1,4 +1,5 @@
-// The 3-pair fitter's speed against a plain fine sweep of stud 2's angle
+// The 3-pair placement's speed (place_train: the fitter's sweep and every
+// check at its best place) against a plain fine sweep of stud 2's angle
 // (0.01 degrees, both places of stud 1 at each), on the same trains in the
 // same run, and the search's filter (best_arrangement over every order) on
 // them. At the end a table gives the times per train and the speed-up.
@@ -94,16 +95,16 @@ double plain_room(const lathe_profile& p, const train_arrangement& a) {
   return best;
 }
 
-void run_fitter(benchmark::State& state) {
+void run_place_train(benchmark::State& state) {
   const lathe_profile p = bench_lathe();
   const std::vector<train_arrangement> all = trains();
   int fit = 0;
   for (auto _ : state) {
     fit = 0;
     for (const train_arrangement& a : all) {
-      const std::optional<double> r = frontend::fit_room(p, a);
-      fit += r && *r >= 0 ? 1 : 0;
-      benchmark::DoNotOptimize(r);
+      const frontend::train_layout l = frontend::place_train(p, a);
+      fit += l.fits ? 1 : 0;
+      benchmark::DoNotOptimize(l);
     }
   }
   state.counters["fit"] = fit;
@@ -114,7 +115,7 @@ void run_sweep(benchmark::State& state) {
   const lathe_profile p = bench_lathe();
   const std::vector<train_arrangement> all = trains();
   int fit = 0;
-  double worst = 0;  // the fitter's room below the sweep's, at worst
+  double worst = 0;  // the placement's room below the sweep's, at worst
   for (auto _ : state) {
     fit = 0;
     for (const train_arrangement& a : all) {
@@ -125,11 +126,11 @@ void run_sweep(benchmark::State& state) {
   }
   for (const train_arrangement& a : all) {
     const double r = plain_room(p, a);
-    const std::optional<double> f = frontend::fit_room(p, a);
-    if (r > -1e299 && f) worst = std::max(worst, r - *f);
+    const frontend::train_layout l = frontend::place_train(p, a);
+    if (r > -1e299 && l.placed) worst = std::max(worst, r - l.room_mm);
   }
   state.counters["fit"] = fit;
-  state.counters["fitter_short_mm"] = worst;
+  state.counters["placed_short_mm"] = worst;
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * all.size()));
 }
 
@@ -162,12 +163,13 @@ class speedup_reporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     const double sweep = seconds_["layout/3 pairs/plain sweep"];
-    const double fitter = seconds_["layout/3 pairs/fitter"];
+    const double placing = seconds_["layout/3 pairs/place_train"];
     const double filter = seconds_["layout/3 pairs/best_arrangement (12 orders)"];
-    std::printf("\n| per train | plain sweep | fitter | sweep / fitter | best_arrangement |\n");
+    std::printf(
+        "\n| per train | plain sweep | place_train | sweep / place_train | best_arrangement |\n");
     std::printf(
         "|---|---|---|---|---|\n| 3 pairs, bench lathe | %.1f us | %.2f us | %s | %.2f us |\n",
-        sweep * 1e6, fitter * 1e6, bench_support::speedup_cell(sweep, fitter).c_str(),
+        sweep * 1e6, placing * 1e6, bench_support::speedup_cell(sweep, placing).c_str(),
         filter * 1e6);
   }
 
@@ -178,7 +180,8 @@ class speedup_reporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::RegisterBenchmark("layout/3 pairs/fitter", run_fitter)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("layout/3 pairs/place_train", run_place_train)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("layout/3 pairs/plain sweep", run_sweep)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("layout/3 pairs/best_arrangement (12 orders)", run_filter)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,53 @@ TEST(DrawCommand, ThePictureStandsWhereTheLayoutPutsIt) {
   const run_result out = run_toothset_with(dir, {"draw", "20:50-40:60"});
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(out.console, dir.read("train.svg"));
+}
+
+std::string example(const std::string& name) {
+  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The bench lathe's 30:60-68:72 puts the 68 on the stud too near the axle:
+// the picture outlines the 68 and the axle, joins the stud to the axle in
+// red, and lists the fault, as the fit report words it.
+TEST(DrawCommand, AFaultAgainstTheAxleOutlinesTheAxle) {
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT", example("TOOTHSET.DAT"));
+  dir.write("bench-lathe.profile", example("bench-lathe.profile"));
+  const std::vector<std::string> args = {"--profile", "bench-lathe.profile", "30:60-68:72"};
+  std::vector<std::string> draw = {"draw"}, fit = {"fit"};
+  draw.insert(draw.end(), args.begin(), args.end());
+  fit.insert(fit.end(), args.begin(), args.end());
+  const run_result r = run_toothset_with(dir, draw);
+  EXPECT_EQ(r.status, 0) << "a picture of a train that does not fit is still a picture";
+  EXPECT_EQ(r.errors, "");
+  const xml_document doc = read_xml(r.console);
+  ASSERT_TRUE(doc.root) << doc.error;
+  const std::string red = "#d50000";
+  std::vector<std::string> outlined, lines, texts;
+  for (const xml_element* e : testing_support::elements(*doc.root)) {
+    if (e->name == "text" && e->attribute("fill") == red) texts.push_back(e->text);
+    if (e->attribute("stroke") != red) continue;
+    if (e->name == "line")
+      lines.push_back(*e->attribute("x1") + "," + *e->attribute("y1") + " " + *e->attribute("x2") +
+                      "," + *e->attribute("y2"));
+    else
+      outlined.push_back(e->attribute("id").value_or(e->name));
+  }
+  EXPECT_EQ(outlined, (std::vector<std::string>{"train-gear-C", "train-shaft-axle"}));
+  // Stud 1 stands 70 mm above the leadscrew, the axle 115.
+  EXPECT_EQ(lines, (std::vector<std::string>{"0,-70 0,-115"}));
+  const std::string fault = "68 on stud 1 fouls the axle: 45.0 mm between centres, needs 46.0";
+  EXPECT_EQ(texts, (std::vector<std::string>{"does not fit", fault}));
+  const run_result report = run_toothset_with(dir, fit);
+  EXPECT_EQ(report.status, 3);
+  EXPECT_NE(report.console.find("shaft  68 on stud 1 / the axle             45.0   46.0  " + fault +
+                                "\n"),
+            std::string::npos)
+      << report.console;
 }
 
 }  // namespace

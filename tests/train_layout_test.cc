@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/render/check_text.h"
 #include "tests/layout_fixture.h"
 
 namespace frontend {
@@ -49,7 +50,7 @@ train_arrangement train(std::vector<int> drivers, std::vector<int> driven, int i
 std::vector<std::string> faults_of(const train_layout& l) {
   std::vector<std::string> f;
   for (const layout_check& c : l.checks)
-    if (!c.ok) f.push_back(c.fault);
+    if (!c.ok) f.push_back(fault_text(l, c));
   return f;
 }
 
@@ -250,6 +251,25 @@ struct fault_case {
   bool all = true;
 };
 
+// What the search's filter makes of `a`'s gears (the profile's axle gear
+// left out of the drivers, the idler the one spare gear): the order of
+// them that fits with the most room, if one fits.
+std::optional<train_arrangement> filtered(const lathe_profile& p, const train_arrangement& a) {
+  std::vector<int> drivers = a.drivers;
+  if (p.axle_gear && !drivers.empty() && drivers.front() == p.axle_gear)
+    drivers.erase(drivers.begin());
+  std::vector<int> spare;
+  if (a.idler) spare.push_back(a.idler);
+  return best_arrangement(p, drivers, a.driven, spare);
+}
+
+// The room of `a` as placed; nothing when it has no place.
+std::optional<double> placed_room(const lathe_profile& p, const train_arrangement& a) {
+  const train_layout l = place_train(p, a);
+  if (!l.placed) return std::nullopt;
+  return l.room_mm;
+}
+
 void expect_faults(const lathe_profile& p, const fault_case& c) {
   const train_layout l = place_train(p, c.a);
   const std::vector<std::string> found = faults_of(l);
@@ -261,12 +281,17 @@ void expect_faults(const lathe_profile& p, const fault_case& c) {
   }
   EXPECT_EQ(l.fits, c.faults.empty()) << c.name;
   EXPECT_EQ(l.fits, l.placed && l.room_mm >= 0) << c.name;
-  const std::optional<double> room = fit_room(p, c.a);
-  if (l.placed) {
-    ASSERT_TRUE(room) << c.name;
-    EXPECT_NEAR(*room, l.room_mm, 1e-9) << c.name;
-  } else {
-    EXPECT_FALSE(room) << c.name;
+  // The search's filter agrees: it keeps an order of the gears when this
+  // one fits, and only orders that fit; a 1-pair train has one order.
+  const std::optional<train_arrangement> kept = filtered(p, c.a);
+  if (l.fits) {
+    EXPECT_TRUE(kept) << c.name;
+  }
+  if (c.a.drivers.size() == 1) {
+    EXPECT_EQ(kept.has_value(), l.fits) << c.name;
+  }
+  if (kept) {
+    EXPECT_TRUE(place_train(p, *kept).fits) << c.name;
   }
 }
 
@@ -376,7 +401,7 @@ TEST(TrainLayout, BestArrangementHasTheMostRoomOfEveryOrder) {
         std::vector<int> full = dr;
         if (c.p.axle_gear) full.insert(full.begin(), c.p.axle_gear);
         const train_arrangement a = train(full, dn);
-        const std::optional<double> r = fit_room(c.p, a);
+        const std::optional<double> r = placed_room(c.p, a);
         if (r && *r >= 0 && (!most || *r > *most + 1e-9)) most = *r, first_best = a;
       } while (std::next_permutation(dn.begin(), dn.end()));
     } while (std::next_permutation(dr.begin(), dr.end()));
@@ -384,7 +409,7 @@ TEST(TrainLayout, BestArrangementHasTheMostRoomOfEveryOrder) {
     if (!best) continue;
     EXPECT_EQ(best->drivers, first_best.drivers);
     EXPECT_EQ(best->driven, first_best.driven);
-    EXPECT_NEAR(*fit_room(c.p, *best), *most, 1e-9);
+    EXPECT_NEAR(*placed_room(c.p, *best), *most, 1e-9);
     EXPECT_TRUE(place_train(c.p, *best).fits);
     if (c.p.axle_gear) {
       EXPECT_EQ(best->drivers[0], c.p.axle_gear);
@@ -448,20 +473,31 @@ TEST(TrainLayout, AgreesWithThePlainFitterOnRandomLathes) {
     if (k == 1) a.idler = teeth();
 
     const std::optional<double> plain = plain_fit_room(p, a);
-    const std::optional<double> room = fit_room(p, a);
-    ASSERT_EQ(room.has_value(), plain.has_value()) << n;
     const train_layout l = place_train(p, a);
-    EXPECT_EQ(l.placed, plain.has_value()) << n;
+    ASSERT_EQ(l.placed, plain.has_value()) << n;
     if (!plain) continue;
-    EXPECT_NEAR(l.room_mm, *room, 1e-9) << n;
+    const double room = l.room_mm;
     if (std::fabs(*plain) < 0.1) continue;
     ++compared;
     (*plain >= 0 ? fits : fails) += 1;
     EXPECT_EQ(l.fits, *plain >= 0) << n;
     // The sweep only finds places there are, 0.04 degrees apart: the fitter
     // finds as much room, and not more than the sweep's steps could miss.
-    EXPECT_GE(*room, *plain - (k == 3 ? 0.01 : 1e-9)) << n;
-    EXPECT_LE(*room, *plain + (k == 3 ? 0.1 : 1e-9)) << n;
+    EXPECT_GE(room, *plain - (k == 3 ? 0.01 : 1e-9)) << n;
+    EXPECT_LE(room, *plain + (k == 3 ? 0.1 : 1e-9)) << n;
+    // The search's filter, which finds the room without placing, agrees:
+    // it keeps this order or a better one when this fits, and a 1-pair
+    // train only when it fits.
+    const std::optional<train_arrangement> kept = filtered(p, a);
+    if (l.fits) {
+      EXPECT_TRUE(kept) << n;
+    }
+    if (k == 1) {
+      EXPECT_EQ(kept.has_value(), l.fits) << n;
+    }
+    if (kept) {
+      EXPECT_TRUE(place_train(p, *kept).fits) << n;
+    }
   }
   // The random lathes give both verdicts often enough to mean something.
   EXPECT_GT(fits, 30);

@@ -6,7 +6,11 @@
 #include <limits>
 #include <regex>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "frontend/render/check_text.h"
 #include "tests/layout_fixture.h"
 #include "tests/xml_check.h"
 
@@ -170,6 +174,46 @@ TEST(TrainSvg, TheAxleAboveTheLeadscrewAndTheLeftOnTheLeft) {
   EXPECT_LT(pic.get("t-shaft-stud1").number("cx").value_or(0), 0.0);
 }
 
+// What a picture draws in red: the ids of the outlines (shafts and gears)
+// and the lines, each by the shafts at its ends.
+struct red_marks {
+  std::set<std::string> outlined;
+  std::multiset<std::set<shaft_id>> lines;
+};
+
+red_marks red_of(const picture& pic, const named_layout& n) {
+  const std::string red(kFaultColour);
+  red_marks marks;
+  std::vector<shaft_id> shafts = {shaft_id::axle, shaft_id::leadscrew};
+  for (std::size_t i = 0; i < n.layout.studs.size(); ++i)
+    shafts.push_back(i == 0 ? shaft_id::stud1 : shaft_id::stud2);
+  auto shaft_at = [&](double x, double y) {
+    for (shaft_id s : shafts) {
+      const point c = shaft_centre(n, s);
+      if (std::hypot(c.x - x, -c.y - y) < 0.01) return s;
+    }
+    ADD_FAILURE() << "a red line ends at no shaft: " << x << "," << y;
+    return shaft_id::axle;
+  };
+  for (const xml_element* e : elements(pic.root)) {
+    if (e->attribute("stroke") != red) continue;
+    if (e->name == "line") {
+      marks.lines.insert({shaft_at(e->number("x1").value_or(0), e->number("y1").value_or(0)),
+                          shaft_at(e->number("x2").value_or(0), e->number("y2").value_or(0))});
+    } else {
+      marks.outlined.insert(e->attribute("id").value_or(e->name));
+    }
+  }
+  return marks;
+}
+
+std::vector<std::string> fault_texts(const train_layout& l) {
+  std::vector<std::string> texts;
+  for (const layout_check& c : l.checks)
+    if (!c.ok) texts.push_back(fault_text(l, c));
+  return texts;
+}
+
 // A failing train: what each failing check names is outlined in red, a red
 // line joins what it measured, and its fault is listed; checks that pass
 // leave no red.
@@ -183,39 +227,127 @@ TEST(TrainSvg, FaultsInRedExactlyForTheFailingChecks) {
     const picture pic(train_svg(n.profile, n.layout, o));
     // The angle fault names stud 1, the shaft fault B 80 on it and the
     // leadscrew; the axle and the other gears are fine.
-    std::set<std::string> marked;
-    std::vector<std::pair<point, point>> lines;
-    for (const xml_element* e : elements(pic.root)) {
-      if (e->attribute("stroke") != red) continue;
-      if (e->name == "line") {
-        lines.push_back({{e->number("x1").value_or(0), e->number("y1").value_or(0)},
-                         {e->number("x2").value_or(0), e->number("y2").value_or(0)}});
-      } else {
-        marked.insert(e->attribute("id").value_or(e->name));
-      }
-    }
-    EXPECT_EQ(marked, (std::set<std::string>{"t-gear-B", "t-shaft-stud1", "t-shaft-leadscrew"}));
-    const point stud{n.layout.studs[0].x, -n.layout.studs[0].y};
+    const red_marks marks = red_of(pic, n);
+    EXPECT_EQ(marks.outlined,
+              (std::set<std::string>{"t-gear-B", "t-shaft-stud1", "t-shaft-leadscrew"}));
     // Leadscrew to the stud, for its angle and for the gear on it.
-    ASSERT_EQ(lines.size(), 2u);
-    for (const auto& [a, b] : lines) {
-      const bool one_way =
-          std::hypot(a.x, a.y) < 0.01 && std::hypot(b.x - stud.x, b.y - stud.y) < 0.01;
-      const bool other =
-          std::hypot(b.x, b.y) < 0.01 && std::hypot(a.x - stud.x, a.y - stud.y) < 0.01;
-      EXPECT_TRUE(one_way || other);
-    }
+    const std::set<shaft_id> lead_to_stud = {shaft_id::leadscrew, shaft_id::stud1};
+    EXPECT_EQ(marks.lines, (std::multiset<std::set<shaft_id>>{lead_to_stud, lead_to_stud}));
     std::vector<std::string> red_texts;
     for (const xml_element* t : elements(pic.root, "text"))
       if (t->attribute("fill") == red) red_texts.push_back(t->text);
     if (captions) {
-      EXPECT_EQ(red_texts, (std::vector<std::string>{"does not fit", n.layout.checks[1].fault,
-                                                     n.layout.checks[2].fault}));
+      std::vector<std::string> want = {"does not fit"};
+      for (const std::string& f : fault_texts(n.layout)) want.push_back(f);
+      EXPECT_EQ(red_texts, want);
+      EXPECT_EQ(want,
+                (std::vector<std::string>{
+                    "does not fit", "stud 1 outside the banjo's angle: 32.1 degrees, at most 20.0",
+                    "80 on stud 1 fouls the leadscrew: 45.0 mm between centres, needs "
+                    "48.0"}));
     } else {
       EXPECT_TRUE(red_texts.empty());
     }
   }
 }
+
+// A train for each kind of fault: the picture outlines each shaft and gear
+// the fault is about, and joins the centres it measured, whatever shaft
+// that is.
+struct fault_drawing_case {
+  named_layout n;
+  check_kind kind;                        // the kind of its fault
+  std::set<std::string> outlined;         // the ids in red, without the prefix
+  std::vector<std::set<shaft_id>> lines;  // the red lines' ends
+};
+void PrintTo(const fault_drawing_case& c, std::ostream* os) { *os << c.n.name; }
+
+class TrainSvgFaults : public ::testing::TestWithParam<fault_drawing_case> {};
+
+TEST_P(TrainSvgFaults, OutlinesWhatEachFaultIsAbout) {
+  const fault_drawing_case& c = GetParam();
+  const train_layout& l = c.n.layout;
+  bool has_kind = false;
+  for (const layout_check& check : l.checks) has_kind |= !check.ok && check.kind == c.kind;
+  ASSERT_TRUE(has_kind) << "no fault of the kind in " << c.n.name;
+  const picture pic(train_svg(c.n.profile, l, titled("")));
+  const red_marks marks = red_of(pic, c.n);
+  EXPECT_EQ(marks.outlined, c.outlined);
+  EXPECT_EQ(marks.lines, std::multiset<std::set<shaft_id>>(c.lines.begin(), c.lines.end()));
+  // Each fault is listed under the drawing, in red.
+  std::vector<std::string> red_texts;
+  for (const xml_element* t : elements(pic.root, "text"))
+    if (t->attribute("fill") == kFaultColour && t->text != "does not fit" &&
+        t->text != "cannot be placed: drawn nearest")
+      red_texts.push_back(t->text);
+  EXPECT_EQ(red_texts, fault_texts(l));
+}
+
+lathe_profile with_centres(lathe_profile p, double centres) {
+  p.centres_mm = centres;
+  return p;
+}
+lathe_profile with_angles(lathe_profile p, double lo, double hi) {
+  p.angle_min_deg = lo;
+  p.angle_max_deg = hi;
+  return p;
+}
+
+std::vector<fault_drawing_case> fault_drawing_cases() {
+  using testing_support::mini_lathe;
+  using testing_support::placed;
+  const shaft_id axle = shaft_id::axle, stud1 = shaft_id::stud1, stud2 = shaft_id::stud2,
+                 lead = shaft_id::leadscrew;
+  return {
+      {placed("MeetsOnePair", mini_lathe(), {30}, {80}, 20),
+       check_kind::meets,
+       {"shaft-stud1"},
+       {{lead, stud1}}},
+      {placed("MeetsTwoPairs", mini_lathe(), {20, 40}, {30, 50}),
+       check_kind::meets,
+       {"shaft-stud1"},
+       {{lead, stud1}}},
+      {placed("MeetsThreePairs", mini_lathe(2), {20, 20, 20}, {20, 20, 20}),
+       check_kind::meets,
+       {"shaft-stud1", "shaft-stud2"},
+       {{lead, stud2}}},
+      {placed("MeetsTooClose", with_centres(mini_lathe(), 20), {80}, {20}, 20),
+       check_kind::meets,
+       {"shaft-stud1"},
+       {{lead, stud1}}},
+      {placed("StudsThreePairsOnOne", mini_lathe(), {20, 20, 20}, {30, 40, 80}),
+       check_kind::studs,
+       {"shaft-stud2"},
+       {{stud1, stud2}}},
+      {placed("Reach", mini_lathe(), {40, 40}, {40, 45}),
+       check_kind::reach,
+       {"shaft-stud1"},
+       {{lead, stud1}}},
+      {placed("Angle", with_angles(mini_lathe(), 0, 30), {40}, {40}, 65),
+       check_kind::angle,
+       {"shaft-stud1"},
+       {{lead, stud1}}},
+      {placed("ShaftTheLeadscrew", mini_lathe(), {20, 30}, {80, 60}),
+       check_kind::shaft,
+       {"gear-B", "shaft-leadscrew"},
+       {{stud1, lead}}},
+      {placed("ShaftTheAxle", mini_lathe(), {20, 40}, {30, 80}),
+       check_kind::shaft,
+       {"gear-C", "shaft-axle"},
+       {{stud1, axle}}},
+      {placed("ShaftAStud", mini_lathe(2), {30, 20, 30}, {40, 30, 60}),
+       check_kind::shaft,
+       {"gear-B", "shaft-stud2"},
+       {{stud1, stud2}}},
+      {placed("Gear", mini_lathe(), {80}, {80}, 20),
+       check_kind::gear,
+       {"gear-A", "gear-D"},
+       {{axle, lead}}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(TrainSvg, TrainSvgFaults, ::testing::ValuesIn(fault_drawing_cases()),
+                         [](const auto& test) { return test.param.n.name; });
 
 TEST(TrainSvg, HostileTextIsEscapedAndStaysText) {
   const named_layout n = testing_support::two_pairs();

@@ -1,4 +1,5 @@
 // A placed train: its checks, one a line, and its picture.
+#include "frontend/render/check_text.h"
 #include "frontend/render/csv.h"
 #include "frontend/render/render.h"
 #include "frontend/render/text_table.h"
@@ -8,24 +9,6 @@
 
 namespace frontend {
 namespace {
-
-const char* check_name(check_kind k) {
-  switch (k) {
-    case check_kind::meets:
-      return "meets";
-    case check_kind::studs:
-      return "studs";
-    case check_kind::reach:
-      return "reach";
-    case check_kind::angle:
-      return "angle";
-    case check_kind::shaft:
-      return "shaft";
-    case check_kind::gear:
-      return "gear";
-  }
-  return "";
-}
 
 std::string pitch_line(const fit_report& r) {
   if (!r.pitch_cut) return "";
@@ -60,8 +43,9 @@ rendered text_report(const fit_report& r) {
       {"check"}, {"subject"}, {"distance", true}, {"limit", true}, {"result"}};
   std::vector<std::vector<std::string>> rows;
   for (const layout_check& c : r.layout.checks)
-    rows.push_back({check_name(c.kind), c.subject, util::one_decimal(c.distance_mm),
-                    util::one_decimal(c.limit_mm), c.ok ? "ok" : c.fault});
+    rows.push_back({check_kind_text(c.kind), subject_text(r.layout, c),
+                    util::one_decimal(c.distance_mm), util::one_decimal(c.limit_mm),
+                    c.ok ? "ok" : fault_text(r.layout, c)});
   s += aligned_table(columns, rows) + "\n";
   s += r.layout.fits ? "It fits, with " + util::one_decimal(r.layout.room_mm) + " mm of room.\n"
                      : "It does not fit.\n";
@@ -72,8 +56,8 @@ rendered csv_report(const fit_report& r) {
   rendered out;
   out.out = csv_line({"check", "subject", "distance_mm", "limit_mm", "ok"});
   for (const layout_check& c : r.layout.checks)
-    out.out += csv_line({check_name(c.kind), c.subject, full_number(c.distance_mm),
-                         full_number(c.limit_mm), c.ok ? "yes" : "no"});
+    out.out += csv_line({check_kind_text(c.kind), subject_text(r.layout, c),
+                         full_number(c.distance_mm), full_number(c.limit_mm), c.ok ? "yes" : "no"});
   return out;
 }
 

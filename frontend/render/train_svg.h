@@ -53,14 +53,13 @@ std::string_view plane_colour(int plane);
 /// both in its plane's colour. Behind them, faint and clipped to the
 /// drawing, the band of the banjo's reach between its angles.
 ///
-/// Every check that is not ok is drawn in kFaultColour: what its subject
-/// names ("60 on stud 1" a gear, "stud 1", "axle", "leadscrew" a shaft,
-/// parts joined by " / ") is outlined in red, a dashed red line joins the
-/// centres it measured (a stud's reach or angle: leadscrew to stud), and
-/// with captions its fault text is listed under the drawing. Nothing else
-/// is red. The picture has no script, no link and no font but the generic
-/// families; every text is escaped for XML, bytes that are not UTF-8
-/// become U+FFFD and control characters are dropped.
+/// Every check that is not ok is drawn in kFaultColour from its subject:
+/// each gear it names is outlined in red, each shaft it names outlined and
+/// filled light red, a dashed red line joins the two centres it measured
+/// (its `between`), and with captions its fault text is listed under the
+/// drawing. Nothing else is red. The picture has no script, no link and no
+/// font but the generic families; every text is escaped for XML, bytes
+/// that are not UTF-8 become U+FFFD and control characters are dropped.
 std::string train_svg(const lathe_profile& p, const train_layout& l, const train_svg_options& o);
 
 /// A length or coordinate as the picture writes it: rounded to 0.01,

@@ -11,9 +11,9 @@
 #ifndef TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_LAYOUT_H_
 #define TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_LAYOUT_H_
 
+#include <array>
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "frontend/core/lathe/lathe_profile.h"
@@ -47,7 +47,7 @@ struct mounted_gear {
   double tip_radius_mm = 0.0;
 };
 
-/// What one check is about.
+/// The kind of limit a check holds a placement to.
 enum class check_kind {
   meets,  ///< the two centre distances to a stud can meet at all
   studs,  ///< the banjo carries enough studs
@@ -57,16 +57,39 @@ enum class check_kind {
   gear,   ///< two gears of one plane that do not mesh clear each other
 };
 
+/// Which way a check's limit bounds what it measured.
+enum class limit_side {
+  at_least,  ///< it holds while the measure is no less than the limit
+  at_most,   ///< it holds while the measure is no more than the limit
+};
+
+/// What a check is about, as data: the gears and the shafts it names, in
+/// the order it names them (a gear against a shaft: the gear, then the
+/// shaft; two gears: in position order).
+struct check_subject {
+  /// By position, as in train_layout::gears ('A'.., 'I' the idler).
+  std::vector<char> gears;
+  /// The shafts named for themselves: the studs whose places cannot be
+  /// found (meets), the last stud the train needs (studs), the stud whose
+  /// reach or angle is measured, the shaft a gear must clear (shaft).
+  std::vector<shaft_id> shafts;
+};
+
 /// One check of a placement.
 struct layout_check {
   check_kind kind = check_kind::meets;
-  std::string subject;       ///< "stud 1", "60 on stud 1 / leadscrew", ...
-  double distance_mm = 0.0;  ///< what was measured (an angle check: degrees)
-  double limit_mm = 0.0;     ///< the bound it was held to
+  check_subject subject;
+  /// The two centres it measured between: the leadscrew and the stud for
+  /// a stud's reach or angle, the gear's shaft and the shaft it clears, the
+  /// shafts of two gears. For meets (which measures the centres against
+  /// the chain of gears) the leadscrew and the stud next to it, drawn
+  /// where it comes nearest; for studs, the shaft before the last stud the
+  /// train needs and that stud.
+  std::array<shaft_id, 2> between = {shaft_id::axle, shaft_id::leadscrew};
+  double distance_mm = 0.0;                ///< what was measured (an angle check: degrees)
+  double limit_mm = 0.0;                   ///< the bound it was held to
+  limit_side side = limit_side::at_least;  ///< shaft and gear: at least
   bool ok = true;
-  /// Empty when ok; else the fault by name: "60 on stud 1 fouls the
-  /// leadscrew: 43.5 mm between centres, needs 47.0".
-  std::string fault;
 };
 
 /// An arrangement placed: the studs where it has the most room (or, when it
@@ -96,14 +119,10 @@ inline point leadscrew_centre() { return {}; }
 /// in the order axle, stud 1, stud 2, leadscrew, then the gears of a plane.
 /// A train with more studs than the banjo carries is placed as if it had
 /// them, with `placed` and `fits` false. Of two places with equal room the
-/// one with the larger banjo angle is taken for 1 and 2 pairs.
+/// one with the larger banjo angle is taken for 1 and 2 pairs; for 3 pairs
+/// the room is found to within about 0.01 mm of the best over stud 2's
+/// every angle.
 train_layout place_train(const lathe_profile& p, const train_arrangement& a);
-
-/// The room of `a`'s best placement, as place_train's `room_mm`, without
-/// building texts or allocating; nothing when no position exists (nor for
-/// too few studs). For the search's filter. For 3 pairs the room is found to
-/// within about 0.01 mm of the best over stud 2's every angle.
-std::optional<double> fit_room(const lathe_profile& p, const train_arrangement& a);
 
 /// The arrangement of a train (`drivers` and `driven` in any order, without
 /// the profile's axle gear, which is added as the first driver) that fits

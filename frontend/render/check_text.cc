@@ -1,0 +1,127 @@
+#include "frontend/render/check_text.h"
+
+#include <string>
+#include <vector>
+
+#include "util/text.h"
+
+namespace frontend {
+namespace {
+
+std::string teeth(int z) { return std::to_string(z); }
+
+// A gear by position as the checks name it: "68 on stud 1"; a position the
+// layout does not hold, by its letter.
+std::string gear_text(const train_layout& l, char position) {
+  for (const mounted_gear& g : l.gears)
+    if (g.position == position) return teeth(g.teeth) + " on " + shaft_text(g.shaft);
+  return std::string(1, position);
+}
+
+// The parts of a subject in the order named: its gears, then its shafts.
+std::vector<std::string> subject_parts(const train_layout& l, const check_subject& s) {
+  std::vector<std::string> parts;
+  for (char position : s.gears) parts.push_back(gear_text(l, position));
+  for (shaft_id shaft : s.shafts) parts.push_back(shaft_text(shaft));
+  return parts;
+}
+
+std::string bound_text(const layout_check& c) {
+  return std::string(c.side == limit_side::at_least ? "at least " : "at most ") +
+         util::one_decimal(c.limit_mm);
+}
+
+// Why the chain of gears does not close between the axle and the leadscrew.
+std::string meets_fault(const train_arrangement& a, const layout_check& c) {
+  const std::size_t k = a.drivers.size();
+  if (k > static_cast<std::size_t>(kMaxLayoutPairs)) return "";
+  std::string what;
+  if (k == 1)
+    what = teeth(a.drivers[0]) + " and " + teeth(a.driven[0]) + " cannot both mesh " +
+           teeth(a.idler) + " on stud 1";
+  else if (k == 2)
+    what = teeth(a.driven[0]) + " and " + teeth(a.drivers[1]) + " on stud 1 cannot mesh both " +
+           teeth(a.drivers[0]) + " on the axle and " + teeth(a.driven[1]) + " on the leadscrew";
+  else
+    what = "the studs cannot carry " + teeth(a.driven[0]) + "-" + teeth(a.drivers[1]) + " and " +
+           teeth(a.driven[1]) + "-" + teeth(a.drivers[2]) + " between " + teeth(a.drivers[0]) +
+           " on the axle and " + teeth(a.driven[2]) + " on the leadscrew";
+  const bool too_far = c.side == limit_side::at_most;
+  return what + ": the axle and the leadscrew are " +
+         (too_far ? "too far apart, " : "too close together, ") + util::one_decimal(c.distance_mm) +
+         " mm, " + bound_text(c);
+}
+
+}  // namespace
+
+std::string shaft_text(shaft_id s) {
+  switch (s) {
+    case shaft_id::axle:
+      return "the axle";
+    case shaft_id::stud1:
+      return "stud 1";
+    case shaft_id::stud2:
+      return "stud 2";
+    case shaft_id::leadscrew:
+      return "the leadscrew";
+  }
+  return "";
+}
+
+std::string check_kind_text(check_kind k) {
+  switch (k) {
+    case check_kind::meets:
+      return "meets";
+    case check_kind::studs:
+      return "studs";
+    case check_kind::reach:
+      return "reach";
+    case check_kind::angle:
+      return "angle";
+    case check_kind::shaft:
+      return "shaft";
+    case check_kind::gear:
+      return "gear";
+  }
+  return "";
+}
+
+std::string subject_text(const train_layout& l, const layout_check& c) {
+  if (c.kind == check_kind::studs) return "studs";
+  if (c.kind == check_kind::meets && c.subject.shafts.size() > 1) return "studs 1 and 2";
+  std::string text;
+  for (const std::string& part : subject_parts(l, c.subject))
+    text += (text.empty() ? "" : " / ") + part;
+  return text;
+}
+
+std::string fault_text(const train_layout& l, const layout_check& c) {
+  if (c.ok) return "";
+  const std::string distance = util::one_decimal(c.distance_mm);
+  switch (c.kind) {
+    case check_kind::meets:
+      return meets_fault(l.arrangement, c);
+    case check_kind::studs: {
+      const std::size_t pairs = l.arrangement.drivers.size();
+      return "a train of " + std::to_string(pairs) + " pairs needs " +
+             std::to_string(static_cast<int>(c.distance_mm)) + " studs; the banjo carries " +
+             std::to_string(static_cast<int>(c.limit_mm));
+    }
+    case check_kind::reach:
+      return subject_text(l, c) + " out of reach: " + distance + " mm from the leadscrew, " +
+             bound_text(c);
+    case check_kind::angle:
+      return subject_text(l, c) + " outside the banjo's angle: " + distance + " degrees, " +
+             bound_text(c);
+    case check_kind::shaft:
+    case check_kind::gear: {
+      const std::vector<std::string> parts = subject_parts(l, c.subject);
+      if (parts.size() != 2) break;
+      return parts[0] + " fouls " + parts[1] + ": " + distance + " mm between centres, needs " +
+             util::one_decimal(c.limit_mm);
+    }
+  }
+  return subject_text(l, c);
+}
+
+}  // namespace frontend
