@@ -19,6 +19,16 @@ struct decimal_read_case {
   const char* value;  ///< the value as decimal_to_chars writes it
 };
 
+/// Cases read with std::chars_format::fixed: no exponent.
+inline const std::vector<decimal_read_case>& decimal_fixed_read_cases() {
+  static const std::vector<decimal_read_case> cases = {
+      {"0.1", 3, std::errc(), "0.1"},    {"1e5", 1, std::errc(), "1"},
+      {"-2.5e", 4, std::errc(), "-2.5"}, {"1e400", 1, std::errc(), "1"},
+      {"inf", 3, std::errc(), "inf"},    {"%", 0, std::errc::invalid_argument, ""},
+  };
+  return cases;
+}
+
 /// A double and its shortest text.
 struct decimal_write_case {
   double value;

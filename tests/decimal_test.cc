@@ -22,7 +22,7 @@ std::string written(double v, std::to_chars_result (*to)(char*, char*, double)) 
   return ec == std::errc() ? std::string(buf, end) : "<error>";
 }
 
-using from_fn = std::from_chars_result (*)(const char*, const char*, double&);
+using from_fn = std::from_chars_result (*)(const char*, const char*, double&, std::chars_format);
 using to_fn = std::to_chars_result (*)(char*, char*, double);
 
 struct decimal_way {
@@ -33,18 +33,27 @@ struct decimal_way {
 
 class Decimal : public testing::TestWithParam<decimal_way> {};
 
-TEST_P(Decimal, ReadsAsTheLibraryDoes) {
-  for (const auto& c : decimal_read_cases()) {
+void expect_reads(const std::vector<testing_support::decimal_read_case>& cases,
+                  std::chars_format format, const decimal_way& way) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     double v = -7.0;
-    const auto [end, ec] = GetParam().from(c.text, c.text + std::strlen(c.text), v);
+    const auto [end, ec] = way.from(c.text, c.text + std::strlen(c.text), v, format);
     EXPECT_EQ(end - c.text, c.length);
     EXPECT_EQ(ec, c.ec);
     if (*c.value)
-      EXPECT_EQ(written(v, GetParam().to), c.value);
+      EXPECT_EQ(written(v, way.to), c.value);
     else
       EXPECT_EQ(v, -7.0) << "the value is left alone";
   }
+}
+
+TEST_P(Decimal, ReadsAsTheLibraryDoes) {
+  expect_reads(decimal_read_cases(), std::chars_format::general, GetParam());
+}
+
+TEST_P(Decimal, ReadsWithoutAnExponentInTheFixedFormat) {
+  expect_reads(testing_support::decimal_fixed_read_cases(), std::chars_format::fixed, GetParam());
 }
 
 TEST_P(Decimal, WritesTheShortestText) {
@@ -84,15 +93,17 @@ TEST(DecimalByPrintf, AgreesWithTheLibraryOnDoublesOfEveryMagnitude) {
     // Short decimals as often as full-length ones.
     char text[40];
     std::snprintf(text, sizeof text, "%.*ge%d", digits(random), mantissa(random), exponent(random));
-    double library = 0, ours = 0;
-    const auto a = std::from_chars(text, text + std::strlen(text), library);
-    const auto b = by_printf::decimal_from_chars(text, text + std::strlen(text), ours);
-    ASSERT_EQ(a.ptr, b.ptr) << text;
-    ASSERT_EQ(a.ec, b.ec) << text;
-    if (a.ec != std::errc()) continue;
-    ASSERT_EQ(library, ours) << text;
-    ASSERT_EQ(written(library, by_printf::decimal_to_chars), written(library, decimal_to_chars))
-        << text;
+    for (std::chars_format format : {std::chars_format::general, std::chars_format::fixed}) {
+      double library = 0, ours = 0;
+      const auto a = std::from_chars(text, text + std::strlen(text), library, format);
+      const auto b = by_printf::decimal_from_chars(text, text + std::strlen(text), ours, format);
+      ASSERT_EQ(a.ptr, b.ptr) << text;
+      ASSERT_EQ(a.ec, b.ec) << text;
+      if (a.ec != std::errc()) continue;
+      ASSERT_EQ(library, ours) << text;
+      ASSERT_EQ(written(library, by_printf::decimal_to_chars), written(library, decimal_to_chars))
+          << text;
+    }
   }
 }
 #endif

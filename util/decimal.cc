@@ -27,9 +27,9 @@ const char* past_digits(const char* p, const char* last) {
   return p;
 }
 
-// The end of the number in the general format that begins at `first`;
-// `first` itself when none does.
-const char* number_end(const char* first, const char* last) {
+// The end of the number in `format` that begins at `first`; `first`
+// itself when none does.
+const char* number_end(const char* first, const char* last, std::chars_format format) {
   const char* p = first;
   if (p < last && *p == '-') ++p;
   if (begins_with(p, last, "infinity")) return p + 8;
@@ -52,7 +52,7 @@ const char* number_end(const char* first, const char* last) {
     any_digit = any_digit || end > fraction;
   }
   if (!any_digit) return first;
-  if (end < last && (*end == 'e' || *end == 'E')) {
+  if (format != std::chars_format::fixed && end < last && (*end == 'e' || *end == 'E')) {
     const char* q = end + 1;
     if (q < last && (*q == '+' || *q == '-')) ++q;
     if (const char* digits = past_digits(q, last); digits > q) end = digits;
@@ -109,8 +109,9 @@ std::string plain(double v, const std::string& digits, int exponent) {
 
 }  // namespace
 
-std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value) {
-  const char* end = number_end(first, last);
+std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value,
+                                          std::chars_format format) {
+  const char* end = number_end(first, last, format);
   if (end == first) return {first, std::errc::invalid_argument};
   const std::string text(first, end);
   errno = 0;
@@ -140,15 +141,17 @@ std::to_chars_result decimal_to_chars(char* first, char* last, double value) {
 }  // namespace by_printf
 
 #if defined(__cpp_lib_to_chars)
-std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value) {
-  return std::from_chars(first, last, value);
+std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value,
+                                          std::chars_format format) {
+  return std::from_chars(first, last, value, format);
 }
 std::to_chars_result decimal_to_chars(char* first, char* last, double value) {
   return std::to_chars(first, last, value);
 }
 #else
-std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value) {
-  return by_printf::decimal_from_chars(first, last, value);
+std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value,
+                                          std::chars_format format) {
+  return by_printf::decimal_from_chars(first, last, value, format);
 }
 std::to_chars_result decimal_to_chars(char* first, char* last, double value) {
   return by_printf::decimal_to_chars(first, last, value);

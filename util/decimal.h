@@ -18,8 +18,11 @@ namespace util {
 /// white space or plus. `ptr` is past the number; `ec` is
 /// std::errc::invalid_argument (with `ptr` at `first`) when there is none,
 /// std::errc::result_out_of_range when its magnitude is beyond a finite
-/// double. `value` is set only when `ec` is std::errc().
-std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value);
+/// double. `value` is set only when `ec` is std::errc(). With
+/// std::chars_format::fixed, no exponent is read ("1e5" reads as 1, up to
+/// the "e"); the other formats are not supported.
+std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value,
+                                          std::chars_format format = std::chars_format::general);
 
 /// As std::to_chars(first, last, value) for a double with no format: the
 /// fewest significant digits that read back as `value` exactly, written
@@ -32,7 +35,8 @@ std::to_chars_result decimal_to_chars(char* first, char* last, double value);
 /// snprintf; what they are where the library lacks them. Here for the
 /// tests, which hold them to the library's where it has both.
 namespace by_printf {
-std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value);
+std::from_chars_result decimal_from_chars(const char* first, const char* last, double& value,
+                                          std::chars_format format = std::chars_format::general);
 std::to_chars_result decimal_to_chars(char* first, char* last, double value);
 }  // namespace by_printf
 

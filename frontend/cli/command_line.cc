@@ -11,6 +11,7 @@
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/stock/gear_file.h"
 #include "frontend/core/threads/thread_series.h"
+#include "util/decimal.h"
 
 namespace frontend {
 namespace {
@@ -199,8 +200,8 @@ problem apply(option_id id, std::string_view name, std::string_view value, optio
           read_number(number.substr(1)).error == number_error::none)
         return head + "the accuracy must not be negative";
       double v = 0.0;
-      auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v,
-                                       std::chars_format::fixed);
+      auto [end, ec] = util::decimal_from_chars(number.data(), number.data() + number.size(), v,
+                                                std::chars_format::fixed);
       if (number.empty() || ec != std::errc() || end != number.data() + number.size() ||
           number.front() == '-' || !std::isfinite(v))
         return head + "not an accuracy in percent (such as 0.1)";

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -105,6 +106,8 @@ bool profile_draft::any() const {
          angle_max_deg || shaft_mm || axle_shaft_mm || leadscrew_shaft_mm || stud_shaft_mm ||
          clearance_mm || axle_gear;
 }
+
+std::span<const std::string_view> profile_keys() { return kKeys; }
 
 bool is_profile_key(std::string_view key) {
   for (std::string_view k : kKeys)

@@ -5,6 +5,7 @@
 #define TOOTHSET_FRONTEND_CORE_LATHE_LATHE_PROFILE_H_
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,10 @@ struct profile_draft {
   /// Whether any profile key was given at all.
   bool any() const;
 };
+
+/// Every profile key, lower case without its colon, in the order of the
+/// list below: what a form for the profile asks for.
+std::span<const std::string_view> profile_keys();
 
 /// Whether `key` (lower case, without its colon) is a profile key:
 /// module, dp, centres, studs, stud-reach, banjo-angle, shaft, axle-shaft,
