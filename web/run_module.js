@@ -17,7 +17,7 @@ function today() {
   return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
 }
 
-ToothsetModule().then(m => {
+ToothsetModule().ready.then(m => {
   const files = {};
   for (const name of fs.readdirSync(dir)) {
     const full = path.join(dir, name);
