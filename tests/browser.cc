@@ -45,8 +45,14 @@ std::string file_url(const std::string& path) {
   return url + path;
 }
 
-// Chromium's command with the flags every run here takes: no GPU, no
-// network of its own, a profile that nothing else uses.
+std::string finished(const tool_run& run, const std::string& out, std::string_view what) {
+  struct stat st;
+  if (run.status == 0 && stat(out.c_str(), &st) == 0 && st.st_size > 0) return {};
+  return std::string(what) + " failed (status " + std::to_string(run.status) + "): " + run.output;
+}
+
+}  // namespace
+
 std::vector<std::string> chromium_command(const std::string& profile) {
   std::vector<std::string> argv = {chromium_path(),
                                    "--headless",
@@ -62,14 +68,6 @@ std::vector<std::string> chromium_command(const std::string& profile) {
   if (geteuid() == 0) argv.push_back("--no-sandbox");
   return argv;
 }
-
-std::string finished(const tool_run& run, const std::string& out, std::string_view what) {
-  struct stat st;
-  if (run.status == 0 && stat(out.c_str(), &st) == 0 && st.st_size > 0) return {};
-  return std::string(what) + " failed (status " + std::to_string(run.status) + "): " + run.output;
-}
-
-}  // namespace
 
 tool_run run_tool(const std::vector<std::string>& argv, int seconds) {
   tool_run result;

@@ -36,6 +36,11 @@ std::string chromium_path();
 /// Chromium and poppler's tools are all there.
 std::string browser_missing();
 
+/// Chromium's command line with the flags every run here takes: no GPU,
+/// no network of its own, the profile directory `profile` that nothing
+/// else uses (--no-sandbox only as root).
+std::vector<std::string> chromium_command(const std::string& profile);
+
 /// Renders the file `input` (SVG or HTML) in a window of `width` x
 /// `height` CSS px to the PNG `png`, `scale` device pixels a CSS px, in
 /// headless Chromium with a fresh profile (--no-sandbox only as root).

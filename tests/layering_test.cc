@@ -43,6 +43,11 @@ const std::map<std::string, std::set<std::string>>& layering_rooms() {
        {"frontend/render", "frontend/commands", "frontend/core/stock", "frontend/core/lathe",
         "frontend/core/split", "frontend/core/threads", "frontend/core", "common", "platform",
         "util"}},
+      // The web page: the command line run on files in memory.
+      {"web",
+       {"frontend/cli", "frontend/render", "frontend/commands", "frontend/core/stock",
+        "frontend/core/lathe", "frontend/core/split", "frontend/core/threads", "frontend/core",
+        "common", "platform", "util"}},
       {"main.cc", {"classic", "frontend/cli", "platform"}},
   };
   return rooms;

@@ -11,6 +11,7 @@
 #include "frontend/core/stock/gear_file.h"
 #include "frontend/core/threads/pitch.h"
 #include "frontend/core/threads/thread_series.h"
+#include "util/decimal.h"
 #include "util/text.h"
 
 namespace frontend {
@@ -229,8 +230,8 @@ status read_accuracy(const option_spec& spec, std::string_view value, options& o
       read_number(number.substr(1)).error == number_error::none)
     return usage_of(spec.name, value, "the accuracy must not be negative");
   double v = 0.0;
-  auto [end, ec] =
-      std::from_chars(number.data(), number.data() + number.size(), v, std::chars_format::fixed);
+  auto [end, ec] = util::decimal_from_chars(number.data(), number.data() + number.size(), v,
+                                            std::chars_format::fixed);
   if (number.empty() || ec != std::errc() || end != number.data() + number.size() ||
       number.front() == '-' || !std::isfinite(v))
     return usage_of(spec.name, value, "not an accuracy in percent (such as 0.1)");

@@ -8,6 +8,7 @@
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/stock/gear_buy.h"
 #include "frontend/core/threads/thread_series.h"
+#include "util/decimal.h"
 
 namespace frontend {
 namespace {
@@ -36,7 +37,7 @@ option_spec entry(std::string_view name, char letter, std::string_view argument,
 // `value` as the shortest decimal that reads back as it ("0.1").
 std::string shortest(double value) {
   char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const auto [end, ec] = util::decimal_to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, ec == std::errc() ? end : buffer);
 }
 

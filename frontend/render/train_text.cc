@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "frontend/commands/chart_command.h"
+#include "util/decimal.h"
 
 namespace frontend {
 
@@ -29,7 +30,7 @@ std::string teeth_text(const std::vector<int>& teeth) {
 
 std::string full_number(double v) {
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = util::decimal_to_chars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 

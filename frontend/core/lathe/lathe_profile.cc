@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "frontend/core/lathe/profile_keys.h"
+#include "util/decimal.h"
 
 namespace frontend {
 namespace {
@@ -35,7 +36,7 @@ std::optional<double> plain_number(std::string_view s) {
   }
   if (digits == 0 || i != s.size()) return std::nullopt;
   double v = 0;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  const auto [end, ec] = util::decimal_from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }

@@ -1,0 +1,413 @@
+// The web page against the program: the page's WebAssembly module run by
+// Node on a table of command lines, and the page itself opened from file://
+// in headless Chromium at a phone's and a desktop's width, set up through
+// its address. Skipped where the page has not been built (cmake --preset
+// web && cmake --build build-web; or TOOTHSET_WEB_BUILD names the build
+// directory) or Node or Chromium is missing.
+//
+// TOOTHSET_WEB_SHOTS=doc keeps the screenshots of both widths there, as
+// web-phone.png and web-desktop.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/browser.h"
+#include "tests/program_runner.h"
+
+namespace testing_support {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string web_build() {
+  if (const char* set = std::getenv("TOOTHSET_WEB_BUILD"); set && *set) return set;
+  return std::string(TOOTHSET_SOURCE_DIR) + "/build-web";
+}
+std::string module_script() { return web_build() + "/web/toothset_module.js"; }
+std::string page_file() { return web_build() + "/toothset.html"; }
+std::string source(const std::string& relative) {
+  return std::string(TOOTHSET_SOURCE_DIR) + "/" + relative;
+}
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Why the page's tests cannot run here; empty when they can.
+std::string web_missing(bool browser) {
+  if (on_path("node").empty()) return "no node on PATH (the nodejs package)";
+  if (!fs::exists(module_script()) || !fs::exists(page_file()))
+    return "the page is not built: cmake --preset web && cmake --build build-web";
+  if (browser && chromium_path().empty()) return "no chromium on PATH (the chromium package)";
+  return {};
+}
+
+#define SKIP_WITHOUT_WEB(browser)                               \
+  do {                                                          \
+    if (std::string why = web_missing(browser); !why.empty()) { \
+      GTEST_SKIP() << why;                                      \
+    }                                                           \
+  } while (false)
+
+// A directory with the shipped lathes' files, as a user has them.
+void put_examples(const temp_dir& dir) {
+  for (const char* name :
+       {"mini-lathe.gears", "mini-lathe.profile", "TOOTHSET.DAT", "bench-lathe.profile"})
+    dir.write(name, file_text(source("examples/") + name));
+}
+
+// Every file of `dir` and its bytes, by name.
+std::string listing(const temp_dir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string all;
+  for (const std::string& n : names) all += "== " + n + "\n" + dir.read(n) + "\n";
+  return all;
+}
+
+// ---- The module under Node, against the program ----------------------------
+
+std::vector<std::string> cells_of(const std::string& line);
+std::vector<std::string> lines_of(const std::string& text);
+
+// The numbers of a cell: "-31.6 64.0;-59.3 19.4" or "14".
+std::vector<double> numbers_of(const std::string& cell) {
+  std::vector<double> v;
+  std::string s = cell;
+  std::replace(s.begin(), s.end(), ';', ' ');
+  std::istringstream in(s);
+  double x;
+  while (in >> x) v.push_back(x);
+  return v;
+}
+
+// The CSV `page` is `program`'s, every cell alike but the lengths of the
+// layout (the studs' places, the room), which come from sines, arc
+// cosines and square roots: the C library of the WebAssembly build rounds
+// some of those in the last bit otherwise than the native one, so these may
+// differ in the last digits; within a micrometre they are the same.
+void expect_same_but_layout_lengths(const std::string& page, const std::string& program) {
+  const std::vector<std::string> a = lines_of(page), b = lines_of(program);
+  ASSERT_EQ(a.size(), b.size()) << page;
+  ASSERT_FALSE(b.empty());
+  ASSERT_EQ(a[0], b[0]);
+  const std::vector<std::string> head = cells_of(b[0]);
+  for (std::size_t i = 1; i < b.size(); ++i) {
+    const std::vector<std::string> x = cells_of(a[i]), y = cells_of(b[i]);
+    ASSERT_EQ(x.size(), y.size()) << a[i];
+    for (std::size_t k = 0; k < y.size(); ++k) {
+      if (x[k] == y[k]) continue;
+      ASSERT_TRUE(head[k] == "studs" || head[k] == "room_mm")
+          << "row " << i << ", " << head[k] << ": " << x[k] << " against " << y[k];
+      const std::vector<double> u = numbers_of(x[k]), w = numbers_of(y[k]);
+      ASSERT_EQ(u.size(), w.size()) << x[k] << " against " << y[k];
+      for (std::size_t n = 0; n < u.size(); ++n)
+        EXPECT_NEAR(u[n], w[n], 1e-3) << head[k] << " of row " << i;
+    }
+  }
+}
+
+struct module_case {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+void PrintTo(const module_case& c, std::ostream* os) { *os << c.name; }
+
+class WebModule : public testing::TestWithParam<module_case> {};
+
+TEST_P(WebModule, WritesWhatTheProgramWrites) {
+  SKIP_WITHOUT_WEB(false);
+  temp_dir native_dir, web_dir;
+  put_examples(native_dir);
+  put_examples(web_dir);
+  run_options native;
+  native.args = GetParam().args;
+  const run_result program = run_program(native_dir, toothset_binary(), "", native);
+  run_options web;
+  const std::string node = on_path("node");
+  web.args = {source("web/run_module.js"), module_script(), "."};
+  web.args.insert(web.args.end(), GetParam().args.begin(), GetParam().args.end());
+  const run_result page = run_program(web_dir, node.c_str(), "", web);
+  if (page.console != program.console)
+    expect_same_but_layout_lengths(page.console, program.console);
+  EXPECT_EQ(page.errors, program.errors);
+  EXPECT_EQ(page.status, program.status);
+  EXPECT_EQ(listing(web_dir), listing(native_dir));
+}
+
+const module_case kModuleCases[] = {
+    {"FindMetric", {"find", "-g", "mini-lathe.gears", "-t", "1mm", "--csv"}},
+    {"FindInchThreePairs", {"find", "-t", "20tpi", "-p", "3", "-n", "20", "--csv"}},
+    {"FindRatio",
+     {"find", "--teeth", "20,25,30,35,40,45,50,55,60,65,70,75,80", "-r", "127/60", "--csv"}},
+    {"FindSizeAsTable", {"find", "-g", "mini-lathe.gears", "-t", "1/4-20"}},
+    {"FindFitOneStud",
+     {"find", "-g", "mini-lathe.gears", "--profile", "mini-lathe.profile", "--fit", "-t", "1.5mm",
+      "--csv"}},
+    {"FindFitTwoStudsIdlers",
+     {"find", "--profile", "bench-lathe.profile", "--fit", "-t", "1.25mm", "-n", "30", "--csv"}},
+    {"ChartSeriesFit",
+     {"chart", "-g", "mini-lathe.gears", "-s", "metric-coarse", "--fit", "--csv"}},
+    {"ChartUncTwoStuds", {"chart", "--profile", "bench-lathe.profile", "--fit", "-s", "unc"}},
+    {"ChartPageToFile", {"chart", "-g", "mini-lathe.gears", "-s", "me", "--html", "-o", "c.html"}},
+    {"FitFits", {"fit", "-g", "mini-lathe.gears", "20:50-40:60", "-t", "0.4mm", "--csv"}},
+    {"FitDoesNotFit", {"fit", "-g", "mini-lathe.gears", "80:20-80:20"}},
+    {"FitTwoStuds", {"fit", "--profile", "bench-lathe.profile", "30:60-68:72", "-t", "1.5mm"}},
+    {"Draw", {"draw", "-g", "mini-lathe.gears", "20:50-40:60"}},
+    {"BuyOneGear", {"buy", "-g", "mini-lathe.gears", "-s", "metric-coarse", "--csv"}},
+    {"UsageError", {"find", "-g", "mini-lathe.gears", "-t", "M999"}},
+    {"MissingGearList", {"find", "-g", "none.gears", "-t", "1mm"}},
+    {"ProfileError", {"fit", "--teeth", "20,30,40", "--profile", "TOOTHSET.DAT", "20:30"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WebModule, testing::ValuesIn(kModuleCases),
+                         [](const testing::TestParamInfo<module_case>& c) {
+                           return std::string(c.param.name);
+                         });
+
+TEST(WebModule, DecimalTextHoldsInTheWebAssemblyBuild) {
+  SKIP_WITHOUT_WEB(false);
+  const tool_run run = run_tool({"node", web_build() + "/web/decimal_check.js"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "ok\n");
+}
+
+// ---- The page in Chromium --------------------------------------------------
+
+// What the page showed once it had run the setup in its address.
+struct page_view {
+  int status = -1;  ///< the driver's: 0 when the page finished
+  std::string results, state, requests, log, driver_output;
+  std::string screenshot;  ///< the PNG's bytes
+  std::string url;         ///< the page's own address, without its fragment
+};
+
+page_view open_page(const std::string& fragment, int width, int height) {
+  temp_dir dir, profile;
+  const std::string page = dir.file("toothset.html");
+  fs::copy_file(page_file(), page);
+  page_view v;
+  v.url = "file://" + page;
+  std::vector<std::string> argv = {"node",
+                                   source("web/page_driver.js"),
+                                   v.url + "#" + fragment,
+                                   std::to_string(width),
+                                   std::to_string(height),
+                                   dir.file("out")};
+  for (const std::string& a : chromium_command(profile.path())) argv.push_back(a);
+  const tool_run run = run_tool(argv, 180);
+  v.status = run.status;
+  v.driver_output = run.output;
+  v.results = dir.read("out/results.txt");
+  v.state = dir.read("out/state.txt");
+  v.requests = dir.read("out/requests.txt");
+  v.log = dir.read("out/log.txt");
+  v.screenshot = dir.read("out/screenshot.png");
+  return v;
+}
+
+// The page asked for nothing but itself and the worker it made from its
+// own script, and its policy blocked nothing.
+void expect_nothing_fetched(const page_view& v) {
+  std::istringstream lines(v.requests);
+  std::string url;
+  int self = 0;
+  while (std::getline(lines, url)) {
+    if (url == v.url) {
+      ++self;
+      continue;
+    }
+    EXPECT_EQ(url.rfind("blob:null/", 0), 0u) << "the page asked for " << url;
+  }
+  EXPECT_EQ(self, 1) << v.requests;
+  EXPECT_EQ(v.log.find("Content Security Policy"), std::string::npos) << v.log;
+  EXPECT_EQ(v.log.find("exception"), std::string::npos) << v.log;
+}
+
+void keep_screenshot(const page_view& v, const std::string& name) {
+  const char* dir = std::getenv("TOOTHSET_WEB_SHOTS");
+  if (!dir || !*dir) return;
+  std::ofstream(std::string(dir) + "/" + name, std::ios::binary) << v.screenshot;
+}
+
+std::vector<std::string> cells_of(const std::string& line) {
+  std::vector<std::string> cells(1);
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"')
+      quoted = !quoted;
+    else if (c == ',' && !quoted)
+      cells.emplace_back();
+    else
+      cells.back() += c;
+  }
+  return cells;
+}
+
+// The rows of the program's CSV, each its cells in `columns` (those it has)
+// joined by tabs, as the page's table reads as text.
+std::vector<std::string> csv_lines(const std::string& csv,
+                                   const std::vector<std::string>& columns) {
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  const std::vector<std::string> head = cells_of(line);
+  std::vector<std::string> rows;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> cells = cells_of(line);
+    std::string row;
+    bool first = true;
+    for (const std::string& c : columns) {
+      const auto at = std::find(head.begin(), head.end(), c);
+      if (at == head.end()) continue;
+      if (!first) row += '\t';
+      first = false;
+      row += cells[static_cast<std::size_t>(at - head.begin())];
+    }
+    while (!row.empty() && row.back() == '\t') row.pop_back();
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The texts an SVG draws, in order: each <text> element's content.
+std::vector<std::string> svg_texts(const std::string& svg) {
+  std::vector<std::string> texts;
+  for (std::size_t end = svg.find("</text>"); end != std::string::npos;
+       end = svg.find("</text>", end + 1)) {
+    const std::size_t start = svg.rfind('>', end) + 1;
+    texts.push_back(svg.substr(start, end - start));
+  }
+  return texts;
+}
+
+// The lines of `text`, trailing blanks and tabs taken off each.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\t' || line.back() == ' ')) line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// `expected`, each a line of `shown` (or the start of one, up to a tab), in
+// order.
+void expect_rows_in_order(const std::string& shown, const std::vector<std::string>& expected) {
+  const std::vector<std::string> lines = lines_of(shown);
+  auto from = lines.begin();
+  for (const std::string& row : expected) {
+    if (row.empty()) continue;
+    // A row of the page may go on with more cells than the ones compared.
+    auto at = std::find_if(from, lines.end(), [&row](const std::string& line) {
+      return line == row || line.rfind(row + "\t", 0) == 0;
+    });
+    ASSERT_NE(at, lines.end()) << "no row \"" << row << "\" (in order) in:\n" << shown;
+    from = at + 1;
+  }
+}
+
+run_result program(const std::vector<std::string>& args) {
+  temp_dir dir;
+  put_examples(dir);
+  run_options o;
+  o.args = args;
+  return run_program(dir, toothset_binary(), "", o);
+}
+
+// The mini lathe's profile as the page's form holds it.
+const char* const kMiniProfile =
+    "gears=mini-lathe&p.module=1&p.centres=82%20mm&p.studs=1&p.stud-reach=44%20to%20110%20mm"
+    "&p.shaft=12%20mm&p.axle-shaft=16%20mm&p.clearance=1%20mm";
+
+TEST(WebPage, OnAPhoneFindShowsTheTrainsAndATappedTrainsChecksAndPicture) {
+  SKIP_WITHOUT_WEB(true);
+  const page_view v = open_page(std::string(kMiniProfile) + "&target=1mm&fit=1&row=2", 360, 800);
+  ASSERT_EQ(v.status, 0) << v.driver_output << v.state;
+  const std::vector<std::string> base = {"-g", "mini-lathe.gears", "--profile",
+                                         "mini-lathe.profile"};
+  auto with = [&base](std::vector<std::string> args) {
+    args.insert(args.begin() + 1, base.begin(), base.end());
+    return args;
+  };
+  const run_result found = program(with({"find", "-t", "1mm", "--fit", "--csv"}));
+  ASSERT_EQ(found.status, 0) << found.errors;
+  expect_rows_in_order(
+      v.results, csv_lines(found.console, {"rank", "train", "ratio", "pitch", "error_percent"}));
+  // The second train, tapped: the program's checks, whole, and its picture.
+  const std::string second = cells_of(lines_of(found.console)[2])[4];
+  const run_result checks = program(with({"fit", second, "-t", "1mm"}));
+  expect_rows_in_order(v.results, lines_of(checks.console));
+  const run_result picture = program(with({"draw", second, "-t", "1mm"}));
+  ASSERT_EQ(picture.status, 0) << picture.errors;
+  const std::vector<std::string> drawn = svg_texts(picture.console);
+  ASSERT_FALSE(drawn.empty());
+  expect_rows_in_order(v.results, drawn);
+  expect_nothing_fetched(v);
+  keep_screenshot(v, "web-phone.png");
+  const auto size = png_size(v.screenshot);
+  ASSERT_TRUE(size);
+  EXPECT_EQ((*size)[0], 360);
+}
+
+TEST(WebPage, OnADesktopChartShowsTheProgramsChart) {
+  SKIP_WITHOUT_WEB(true);
+  const page_view v = open_page(
+      std::string(kMiniProfile) + "&command=chart&series=metric-coarse,unc&fit=1", 1280, 900);
+  ASSERT_EQ(v.status, 0) << v.driver_output << v.state;
+  const run_result chart =
+      program({"chart", "-g", "mini-lathe.gears", "--profile", "mini-lathe.profile", "-s",
+               "metric-coarse,unc", "--fit", "--csv"});
+  ASSERT_EQ(chart.status, 0) << chart.errors;
+  expect_rows_in_order(
+      v.results, csv_lines(chart.console, {"thread", "pitch", "train", "error_percent", "within"}));
+  EXPECT_NE(v.results.find("Printable chart"), std::string::npos);
+  expect_nothing_fetched(v);
+  keep_screenshot(v, "web-desktop.png");
+  const auto size = png_size(v.screenshot);
+  ASSERT_TRUE(size);
+  EXPECT_EQ((*size)[0], 1280);
+}
+
+TEST(WebPage, BuyShowsTheProgramsCandidates) {
+  SKIP_WITHOUT_WEB(true);
+  const page_view v = open_page(
+      "gears=teeth&teeth=20,25,30,35,40,45,50,60,80&leadscrew=1.5mm&command=buy"
+      "&series=metric-fine&best=3",
+      1280, 900);
+  ASSERT_EQ(v.status, 0) << v.driver_output << v.state;
+  const run_result buy = program({"buy", "--teeth", "20,25,30,35,40,45,50,60,80", "-l", "1.5mm",
+                                  "-s", "metric-fine", "-n", "3", "--csv"});
+  ASSERT_EQ(buy.status, 0) << buy.errors;
+  expect_rows_in_order(
+      v.results, csv_lines(buy.console, {"rank", "teeth", "within", "within_before", "gained"}));
+  expect_nothing_fetched(v);
+}
+
+TEST(WebPage, ShowsTheProgramsErrorWhole) {
+  SKIP_WITHOUT_WEB(true);
+  const page_view v = open_page("gears=mini-lathe&target=M999", 360, 800);
+  ASSERT_EQ(v.status, 0) << v.driver_output << v.state;
+  const run_result refused = program({"find", "-g", "mini-lathe.gears", "-t", "M999", "--csv"});
+  ASSERT_EQ(refused.status, 2);
+  expect_rows_in_order(v.results, lines_of(refused.errors));
+  EXPECT_EQ(v.state, "failed (status 2)");
+  expect_nothing_fetched(v);
+}
+
+}  // namespace
+}  // namespace testing_support
