@@ -349,8 +349,9 @@ class walker {
   // Into found_, the pair numbers of the accepted last pairs of free gears
   // below a running product `product` (finite, not 0), in ratio order:
   // on each sign of the pairs' ratios, the run of the sorted pairs that
-  // the train accepts. Adds the units of work to `units`.
-  void find_accepted(double product, bool straight, unsigned& units) {
+  // the train accepts. Adds the units of work to `units`. Kept inline in
+  // last, the walk's hottest step, as when they were one function.
+  [[gnu::always_inline]] void find_accepted(double product, bool straight, unsigned& units) {
     // Whether the train's ratio rises with the last pair's ratio, on
     // either sign of that.
     const int rising = straight == (product > 0) ? 1 : -1;
@@ -421,8 +422,8 @@ class walker {
 
   // Writes the trains of the last pairs in found_ below a running product
   // `product`, in pair number order. Adds the units of work to `units`.
-  // False when the writer stopped the walk.
-  bool write_found(double product, bool straight, unsigned& units) {
+  // False when the writer stopped the walk. Inline in last as above.
+  [[gnu::always_inline]] bool write_found(double product, bool straight, unsigned& units) {
     if (found_.size() <= kFewCandidates) {
       // Insertion sort: the few found are in ratio order.
       for (std::size_t i = 1; i < found_.size(); ++i) {
