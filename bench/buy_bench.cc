@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/example_lathe.h"
 #include "bench/table_cells.h"
 #include "bench/timing_reporter.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/stock/gear_buy.h"
-#include "frontend/core/stock/gear_file.h"
 #include "frontend/core/threads/thread_series.h"
 #include "platform/cpus.h"
 
@@ -30,10 +30,8 @@ namespace {
 using frontend::buy_query;
 using frontend::split_rules;
 
-const char kMiniLathe[] =
-    "leadscrew: 16 tpi\nmodule: 1\ncentres: 82 mm\nstud-reach: 44 to 110 mm\nshaft: 12 mm\n"
-    "axle-shaft: 16 mm\nSTARTOFDATA\n20\n20\n30\n35\n40\n40\n45\n50\n55\n57\n60\n65\n80\n80\n"
-    "ENDOFDATA\n";
+// The mini lathe's change gears: those of examples/mini-lathe.gears but its 21.
+const std::vector<int> kMiniGears = {20, 20, 30, 35, 40, 40, 45, 50, 55, 57, 60, 65, 80, 80};
 
 struct lathe {
   std::vector<int> teeth;
@@ -44,13 +42,14 @@ struct lathe {
 const lathe& mini_lathe() {
   static const lathe l = [] {
     lathe m;
-    const frontend::gear_file f = *frontend::parse_gear_file(kMiniLathe, "mini", {}).file;
-    m.teeth = f.teeth;
-    m.profile = *frontend::settle_profile(f.profile);
+    const bench_support::example_lathe example =
+        bench_support::read_example_lathe("mini-lathe.profile");
+    m.teeth = kMiniGears;
+    m.profile = example.profile;
     for (const frontend::thread_series& s : frontend::all_series())
       for (const frontend::series_thread& t : s.threads)
         m.targets.push_back(frontend::thread_target(frontend::read_pitch(t.pitch).value,
-                                                    *f.leadscrew, frontend::quantity{}));
+                                                    *example.leadscrew, frontend::quantity{}));
     return m;
   }();
   return l;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/example_lathe.h"
 #include "bench/table_cells.h"
 #include "bench/timing_reporter.h"
 #include "frontend/core/lathe/lathe_profile.h"
@@ -30,28 +31,14 @@ const std::vector<int> kS30 = {20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 4
                                48, 50, 52, 54, 55, 56, 57, 60, 63, 65, 70, 72, 75, 80, 127};
 const std::vector<int> kMiniGears = {20, 20, 30, 35, 40, 40, 45, 50, 55, 57, 60, 65, 80, 80};
 
+// The two-stud bench lathe and the 7x12 mini lathe of examples/.
 lathe_profile bench_lathe() {
-  lathe_profile p;
-  p.module_mm = 1;
-  p.centres_mm = 115;
-  p.studs = 2;
-  p.reach_min_mm = 45;
-  p.reach_max_mm = 150;
-  p.angle_min_deg = -30;
-  p.angle_max_deg = 120;
-  p.axle_shaft_mm = 20;
-  p.leadscrew_shaft_mm = p.stud_shaft_mm = 16;
+  static const lathe_profile p = bench_support::read_example_lathe("bench-lathe.profile").profile;
   return p;
 }
 
 lathe_profile mini_lathe() {
-  lathe_profile p;
-  p.module_mm = 1;
-  p.centres_mm = 82;
-  p.reach_min_mm = 44;
-  p.reach_max_mm = 110;
-  p.axle_shaft_mm = 16;
-  p.leadscrew_shaft_mm = p.stud_shaft_mm = 12;
+  static const lathe_profile p = bench_support::read_example_lathe("mini-lathe.profile").profile;
   return p;
 }
 

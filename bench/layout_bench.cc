@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/example_lathe.h"
 #include "bench/table_cells.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
@@ -26,19 +27,10 @@ namespace {
 using frontend::lathe_profile;
 using frontend::train_arrangement;
 
-// A bench lathe with two studs and a fixed 56 on the axle.
+// The two-stud bench lathe of examples/, with a 56 fixed on its axle.
 lathe_profile bench_lathe() {
-  lathe_profile p;
-  p.module_mm = 1.5;
-  p.centres_mm = 120;
-  p.studs = 2;
-  p.reach_min_mm = 60;
-  p.reach_max_mm = 160;
-  p.angle_min_deg = -30;
-  p.angle_max_deg = 120;
-  p.axle_shaft_mm = p.leadscrew_shaft_mm = p.stud_shaft_mm = 20;
-  p.clearance_mm = 1;
-  p.axle_gear = 56;
+  static const lathe_profile p =
+      bench_support::read_example_lathe("bench-lathe.profile", "axle-gear: 56\n").profile;
   return p;
 }
 

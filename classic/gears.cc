@@ -19,6 +19,15 @@ using util::is_space;
 // The line buffer holds 80 characters and a NUL.
 constexpr size_t kPieceCapacity = 81;
 
+// Exchanges the `size` bytes (at most 80) of two blocks that do not overlap.
+void swap(void* first, void* second, std::int16_t size) {
+  unsigned char temp[80];
+  if (size <= 0 || size > 80) return;
+  std::memcpy(temp, first, static_cast<size_t>(size));
+  std::memcpy(first, second, static_cast<size_t>(size));
+  std::memcpy(second, temp, static_cast<size_t>(size));
+}
+
 void sort_gears(gear_list& gears) {
   bool exchanged;
   do {
@@ -42,14 +51,6 @@ char* trim(char* text) {
   while (is_space(text[lead])) ++lead;
   if (lead > 0) std::memmove(text, text + lead, n - lead + 1);
   return text;
-}
-
-void swap(void* first, void* second, std::int16_t size) {
-  unsigned char temp[80];
-  if (size <= 0 || size > 80) return;
-  std::memcpy(temp, first, static_cast<size_t>(size));
-  std::memcpy(first, second, static_cast<size_t>(size));
-  std::memcpy(second, temp, static_cast<size_t>(size));
 }
 
 double gear_line_number(const char* line) {

@@ -32,9 +32,6 @@ enum class read_status {
 /// ends of the NUL-terminated `text`, in place, and returns `text`.
 char* trim(char* text);
 
-/// Exchanges the `size` bytes (at most 80) of two blocks that do not overlap.
-void swap(void* first, void* second, std::int16_t size);
-
 /// The tooth count that a trimmed gear line gives, as the decimal number
 /// at the start of its first field, before it is cut to an integer: a line
 /// whose first field holds no number gives 0.

@@ -47,11 +47,4 @@ void append_result_line(std::string& out, const std::int16_t* left, const std::i
   out.append(buf, static_cast<size_t>(p - buf));
 }
 
-void append_count(std::string& out, std::uint64_t value) {
-  char buf[24];
-  char* p = std::to_chars(buf, buf + sizeof buf - 1, value).ptr;
-  *p++ = ',';
-  out.append(buf, static_cast<size_t>(p - buf));
-}
-
 }  // namespace classic

@@ -14,9 +14,6 @@ namespace classic {
 void append_result_line(std::string& out, const std::int16_t* left, const std::int16_t* right,
                         int k, double ratio, double error);
 
-/// Appends `value` in decimal followed by a comma: the running count.
-void append_count(std::string& out, std::uint64_t value);
-
 }  // namespace classic
 
 #endif  // TOOTHSET_CLASSIC_RESULT_LINE_H_

@@ -340,7 +340,18 @@ class walker {
   bool last(double product) {
     const bool straight = product > plan_.required;
     if (!plan_.bisect || !std::isfinite(product) || product == 0.0) return scan(product, straight);
+    unsigned units = 1;
+    find_accepted(product, straight, units);
+    if (!write_found(product, straight, units)) return false;
+    return spend(units + static_cast<unsigned>(found_.size()));
+  }
 
+  // Into found_, the pair numbers of the accepted last pairs of free gears
+  // below a running product `product` (finite, not 0), in ratio order:
+  // on each sign of the pairs' ratios, the run of the sorted pairs that
+  // the train accepts. Adds the units of work to `units`. Kept inline in
+  // last, the walk's hottest step, as when they were one function.
+  [[gnu::always_inline]] void find_accepted(double product, bool straight, unsigned& units) {
     // Whether the train's ratio rises with the last pair's ratio, on
     // either sign of that.
     const int rising = straight == (product > 0) ? 1 : -1;
@@ -363,7 +374,6 @@ class walker {
     hint_low -= std::fabs(hint_low) * 1e-6;
 
     found_.clear();
-    unsigned units = 1;
     const std::size_t bounds[3] = {0, plan_.negative_end, plan_.sorted.size()};
     for (int s = 0; s < 2; ++s) {
       const std::size_t from = bounds[s], to = bounds[s + 1];
@@ -408,6 +418,12 @@ class walker {
         found_.push_back(c.pair);
       }
     }
+  }
+
+  // Writes the trains of the last pairs in found_ below a running product
+  // `product`, in pair number order. Adds the units of work to `units`.
+  // False when the writer stopped the walk. Inline in last as above.
+  [[gnu::always_inline]] bool write_found(double product, bool straight, unsigned& units) {
     if (found_.size() <= kFewCandidates) {
       // Insertion sort: the few found are in ratio order.
       for (std::size_t i = 1; i < found_.size(); ++i) {
@@ -419,23 +435,23 @@ class walker {
       for (std::int16_t p : found_) {
         if (!write(p, product, straight)) return false;
       }
-    } else {
-      for (std::int16_t p : found_)
-        marks_[static_cast<std::size_t>(p) >> 6] |= std::uint64_t{1} << (p & 63);
-      bool go_on = true;
-      for (std::size_t w = 0; w < marks_.size(); ++w) {
-        std::uint64_t bits = marks_[w];
-        marks_[w] = 0;
-        while (bits != 0 && go_on) {
-          const int bit = std::countr_zero(bits);
-          bits &= bits - 1;
-          go_on = write(static_cast<int>(w * 64) + bit, product, straight);
-        }
-      }
-      if (!go_on) return false;
-      units += static_cast<unsigned>(marks_.size());
+      return true;
     }
-    return spend(units + static_cast<unsigned>(found_.size()));
+    for (std::int16_t p : found_)
+      marks_[static_cast<std::size_t>(p) >> 6] |= std::uint64_t{1} << (p & 63);
+    bool go_on = true;
+    for (std::size_t w = 0; w < marks_.size(); ++w) {
+      std::uint64_t bits = marks_[w];
+      marks_[w] = 0;
+      while (bits != 0 && go_on) {
+        const int bit = std::countr_zero(bits);
+        bits &= bits - 1;
+        go_on = write(static_cast<int>(w * 64) + bit, product, straight);
+      }
+    }
+    if (!go_on) return false;
+    units += static_cast<unsigned>(marks_.size());
+    return true;
   }
 
   // The last level by trying every pair of free gears in pair number order.

@@ -36,8 +36,6 @@ class gear_line_scanner {
   explicit gear_line_scanner(bool open = false) : in_data_(open) {}
   /// What the trimmed line `line` is; a start marker opens the data.
   line_kind next(std::string_view line);
-  /// Whether the start marker has been seen.
-  bool in_data() const { return in_data_; }
 
  private:
   bool in_data_ = false;

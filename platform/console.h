@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <utility>
 
 namespace platform {
 
@@ -46,7 +45,8 @@ class real_console : public console {
 };
 
 /// Where the program's answer lines come from. The real one is standard
-/// input; tests and fuzzers use one that reads from memory.
+/// input; tests and fuzzers use one that reads from memory
+/// (tests/memory_line_source.h).
 class line_source {
  public:
   virtual ~line_source() = default;
@@ -62,19 +62,6 @@ class real_line_source : public line_source {
   bool read_line(std::string& line, std::size_t keep) override {
     return platform::read_line(line, keep);
   }
-};
-
-/// Lines from a text in memory, cut exactly as standard input's would be.
-class memory_line_source : public line_source {
- public:
-  explicit memory_line_source(std::string text) : text_(std::move(text)) {}
-  bool read_line(std::string& line, std::size_t keep) override;
-  /// How many bytes of the text have been read.
-  std::size_t consumed() const { return next_; }
-
- private:
-  std::string text_;
-  std::size_t next_ = 0;
 };
 
 }  // namespace platform

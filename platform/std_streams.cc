@@ -60,6 +60,4 @@ void write_standard_error(std::string_view text) {
   write_all(STDERR_FILENO, text, &failure);
 }
 
-bool standard_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
-
 }  // namespace platform

@@ -19,9 +19,6 @@ bool write_standard_output(std::string_view text, std::string* error = nullptr);
 /// so that a signal handler may call it.
 void write_standard_error(std::string_view text);
 
-/// True when standard error is a terminal.
-bool standard_error_is_terminal();
-
 }  // namespace platform
 
 #endif  // TOOTHSET_PLATFORM_STD_STREAMS_H_

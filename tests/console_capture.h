@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "platform/console.h"
+#include "tests/memory_line_source.h"
 #include "valueio/valueio.h"
 
 namespace testing_support {
@@ -41,7 +42,7 @@ class fake_console : public platform::console {
 
  private:
   std::string out_;
-  platform::memory_line_source in_;
+  testing_support::memory_line_source in_;
 };
 
 /// What the code wrote, and the bytes of its shared block afterwards.

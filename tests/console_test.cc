@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/console_capture.h"
+#include "tests/memory_line_source.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ class LineInput : public testing::TestWithParam<line_case> {};
 
 TEST_P(LineInput, FromMemory) {
   const line_case& c = GetParam();
-  platform::memory_line_source in(c.input);
+  testing_support::memory_line_source in(c.input);
   std::vector<std::string> lines;
   std::string line = "stale";
   while (in.read_line(line, c.keep)) lines.push_back(line);
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Console, LineInput, testing::ValuesIn(kLineCases),
 
 // However long a line, only what is kept takes memory.
 TEST(LineInput, AnEndlessLineTakesNoMemory) {
-  platform::memory_line_source in(std::string(8 << 20, '\0') + "\n7\n");
+  testing_support::memory_line_source in(std::string(8 << 20, '\0') + "\n7\n");
   std::string line;
   ASSERT_TRUE(in.read_line(line, 39));
   EXPECT_EQ(line, std::string(39, '\0'));

@@ -268,21 +268,19 @@ TEST(Trim, RemovesExactlyTheSixWhiteSpaceCharacters) {
   }
 }
 
-TEST(Swap, ExchangesTwoBlocks) {
-  char a[80], b[80];
-  for (int i = 0; i < 80; ++i) {
-    a[i] = static_cast<char>(i);
-    b[i] = static_cast<char>(100 + i);
+// The list is sorted by exchanging neighbours: every gear moves, and both
+// bytes of each tooth count move with it (300 and -5 differ in both).
+TEST(ReadGears, SortingMovesWholeToothCounts) {
+  EXPECT_EQ(teeth_of("STARTOFDATA\n300\n-5\n"), (std::vector<int>{-5, 300}));
+  EXPECT_EQ(teeth_of("STARTOFDATA\n32767\n256\n-1\n255\n-32768\n"),
+            (std::vector<int>{-32768, -1, 255, 256, 32767}));
+  std::string reversed = "STARTOFDATA\n";
+  std::vector<int> ascending;
+  for (int i = 0; i < 200; ++i) {
+    reversed += std::to_string(30000 - 301 * i) + "\n";
+    ascending.insert(ascending.begin(), 30000 - 301 * i);
   }
-  swap(a, b, 80);
-  for (int i = 0; i < 80; ++i) {
-    EXPECT_EQ(a[i], static_cast<char>(100 + i));
-    EXPECT_EQ(b[i], static_cast<char>(i));
-  }
-  std::int16_t x = -5, y = 300;
-  swap(&x, &y, 2);
-  EXPECT_EQ(x, 300);
-  EXPECT_EQ(y, -5);
+  EXPECT_EQ(teeth_of(reversed), ascending);
 }
 
 }  // namespace

@@ -103,13 +103,5 @@ TEST(ResultLine, StaleBytesBehindTheErrorAreNotRead) {
   }
 }
 
-TEST(ResultLine, CountsAreDecimalWithAComma) {
-  std::string s;
-  append_count(s, 1);
-  append_count(s, 0);
-  append_count(s, 18446744073709551615u);
-  EXPECT_EQ(s, "1,0,18446744073709551615,");
-}
-
 }  // namespace
 }  // namespace classic

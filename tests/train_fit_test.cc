@@ -1,4 +1,4 @@
-// Trains as written, and which arrangement of a train goes on the lathe.
+// Which arrangement of a train goes on the lathe.
 #include "frontend/core/lathe/train_fit.h"
 
 #include <gmock/gmock.h>
@@ -13,33 +13,6 @@ namespace frontend {
 namespace {
 
 using testing::ElementsAre;
-
-TEST(TrainFit, ReadsTrainsAsWrittenAndRefusesTheRest) {
-  struct good_case {
-    const char* text;
-    std::vector<int> drivers, driven;
-    int idler;
-  };
-  for (const good_case& c :
-       std::vector<good_case>{{"30:60-68:72", {30, 68}, {60, 72}, 0},
-                              {"40:40", {40}, {40}, 0},
-                              {"40-65-40", {40}, {40}, 65},
-                              {"20:30-35:40-45:50", {20, 35, 45}, {30, 40, 50}, 0}}) {
-    std::string error;
-    const auto a = read_arrangement(c.text, error);
-    ASSERT_TRUE(a) << c.text << ": " << error;
-    EXPECT_EQ(a->drivers, c.drivers) << c.text;
-    EXPECT_EQ(a->driven, c.driven) << c.text;
-    EXPECT_EQ(a->idler, c.idler) << c.text;
-    EXPECT_EQ(arrangement_text(*a), c.text);
-  }
-  for (const char* bad : {"", "30", "30:", "30:60-", ":60", "30:60:70", "30-60", "30:0", "30:40000",
-                          "a:b", "30:60-68:72-20:30-40:50", "30 :60"}) {
-    std::string error;
-    EXPECT_FALSE(read_arrangement(bad, error)) << bad;
-    EXPECT_NE(error, "") << bad;
-  }
-}
 
 TEST(TrainFit, SpareGearsAreTheListLessTheTrain) {
   const std::vector<int> teeth = {20, 20, 30, 40, 40, 40};

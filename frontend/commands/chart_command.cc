@@ -85,7 +85,8 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
   r.placed = j.profile.has_value();
   r.profile = j.profile;
   r.teeth = j.teeth;
-  r.default_series = o.series.empty() && o.threads.empty();
+  if (o.series.empty() && o.threads.empty())
+    r.default_series.assign(std::begin(kDefaultChartSeries), std::end(kDefaultChartSeries));
   r.wide = o.wide;
   r.title = o.title ? *o.title : j.gear_list_title;
   r.date = j.date;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/core/lathe/train_fit.h"
+#include "frontend/core/lathe/written_train.h"
 #include "frontend/core/split/train_rank.h"
 
 namespace frontend {

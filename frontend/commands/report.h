@@ -82,8 +82,9 @@ struct chart_report {
   bool placed = false;                   ///< a profile was given: rows carry their layouts
   std::optional<lathe_profile> profile;  ///< the lathe, when `placed`
   std::vector<int> teeth;                ///< the gear list, ascending
-  /// The series were not asked for: they are the default ones.
-  bool default_series = false;
+  /// The series charted when none were asked for (neither series nor
+  /// threads): the default ones, in chart order; empty when some were.
+  std::vector<std::string> default_series;
   bool wide = false;  ///< the table shows every column, a row per thread
   std::string title;  ///< the page's title: --title, else the gear list's first free text
   std::string date;   ///< the day the page is made, as given; may be empty

@@ -1,6 +1,6 @@
 // The reports as CSV: a heading line, then one line per row, every number
 // with all its digits.
-#include "frontend/core/lathe/train_fit.h"
+#include "frontend/core/lathe/written_train.h"
 #include "frontend/render/csv.h"
 #include "frontend/render/render.h"
 #include "frontend/render/train_text.h"

@@ -105,7 +105,7 @@ rendered html_report(const chart_report& r) {
   fact("accuracy",
        esc(short_number(r.accuracy, 6)) + " %: the fewest pairs within it, else the nearest train");
   fact("error", esc(std::string(kLeadErrorText)));
-  if (r.default_series) fact("series", esc(default_series_text()));
+  if (!r.default_series.empty()) fact("series", esc(default_series_text(r.default_series)));
   if (!r.date.empty()) fact("made", esc(r.date));
   s += "</dl>\n";
   if (r.profile) {

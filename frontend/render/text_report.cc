@@ -1,7 +1,7 @@
 // The reports as aligned tables under a few header lines.
 #include <algorithm>
 
-#include "frontend/core/lathe/train_fit.h"
+#include "frontend/core/lathe/written_train.h"
 #include "frontend/render/render.h"
 #include "frontend/render/text_table.h"
 #include "frontend/render/train_text.h"
@@ -52,7 +52,7 @@ std::string chart_header(const chart_report& r) {
        "\n";
   s += "accuracy:   " + short_number(r.accuracy, 6) +
        " %: the fewest pairs within it, else the nearest train\n";
-  if (r.default_series) s += "series:     " + default_series_text() + "\n";
+  if (!r.default_series.empty()) s += "series:     " + default_series_text(r.default_series) + "\n";
   s += "error:      " + std::string(kLeadErrorText) + "\n";
   return s;
 }

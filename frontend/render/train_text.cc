@@ -5,19 +5,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frontend/commands/chart_command.h"
+#include "frontend/core/lathe/written_train.h"
 #include "util/decimal.h"
 
 namespace frontend {
 
-std::string train_text(const train& t) {
-  std::string s;
-  for (size_t i = 0; i < t.drivers.size() && i < t.driven.size(); ++i) {
-    if (i > 0) s += '-';
-    s += std::to_string(t.drivers[i]) + ":" + std::to_string(t.driven[i]);
-  }
-  return s;
-}
+std::string train_text(const train& t) { return train_text(t.drivers, t.driven); }
 
 std::string teeth_text(const std::vector<int>& teeth) {
   std::string s;
@@ -78,9 +71,9 @@ std::string positions_text(const train_layout& l) {
   return s;
 }
 
-std::string default_series_text() {
+std::string default_series_text(const std::vector<std::string>& series) {
   std::string s;
-  for (std::string_view name : kDefaultChartSeries) {
+  for (const std::string& name : series) {
     if (!s.empty()) s += ", ";
     s += name;
   }

@@ -12,8 +12,8 @@
 
 namespace frontend {
 
-/// The train as driver:driven pairs joined by "-", the drivers and the
-/// driven each in ascending order: "30:48-68:90".
+/// The train as written (train_text in frontend/core/lathe/written_train.h),
+/// the drivers and the driven each in ascending order: "30:48-68:90".
 std::string train_text(const train& t);
 
 /// Tooth counts separated by blanks: "30 68".
@@ -53,9 +53,9 @@ std::string positions_text(const train_layout& l);
 inline constexpr std::string_view kLeadErrorText =
     "of the lead (advance per turn), in mm and tpi: + longer, - shorter";
 
-/// The chart's default series as its header names them: "metric-coarse,
-/// unc (by default; see --series, --threads)".
-std::string default_series_text();
+/// The chart's default series `series` as its header names them:
+/// "metric-coarse, unc (by default; see --series, --threads)".
+std::string default_series_text(const std::vector<std::string>& series);
 
 /// The studs as CSV gives them: "x y" in mm, ";" between studs.
 std::string studs_text(const train_layout& l);

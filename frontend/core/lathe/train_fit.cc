@@ -1,9 +1,6 @@
 #include "frontend/core/lathe/train_fit.h"
 
 #include <algorithm>
-#include <charconv>
-
-#include "common/limits.h"
 
 namespace frontend {
 namespace {
@@ -106,69 +103,6 @@ train_filter fit_filter(const lathe_profile& p, const std::vector<int>& teeth) {
     std::copy(n.begin(), n.end(), g.driven.begin());
     return true;
   };
-}
-
-std::optional<train_arrangement> read_arrangement(std::string_view text, std::string& error) {
-  std::vector<std::vector<int>> groups(1);
-  std::vector<char> seps;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p < end) {
-    int v = 0;
-    auto [next, ec] = std::from_chars(p, end, v);
-    if (ec != std::errc() || next == p || v < 1 || v > common::kMaxTeeth) {
-      error = "not a train such as 30:60-68:72 (tooth counts 1 to " +
-              std::to_string(common::kMaxTeeth) + ")";
-      return std::nullopt;
-    }
-    groups.back().push_back(v);
-    p = next;
-    if (p == end) break;
-    if (*p != ':' && *p != '-') {
-      error = "not a train such as 30:60-68:72";
-      return std::nullopt;
-    }
-    seps.push_back(*p);
-    if (*p == '-') groups.emplace_back();
-    ++p;
-    if (p == end) {
-      error = "not a train such as 30:60-68:72";
-      return std::nullopt;
-    }
-  }
-  train_arrangement a;
-  if (std::count(seps.begin(), seps.end(), ':') == 0 && groups.size() == 3) {
-    // d-idler-n
-    a.drivers = {groups[0][0]};
-    a.driven = {groups[2][0]};
-    a.idler = groups[1][0];
-    return a;
-  }
-  for (const auto& g : groups) {
-    if (g.size() != 2) {
-      error = "not a train such as 30:60-68:72 (each pair driver:driven)";
-      return std::nullopt;
-    }
-    a.drivers.push_back(g[0]);
-    a.driven.push_back(g[1]);
-  }
-  if (static_cast<int>(a.driven.size()) > kMaxLayoutPairs) {
-    error = "a train on the lathe has at most " + std::to_string(kMaxLayoutPairs) + " pairs";
-    return std::nullopt;
-  }
-  return a;
-}
-
-std::string arrangement_text(const train_arrangement& a) {
-  if (a.driven.size() == 1 && a.idler)
-    return std::to_string(a.drivers[0]) + "-" + std::to_string(a.idler) + "-" +
-           std::to_string(a.driven[0]);
-  std::string s;
-  for (size_t i = 0; i < a.driven.size(); ++i) {
-    if (i) s += '-';
-    s += std::to_string(a.drivers[i]) + ":" + std::to_string(a.driven[i]);
-  }
-  return s;
 }
 
 }  // namespace frontend

@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "frontend/core/lathe/lathe_profile.h"
@@ -36,14 +35,6 @@ std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
 /// finds one, widened as it says. `teeth` must hold the axle gear when the
 /// profile has one. Pure, so several threads may call it at once.
 train_filter fit_filter(const lathe_profile& p, const std::vector<int>& teeth);
-
-/// A train as written, "30:60-68:72" (driver:driven pairs joined by "-",
-/// in the order they go on), or "40-65-40" for a 1-pair train with its
-/// idler. Nothing, with the reason in `error`, when it is neither.
-std::optional<train_arrangement> read_arrangement(std::string_view text, std::string& error);
-
-/// The arrangement as read_arrangement takes it.
-std::string arrangement_text(const train_arrangement& a);
 
 }  // namespace frontend
 

@@ -17,14 +17,14 @@ class branch_and_bound {
  public:
   explicit branch_and_bound(size_walk& w)
       : w_(w),
-        t_(w.t),
+        tables_(w.tables),
         target_(w.target),
-        tk_(w.tk),
-        k_(w.k),
-        tail_(tail_size(w.t, w.k)),
-        weight_(bnb_weight(w.t, w.k)) {}
+        pulse_(w.pulse),
+        pairs_(w.pairs),
+        tail_(tail_size(w.tables, w.pairs)),
+        weight_(bnb_weight(w.tables, w.pairs)) {}
 
-  void run() { drivers(0, k_, 1.0, 0); }
+  void run() { drivers(0, pairs_, 1.0, 0); }
 
  private:
   double threshold() const { return w_.kept.threshold(); }
@@ -34,27 +34,27 @@ class branch_and_bound {
   // for sizes without a table.
   void drivers(int i, int r, double p, int depth) {
     if (r == 0) {
-      w_.pd = p;
-      driven_bnb(0, k_, 1.0, 0);
-      tk_.add_done(weight_);
+      w_.drivers_product = p;
+      driven_bnb(0, pairs_, 1.0, 0);
+      pulse_.add_done(weight_);
       return;
     }
-    const int m = static_cast<int>(t_.values.size());
-    const double v_lo = t_.min_product[0][k_] * target_.value;
-    const double v_hi = t_.max_product[0][k_] * target_.value;
-    for (int j = i; j < m && !tk_.stopped(); ++j) {
-      if (t_.max_product[j][r] == 0) break;
+    const int m = static_cast<int>(tables_.values.size());
+    const double v_lo = tables_.min_product[0][pairs_] * target_.value;
+    const double v_hi = tables_.max_product[0][pairs_] * target_.value;
+    for (int j = i; j < m && !pulse_.stopped(); ++j) {
+      if (tables_.max_product[j][r] == 0) break;
       const double thr = threshold();
       const double lo_need = thr >= 1 ? 0 : v_lo * (1 - thr) * (1 - kSlack);
       const double hi_need = v_hi * (1 + thr) * (1 + kSlack);
-      if (p * t_.min_product[j][r] > hi_need) break;
-      if (p * t_.max_product[j][r] < lo_need) break;
-      if (!tk_.tick()) return;
+      if (p * tables_.min_product[j][r] > hi_need) break;
+      if (p * tables_.max_product[j][r] < lo_need) break;
+      if (!pulse_.tick()) return;
       double q = p;
       w_.used[j] = 1;
-      for (int n = 1; n <= std::min(t_.counts[j], r); ++n) {
-        q *= t_.values[j];
-        w_.d[depth + n - 1] = j;
+      for (int n = 1; n <= std::min(tables_.counts[j], r); ++n) {
+        q *= tables_.values[j];
+        w_.drivers[depth + n - 1] = j;
         drivers(j + 1, r - n, q, depth + n);
       }
       w_.used[j] = 0;
@@ -64,15 +64,15 @@ class branch_and_bound {
   // Branch and bound over the driven sets, for sizes without a table.
   void driven_bnb(int i, int r, double p, int depth) {
     if (r == 0) {
-      if (!beyond(std::fabs(w_.pd / (target_.value * p) - 1))) w_.offer();
+      if (!beyond(std::fabs(w_.drivers_product / (target_.value * p) - 1))) w_.offer();
       return;
     }
-    const int m = static_cast<int>(t_.values.size());
-    const double centre = w_.pd / target_.value;
+    const int m = static_cast<int>(tables_.values.size());
+    const double centre = w_.drivers_product / target_.value;
     if (r <= tail_) {
       // The rest from the table of its size: around centre / p, each with
       // its smallest value from i on and none among the drivers.
-      const std::vector<entry>& tab = t_.tables[r];
+      const std::vector<entry>& tab = tables_.tables[r];
       const double t = target_.value;
       const double at = centre / p;
       const auto up = static_cast<std::size_t>(
@@ -80,12 +80,13 @@ class branch_and_bound {
                            [](const entry& e, double x) { return e.key < x; }) -
           tab.begin());
       w_.walk(
-          tab, up, [&](const entry& e) { return std::fabs(w_.pd / (t * p * e.key) - 1); },
+          tab, up,
+          [&](const entry& e) { return std::fabs(w_.drivers_product / (t * p * e.key) - 1); },
           [&](const entry& e) {
             if (static_cast<int>(e.code & 0xff) < i) return;
             for (int n = 0; n < r; ++n) {
-              w_.v[depth + n] = static_cast<int>((e.code >> (8 * n)) & 0xff);
-              if (w_.used[w_.v[depth + n]]) return;
+              w_.driven[depth + n] = static_cast<int>((e.code >> (8 * n)) & 0xff);
+              if (w_.used[w_.driven[depth + n]]) return;
             }
             w_.offer();
           });
@@ -95,32 +96,32 @@ class branch_and_bound {
       // The last gear: straight to the first that can be near enough.
       const double thr = threshold();
       const double lo = thr >= 1 ? 0 : centre / (1 + thr) * (1 - kSlack) / p * (1 - kSlack);
-      i = static_cast<int>(std::lower_bound(t_.values.begin() + i, t_.values.end(), lo) -
-                           t_.values.begin());
+      i = static_cast<int>(std::lower_bound(tables_.values.begin() + i, tables_.values.end(), lo) -
+                           tables_.values.begin());
     }
-    for (int j = i; j < m && !tk_.stopped(); ++j) {
+    for (int j = i; j < m && !pulse_.stopped(); ++j) {
       if (w_.used[j]) continue;
-      if (t_.max_product[j][r] == 0) break;
+      if (tables_.max_product[j][r] == 0) break;
       const double thr = threshold();
       const double lo = thr >= 1 ? 0 : centre / (1 + thr) * (1 - kSlack);
       const double hi = thr >= 1 ? kInf : centre / (1 - thr) * (1 + kSlack);
-      if (p * t_.min_product[j][r] > hi) break;
-      if (p * t_.max_product[j][r] < lo) break;
-      if (!tk_.tick()) return;
+      if (p * tables_.min_product[j][r] > hi) break;
+      if (p * tables_.max_product[j][r] < lo) break;
+      if (!pulse_.tick()) return;
       double q = p;
-      for (int n = 1; n <= std::min(t_.counts[j], r); ++n) {
-        q *= t_.values[j];
-        w_.v[depth + n - 1] = j;
+      for (int n = 1; n <= std::min(tables_.counts[j], r); ++n) {
+        q *= tables_.values[j];
+        w_.driven[depth + n - 1] = j;
         driven_bnb(j + 1, r - n, q, depth + n);
       }
     }
   }
 
   size_walk& w_;
-  const split_tables& t_;
+  const split_tables& tables_;
   const rank_target& target_;
-  ticker& tk_;
-  const int k_;
+  ticker& pulse_;
+  const int pairs_;
   const int tail_;       // the size of the table that ends it
   const double weight_;  // the units of work of one set of drivers
 };

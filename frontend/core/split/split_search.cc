@@ -40,7 +40,7 @@ void search_size(const split_tables& t, const rank_target& target, int k, kept_t
   if (k == 1 && rules.equal_pair) {
     for (std::size_t i = 0; i < t.values.size(); ++i) {
       if (t.counts[i] < 2) continue;
-      w.d[0] = w.v[0] = static_cast<int>(i);
+      w.drivers[0] = w.driven[0] = static_cast<int>(i);
       w.offer();
     }
   }

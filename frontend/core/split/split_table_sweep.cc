@@ -9,7 +9,7 @@ namespace frontend::split_detail {
 
 void sweep_table(size_walk& w, std::size_t from, std::size_t to) {
   using entry = split_tables::entry;
-  const std::vector<entry>& tab = w.t.tables[w.k];
+  const std::vector<entry>& tab = w.tables.tables[w.pairs];
   const double t = w.target.value;
   std::size_t at = 0;
   if (from < to) {
@@ -21,25 +21,25 @@ void sweep_table(size_walk& w, std::size_t from, std::size_t to) {
   }
   for (std::size_t i = from; i < to; ++i) {
     const entry& dr = tab[i];
-    if (!w.tk.tick()) return;
-    for (int n = 0; n < w.k; ++n) {
-      w.d[n] = static_cast<int>((dr.code >> (8 * n)) & 0xff);
-      w.used[w.d[n]] = 1;
+    if (!w.pulse.tick()) return;
+    for (int n = 0; n < w.pairs; ++n) {
+      w.drivers[n] = static_cast<int>((dr.code >> (8 * n)) & 0xff);
+      w.used[w.drivers[n]] = 1;
     }
-    w.pd = dr.key;
-    const double centre = w.pd / t;
+    w.drivers_product = dr.key;
+    const double centre = w.drivers_product / t;
     while (at < tab.size() && tab[at].key < centre) ++at;
     w.walk(
-        tab, at, [&](const entry& e) { return std::fabs(w.pd / (t * e.key) - 1); },
+        tab, at, [&](const entry& e) { return std::fabs(w.drivers_product / (t * e.key) - 1); },
         [&](const entry& e) {
-          for (int n = 0; n < w.k; ++n) {
-            w.v[n] = static_cast<int>((e.code >> (8 * n)) & 0xff);
-            if (w.used[w.v[n]]) return;
+          for (int n = 0; n < w.pairs; ++n) {
+            w.driven[n] = static_cast<int>((e.code >> (8 * n)) & 0xff);
+            if (w.used[w.driven[n]]) return;
           }
           w.offer();
         });
-    for (int n = 0; n < w.k; ++n) w.used[w.d[n]] = 0;
-    w.tk.add_done(1);
+    for (int n = 0; n < w.pairs; ++n) w.used[w.drivers[n]] = 0;
+    w.pulse.add_done(1);
   }
 }
 

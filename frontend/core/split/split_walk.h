@@ -1,5 +1,5 @@
 // What the three ways of searching one size share: the state of a search
-// of k pairs (the drivers and driven chosen so far, as value indices), the
+// of one size (the drivers and driven chosen so far, as value indices), the
 // walk outward through a sorted list, and the ways themselves.
 #ifndef TOOTHSET_FRONTEND_CORE_SPLIT_SPLIT_WALK_H_
 #define TOOTHSET_FRONTEND_CORE_SPLIT_SPLIT_WALK_H_
@@ -19,29 +19,35 @@ namespace frontend::split_detail {
 /// A search of the trains of `k` pairs on prepared tables into a kept list,
 /// on one thread. Everything it refers to must outlive it.
 struct size_walk {
-  /// Ready to search size `k`, no value among the drivers.
-  size_walk(const split_tables& tables, const rank_target& goal, int size, kept_trains& list,
-            ticker& pulse)
-      : t(tables), target(goal), k(size), kept(list), tk(pulse), used(tables.values.size(), 0) {}
+  /// Ready to search the trains of `size` pairs, no value among the drivers.
+  size_walk(const split_tables& prepared, const rank_target& goal, int size, kept_trains& list,
+            ticker& ticks)
+      : tables(prepared),
+        target(goal),
+        pairs(size),
+        kept(list),
+        pulse(ticks),
+        used(prepared.values.size(), 0) {}
 
-  const split_tables& t;
+  const split_tables& tables;
   const rank_target& target;
-  const int k;
+  const int pairs;  ///< the size searched: trains of this many pairs
   kept_trains& kept;
-  ticker& tk;
+  ticker& pulse;           ///< counts the work, and tells when to stop
   std::vector<char> used;  ///< per value: among the drivers
-  /// The value indices of the drivers and driven, the first `k` of each.
-  std::array<int, common::kMaxPairs> d{}, v{};
-  double pd = 0;  ///< the drivers' product
+  /// The value indices of the drivers and of the driven, the first `pairs`
+  /// of each.
+  std::array<int, common::kMaxPairs> drivers{}, driven{};
+  double drivers_product = 0;  ///< the product of the drivers' values
 
-  /// Offers the train of `d` over `v` to the kept list.
+  /// Offers the train of `drivers` over `driven` to the kept list.
   void offer() {
-    std::array<int, common::kMaxPairs> dt{}, vt{};
-    for (int n = 0; n < k; ++n) {
-      dt[n] = t.values[d[n]];
-      vt[n] = t.values[v[n]];
+    std::array<int, common::kMaxPairs> driver_teeth{}, driven_teeth{};
+    for (int n = 0; n < pairs; ++n) {
+      driver_teeth[n] = tables.values[drivers[n]];
+      driven_teeth[n] = tables.values[driven[n]];
     }
-    kept.offer(dt, vt, k);
+    kept.offer(driver_teeth, driven_teeth, pairs);
   }
 
   /// Walks a sorted list outward from `up` (the first at or above where the
@@ -50,32 +56,32 @@ struct size_walk {
   /// kept trains; hands each element to `take`.
   template <class E, class Error, class Take>
   void walk(const std::vector<E>& list, std::size_t up, Error error_of, Take take) {
-    std::size_t dn = up;  // the next one down is dn - 1
-    while (!tk.stopped()) {
-      const double eu = up < list.size() ? error_of(list[up]) : kInf;
-      const double ed = dn > 0 ? error_of(list[dn - 1]) : kInf;
-      const bool take_up = eu <= ed;
-      const double est = take_up ? eu : ed;
-      if (est == kInf || kept.beyond(est)) return;
-      const E& e = take_up ? list[up] : list[dn - 1];
+    std::size_t down = up;  // the next one down is down - 1
+    while (!pulse.stopped()) {
+      const double error_up = up < list.size() ? error_of(list[up]) : kInf;
+      const double error_down = down > 0 ? error_of(list[down - 1]) : kInf;
+      const bool take_up = error_up <= error_down;
+      const double nearest = take_up ? error_up : error_down;
+      if (nearest == kInf || kept.beyond(nearest)) return;
+      const E& e = take_up ? list[up] : list[down - 1];
       if (take_up)
         ++up;
       else
-        --dn;
-      tk.tick();
+        --down;
+      pulse.tick();
       take(e);
     }
   }
 };
 
 /// The table way: the driver sets of entries `from` to `to` of the table
-/// of size `w.k`, in table order, each with the driven sets around it.
+/// of size `w.pairs`, in table order, each with the driven sets around it.
 void sweep_table(size_walk& w, std::size_t from, std::size_t to);
 
-/// The halves way, for the whole size `w.k`.
+/// The halves way, for the whole size `w.pairs`.
 void search_halves(size_walk& w);
 
-/// The branch and bound way, for the whole size `w.k`.
+/// The branch and bound way, for the whole size `w.pairs`.
 void search_branch_and_bound(size_walk& w);
 
 }  // namespace frontend::split_detail

@@ -1,0 +1,56 @@
+// The lathes the benchmarks run on: the profiles of examples/, read as the
+// program reads a --profile file, so that a benchmark measures a lathe a
+// user can have and no copy of its numbers drifts from the example's.
+#ifndef TOOTHSET_BENCH_EXAMPLE_LATHE_H_
+#define TOOTHSET_BENCH_EXAMPLE_LATHE_H_
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "frontend/core/lathe/lathe_profile.h"
+#include "frontend/core/stock/gear_file.h"
+#include "frontend/core/threads/pitch.h"
+
+namespace bench_support {
+
+/// A lathe of examples/: its profile, and its leadscrew when the profile
+/// names one.
+struct example_lathe {
+  frontend::lathe_profile profile;
+  std::optional<frontend::pitch> leadscrew;
+};
+
+/// The lathe of examples/`file` ("bench-lathe.profile"), with the header
+/// lines `more` read after the file's own ("axle-gear: 56\n"). A file that
+/// cannot be read or gives no profile ends the benchmark with the reason.
+inline example_lathe read_example_lathe(const std::string& file, std::string_view more = "") {
+  const std::string path = std::string(TOOTHSET_SOURCE_DIR) + "/examples/" + file;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || !text) {
+    std::fprintf(stderr, "cannot read the profile %s\n", path.c_str());
+    std::exit(1);
+  }
+  frontend::gear_file lines;
+  frontend::gear_file_rules headers;
+  headers.headers_only = true;
+  const frontend::status read =
+      frontend::parse_gear_file(text.str() + std::string(more), path, headers, lines);
+  frontend::profile_outcome settled = frontend::settle_profile(lines.profile);
+  if (!read.ok() || !settled.profile) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(),
+                 (read.ok() ? settled.error : read.message).c_str());
+    std::exit(1);
+  }
+  return {*settled.profile, lines.leadscrew};
+}
+
+}  // namespace bench_support
+
+#endif  // TOOTHSET_BENCH_EXAMPLE_LATHE_H_

@@ -1,0 +1,80 @@
+#include "frontend/core/lathe/written_train.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "common/limits.h"
+
+namespace frontend {
+namespace {
+
+constexpr std::string_view kNotATrain = "not a train such as 30:60-68:72";
+
+}  // namespace
+
+std::string train_text(std::span<const int> drivers, std::span<const int> driven, int idler) {
+  if (drivers.size() == 1 && driven.size() == 1 && idler)
+    return std::to_string(drivers[0]) + "-" + std::to_string(idler) + "-" +
+           std::to_string(driven[0]);
+  std::string s;
+  for (size_t i = 0; i < drivers.size() && i < driven.size(); ++i) {
+    if (i > 0) s += '-';
+    s += std::to_string(drivers[i]) + ":" + std::to_string(driven[i]);
+  }
+  return s;
+}
+
+std::string arrangement_text(const train_arrangement& a) {
+  return train_text(a.drivers, a.driven, a.idler);
+}
+
+std::optional<train_arrangement> read_arrangement(std::string_view text, std::string& error) {
+  // The tooth counts in groups between the "-", and every separator.
+  std::vector<std::vector<int>> groups(1);
+  std::vector<char> seps;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p < end) {
+    int v = 0;
+    auto [next, ec] = std::from_chars(p, end, v);
+    if (ec != std::errc() || next == p || v < 1 || v > common::kMaxTeeth) {
+      error = std::string(kNotATrain) + " (tooth counts 1 to " + std::to_string(common::kMaxTeeth) +
+              ")";
+      return std::nullopt;
+    }
+    groups.back().push_back(v);
+    p = next;
+    if (p == end) break;
+    if ((*p != ':' && *p != '-') || p + 1 == end) {
+      error = kNotATrain;
+      return std::nullopt;
+    }
+    seps.push_back(*p);
+    if (*p == '-') groups.emplace_back();
+    ++p;
+  }
+  train_arrangement a;
+  if (std::count(seps.begin(), seps.end(), ':') == 0 && groups.size() == 3) {
+    // d-idler-n
+    a.drivers = {groups[0][0]};
+    a.driven = {groups[2][0]};
+    a.idler = groups[1][0];
+    return a;
+  }
+  for (const auto& g : groups) {
+    if (g.size() != 2) {
+      error = std::string(kNotATrain) + " (each pair driver:driven)";
+      return std::nullopt;
+    }
+    a.drivers.push_back(g[0]);
+    a.driven.push_back(g[1]);
+  }
+  if (static_cast<int>(a.driven.size()) > kMaxLayoutPairs) {
+    error = "a train on the lathe has at most " + std::to_string(kMaxLayoutPairs) + " pairs";
+    return std::nullopt;
+  }
+  return a;
+}
+
+}  // namespace frontend

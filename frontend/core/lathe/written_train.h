@@ -1,0 +1,34 @@
+// A train as it is written and read on the command line and in reports:
+// "30:60-68:72", driver:driven pairs in the order they go on, or
+// "40-65-40" for one pair with its idler. Written and read here alone.
+#ifndef TOOTHSET_FRONTEND_CORE_LATHE_WRITTEN_TRAIN_H_
+#define TOOTHSET_FRONTEND_CORE_LATHE_WRITTEN_TRAIN_H_
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "frontend/core/lathe/train_layout.h"
+
+namespace frontend {
+
+/// The train of `drivers` over `driven` as written: driver:driven pairs
+/// joined by "-" in the order given ("30:48-68:90"), as many pairs as the
+/// shorter side has; one pair with an `idler` (not 0) as
+/// driver-idler-driven ("40-65-40").
+std::string train_text(std::span<const int> drivers, std::span<const int> driven, int idler = 0);
+
+/// The arrangement as read_arrangement takes it: train_text of its
+/// drivers, driven and idler.
+std::string arrangement_text(const train_arrangement& a);
+
+/// A train as written, "30:60-68:72" (driver:driven pairs joined by "-",
+/// in the order they go on, tooth counts 1 to common::kMaxTeeth, at most
+/// kMaxLayoutPairs pairs), or "40-65-40" for a 1-pair train with its
+/// idler. Nothing, with the reason in `error`, when it is neither.
+std::optional<train_arrangement> read_arrangement(std::string_view text, std::string& error);
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_CORE_LATHE_WRITTEN_TRAIN_H_
