@@ -82,9 +82,9 @@ class branch_and_bound {
       w_.walk(
           tab, up, [&](const entry& e) { return std::fabs(w_.pd / (t * p * e.key) - 1); },
           [&](const entry& e) {
-            if (static_cast<int>(e.code & 0xff) < i) return;
+            if (code_index(e.code, 0, t_.code_bits) < i) return;
             for (int n = 0; n < r; ++n) {
-              w_.v[depth + n] = static_cast<int>((e.code >> (8 * n)) & 0xff);
+              w_.v[depth + n] = code_index(e.code, n, t_.code_bits);
               if (w_.used[w_.v[depth + n]]) return;
             }
             w_.offer();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/core/split/split_prepare.h"
 #include "frontend/core/split/split_walk.h"
 
 namespace frontend::split_detail {
@@ -23,7 +24,7 @@ void sweep_table(size_walk& w, std::size_t from, std::size_t to) {
     const entry& dr = tab[i];
     if (!w.tk.tick()) return;
     for (int n = 0; n < w.k; ++n) {
-      w.d[n] = static_cast<int>((dr.code >> (8 * n)) & 0xff);
+      w.d[n] = code_index(dr.code, n, w.t.code_bits);
       w.used[w.d[n]] = 1;
     }
     w.pd = dr.key;
@@ -33,7 +34,7 @@ void sweep_table(size_walk& w, std::size_t from, std::size_t to) {
         tab, at, [&](const entry& e) { return std::fabs(w.pd / (t * e.key) - 1); },
         [&](const entry& e) {
           for (int n = 0; n < w.k; ++n) {
-            w.v[n] = static_cast<int>((e.code >> (8 * n)) & 0xff);
+            w.v[n] = code_index(e.code, n, w.t.code_bits);
             if (w.used[w.v[n]]) return;
           }
           w.offer();
