@@ -258,8 +258,8 @@ problem apply(option_id id, std::string_view name, std::string_view value, optio
       const auto to =
           dash == std::string_view::npos ? std::nullopt : whole_number(value.substr(dash + 1));
       if (!from || !to) return head + "not a range of tooth counts such as 18-130";
-      if (*from < 1 || *to > static_cast<unsigned long>(common::kMaxTeeth))
-        return head + "tooth counts are 1 to " + std::to_string(common::kMaxTeeth);
+      if (*from < 1 || *to > static_cast<unsigned long>(common::kMaxCandidateTeeth))
+        return head + "tooth counts are 1 to " + std::to_string(common::kMaxCandidateTeeth);
       if (*from > *to) return head + "FROM is above TO";
       o.buy_from = static_cast<int>(*from);
       o.buy_to = static_cast<int>(*to);

@@ -114,10 +114,10 @@ std::vector<option_spec> option_table(command what) {
                  option_id::threads});
     t.push_back({"accuracy", 'a', "PERCENT", "the fewest pairs within PERCENT (default 0.1)",
                  option_id::accuracy});
-    t.push_back(
-        {"candidates", 0, "FROM-TO",
-         "the tooth counts to try, 1 to " + std::to_string(common::kMaxTeeth) + " (default 18-130)",
-         option_id::candidates});
+    t.push_back({"candidates", 0, "FROM-TO",
+                 "the tooth counts to try, 1 to " + std::to_string(common::kMaxCandidateTeeth) +
+                     " (default 18-130)",
+                 option_id::candidates});
     t.push_back({"count", 0, "N", "buy 1 gear or 2 at once (default 1)", option_id::count});
     t.push_back({"best", 'n', "N", "show the best N candidates (default 5)", option_id::best});
     add_profile(t, true);
