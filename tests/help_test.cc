@@ -173,7 +173,7 @@ Which gear to buy, so that more threads of a chart come within the accuracy.
                          metric-coarse, metric-fine, unc, unf, bsw, bsf, bsp, npt, ba, me
       --threads LIST     own pitches, comma-separated: 0.5mm,0.75mm,20tpi
   -a, --accuracy PERCENT the fewest pairs within PERCENT (default 0.1)
-      --candidates FROM-TO the tooth counts to try, 1 to 32767 (default 18-130)
+      --candidates FROM-TO the tooth counts to try, 1 to 440 (default 18-130)
       --count N          buy 1 gear or 2 at once (default 1)
   -n, --best N           show the best N candidates (default 5)
       --profile FILE     the lathe's profile lines (module:, centres:, ...)

@@ -348,6 +348,51 @@ TEST(SplitSearch, EveryWayGivesTheSameOnALargeList) {
   }
 }
 
+TEST(SplitSearch, ManyToothCountsHaveTablesThatGiveWhatBranchAndBoundGives) {
+  // 280 tooth counts, some twice: a value index of 9 bits, tables of 1 and
+  // 2 (the size of 2 on the workers) and branch and bound for 3, ending in
+  // the table of 2; against branch and bound alone, on one thread.
+  std::vector<int> teeth;
+  for (int t = 18; t < 298; ++t) teeth.push_back(t);
+  for (int t : {40, 127, 200, 297}) teeth.push_back(t);
+  std::sort(teeth.begin(), teeth.end());
+  const auto tables = prepare_split(teeth, 3, nullptr);
+  const auto bnb = prepare_split(teeth, 3, nullptr, {0, 0});
+  ASSERT_TRUE(tables && bnb);
+  EXPECT_EQ(tables->way[2], split_way::table);
+  EXPECT_EQ(tables->way[3], split_way::branch_and_bound);
+  EXPECT_EQ(bnb->way[2], split_way::branch_and_bound);
+  const split_rules plain;
+  split_rules no_37;
+  no_37.filter = [](train_gears& g) {
+    return std::find(g.drivers.begin(), g.drivers.begin() + g.pairs, 37) ==
+           g.drivers.begin() + g.pairs;
+  };
+  struct row {
+    target_ratio target;
+    int pairs;
+    std::size_t best;
+    const split_rules* rules;
+  };
+  const std::vector<row> rows = {
+      {inexact_target(std::acos(-1.0) * 8 / 25.4), 2, 200, &plain},
+      {inexact_target(std::acos(-1.0) * 8 / 25.4), 2, 20, &no_37},
+      {exact_target(60, 127), 2, 300, &no_37},
+      {exact_target(60, 127), 3, 40, &plain},
+  };
+  for (const row& r : rows) {
+    const std::string what = std::to_string(r.target.value) + " best " + std::to_string(r.best);
+    const auto want = find_trains_prepared(*bnb, r.target, {r.pairs, r.best, 1}, nullptr, *r.rules);
+    ASSERT_EQ(want.trains.size(), r.best) << what;
+    for (unsigned threads : {1u, 8u})
+      expect_same(
+          want.trains,
+          find_trains_prepared(*tables, r.target, {r.pairs, r.best, threads}, nullptr, *r.rules)
+              .trains,
+          what + " on " + std::to_string(threads) + " threads");
+  }
+}
+
 TEST(SplitSearch, ChartPicksTheFewestPairsWithinElseTheNearest) {
   const std::vector<int> teeth = {20, 24, 33, 40, 50, 52, 60, 66};
   struct row {

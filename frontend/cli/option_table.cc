@@ -185,7 +185,7 @@ std::vector<option_spec> buy_options() {
       "candidates", 0, "FROM-TO", "the tooth counts to try, {min} to {max} (default {default})",
       option_id::candidates, read_candidates,
       std::to_string(kDefaultCandidatesFrom) + "-" + std::to_string(kDefaultCandidatesTo), 1,
-      common::kMaxTeeth));
+      common::kMaxCandidateTeeth));
   t.push_back(entry("count", 0, "N", "buy {min} gear or {max} at once (default {default})",
                     option_id::count, read_count, std::to_string(kDefaultBuyCount), 1,
                     kMaxBuyCount));

@@ -14,6 +14,15 @@ bool without_axle_gear(const lathe_profile& p, std::vector<int>& drivers) {
   return true;
 }
 
+// The tooth counts of which `teeth` holds two gears or more, ascending.
+std::vector<int> repeated_counts(const std::vector<int>& teeth) {
+  std::vector<int> counts;
+  for (std::size_t i = 0; i + 1 < teeth.size(); ++i)
+    if (teeth[i] == teeth[i + 1] && (counts.empty() || counts.back() != teeth[i]))
+      counts.push_back(teeth[i]);
+  return counts;
+}
+
 }  // namespace
 
 std::vector<int> spare_gears(const std::vector<int>& teeth, std::span<const int> drivers,
@@ -27,51 +36,62 @@ std::vector<int> spare_gears(const std::vector<int>& teeth, std::span<const int>
   return spare;
 }
 
-std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
-                                                     const std::vector<int>& teeth,
-                                                     std::span<const int> drivers,
-                                                     std::span<const int> driven) {
+namespace {
+
+// fitting_arrangement, with `repeated` the repeated_counts of `teeth`.
+std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
+                                                const std::vector<int>& teeth,
+                                                const std::vector<int>& repeated,
+                                                std::span<const int> drivers,
+                                                std::span<const int> driven) {
   const int pairs = static_cast<int>(driven.size());
   if (pairs < 1 || pairs > kMaxLayoutPairs) return std::nullopt;
   std::vector<int> d(drivers.begin(), drivers.end());
   if (!without_axle_gear(p, d)) return std::nullopt;
-  // The spare gears serve a 1-pair train's idler and a widening; a train
-  // that fits as it is, or cannot be widened, needs none of them.
+  // The spare gears serve a 1-pair train's idler alone: a train of more
+  // pairs, widened or not, takes none.
   std::vector<int> spare;
   if (pairs == 1) spare = spare_gears(teeth, drivers, driven);
   if (auto a = best_arrangement(p, d, driven, spare)) return a;
-  if (pairs == kMaxLayoutPairs) return std::nullopt;
-  if (pairs > 1) spare = spare_gears(teeth, drivers, driven);
-  // Widened by one pair x:x, then by two, the fewest teeth first.
+  if (pairs == kMaxLayoutPairs || repeated.empty()) return std::nullopt;
+  // The gears of a tooth count counted by halving, not by walking the
+  // list: a list may hold a thousand gears, and the search asks of many
+  // trains.
+  const auto in_list = [&teeth](int x) {
+    const auto r = std::equal_range(teeth.begin(), teeth.end(), x);
+    return static_cast<int>(r.second - r.first);
+  };
+  std::vector<int> used(drivers.begin(), drivers.end());
+  used.insert(used.end(), driven.begin(), driven.end());
+  std::sort(used.begin(), used.end());
+  const auto in_train = [&used](int x) {
+    const auto r = std::equal_range(used.begin(), used.end(), x);
+    return static_cast<int>(r.second - r.first);
+  };
+  // A train of gears not in the list is widened by none.
+  for (int x : used)
+    if (in_list(x) < in_train(x)) return std::nullopt;
   std::vector<int> counts;  // tooth counts of which two spare gears remain
-  for (size_t i = 0; i + 1 < spare.size(); ++i)
-    if (spare[i] == spare[i + 1] && (counts.empty() || counts.back() != spare[i]))
-      counts.push_back(spare[i]);
+  for (int x : repeated)
+    if (in_list(x) - in_train(x) >= 2) counts.push_back(x);
+  // Widened by one pair x:x, then by two, the fewest teeth first.
   for (int added = 1; pairs + added <= kMaxLayoutPairs; ++added) {
     std::optional<train_arrangement> best;
     int best_teeth = 0;
     auto consider = [&](const std::vector<int>& xs) {
-      std::vector<int> dd = d, nn(driven.begin(), driven.end());
-      std::vector<int> used(drivers.begin(), drivers.end());
-      used.insert(used.end(), driven.begin(), driven.end());
-      for (int x : xs) {
-        dd.push_back(x);
-        nn.push_back(x);
-        used.push_back(x);
-        used.push_back(x);
-      }
-      std::sort(dd.begin(), dd.end());
-      std::sort(nn.begin(), nn.end());
-      std::sort(used.begin(), used.end());
-      // Enough gears of each count for the pairs added.
-      if (!std::includes(teeth.begin(), teeth.end(), used.begin(), used.end())) return;
+      // Two pairs x:x of one count take four spare gears of it.
+      if (xs.size() == 2 && xs[0] == xs[1] && in_list(xs[0]) - in_train(xs[0]) < 4) return;
       int sum = 0;
       for (int x : xs) sum += 2 * x;
       if (best && sum >= best_teeth) return;
-      std::vector<int> rest;
-      std::set_difference(teeth.begin(), teeth.end(), used.begin(), used.end(),
-                          std::back_inserter(rest));
-      if (auto a = best_arrangement(p, dd, nn, rest)) {
+      std::vector<int> dd = d, nn(driven.begin(), driven.end());
+      for (int x : xs) {
+        dd.push_back(x);
+        nn.push_back(x);
+      }
+      std::sort(dd.begin(), dd.end());
+      std::sort(nn.begin(), nn.end());
+      if (auto a = best_arrangement(p, dd, nn, {})) {
         best = a;
         best_teeth = sum;
       }
@@ -87,12 +107,21 @@ std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
   return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
+                                                     const std::vector<int>& teeth,
+                                                     std::span<const int> drivers,
+                                                     std::span<const int> driven) {
+  return arrangement_on(p, teeth, repeated_counts(teeth), drivers, driven);
+}
+
 train_filter fit_filter(const lathe_profile& p, const std::vector<int>& teeth) {
-  return [p, teeth](train_gears& g) {
+  return [p, teeth, repeated = repeated_counts(teeth)](train_gears& g) {
     if (g.pairs > kMaxLayoutPairs) return false;
     const std::span<const int> drivers(g.drivers.data(), static_cast<size_t>(g.pairs));
     const std::span<const int> driven(g.driven.data(), static_cast<size_t>(g.pairs));
-    const std::optional<train_arrangement> a = fitting_arrangement(p, teeth, drivers, driven);
+    const std::optional<train_arrangement> a = arrangement_on(p, teeth, repeated, drivers, driven);
     if (!a) return false;
     std::vector<int> d = a->drivers, n = a->driven;
     if (static_cast<int>(n.size()) == g.pairs) return true;  // as it is

@@ -83,9 +83,9 @@ class branch_and_bound {
           tab, up,
           [&](const entry& e) { return std::fabs(w_.drivers_product / (t * p * e.key) - 1); },
           [&](const entry& e) {
-            if (static_cast<int>(e.code & 0xff) < i) return;
+            if (code_index(e.code, 0, tables_.code_bits) < i) return;
             for (int n = 0; n < r; ++n) {
-              w_.driven[depth + n] = static_cast<int>((e.code >> (8 * n)) & 0xff);
+              w_.driven[depth + n] = code_index(e.code, n, tables_.code_bits);
               if (w_.used[w_.driven[depth + n]]) return;
             }
             w_.offer();

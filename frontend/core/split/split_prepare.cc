@@ -38,7 +38,7 @@ class table_builder {
       std::uint64_t c = code;
       for (int n = 1; n <= std::min(t_.counts[j], r); ++n) {
         q *= static_cast<unsigned>(t_.values[j]);
-        c |= static_cast<std::uint64_t>(j) << (8 * (depth + n - 1));
+        c |= static_cast<std::uint64_t>(j) << (t_.code_bits * (depth + n - 1));
         walk(j + 1, r - n, q, c, depth + n);
       }
     }
@@ -59,6 +59,12 @@ double low_half_trains(const split_tables& t, int k) {
 }
 
 }  // namespace
+
+int index_bits(std::size_t values) {
+  int bits = kMinIndexBits;
+  while (bits < kCodeBits && (std::size_t{1} << bits) < values) ++bits;
+  return bits;
+}
 
 void check_teeth(const std::vector<int>& teeth) {
   if (const status s = searchable_teeth(teeth); !s.ok()) throw std::invalid_argument(s.message);
@@ -138,9 +144,11 @@ split_tables survey(const std::vector<int>& teeth, int max_pairs, const split_li
   t.tables.resize(side);
   t.way.assign(side, split_way::branch_and_bound);
   double kept = 0;
-  bool tables = m <= kMaxPackedValues;
+  t.code_bits = index_bits(t.values.size());
+  bool tables = true;
   for (int k = 1; k <= max_pairs; ++k) {
-    tables = tables && k <= kMaxPackedPairs &&
+    tables = tables && k * t.code_bits <= kCodeBits &&
+             (t.code_bits == kMinIndexBits || k <= kMaxWideTableSize) &&
              kept + t.multisets[k] <= static_cast<double>(limits.table_entries);
     if (tables) {
       kept += t.multisets[k];

@@ -4,6 +4,8 @@
 #ifndef TOOTHSET_FRONTEND_CORE_SPLIT_SPLIT_PREPARE_H_
 #define TOOTHSET_FRONTEND_CORE_SPLIT_SPLIT_PREPARE_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -12,10 +14,25 @@
 
 namespace frontend::split_detail {
 
-/// The largest size whose multisets pack into one 64-bit table code, 8
-/// bits per value index, and the most values such a code can name.
-inline constexpr int kMaxPackedPairs = 8;
-inline constexpr int kMaxPackedValues = 256;
+/// The bits of a table code, which holds a multiset's value indices.
+inline constexpr int kCodeBits = 64;
+/// The fewest bits of one value index in a code (8: up to 256 values).
+inline constexpr int kMinIndexBits = 8;
+
+/// The bits of one value index in a code for `values` distinct values.
+int index_bits(std::size_t values);
+
+/// The largest size with a table when a value index takes more than
+/// kMinIndexBits: the tables of more such values grow fast (400 values
+/// have 10 million 3-multisets, seconds to sort, often never searched when
+/// a shorter size gives the target), while the branch and bound ending in
+/// the table of 2 is quick.
+inline constexpr int kMaxWideTableSize = 2;
+
+/// The value index `n` (from 0) of a table code of `bits` bits per index.
+inline int code_index(std::uint64_t code, int n, int bits) {
+  return static_cast<int>((code >> (bits * n)) & ((std::uint64_t{1} << bits) - 1));
+}
 
 /// Throws std::invalid_argument for a tooth count outside 1 to
 /// common::kMaxTeeth: the search's callers promise to pass none (they check

@@ -104,12 +104,13 @@ enum class split_way { table, halves, branch_and_bound };
 /// with `prepare_split` to search many targets (a chart) on one list.
 struct split_tables {
   /// One multiset of a table: its product, rounded, and its value indices,
-  /// 8 bits each, least significant first.
+  /// `code_bits` bits each, least significant first.
   struct entry {
     double key;
     std::uint64_t code;
   };
   std::vector<int> values;  ///< the distinct tooth counts, ascending
+  int code_bits = 8;        ///< the bits of one value index in a table's code
   std::vector<int> counts;  ///< how many gears of each
   int gears = 0;            ///< the number of gears
   int max_pairs = 0;        ///< the largest size prepared
@@ -150,9 +151,10 @@ status searchable_teeth(const std::vector<int>& teeth);
 
 /// Prepares `teeth` (tooth counts 1 to 32767, each entry one gear) for
 /// trains of up to `max_pairs` (1 to 10) pairs, with tables for the sizes
-/// from 1 up as long as they fit `limits.table_entries` together (sizes
-/// above 8 never have one), halves for the sizes after those whose shapes
-/// fit `limits.half_entries`, and branch and bound for the rest. Returns
+/// from 1 up as long as they fit `limits.table_entries` together (up to
+/// size 8 for at most 256 distinct tooth counts, else up to size 2),
+/// halves for the sizes after those whose shapes fit
+/// `limits.half_entries`, and branch and bound for the rest. Returns
 /// nothing when `progress` stopped it. Throws std::invalid_argument for
 /// inputs out of those ranges (see searchable_teeth).
 std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max_pairs,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/core/split/split_prepare.h"
 #include "frontend/core/split/split_walk.h"
 
 namespace frontend::split_detail {
@@ -23,7 +24,7 @@ void sweep_table(size_walk& w, std::size_t from, std::size_t to) {
     const entry& dr = tab[i];
     if (!w.pulse.tick()) return;
     for (int n = 0; n < w.pairs; ++n) {
-      w.drivers[n] = static_cast<int>((dr.code >> (8 * n)) & 0xff);
+      w.drivers[n] = code_index(dr.code, n, w.tables.code_bits);
       w.used[w.drivers[n]] = 1;
     }
     w.drivers_product = dr.key;
@@ -33,7 +34,7 @@ void sweep_table(size_walk& w, std::size_t from, std::size_t to) {
         tab, at, [&](const entry& e) { return std::fabs(w.drivers_product / (t * e.key) - 1); },
         [&](const entry& e) {
           for (int n = 0; n < w.pairs; ++n) {
-            w.driven[n] = static_cast<int>((e.code >> (8 * n)) & 0xff);
+            w.driven[n] = code_index(e.code, n, w.tables.code_bits);
             if (w.used[w.driven[n]]) return;
           }
           w.offer();

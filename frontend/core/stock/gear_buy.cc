@@ -122,17 +122,26 @@ class buy_pass {
     std::vector<int> teeth = q_.teeth;
     for (int t : added) teeth.insert(std::upper_bound(teeth.begin(), teeth.end(), t), t);
     const split_rules r = rules_(teeth);
-    const std::optional<split_tables> tables = prepare_split(teeth, q_.max_pairs, poll, limits_);
-    if (!tables) return std::nullopt;
-    std::vector<buy_pick> picks = floor;
+    // Per target, the most pairs to search (0: none); the list is prepared
+    // for the most of all alone, since tables of sizes never searched may
+    // take longer to build than the searches.
+    std::vector<int> up_to(q_.targets.size(), 0);
     for (std::size_t i = 0; i < q_.targets.size(); ++i) {
       const buy_pick& b = floor[i];
       // Nothing beats an exact train of one pair.
       if (b.within && b.pairs == 1 && b.abs_error_percent == 0.0) continue;
       // A list with more gears is within at as few pairs or fewer.
-      const int up_to = b.within ? std::min(b.pairs, q_.max_pairs) : q_.max_pairs;
+      up_to[i] = b.within ? std::min(b.pairs, q_.max_pairs) : q_.max_pairs;
+    }
+    const int most = up_to.empty() ? 0 : *std::max_element(up_to.begin(), up_to.end());
+    if (most == 0) return floor;
+    const std::optional<split_tables> tables = prepare_split(teeth, most, poll, limits_);
+    if (!tables) return std::nullopt;
+    std::vector<buy_pick> picks = floor;
+    for (std::size_t i = 0; i < q_.targets.size(); ++i) {
+      if (up_to[i] == 0) continue;
       const chart_pick p =
-          pick_for_chart_prepared(*tables, q_.targets[i], up_to, q_.accuracy_percent, poll, r);
+          pick_for_chart_prepared(*tables, q_.targets[i], up_to[i], q_.accuracy_percent, poll, r);
       if (p.stopped) return std::nullopt;
       picks[i] = pick_of(p);
     }
