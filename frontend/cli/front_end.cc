@@ -87,8 +87,9 @@ status deliver(front_end_env& env, const options& o, const command_output& outpu
   const rendered text = render(output.value, output.format);
   if (!text.notes.empty()) env.write_err(text.notes);
   if (!o.output_file) return write_result(env, text.out);
-  if (platform::write_whole_file(env.disk, *o.output_file, text.out)) return status::done();
-  return status::input("cannot write " + quoted(*o.output_file));
+  const std::string failed = env.disk.replace_whole_file(o.output_file->c_str(), text.out);
+  if (failed.empty()) return status::done();
+  return status::input("cannot write " + quoted(*o.output_file) + ": " + failed);
 }
 
 class progress_line_display : public progress_display {
