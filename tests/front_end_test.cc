@@ -643,6 +643,11 @@ TEST(FrontEnd, GearListProblems) {
        "",
        "toothset: cannot read the gear list \"MISSING.DAT\"\n",
        1},
+      // A name that would retitle the terminal is shown, not obeyed.
+      {{"find", "-r", "2", "-g", "\x1b]0;owned\x07.DAT"},
+       "",
+       "toothset: cannot read the gear list \"?]0;owned?.DAT\"\n",
+       1},
   };
   expect_runs(empty, std::size(empty), "STARTOFDATA\nabc\n");
 }

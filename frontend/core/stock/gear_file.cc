@@ -1,7 +1,6 @@
 #include "frontend/core/stock/gear_file.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "common/gear_lines.h"
 #include "frontend/core/lathe/profile_keys.h"
@@ -38,53 +37,9 @@ std::string_view visible(std::string_view line) {
   return util::trim(line.substr(0, line.find('\0')));
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `s` (not
-// empty), with its code point in `cp`; 0 when the bytes are none.
-size_t utf8_sequence(std::string_view s, std::uint32_t& cp) {
-  const auto lead = static_cast<unsigned char>(s[0]);
-  size_t n = 0;
-  if (lead < 0x80) {
-    cp = lead;
-    return 1;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF)
-    n = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    n = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4)
-    n = 4;
-  else
-    return 0;
-  if (s.size() < n) return 0;
-  cp = lead & (0x7Fu >> n);
-  for (size_t i = 1; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3Fu);
-  }
-  const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
 // The line as a warning shows it: at most kShownLength characters, each
 // control character and each byte that is no UTF-8 as "?", in quotes.
-std::string shown(std::string_view line) {
-  std::string s;
-  size_t at = 0;
-  for (size_t chars = 0; at < line.size() && chars < kShownLength; ++chars) {
-    std::uint32_t cp = 0;
-    const size_t n = utf8_sequence(line.substr(at), cp);
-    const bool control = cp < 32 || (cp >= 127 && cp < 160);
-    if (n == 0 || control)
-      s += '?';
-    else
-      s += line.substr(at, n);
-    at += n == 0 ? 1 : n;
-  }
-  if (at < line.size()) s += "...";
-  return quoted(s);
-}
+std::string shown(std::string_view line) { return quoted(util::printable(line, kShownLength)); }
 
 // A whole number of decimal digits only, at most `most`; nothing when it is
 // none or larger.
