@@ -7,6 +7,7 @@
 
 #include "frontend/cli/help.h"
 #include "frontend/cli/option_table.h"
+#include "tests/many_gears.h"
 
 namespace frontend {
 namespace {
@@ -409,7 +410,8 @@ TEST(CommandLine, TeethInPlaceOfAGearList) {
        "toothset: --teeth \"forty\": not a tooth count from 1 to 32767 (two gears of 20: 2x20)"},
       {{"find", "-r", "2", "--teeth="},
        "toothset: --teeth \"\": not a tooth count from 1 to 32767 (two gears of 20: 2x20)"},
-      {{"find", "-r", "2", "--teeth", "1001x20"}, "toothset: --teeth: more than 1000 gears"},
+      {{"find", "-r", "2", "--teeth", testing_support::many_gears(1001, 20, ",")},
+       "toothset: --teeth: more than 1000 gears"},
       {{"find", "-r", "2", "-g", "G.DAT", "--teeth", "20"},
        "toothset: --teeth: give --teeth or --gears, not both"},
       {{"find", "-r", "2", "--teeth", "20", "-g", "TOOTHSET.DAT"},

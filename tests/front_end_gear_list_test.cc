@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/many_gears.h"
 #include "tests/program_runner.h"
 
 namespace frontend {
@@ -78,6 +79,14 @@ TEST(FrontEndGearList, ListsAsPeopleWriteThem) {
        "STARTOFDATA\n40 x2\n60\n",
        {"find", "-r", "1", "-n", "1", "--csv"},
        "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n1,1,40,40,40:40,1,,0\n",
+       "",
+       0},
+      // The count is the side under 10: "40x2" is two 40s, not forty 2s.
+      {"the count on either side",
+       "STARTOFDATA\n40x2\n2 x 60\n",
+       {"find", "-r", "1", "-n", "2", "--csv"},
+       "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n1,1,40,40,40:40,1,,0\n"
+       "2,1,60,60,60:60,1,,0\n",
        "",
        0},
       {"free text without a start marker",
@@ -173,8 +182,16 @@ TEST(FrontEndGearList, LinesThatCannotBeReadRefuseIt) {
        "toothset: TOOTHSET.DAT:4: \"Z?hne 4?\" is not a positive whole tooth count\n" +
            gear_refused,
        1},
+      {"gears of one size that say no count",
+       "STARTOFDATA\n30\n20 x40\n",
+       {"find", "-r", "1"},
+       "",
+       "toothset: TOOTHSET.DAT:3: \"20 x40\" is not gears of one size such as 2x40 (the count "
+       "under 10, the teeth 10 or more)\n" +
+           gear_refused,
+       1},
       {"more than a thousand gears",
-       "STARTOFDATA\n999x30\n2x40\n",
+       "STARTOFDATA\n" + testing_support::many_gears(999, 30, "\n") + "\n2x40\n",
        {"find", "-r", "1"},
        "",
        "toothset: the gear list \"TOOTHSET.DAT\" holds more than 1000 gears\n",
@@ -245,7 +262,8 @@ TEST(FrontEndGearList, TeethOnTheCommandLine) {
            2},
           {"too many",
            unread,
-           {"chart", "-s", "me", "-l", "8tpi", "--teeth", "1000x20,30"},
+           {"chart", "-s", "me", "-l", "8tpi", "--teeth",
+            testing_support::many_gears(1000, 20, ",") + ",30"},
            "",
            "toothset: --teeth: more than 1000 gears\nTry 'toothset chart --help'.\n",
            2},

@@ -54,59 +54,75 @@ std::optional<int> digits_value(std::string_view digits, int most) {
   return static_cast<int>(v);
 }
 
-// A count of gears: a count beyond the list's limit is kept as one more than
-// it, which the limit then refuses.
-std::optional<int> how_many(std::string_view digits) {
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
-    return std::nullopt;
-  const std::optional<int> n = digits_value(digits, common::kMaxFrontEndGears);
-  if (n && *n == 0) return std::nullopt;
-  return n ? *n : common::kMaxFrontEndGears + 1;
-}
-
-// The first word of `text` (up to white space), taking it and the white
-// space after it off `text`.
-std::string_view take_word(std::string_view& text) {
-  size_t end = 0;
-  while (end < text.size() && !util::is_space(text[end])) ++end;
-  const std::string_view word = text.substr(0, end);
-  text = util::trim(text.substr(end));
-  return word;
-}
-
 // Gears of one size, as a line or an item gives them.
 struct gear_run {
   int teeth = 0;
   int count = 1;
 };
 
-// The gears of `field`: a tooth count, "KxN" (K gears of N) or "N xK"; with
-// `remark`, any other words after them are a remark.
-std::optional<gear_run> read_gears(std::string_view field, bool remark) {
+// The least tooth count that a side of "AxB" may be; a side below it is
+// the count of gears.
+constexpr int kLeastTeethBesideCount = 10;
+
+// The digits at the start of `text`, taken off it.
+std::string_view take_digits(std::string_view& text) {
+  size_t end = 0;
+  while (end < text.size() && util::is_digit(text[end])) ++end;
+  const std::string_view digits = text.substr(0, end);
+  text.remove_prefix(end);
+  return digits;
+}
+
+// Whether `text` (trimmed at its start) is an "x" before a number, blanks
+// between or not: the "xB" of "AxB". A lone "x" counts, to be refused.
+bool is_times(std::string_view text) {
+  if (text.empty() || (text[0] != 'x' && text[0] != 'X')) return false;
+  const std::string_view after = util::trim(text.substr(1));
+  return after.empty() || util::is_digit(after[0]) || util::is_space(text[1]) || text.size() == 1;
+}
+
+// Whether the number just read ends where it should: at a blank or the end.
+bool ends_here(std::string_view rest) { return rest.empty() || util::is_space(rest[0]); }
+
+// The gears of "A x B", `a` and `b` its sides: the side under
+// kLeastTeethBesideCount the count, the other the teeth; nothing when
+// neither or both are under it, or the teeth are beyond the limit.
+std::optional<gear_run> counted_gears(std::string_view a, std::string_view b) {
+  // A side beyond the tooth limit is kept as one more than it.
+  const int left = digits_value(a, common::kMaxTeeth).value_or(common::kMaxTeeth + 1);
+  const int right = digits_value(b, common::kMaxTeeth).value_or(common::kMaxTeeth + 1);
+  const bool left_counts = left < kLeastTeethBesideCount;
+  if (left_counts == (right < kLeastTeethBesideCount)) return std::nullopt;
+  const gear_run g = left_counts ? gear_run{right, left} : gear_run{left, right};
+  if (g.count == 0 || g.teeth > common::kMaxTeeth) return std::nullopt;
+  return g;
+}
+
+// The gears of `field`: a tooth count, or "AxB" (blanks around the x or
+// not; see counted_gears); with `remark`, any other words after them are a
+// remark, but no second "xN". `counted` is set when the field begins as
+// "AxB" does, read or not.
+std::optional<gear_run> read_gears(std::string_view field, bool remark, bool& counted) {
   std::string_view rest = util::trim(field);
-  const std::string_view first = take_word(rest);
+  const std::string_view a = take_digits(rest);
+  counted = !a.empty() && is_times(util::trim(rest));
+  if (a.empty()) return std::nullopt;
   gear_run g;
-  if (const size_t x = first.find_first_of("xX"); x != std::string_view::npos) {
-    const std::optional<int> count = how_many(first.substr(0, x));
-    const std::optional<int> teeth = digits_value(first.substr(x + 1), common::kMaxTeeth);
-    if (!count || !teeth || *teeth == 0) return std::nullopt;
-    g = {*teeth, *count};
+  if (counted) {
+    rest = util::trim(util::trim(rest).substr(1));
+    const std::string_view b = take_digits(rest);
+    if (b.empty() || !ends_here(rest)) return std::nullopt;
+    const std::optional<gear_run> run = counted_gears(a, b);
+    if (!run) return std::nullopt;
+    g = *run;
+    rest = util::trim(rest);
+    // "3x40 x2": which is the count of what?
+    if (is_times(rest)) return std::nullopt;
   } else {
-    const std::optional<int> teeth = digits_value(first, common::kMaxTeeth);
-    if (!teeth || *teeth == 0) return std::nullopt;
+    const std::optional<int> teeth = digits_value(a, common::kMaxTeeth);
+    if (!teeth || *teeth == 0 || !ends_here(rest)) return std::nullopt;
     g.teeth = *teeth;
-    if (!rest.empty() && (rest.front() == 'x' || rest.front() == 'X')) {
-      std::string_view after = rest;
-      const std::string_view times = take_word(after);
-      // "40 x 2" leaves it open which is the count; "40 xmas" is a remark.
-      if (times.size() == 1) return std::nullopt;
-      if (util::is_digit(times[1])) {
-        const std::optional<int> count = how_many(times.substr(1));
-        if (!count) return std::nullopt;
-        g.count = *count;
-        rest = after;
-      }
-    }
+    rest = util::trim(rest);
   }
   if (!remark && !rest.empty()) return std::nullopt;
   return g;
@@ -184,9 +200,13 @@ struct reading {
       refuse_gear_line(number, util::trim(raw), "holds a NUL byte");
       return true;
     }
-    const std::optional<gear_run> g = read_gears(common::first_field(line), true);
+    bool counted = false;
+    const std::optional<gear_run> g = read_gears(common::first_field(line), true, counted);
     if (!g) {
-      refuse_gear_line(number, line, "is not a positive whole tooth count");
+      refuse_gear_line(number, line,
+                       counted ? "is not gears of one size such as 2x40 (the count under 10, the "
+                                 "teeth 10 or more)"
+                               : "is not a positive whole tooth count");
       return true;
     }
     gears += g->count;
@@ -261,7 +281,8 @@ outcome<std::vector<int>> read_teeth_list(std::string_view list, std::string_vie
   for (;;) {
     const size_t comma = list.find(',');
     const std::string_view item = list.substr(0, comma);
-    const std::optional<gear_run> g = read_gears(item, false);
+    bool counted = false;
+    const std::optional<gear_run> g = read_gears(item, false, counted);
     if (!g)
       return status::usage(std::string(what) + " " + quoted(item) +
                            ": not a tooth count from 1 to " + std::to_string(common::kMaxTeeth) +
