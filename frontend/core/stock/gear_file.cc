@@ -137,6 +137,47 @@ std::optional<std::string> header_key(std::string_view line) {
   return std::nullopt;
 }
 
+// The keys of a header line beside the profile's.
+constexpr std::string_view kListKeys[] = {"leadscrew", "fixed"};
+
+// Whether `head` is one word: letters, digits, "-" and "_", not empty.
+bool is_word(std::string_view head) {
+  if (head.empty()) return false;
+  for (char c : head)
+    if (!util::is_digit(c) && !(c >= 'a' && c <= 'z') && c != '-' && c != '_') return false;
+  return true;
+}
+
+// The header key that `word` (lower case, no key itself) is near enough to
+// be that key misspelt; of keys equally near, the list's own first.
+std::optional<std::string_view> misspelt_key(std::string_view word) {
+  std::optional<std::string_view> nearest;
+  std::size_t least = SIZE_MAX;
+  const std::optional<std::string_view> profile = nearest_profile_key(word);
+  for (std::string_view key : kListKeys)
+    if (const std::optional<std::size_t> e = edits_to_key(word, key); e && *e < least) {
+      least = *e;
+      nearest = key;
+    }
+  if (profile && *edits_to_key(word, *profile) < least) nearest = profile;
+  return nearest;
+}
+
+// Why the line `line` before the start marker, which is no header line, is
+// refused, after the line itself: its head is a key misspelt, or, in a
+// profile (`profile`), any other one word before a colon. Nothing for free
+// text (a remark).
+std::optional<std::string> refused_head(std::string_view line, bool profile) {
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos || colon > kLongestKey) return std::nullopt;
+  const std::string head = util::lower(util::trim(line.substr(0, colon)));
+  if (const std::optional<std::string_view> meant = misspelt_key(head))
+    return " has no key " + quoted(head) + "; did you mean " + std::string(*meant) + "?";
+  if (profile && is_word(head))
+    return " has no key " + quoted(head) + " of a profile; a remark begins with no \"word:\"";
+  return std::nullopt;
+}
+
 // What reading the lines has found so far.
 struct reading {
   const std::string& name;
@@ -145,6 +186,8 @@ struct reading {
   std::vector<std::string>& warnings;
   int refused = 0;  // lines that refuse the list
   bool refused_header = false;
+  int headers = 0;  // header lines read
+  int remarks = 0;  // lines of free text, blank ones left out
   bool leadscrew_seen = false, fixed_seen = false;
   long gears = 0;
 
@@ -169,6 +212,7 @@ struct reading {
   // follows a NUL.
   void header(int number, const std::string& key, std::string_view line, std::string_view raw) {
     const std::string at = where(number);
+    ++headers;
     if (raw.find('\0') != std::string_view::npos)
       return refuse_header(at + shown(util::trim(raw)) + " holds a NUL byte");
     std::string_view value = util::trim(line.substr(line.find(':') + 1));
@@ -246,6 +290,11 @@ gear_file_reading parse_gear_file(std::string_view text, const std::string& name
       continue;
     }
     if (kind == common::line_kind::before_data) {
+      if (const std::optional<std::string> why = refused_head(line, rules.headers_only)) {
+        r.refuse_header(r.where(number) + shown(line) + *why);
+        continue;
+      }
+      if (!line.empty()) ++r.remarks;
       if (out.title.empty() && !line.empty()) out.title = std::string(line);
       continue;
     }
@@ -272,6 +321,12 @@ gear_file_reading parse_gear_file(std::string_view text, const std::string& name
   }
   if (!rules.headers_only && out.teeth.empty())
     return refuse("no usable gear in the gear list " + quoted(name));
+  if (rules.headers_only && r.headers == 0)
+    return refuse("the profile " + quoted(name) + " gives no profile line: " +
+                  (r.remarks == 0 ? std::string("it is empty")
+                                  : "of its lines, " + std::to_string(r.remarks) +
+                                        (r.remarks == 1 ? " is a remark" : " are remarks")) +
+                  "; a profile needs " + std::string(kNeededProfileKeys));
   return {std::move(out), std::move(warnings)};
 }
 
