@@ -786,6 +786,15 @@ TEST(FrontEnd, OutputBeyondTheFileSizeLimitIsAFailedWrite) {
   EXPECT_EQ(dir.read("out.txt"), "");
 }
 
+TEST(FrontEnd, AnEndlessProfileEndsAtTheCapOfAListFile) {
+  // /dev/zero never ends: read as a profile, it ends at the cap of a gear
+  // list, at once, not when memory runs out.
+  const run_result r = run({"fit", "--profile", "/dev/zero", "30:40"});
+  EXPECT_EQ(r.console, "");
+  EXPECT_EQ(r.errors, "toothset: the profile \"/dev/zero\" holds more than 64 MiB\n");
+  EXPECT_EQ(r.status, 1);
+}
+
 TEST(FrontEnd, MemoryThatRunsOutIsAFailureNotACrash) {
   // The commands read a gear list's lines whole: /dev/zero is one endless
   // line, read until memory runs out. That must end as a failure, not as

@@ -48,9 +48,13 @@ status write_result(front_end_env& env, const std::string& text) {
 // its warnings to standard error.
 outcome<gear_file> read_list_file(front_end_env& env, const std::string& name,
                                   const std::string& what, const gear_file_rules& rules) {
-  const std::optional<std::string> bytes = platform::read_whole_file(env.disk, name);
-  if (!bytes) return status::input("cannot read the " + what + " " + quoted(name));
-  gear_file_reading read = parse_gear_file(*bytes, name, rules);
+  const platform::capped_reading bytes =
+      platform::read_file_up_to(env.disk, name, kMaxListFileBytes);
+  if (bytes.too_large)
+    return status::input("the " + what + " " + quoted(name) + " holds more than " +
+                         std::to_string(kMaxListFileBytes >> 20) + " MiB");
+  if (!bytes.bytes) return status::input("cannot read the " + what + " " + quoted(name));
+  gear_file_reading read = parse_gear_file(*bytes.bytes, name, rules);
   for (const std::string& w : read.warnings) env.write_err("toothset: " + w + "\n");
   return std::move(read.file);
 }

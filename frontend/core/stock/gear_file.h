@@ -5,6 +5,7 @@
 #ifndef TOOTHSET_FRONTEND_CORE_STOCK_GEAR_FILE_H_
 #define TOOTHSET_FRONTEND_CORE_STOCK_GEAR_FILE_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@
 #include "frontend/core/threads/pitch.h"
 
 namespace frontend {
+
+/// The most bytes a gear list or a profile file may hold: far more than a
+/// thousand gears with their remarks, and an end to reading an endless file
+/// (/dev/zero) before memory runs out.
+inline constexpr std::size_t kMaxListFileBytes = std::size_t{64} << 20;
 
 /// How a gear list is read.
 struct gear_file_rules {
