@@ -78,7 +78,8 @@ std::string_view take_digits(std::string_view& text) {
 bool is_times(std::string_view text) {
   if (text.empty() || (text[0] != 'x' && text[0] != 'X')) return false;
   const std::string_view after = util::trim(text.substr(1));
-  return after.empty() || util::is_digit(after[0]) || util::is_space(text[1]) || text.size() == 1;
+  // "x" alone, "x 2" and "x2" are; "xmas" and "x-ray" are words of a remark.
+  return after.empty() || util::is_digit(after[0]) || util::is_space(text[1]);
 }
 
 // Whether the number just read ends where it should: at a blank or the end.
