@@ -9,6 +9,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -138,7 +141,90 @@ class real_output_file : public output_file {
   bool emptied_ = true;  // read only once stage_ is kDone
 };
 
+// The system's words for the error `code` ("Permission denied").
+std::string reason_of(int code) { return std::strerror(code); }
+
+// Writes all `size` bytes of `data` to `fd`; the error, or 0 when written.
+int write_all(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+// Writes `text` to `name` in place, as a device or a FIFO takes it.
+std::string write_in_place(const char* name, std::string_view text) {
+  const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return reason_of(errno);
+  const int written = write_all(fd, text.data(), text.size());
+  const int closed = ::close(fd) == 0 || errno == EINTR ? 0 : errno;
+  if (written != 0) return reason_of(written);
+  return closed != 0 ? reason_of(closed) : std::string();
+}
+
+// The file that `name` stands for: where a link leads, else `name` itself.
+// `st` is then what that file is; `exists` is false when there is none.
+std::string file_behind(const char* name, struct stat& st, bool& exists) {
+  exists = ::lstat(name, &st) == 0;
+  if (!exists || !S_ISLNK(st.st_mode)) return name;
+  char* real = ::realpath(name, nullptr);
+  if (!real) {
+    // A link to nothing: writing through it makes its file.
+    exists = false;
+    return name;
+  }
+  std::string target = real;
+  std::free(real);
+  exists = ::stat(target.c_str(), &st) == 0;
+  return target;
+}
+
+// A new file next to `target` (".NAME.N.new" in its directory), created
+// for writing alone; its descriptor, or -1 with errno set.
+int open_beside(const std::string& target, std::string& made) {
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  for (unsigned attempt = 0;; ++attempt) {
+    made = dir + "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) +
+           ".new";
+    const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST || attempt == 100) return fd;
+  }
+}
+
 }  // namespace
+
+std::string disk_interface::replace_whole_file(const char* name, std::string_view text) {
+  auto file = open_for_writing(name);
+  if (!file) return "it cannot be opened";
+  const bool written = file->write(text.data(), text.size());
+  return file->close() && written ? std::string() : "it cannot be written whole";
+}
+
+std::string real_disk_interface::replace_whole_file(const char* name, std::string_view text) {
+  struct stat st;
+  bool exists = false;
+  const std::string target = file_behind(name, st, exists);
+  if (exists && !S_ISREG(st.st_mode)) return write_in_place(target.c_str(), text);
+  std::string made;
+  const int fd = open_beside(target, made);
+  if (fd < 0) return reason_of(errno);
+  int error = 0;
+  if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) error = errno;
+  if (error == 0) error = write_all(fd, text.data(), text.size());
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+  if (error == 0 && ::rename(made.c_str(), target.c_str()) != 0) error = errno;
+  if (error == 0) return {};
+  ::unlink(made.c_str());
+  return reason_of(error);
+}
 
 std::unique_ptr<input_file> real_disk_interface::open_for_reading(const char* name) {
   int fd = ::open(name, O_RDONLY | O_CLOEXEC);
@@ -187,17 +273,22 @@ std::unique_ptr<output_file> real_disk_interface::open_locked_for_writing(const 
 }
 
 std::optional<std::string> read_whole_file(disk_interface& disk, const std::string& name) {
+  return read_file_up_to(disk, name, SIZE_MAX).bytes;
+}
+
+capped_reading read_file_up_to(disk_interface& disk, const std::string& name, std::size_t most) {
   auto file = disk.open_for_reading(name.c_str());
-  if (!file) return std::nullopt;
+  if (!file) return {};
   std::string bytes;
   char buf[65536];
   for (;;) {
     long n = file->read(buf, sizeof buf);
-    if (n < 0) return std::nullopt;
+    if (n < 0) return {};
     if (n == 0) break;
+    if (static_cast<size_t>(n) > most - bytes.size()) return {std::nullopt, true};
     bytes.append(buf, static_cast<size_t>(n));
   }
-  return bytes;
+  return {std::move(bytes), false};
 }
 
 bool write_whole_file(disk_interface& disk, const std::string& name, std::string_view text) {

@@ -58,6 +58,12 @@ class disk_interface {
     in_use = false;
     return open_for_writing(name);
   }
+  /// Writes `text` as the whole of the file `name`, so that what the file
+  /// held is lost only once all of `text` is there: on any failure the file
+  /// is as it was. Returns why it failed, in the system's words ("Permission
+  /// denied"), or empty when it is written. By default the file is opened
+  /// by open_for_writing and written in place.
+  virtual std::string replace_whole_file(const char* name, std::string_view text);
 };
 
 /// The files of the current directory, through POSIX calls.
@@ -72,11 +78,27 @@ class real_disk_interface : public disk_interface {
   /// done before the first write lands or the file is closed, and a failure
   /// of it fails that write or the close.
   std::unique_ptr<output_file> open_locked_for_writing(const char* name, bool& in_use) override;
+  /// The text goes to a new file in the same directory, which is flushed
+  /// to the disk and then renamed over `name` (keeping its permissions);
+  /// on a failure the new file is removed. A link is followed: the file it
+  /// points to is replaced. A device or a FIFO is written as it is, in
+  /// place.
+  std::string replace_whole_file(const char* name, std::string_view text) override;
 };
 
 /// The whole of the file `name` on `disk`; nothing when it cannot be opened
 /// or reading it fails.
 std::optional<std::string> read_whole_file(disk_interface& disk, const std::string& name);
+
+/// What reading a file of at most some size gave.
+struct capped_reading {
+  std::optional<std::string> bytes;  ///< the whole file; nothing when not read
+  bool too_large = false;            ///< the file holds more than it may
+};
+
+/// As read_whole_file, for a file of at most `most` bytes: reading stops at
+/// the first byte beyond them, and gives nothing with `too_large` set.
+capped_reading read_file_up_to(disk_interface& disk, const std::string& name, std::size_t most);
 
 /// Writes `text` as the whole of the file `name` on `disk`, replacing it;
 /// false when it cannot be opened, written or closed.

@@ -7,6 +7,7 @@
 
 #include "frontend/cli/help.h"
 #include "frontend/cli/option_table.h"
+#include "tests/many_gears.h"
 
 namespace frontend {
 namespace {
@@ -247,6 +248,24 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
        "toothset: --thread \"2mm\": the thread is given twice, also as --thread \"1mm\""},
       {{"find", "-r", "1", "--ratio=2"},
        "toothset: --ratio \"2\": the ratio is given twice, also as --ratio \"1\""},
+      // An option of one value, given twice, is not the second one quietly.
+      {{"find", "-r", "2", "--profile", "a", "--profile=b"},
+       "toothset: --profile \"b\": given twice, also as --profile \"a\""},
+      {{"chart", "-o", "a.txt", "-o", "-"},
+       "toothset: --output \"-\": given twice, also as --output \"a.txt\"",
+       "Try 'toothset chart --help'."},
+      {{"chart", "--html", "--title", "Mine", "--title", "Yours"},
+       "toothset: --title \"Yours\": given twice, also as --title \"Mine\"",
+       "Try 'toothset chart --help'."},
+      {{"find", "-r", "2", "--teeth", "20,30", "--teeth", "40"},
+       "toothset: --teeth \"40\": given twice, also as --teeth \"20,30\""},
+      {{"chart", "--title", "Mine"},
+       "toothset: --title \"Mine\": the title is a page's: give --html",
+       "Try 'toothset chart --help'."},
+      // What the command line gives is shown as text from a file is: a
+      // control byte as "?", never sent to the terminal.
+      {{"find", "-t", "\x1b[2J1mm\x7f"},
+       "toothset: --thread \"?[2J1mm?\": not a pitch (such as 1.5mm, 20tpi, module1.5, dp16)"},
       {{"fit", "-t", "M6", "-t", "M8", "30:60"},
        "toothset: --thread \"M8\": the thread is given twice, also as --thread \"M6\"",
        "Try 'toothset fit --help'."},
@@ -391,7 +410,8 @@ TEST(CommandLine, TeethInPlaceOfAGearList) {
        "toothset: --teeth \"forty\": not a tooth count from 1 to 32767 (two gears of 20: 2x20)"},
       {{"find", "-r", "2", "--teeth="},
        "toothset: --teeth \"\": not a tooth count from 1 to 32767 (two gears of 20: 2x20)"},
-      {{"find", "-r", "2", "--teeth", "1001x20"}, "toothset: --teeth: more than 1000 gears"},
+      {{"find", "-r", "2", "--teeth", testing_support::many_gears(1001, 20, ",")},
+       "toothset: --teeth: more than 1000 gears"},
       {{"find", "-r", "2", "-g", "G.DAT", "--teeth", "20"},
        "toothset: --teeth: give --teeth or --gears, not both"},
       {{"find", "-r", "2", "--teeth", "20", "-g", "TOOTHSET.DAT"},

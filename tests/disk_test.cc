@@ -4,12 +4,30 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/fake_disk.h"
 #include "tests/program_runner.h"
 
 namespace platform {
 namespace {
 
 using testing_support::temp_dir;
+
+// A capped reading takes a file of the cap whole and none a byte longer,
+// however the reads come.
+TEST(CappedReading, TakesUpToTheCapAndNoByteMore) {
+  testing_support::fake_disk disk;
+  disk.read_chunk = 3;
+  disk.files["ten"] = "0123456789";
+  const capped_reading whole = read_file_up_to(disk, "ten", 10);
+  EXPECT_EQ(whole.bytes, "0123456789");
+  EXPECT_FALSE(whole.too_large);
+  const capped_reading over = read_file_up_to(disk, "ten", 9);
+  EXPECT_FALSE(over.bytes);
+  EXPECT_TRUE(over.too_large);
+  const capped_reading missing = read_file_up_to(disk, "none", 9);
+  EXPECT_FALSE(missing.bytes);
+  EXPECT_FALSE(missing.too_large);
+}
 
 TEST(RealDisk, OpensFilesAndRefusesWhatIsNoFile) {
   temp_dir dir;

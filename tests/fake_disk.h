@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -50,6 +51,18 @@ class fake_disk : public platform::disk_interface {
                                                                  bool& locked) override {
     locked = in_use == name;
     return locked ? nullptr : open_for_writing(name);
+  }
+  /// As the real disk does it: the file changes only when all of `text`
+  /// fits in write_capacity and the close succeeds; an unwritable name
+  /// fails as a directory without write permission does.
+  std::string replace_whole_file(const char* name, std::string_view text) override {
+    if (unwritable == name) return "Permission denied";
+    write_sizes.push_back(text.size());
+    if (text.size() > write_capacity) return "No space left on device";
+    ++closes;
+    if (fail_close) return "Input/output error";
+    files[name] = std::string(text);
+    return {};
   }
 
  private:

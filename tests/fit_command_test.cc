@@ -137,6 +137,20 @@ TEST(FitCommand, UsageErrorsNameWhatIsWrong) {
   }
 }
 
+// A 1-pair train with no gear left to be its idler cannot be put on: it
+// does not fit (exit 3), which is no mistake of the command line.
+TEST(FitCommand, NoGearLeftForTheIdlerDoesNotFit) {
+  const std::string gears =
+      "module: 1\ncentres: 82 mm\nstud-reach: 30 to 110 mm\nshaft: 12 mm\n"
+      "STARTOFDATA\n40\n60\n";
+  const run_result r = run({"fit", "40:60"}, gears);
+  EXPECT_EQ(r.console, "");
+  EXPECT_EQ(r.errors,
+            "toothset: train \"40:60\" does not fit: no gear of the list is left to be its "
+            "idler\n");
+  EXPECT_EQ(r.status, 3);
+}
+
 TEST(FitCommand, TheAxleGearIsNoChangeGear) {
   // The 40 fixed on the axle drives every train; it can be neither the
   // idler nor a gear on the leadscrew as well.

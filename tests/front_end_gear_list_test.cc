@@ -4,12 +4,14 @@
 // standard output, standard error and the exit status are compared whole.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/many_gears.h"
 #include "tests/program_runner.h"
 
 namespace frontend {
@@ -78,6 +80,14 @@ TEST(FrontEndGearList, ListsAsPeopleWriteThem) {
        "STARTOFDATA\n40 x2\n60\n",
        {"find", "-r", "1", "-n", "1", "--csv"},
        "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n1,1,40,40,40:40,1,,0\n",
+       "",
+       0},
+      // The count is the side under 10: "40x2" is two 40s, not forty 2s.
+      {"the count on either side",
+       "STARTOFDATA\n40x2\n2 x 60\n",
+       {"find", "-r", "1", "-n", "2", "--csv"},
+       "rank,pairs,drivers,driven,train,ratio,pitch,error_percent\n1,1,40,40,40:40,1,,0\n"
+       "2,1,60,60,60:60,1,,0\n",
        "",
        0},
       {"free text without a start marker",
@@ -173,8 +183,16 @@ TEST(FrontEndGearList, LinesThatCannotBeReadRefuseIt) {
        "toothset: TOOTHSET.DAT:4: \"Z?hne 4?\" is not a positive whole tooth count\n" +
            gear_refused,
        1},
+      {"gears of one size that say no count",
+       "STARTOFDATA\n30\n20 x40\n",
+       {"find", "-r", "1"},
+       "",
+       "toothset: TOOTHSET.DAT:3: \"20 x40\" is not gears of one size such as 2x40 (the count "
+       "under 10, the teeth 10 or more)\n" +
+           gear_refused,
+       1},
       {"more than a thousand gears",
-       "STARTOFDATA\n999x30\n2x40\n",
+       "STARTOFDATA\n" + testing_support::many_gears(999, 30, "\n") + "\n2x40\n",
        {"find", "-r", "1"},
        "",
        "toothset: the gear list \"TOOTHSET.DAT\" holds more than 1000 gears\n",
@@ -192,6 +210,88 @@ TEST(FrontEndGearList, AProfileFileThatCannotBeReadIsRefused) {
                 "toothset: the profile \"LATHE.PROFILE\" is refused: 1 line cannot be read\n",
                 1}},
               {{"LATHE.PROFILE", "My lathe\nmodule: 1\ncentres: 82\n"}});
+}
+
+// A --profile file is keys, remarks and blank lines: a word and a colon
+// that is no key is a mistake, which would else leave a limit out unseen.
+TEST(FrontEndGearList, AProfileFileHoldsKeysRemarksAndBlankLinesAlone) {
+  const std::string lathe =
+      "My lathe, measured: its figures\n\nmodule: 1\ncentres: 82 mm\n"
+      "stud-reach: 44 to 110 mm\nshaft: 12 mm\n";
+  const std::string gears = "leadscrew: 16 tpi\nSTARTOFDATA\n20\n40\n50\n60\n";
+  const std::string refused = "toothset: the profile \"P\" is refused: 1 line cannot be read\n";
+  expect_runs(
+      {
+          {"a key misspelt",
+           gears,
+           {"fit", "--profile", "MISSPELT", "20:50-40:60"},
+           "",
+           "toothset: MISSPELT:7: \"banjo-angel: 10 to 20\" has no key \"banjo-angel\"; did you "
+           "mean banjo-angle?\n"
+           "toothset: the profile \"MISSPELT\" is refused: 1 line cannot be read\n",
+           1},
+          {"a word that is no key",
+           gears,
+           {"fit", "--profile", "P", "20:50-40:60"},
+           "",
+           "toothset: P:7: \"Source: the manual\" has no key \"source\" of a profile; a remark "
+           "begins with no \"word:\"\n" +
+               refused,
+           1},
+          {"remarks alone",
+           gears,
+           {"find", "-r", "1", "--profile", "REMARKS"},
+           "",
+           "toothset: the profile \"REMARKS\" gives no profile line: of its lines, 2 are "
+           "remarks; a profile needs module: (or dp:), centres:, stud-reach: and shaft: lines\n",
+           1},
+          {"empty",
+           gears,
+           {"find", "-r", "1", "--profile", "EMPTY"},
+           "",
+           "toothset: the profile \"EMPTY\" gives no profile line: it is empty; a profile needs "
+           "module: (or dp:), centres:, stud-reach: and shaft: lines\n",
+           1},
+      },
+      {{"MISSPELT", lathe + "banjo-angel: 10 to 20\n"},
+       {"P", lathe + "Source: the manual\n"},
+       {"REMARKS", "My lathe\n\nUse it with: toothset find\n"},
+       {"EMPTY", ""}});
+}
+
+// The prose of every profile shipped is remarks: each reads as a profile.
+TEST(FrontEndGearList, EveryShippedProfileReads) {
+  int profiles = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(TOOTHSET_SOURCE_DIR "/examples")) {
+    if (entry.path().extension() != ".profile") continue;
+    SCOPED_TRACE(entry.path().string());
+    ++profiles;
+    temp_dir dir;
+    dir.write("TOOTHSET.DAT", example("mini-lathe.gears"));
+    const run_result r =
+        run_toothset_with(dir, {"fit", "--profile", entry.path().string(), "40:50-55:35"});
+    EXPECT_EQ(r.errors, "");
+    EXPECT_TRUE(r.status == 0 || r.status == 3) << r.status;
+  }
+  EXPECT_GE(profiles, 2);
+}
+
+// In a gear list, free text may say anything but a key misspelt.
+TEST(FrontEndGearList, AHeaderKeyMisspeltIsRefusedNamingTheKeyMeant) {
+  expect_runs({
+      {"misspelt keys",
+       "My lathe: a 7x12\nClearence: 2 mm\nleadscew: 16 tpi\nNotes: the 127 is lost\n"
+       "db: 24\nSTARTOFDATA\n20\n40\n",
+       {"find", "-r", "1"},
+       "",
+       "toothset: TOOTHSET.DAT:2: \"Clearence: 2 mm\" has no key \"clearence\"; did you mean "
+       "clearance?\n"
+       "toothset: TOOTHSET.DAT:3: \"leadscew: 16 tpi\" has no key \"leadscew\"; did you mean "
+       "leadscrew?\n"
+       "toothset: the gear list \"TOOTHSET.DAT\" is refused: 2 lines cannot be read\n",
+       1},
+  });
 }
 
 TEST(FrontEndGearList, TeethOnTheCommandLine) {
@@ -245,7 +345,8 @@ TEST(FrontEndGearList, TeethOnTheCommandLine) {
            2},
           {"too many",
            unread,
-           {"chart", "-s", "me", "-l", "8tpi", "--teeth", "1000x20,30"},
+           {"chart", "-s", "me", "-l", "8tpi", "--teeth",
+            testing_support::many_gears(1000, 20, ",") + ",30"},
            "",
            "toothset: --teeth: more than 1000 gears\nTry 'toothset chart --help'.\n",
            2},

@@ -476,6 +476,70 @@ TEST(FrontEnd, OptionsOverTheHeaderLines) {
   expect_runs(cases, std::size(cases), gears);
 }
 
+// A --profile file's leadscrew and fixed gearing win over the gear list's,
+// as its profile lines do; the command line wins over both.
+TEST(FrontEnd, AProfileFileOverTheListTheCommandLineOverBoth) {
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT", std::string("fixed: 2\n") + kLatheGears);
+  dir.write("P", "leadscrew: 3 mm\nfixed: 1/2\n");
+  const run_result file =
+      run_toothset_with(dir, {"find", "-t", "1.5mm", "-n", "1", "--profile", "P"});
+  EXPECT_EQ(file.console,
+            "target:     thread 1.5 mm\n"
+            "leadscrew:  3 mm\n"
+            "fixed:      0.5\n"
+            "ratio:      1\n"
+            "gears:      16, trains of 1 to 2 pairs\n"
+            "\n"
+            "rank  train  drivers  driven  ratio   pitch  error\n"
+            "   1  70:70  70       70          1  1.5 mm  exact\n");
+  EXPECT_EQ(file.errors, "");
+  EXPECT_EQ(file.status, 0);
+  const run_result line = run_toothset_with(
+      dir, {"find", "-t", "1.5mm", "-n", "1", "--profile", "P", "-l", "2mm", "--fixed", "1"});
+  EXPECT_EQ(line.console,
+            "target:     thread 1.5 mm\n"
+            "leadscrew:  2 mm\n"
+            "ratio:      3/4 = 0.75\n"
+            "gears:      16, trains of 1 to 2 pairs\n"
+            "\n"
+            "rank  train  drivers  driven  ratio   pitch  error\n"
+            "   1  30:40  30       40       0.75  1.5 mm  exact\n");
+  EXPECT_EQ(line.errors, "");
+  EXPECT_EQ(line.status, 0);
+}
+
+// A list may note its module and its axle gear without the rest of a
+// profile: find and chart need none, and search from the axle gear; fit
+// needs a whole one.
+TEST(FrontEnd, AListThatNotesPartOfAProfileNeedsNoMore) {
+  const std::string gears = "module: 1\naxle-gear: 40\nSTARTOFDATA\n20\n30\n50\n60\n";
+  const cli_case cases[] = {
+      {{"find", "-r", "1", "-n", "2"},
+       "target:     ratio 1\n"
+       "ratio:      1\n"
+       "gears:      5, trains of 1 to 2 pairs\n"
+       "\n"
+       "rank  train        drivers  driven        ratio     error\n"
+       "   1  30:20-40:60  30 40    20 60             1     exact\n"
+       "   2  40:30-50:60  40 50    30 60   1.111111111  +11.11 %\n",
+       "",
+       0},
+      {{"chart", "--threads", "1mm", "-l", "2mm", "--csv"},
+       "series,thread,pitch,pairs,drivers,driven,train,ratio,achieved,error_percent,within\n"
+       "threads,1mm,1mm,2,\"20 40\",\"30 50\",20:30-40:50,0.5333333333333333,1.0666666666666667,"
+       "+6.666666666666667,no\n",
+       "",
+       0},
+      {{"fit", "40:50"},
+       "",
+       "toothset: profile of \"TOOTHSET.DAT\": centres: missing: give the distance from the "
+       "driving axle to the leadscrew\nTry 'toothset fit --help'.\n",
+       2},
+  };
+  expect_runs(cases, std::size(cases), gears);
+}
+
 // Each way a command ends, through the front end on a fake disk and a
 // fake search: the exit status of its kind, and what goes where.
 TEST(FrontEnd, EachEndingKeepsItsKindAndExitStatus) {
@@ -643,17 +707,24 @@ TEST(FrontEnd, GearListProblems) {
        "",
        "toothset: cannot read the gear list \"MISSING.DAT\"\n",
        1},
+      // A name that would retitle the terminal is shown, not obeyed.
+      {{"find", "-r", "2", "-g", "\x1b]0;owned\x07.DAT"},
+       "",
+       "toothset: cannot read the gear list \"?]0;owned?.DAT\"\n",
+       1},
   };
   expect_runs(empty, std::size(empty), "STARTOFDATA\nabc\n");
 }
 
-TEST(FrontEnd, AnAxleGearBeyondTheToothCountsFailsTheSearch) {
-  // A profile's axle gear is any whole number; the search takes none above
-  // 32767, and says so once it is asked, after the command's own checks.
+TEST(FrontEnd, AnAxleGearBeyondTheToothCountsIsRefusedNamingItsLine) {
+  // No gear has more than 32767 teeth: the line says so, after the
+  // command's own checks, before any search is asked.
   const std::string gears =
       "leadscrew: 8 tpi\nmodule: 1\ncentres: 82 mm\nstud-reach: 44 to 110 mm\nshaft: 12 mm\n"
       "axle-gear: 40000\nSTARTOFDATA\n30\n40\n50\n60\n";
-  const char* const out_of_range = "toothset: split search: a tooth count out of range\n";
+  const char* const out_of_range =
+      "toothset: TOOTHSET.DAT:6: axle-gear: beyond what a gear has: at most 32767 teeth\n"
+      "toothset: the gear list \"TOOTHSET.DAT\" is refused: 1 line cannot be read\n";
   const cli_case cases[] = {
       {{"find", "-r", "1/2"}, "", out_of_range, 1},
       {{"find", "-t", "1mm", "--fit"}, "", out_of_range, 1},
@@ -713,6 +784,15 @@ TEST(FrontEnd, OutputBeyondTheFileSizeLimitIsAFailedWrite) {
   EXPECT_EQ(r.errors, "toothset: cannot write the output: File too large\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(dir.read("out.txt"), "");
+}
+
+TEST(FrontEnd, AnEndlessProfileEndsAtTheCapOfAListFile) {
+  // /dev/zero never ends: read as a profile, it ends at the cap of a gear
+  // list, at once, not when memory runs out.
+  const run_result r = run({"fit", "--profile", "/dev/zero", "30:40"});
+  EXPECT_EQ(r.console, "");
+  EXPECT_EQ(r.errors, "toothset: the profile \"/dev/zero\" holds more than 64 MiB\n");
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST(FrontEnd, MemoryThatRunsOutIsAFailureNotACrash) {

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "tests/fake_disk.h"
+#include "tests/many_gears.h"
 
 namespace frontend {
 namespace {
 
 using testing::ElementsAre;
 using testing_support::fake_disk;
+using testing_support::many_gears;
 
 // The gear list as the front end loads it: read whole from the disk, then
 // parsed.
@@ -153,7 +155,17 @@ TEST(GearFile, WhatAGearLineGives) {
       {"3X40 from the old lathe", {40, 40, 40}},
       {"40 xmas present", {40}},
       {"forty", {}},
-      {"40 x 2", {}},  // which is the count?
+      {"40 x 2", {40, 40}},  // the count is the side under 10
+      {"2 X 40 spares", {40, 40}},
+      {"9x10", {10, 10, 10, 10, 10, 10, 10, 10, 10}},
+      {"20 x40", {}},  // neither side is a count
+      {"20x40", {}},
+      {"2x3", {}},      // both sides are
+      {"3x40 x2", {}},  // two counts
+      {"3x40 x 2", {}},
+      {"40 x", {}},
+      {"10x20", {}},  // a count of 10 or more is no count
+      {"40 x99999999999999999999", {}},
       {"40 x0", {}},
       {"0x40", {}},
       {"2x0", {}},
@@ -182,11 +194,11 @@ TEST(GearFile, AtMostAThousandGears) {
   std::string thousand = "STARTOFDATA\n";
   for (int i = 1; i <= 1000; ++i) thousand += std::to_string(i) + "\n";
   EXPECT_EQ(load(thousand).file.teeth.size(), 1000u);
-  EXPECT_EQ(load("STARTOFDATA\n1000x40\n").file.teeth.size(), 1000u);
+  EXPECT_EQ(load("STARTOFDATA\n" + many_gears(1000, 40, "\n") + "\n").file.teeth.size(), 1000u);
   const std::string too_many = "the gear list \"G.DAT\" holds more than 1000 gears";
   for (const std::string& file :
-       {thousand + "5\n", std::string("STARTOFDATA\n1001x40\n"), std::string("500x40\n501x40\n"),
-        std::string("40 x99999999999999999999\n")}) {
+       {thousand + "5\n", "STARTOFDATA\n" + many_gears(1001, 40, "\n") + "\n",
+        many_gears(500, 40, "\n") + "\n" + many_gears(501, 40, "\n") + "\n"}) {
     SCOPED_TRACE(file.substr(file.size() - std::min<size_t>(file.size(), 20)));
     const loaded r = load(file);
     EXPECT_EQ(r.status, gear_file_status::refused);
@@ -418,6 +430,9 @@ TEST(GearFile, TeethList) {
       {"20,20,30,35", {20, 20, 30, 35}, nullptr},
       {"35, 20 ,30", {20, 30, 35}, nullptr},
       {"2x20,40 x2", {20, 20, 40, 40}, nullptr},
+      {"20x2, 3 x 30", {20, 20, 30, 30, 30}, nullptr},  // the count is the side under 10
+      {"20,20x40", {}, "20x40"},
+      {"2x40 x2", {}, "2x40 x2"},
       {"127", {127}, nullptr},
       {"20,,30", {}, ""},
       {"", {}, ""},
@@ -438,10 +453,12 @@ TEST(GearFile, TeethList) {
                                "\": not a tooth count from 1 to 32767 (two gears of 20: 2x20)"
                          : "");
   }
-  EXPECT_EQ(read_teeth_list("1000x20", "--teeth")->size(), 1000u);
+  EXPECT_EQ(read_teeth_list(many_gears(1000, 20, ","), "--teeth")->size(), 1000u);
   const std::string too_many = "--teeth: more than 1000 gears";
-  EXPECT_EQ(read_teeth_list("1000x20,30", "--teeth").error().message, too_many);
-  EXPECT_EQ(read_teeth_list("20 x1001", "--teeth").error().message, too_many);
+  EXPECT_EQ(read_teeth_list(many_gears(1000, 20, ",") + ",30", "--teeth").error().message,
+            too_many);
+  EXPECT_EQ(read_teeth_list("20,9x20," + many_gears(991, 20, ","), "--teeth").error().message,
+            too_many);
 }
 
 }  // namespace

@@ -89,7 +89,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "shaft: not a length such as 16 mm or 0.625 in"},
         value_case{"axle_gear_zero", "axle-gear", "0",
                    "axle-gear: not a number of teeth such as 56"},
-        value_case{"unknown_key", "banjo", "1", "banjo: not a profile key"}),
+        value_case{"unknown_key", "banjo", "1", "banjo: not a profile key"},
+        // Units in any case, and a range with a unit at each end.
+        value_case{"centres_upper_case", "centres", "115 MM", ""},
+        value_case{"module_upper_case", "module", "1 Mm", ""},
+        value_case{"reach_unit_at_each_end", "stud-reach", "45 mm to 150 mm", ""},
+        value_case{"reach_inch_to_mm", "stud-reach", "1 IN to 150 mm", ""},
+        // Beyond what a lathe has.
+        value_case{"centres_beyond", "centres", "10000.1 mm",
+                   "centres: beyond what a lathe has: at most 10000 mm"},
+        value_case{"centres_huge", "centres",
+                   "10000000000000000000000000000000000000000000000000000000000000000000000 mm",
+                   "centres: beyond what a lathe has: at most 10000 mm"},
+        value_case{"reach_beyond", "stud-reach", "45 to 400 in",
+                   "stud-reach: beyond what a lathe has: at most 10000 mm"},
+        value_case{"shaft_beyond", "shaft", "20000 mm",
+                   "shaft: beyond what a lathe has: at most 10000 mm"},
+        value_case{"module_beyond", "module",
+                   "1000000000000000000000000000000000000000000000000000000000000",
+                   "module: beyond the coarsest change gears: at most 25.4 mm"},
+        value_case{"dp_beyond", "dp", "0.9", "dp: beyond the coarsest change gears: at least 1"},
+        value_case{"axle_gear_beyond", "axle-gear", "32768",
+                   "axle-gear: beyond what a gear has: at most 32767 teeth"}),
     [](const ::testing::TestParamInfo<value_case>& c) { return std::string(c.param.name); });
 
 TEST(LatheProfile, UnitsAndDiametralPitchComeOutInMm) {

@@ -80,6 +80,11 @@ TEST(ProfileKeys, AMisspeltKeyFindsTheNearestWithinTwoEdits) {
       {"leadscrew", nullptr},                 // a header key of its own
       {"centimetres", nullptr},               // four edits
       {"gears", nullptr},                     // free text
+      {"dp", "dp"},                           // a short key is its own nearest
+      {"db", nullptr},                        // but a short word is no short key misspelt
+      {"a", nullptr},
+      {"sp", nullptr},
+      {"stud", "studs"},  // one edit of five letters is near
   };
   for (const auto& c : cases) {
     const std::optional<std::string_view> found = nearest_profile_key(c.word);

@@ -1,5 +1,6 @@
 #include "util/text.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "util/chars.h"
@@ -42,6 +43,56 @@ std::string one_decimal(double v) {
   return buf;
 }
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+namespace {
+
+// The length of the well-formed UTF-8 sequence at the start of `s` (not
+// empty), with its code point in `cp`; 0 when the bytes are none.
+size_t utf8_sequence(std::string_view s, std::uint32_t& cp) {
+  const auto lead = static_cast<unsigned char>(s[0]);
+  size_t n = 0;
+  if (lead < 0x80) {
+    cp = lead;
+    return 1;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF)
+    n = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    n = 3;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    n = 4;
+  else
+    return 0;
+  if (s.size() < n) return 0;
+  cp = lead & (0x7Fu >> n);
+  for (size_t i = 1; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if ((b & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (b & 0x3Fu);
+  }
+  const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+}  // namespace
+
+std::string printable(std::string_view text, size_t most_chars) {
+  std::string s;
+  size_t at = 0;
+  for (size_t chars = 0; at < text.size() && chars < most_chars; ++chars) {
+    std::uint32_t cp = 0;
+    const size_t n = utf8_sequence(text.substr(at), cp);
+    const bool control = cp < 32 || (cp >= 127 && cp < 160);
+    if (n == 0 || control)
+      s += '?';
+    else
+      s += text.substr(at, n);
+    at += n == 0 ? 1 : n;
+  }
+  if (at < text.size()) s += "...";
+  return s;
+}
+
+std::string quoted(std::string_view s) { return "\"" + printable(s) + "\""; }
 
 }  // namespace util

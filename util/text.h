@@ -3,6 +3,8 @@
 #ifndef TOOTHSET_UTIL_TEXT_H_
 #define TOOTHSET_UTIL_TEXT_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,8 +28,14 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view head);
 /// Whether `text` ends with `tail`, ASCII case ignored.
 bool ends_with_ignoring_case(std::string_view text, std::string_view tail);
 
+/// `text` as a message may show it: each control character (C0, DEL, C1)
+/// and each byte that is no part of well-formed UTF-8 as "?"; cut after
+/// `most_chars` characters, "..." then marking the cut.
+std::string printable(std::string_view text, size_t most_chars = SIZE_MAX);
+
 /// `s` between double quotes, as a message names a file, a line or a value
-/// ("\"TOOTHSET.DAT\""); nothing inside is escaped.
+/// ("\"TOOTHSET.DAT\""), printable: a control byte shows as "?", so that
+/// no text given can move the terminal's cursor or change its colours.
 std::string quoted(std::string_view s);
 
 /// `v` with one digit after the point ("43.5"), as the checks of a layout

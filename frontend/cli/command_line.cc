@@ -1,5 +1,6 @@
 #include "frontend/cli/command_line.h"
 
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,14 @@ status read_train(const command_spec& spec, const std::string& operand, options&
   return status::done();
 }
 
+// The error of the option `entry` given a second time, as `value`, after
+// `first`.
+std::string given_twice(const option_spec& entry, const std::string& value,
+                        const std::string& first) {
+  const std::string name = "--" + std::string(entry.name);
+  return name + " " + quoted(value) + ": given twice, also as " + name + " " + quoted(first);
+}
+
 // The options of the command `spec`, from its arguments (after its name).
 outcome<options> parse_command(const command_spec& spec, std::span<const std::string> args) {
   outcome<options> read = defaults_of(spec);
@@ -39,11 +48,14 @@ outcome<options> parse_command(const command_spec& spec, std::span<const std::st
   options& o = *read;
   bool help = false;
   bool gears_given = false;
+  std::map<option_id, std::string> given;  // the options given once, with their values
   const status walked = walk_options(
       args, 1, spec.option_specs, " for " + std::string(spec.name),
       [&](const option_spec& entry, const std::string& value) {
         help = help || entry.id == option_id::help;
         gears_given = gears_given || entry.id == option_id::gears;
+        if (entry.once && !given.emplace(entry.id, value).second)
+          return status::usage(given_twice(entry, value, given[entry.id]));
         return entry.read ? entry.read(entry, value, o) : status::done();
       },
       [&](const std::string& operand) { return read_train(spec, operand, o); }, true);

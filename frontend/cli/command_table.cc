@@ -51,7 +51,10 @@ status find_check(const options& o, bool gears_given) {
   return check_common(o, gears_given);
 }
 
-status chart_check(const options& o, bool gears_given) { return check_common(o, gears_given); }
+status chart_check(const options& o, bool gears_given) {
+  if (status s = check_common(o, gears_given); !s.ok()) return s;
+  return check_title(o);
+}
 
 status buy_check(const options& o, bool gears_given) {
   if (status s = check_common(o, gears_given); !s.ok()) return s;

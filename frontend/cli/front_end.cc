@@ -48,9 +48,13 @@ status write_result(front_end_env& env, const std::string& text) {
 // its warnings to standard error.
 outcome<gear_file> read_list_file(front_end_env& env, const std::string& name,
                                   const std::string& what, const gear_file_rules& rules) {
-  const std::optional<std::string> bytes = platform::read_whole_file(env.disk, name);
-  if (!bytes) return status::input("cannot read the " + what + " " + quoted(name));
-  gear_file_reading read = parse_gear_file(*bytes, name, rules);
+  const platform::capped_reading bytes =
+      platform::read_file_up_to(env.disk, name, kMaxListFileBytes);
+  if (bytes.too_large)
+    return status::input("the " + what + " " + quoted(name) + " holds more than " +
+                         std::to_string(kMaxListFileBytes >> 20) + " MiB");
+  if (!bytes.bytes) return status::input("cannot read the " + what + " " + quoted(name));
+  gear_file_reading read = parse_gear_file(*bytes.bytes, name, rules);
   for (const std::string& w : read.warnings) env.write_err("toothset: " + w + "\n");
   return std::move(read.file);
 }
@@ -87,8 +91,9 @@ status deliver(front_end_env& env, const options& o, const command_output& outpu
   const rendered text = render(output.value, output.format);
   if (!text.notes.empty()) env.write_err(text.notes);
   if (!o.output_file) return write_result(env, text.out);
-  if (platform::write_whole_file(env.disk, *o.output_file, text.out)) return status::done();
-  return status::input("cannot write " + quoted(*o.output_file));
+  const std::string failed = env.disk.replace_whole_file(o.output_file->c_str(), text.out);
+  if (failed.empty()) return status::done();
+  return status::input("cannot write " + quoted(*o.output_file) + ": " + failed);
 }
 
 class progress_line_display : public progress_display {

@@ -323,7 +323,7 @@ status read_count(const option_spec& spec, std::string_view value, options& o) {
 status read_output(const option_spec& spec, std::string_view value, options& o) {
   std::string name;
   if (status s = read_file_name(spec, value, "the output", name); !s.ok()) return s;
-  o.output_file = name;
+  if (name != kStandardOutputName) o.output_file = name;
   return status::done();
 }
 
@@ -331,6 +331,12 @@ status check_common(const options& o, bool gears_given) {
   if (o.starts > 1 && !o.thread)
     return usage_of("starts", std::to_string(o.starts), "starts are a thread's: give --thread");
   if (o.teeth && gears_given) return status::usage("--teeth: give --teeth or --gears, not both");
+  return status::done();
+}
+
+status check_title(const options& o) {
+  if (o.title && o.format != output_format::html)
+    return usage_of("title", *o.title, "the title is a page's: give --html");
   return status::done();
 }
 

@@ -56,7 +56,11 @@ status read_title(const option_spec& spec, std::string_view value, options& o);
 status read_candidates(const option_spec& spec, std::string_view value, options& o);
 /// --count N: a whole number within the entry's limits.
 status read_count(const option_spec& spec, std::string_view value, options& o);
-/// --output FILE: the output's file name, not empty.
+/// The name that --output gives for standard output.
+inline constexpr std::string_view kStandardOutputName = "-";
+
+/// --output FILE: the output's file name, not empty; kStandardOutputName
+/// leaves the output on standard output.
 status read_output(const option_spec& spec, std::string_view value, options& o);
 
 /// The checks across options that every command makes once its options
@@ -64,6 +68,8 @@ status read_output(const option_spec& spec, std::string_view value, options& o);
 /// whether --gears was given), not both.
 status check_common(const options& o, bool gears_given);
 
+/// chart's own: a --title only with --html (after check_common).
+status check_title(const options& o);
 /// find's own: a thread or a ratio, not both (before check_common).
 status check_find_target(const options& o);
 /// buy's own: some series or threads to chart (after check_common).

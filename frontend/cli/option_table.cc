@@ -16,6 +16,13 @@ namespace {
 // The most starts a thread may have.
 constexpr long kMaxStarts = 100;
 
+// Whether the option `id` takes one value, given once: a file, the gears
+// or a title, which a second one could only contradict.
+bool given_once(option_id id) {
+  return id == option_id::profile || id == option_id::output || id == option_id::title ||
+         id == option_id::teeth;
+}
+
 // An entry of a table; `default_value`, `min` and `max` as option_spec
 // says.
 option_spec entry(std::string_view name, char letter, std::string_view argument,
@@ -31,6 +38,7 @@ option_spec entry(std::string_view name, char letter, std::string_view argument,
   s.default_value = std::move(default_value);
   s.min = min;
   s.max = max;
+  s.once = given_once(id);
   return s;
 }
 

@@ -71,6 +71,9 @@ struct option_spec {
   /// option without such limits.
   long min = 0;
   long max = 0;
+  /// Given at most once: a second time is a usage error, where the lists
+  /// of other options add up and other values replace the one before.
+  bool once = false;
 };
 
 /// `text` with "{default}", "{min}" and "{max}" replaced by the default

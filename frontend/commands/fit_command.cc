@@ -51,7 +51,10 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
     }
     if (!a->idler && !spare.empty()) a->idler = spare.front();
     if (!a->idler) {
-      out.result = status::usage(quoted_train(o.train_text) + ": no gear is left for the idler");
+      // A train that cannot be put on does not fit, whatever the lathe.
+      out.result = {failure::does_not_fit, quoted_train(o.train_text) +
+                                               " does not fit: no gear of the list is left "
+                                               "to be its idler"};
       return out;
     }
   }

@@ -18,15 +18,21 @@ std::string or_in_gear_list(const options& o, const std::string& lines) {
   return " or " + lines + " before STARTOFDATA in " + quoted(o.gears);
 }
 
-// The lathe: the profile file's lines over the gear list's own; none when
-// neither has any and none is wanted.
+// The profile's lines: the profile file's over the gear list's own.
+profile_draft draft_of(const gear_file& list, const std::optional<gear_file>& profile_file) {
+  return profile_file ? merge(profile_file->profile, list.profile) : list.profile;
+}
+
+// The lathe, from `draft`; none when it is not wanted and its lines do not
+// make one (a list that notes its module alone), or there are none.
 outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_request& request,
-                                                 const gear_file& list,
-                                                 const std::optional<gear_file>& profile_file) {
-  const profile_draft draft =
-      profile_file ? merge(profile_file->profile, list.profile) : list.profile;
+                                                 const profile_draft& draft) {
   const bool wanted = o.fit || request.profile;
-  if (!draft.any() && !wanted) return std::optional<lathe_profile>();
+  if (!wanted) {
+    outcome<lathe_profile> settled = settle_profile(draft);
+    if (!settled) return std::optional<lathe_profile>();
+    return std::optional<lathe_profile>(std::move(*settled));
+  }
   if (!draft.any())
     return status::usage(std::string(o.fit ? "--fit" : request.command) +
                          ": no lathe profile; give --profile FILE" +
@@ -46,18 +52,26 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
   j.teeth = list.teeth;
   j.gear_list_title = list.title;
   j.date = std::move(date);
-  j.leadscrew = o.leadscrew ? o.leadscrew : list.leadscrew;
+  // The command line over the profile file over the gear list.
+  const gear_file* const profile_lines = profile_file ? &*profile_file : nullptr;
+  j.leadscrew = o.leadscrew                                 ? o.leadscrew
+                : profile_lines && profile_lines->leadscrew ? profile_lines->leadscrew
+                                                            : list.leadscrew;
   if (o.fixed)
     j.fixed = *o.fixed;
+  else if (profile_lines && profile_lines->fixed)
+    j.fixed = *profile_lines->fixed;
   else if (list.fixed)
     j.fixed = *list.fixed;
-  outcome<std::optional<lathe_profile>> profile = profile_of(o, request, list, profile_file);
+  const profile_draft draft = draft_of(list, profile_file);
+  outcome<std::optional<lathe_profile>> profile = profile_of(o, request, draft);
   if (!profile) return profile.error();
   j.profile = std::move(*profile);
-  if (j.profile && j.profile->axle_gear) {
+  // The axle gear counts with a profile or without the rest of one.
+  j.axle_gear = j.profile ? j.profile->axle_gear : draft.axle_gear.value_or(0);
+  if (j.axle_gear) {
     // The axle's own gear is one more gear, which every train drives from.
-    const int axle = j.profile->axle_gear;
-    j.teeth.insert(std::upper_bound(j.teeth.begin(), j.teeth.end(), axle), axle);
+    j.teeth.insert(std::upper_bound(j.teeth.begin(), j.teeth.end(), j.axle_gear), j.axle_gear);
   }
   if ((request.leadscrew || o.thread) && !j.leadscrew)
     return status::usage(
@@ -69,10 +83,9 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
 split_rules search_rules(const options& o, const job& j) {
   split_rules rules;
   rules.equal_pair = true;
-  if (!j.profile) return rules;
-  if (o.fit) {
+  if (o.fit && j.profile) {
     rules.filter = fit_filter(*j.profile, j.teeth);
-  } else if (const int axle = j.profile->axle_gear) {
+  } else if (const int axle = j.axle_gear) {
     rules.filter = [axle](train_gears& g) {
       return std::find(g.drivers.begin(), g.drivers.begin() + g.pairs, axle) !=
              g.drivers.begin() + g.pairs;

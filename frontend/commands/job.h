@@ -43,9 +43,11 @@ struct job {
   std::vector<int> teeth;          ///< ascending tooth counts, one per gear
   std::optional<pitch> leadscrew;  ///< from the options, else the gear list
   quantity fixed;                  ///< 1 unless the options or the gear list say
-  /// The lathe, when a profile was given (its axle gear, if any, is then
-  /// among `teeth`).
+  /// The lathe, when a profile was given.
   std::optional<lathe_profile> profile;
+  /// The teeth of the gear fixed on the driving axle, from the profile's
+  /// lines, whole or not; 0: none. It is among `teeth`.
+  int axle_gear = 0;
   /// The first line of the gear list's free text, for a page's title.
   std::string gear_list_title;
   /// Today's date as the page shows it ("2026-12-25"); empty when unknown.
@@ -63,13 +65,14 @@ struct job_request {
 
 /// The job for the options `o` of the command `request` from the gear list
 /// `list` (for --teeth, a list of those gears alone) and the lines of the
-/// --profile file, if any: the gears, the leadscrew and the fixed gearing
-/// of the options over those of the list; the profile of the file's lines
-/// over the list's, with its axle gear among the gears; `date` for a page.
-/// Fails with a usage error when the profile's lines do not make a
-/// profile, or when a profile (for `request.profile` or --fit) or a
-/// leadscrew (for `request.leadscrew` or a --thread) is wanted and there is
-/// none.
+/// --profile file, if any: the gears; the leadscrew and the fixed gearing
+/// of the options over those of the file over those of the list; the
+/// profile of the file's lines over the list's, with its axle gear among
+/// the gears; `date` for a page. Lines that make no whole profile are
+/// passed over, but for the axle gear, where none is wanted. Fails with a
+/// usage error when a profile is wanted (for `request.profile` or --fit) and
+/// its lines do not make one, or when a leadscrew (for `request.leadscrew`
+/// or a --thread) is wanted and there is none.
 outcome<job> make_job(const options& o, const job_request& request, const gear_file& list,
                       const std::optional<gear_file>& profile_file, std::string date);
 

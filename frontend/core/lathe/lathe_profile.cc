@@ -9,13 +9,20 @@
 #include <string_view>
 #include <utility>
 
+#include "common/limits.h"
 #include "frontend/core/lathe/profile_keys.h"
 #include "util/decimal.h"
+#include "util/text.h"
 
 namespace frontend {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
+// The most a length of the lathe may be: no banjo is larger.
+constexpr double kMostLengthMm = 10000.0;
+// The largest gears' module (a diametral pitch of 1): no change gear is
+// coarser.
+constexpr double kMostModuleMm = kMmPerInch;
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -49,18 +56,20 @@ std::optional<int> plain_integer(std::string_view s) {
   return v;
 }
 
-// The number before a trailing "mm" or "in" (spaces between or not), in mm.
+// The mm in one unit of the length `s`, by its trailing "mm" or "in" in
+// any case; 0 when it ends in neither.
+double unit_scale(std::string_view s) {
+  if (util::ends_with_ignoring_case(s, "mm")) return 1.0;
+  if (util::ends_with_ignoring_case(s, "in")) return kMmPerInch;
+  return 0.0;
+}
+
+// The number before a trailing "mm" or "in" in any case (spaces between or
+// not), in mm.
 std::optional<double> length_mm(std::string_view s) {
   s = trim(s);
-  if (s.size() < 2) return std::nullopt;
-  const std::string_view unit = s.substr(s.size() - 2);
-  double scale = 0;
-  if (unit == "mm")
-    scale = 1;
-  else if (unit == "in")
-    scale = kMmPerInch;
-  else
-    return std::nullopt;
+  const double scale = unit_scale(s);
+  if (scale == 0.0) return std::nullopt;
   const std::optional<double> v = plain_number(trim(s.substr(0, s.size() - 2)));
   if (!v) return std::nullopt;
   return *v * scale;
@@ -103,6 +112,28 @@ std::string_view refusal(profile_reader reader) {
   return {};
 }
 
+std::string number_text(double v);
+
+// What a value beyond what a lathe has says, after "key: ".
+std::string beyond(profile_reader reader) {
+  switch (reader) {
+    case profile_reader::module:
+      return "beyond the coarsest change gears: at most " + number_text(kMostModuleMm) + " mm";
+    case profile_reader::diametral_pitch:
+      return "beyond the coarsest change gears: at least 1";
+    case profile_reader::length:
+    case profile_reader::length_or_zero:
+    case profile_reader::length_range:
+      return "beyond what a lathe has: at most " + number_text(kMostLengthMm) + " mm";
+    case profile_reader::tooth_count:
+      return "beyond what a gear has: at most " + std::to_string(common::kMaxTeeth) + " teeth";
+    case profile_reader::stud_count:
+    case profile_reader::angle_range:
+      break;
+  }
+  return std::string(refusal(reader));
+}
+
 status refuse(const profile_key& k, std::string_view what) {
   return status::input(with_key(k.key, what));
 }
@@ -124,10 +155,10 @@ status read_range(const profile_key& k, std::string_view value, profile_draft& d
   if (parts && lengths) {
     hi = length_mm(parts->second);
     if (hi) {
-      // The one unit after B serves both ends.
-      const bool inches = parts->second.substr(parts->second.size() - 2) == "in";
+      // A's own unit, or else the one after B for both.
       const std::optional<double> bare = plain_number(parts->first);
-      if (bare) lo = *bare * (inches ? kMmPerInch : 1.0);
+      lo =
+          bare ? std::optional<double>(*bare * unit_scale(parts->second)) : length_mm(parts->first);
     }
   } else if (parts) {
     lo = plain_number(parts->first);
@@ -136,6 +167,7 @@ status read_range(const profile_key& k, std::string_view value, profile_draft& d
   const bool fits =
       lengths ? lo && hi && *lo >= 0 && *hi > 0 : lo && hi && *lo >= -180 && *hi <= 180;
   if (!fits) return refuse(k, refusal(k.reader));
+  if (lengths && *hi > kMostLengthMm) return refuse(k, beyond(k.reader));
   if (*lo > *hi)
     return refuse(k, lengths ? "upside down: the least reach comes first"
                              : "upside down: the least angle comes first");
@@ -152,15 +184,17 @@ status read_value(const profile_key& k, std::string_view value, profile_draft& d
       if (!v) {
         // A module is in mm by its nature; "1 mm" says the same.
         const std::optional<double> mm = length_mm(value);
-        if (mm && value.substr(value.size() - 2) == "mm") v = mm;
+        if (mm && util::ends_with_ignoring_case(value, "mm")) v = mm;
       }
       if (!v || *v <= 0) return refuse(k, refusal(k.reader));
+      if (*v > kMostModuleMm) return refuse(k, beyond(k.reader));
       draft.module_mm = *v;
       return status::done();
     }
     case profile_reader::diametral_pitch: {
       const std::optional<double> v = plain_number(value);
       if (!v || *v <= 0) return refuse(k, refusal(k.reader));
+      if (kMmPerInch / *v > kMostModuleMm) return refuse(k, beyond(k.reader));
       draft.dp = *v;
       draft.module_mm = kMmPerInch / *v;
       return status::done();
@@ -170,6 +204,7 @@ status read_value(const profile_key& k, std::string_view value, profile_draft& d
       const std::optional<double> v = length_mm(value);
       const bool zero_allowed = k.reader == profile_reader::length_or_zero;
       if (!v || *v < 0 || (*v == 0 && !zero_allowed)) return refuse(k, refusal(k.reader));
+      if (*v > kMostLengthMm) return refuse(k, beyond(k.reader));
       draft.*k.number = *v;
       return status::done();
     }
@@ -179,6 +214,7 @@ status read_value(const profile_key& k, std::string_view value, profile_draft& d
       const bool fits =
           k.reader == profile_reader::stud_count ? v && (*v == 1 || *v == 2) : v && *v > 0;
       if (!fits) return refuse(k, refusal(k.reader));
+      if (*v > common::kMaxTeeth) return refuse(k, beyond(k.reader));
       draft.*k.count = *v;
       return status::done();
     }

@@ -48,6 +48,10 @@ struct profile_draft {
   bool any() const;
 };
 
+/// The keys that a profile cannot do without, as a message lists them.
+inline constexpr std::string_view kNeededProfileKeys =
+    "module: (or dp:), centres:, stud-reach: and shaft: lines";
+
 /// Reads the value of the profile key `key` into `draft`, by the key's
 /// reader in the table of keys (frontend/core/lathe/profile_keys.h).
 /// Lengths are a number and "mm" or "in" ("82 mm", "3.25in"); a range is

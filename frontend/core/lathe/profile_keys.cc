@@ -86,17 +86,23 @@ std::string profile_key_line(const profile_key& k) {
   return s;
 }
 
+std::optional<std::size_t> edits_to_key(std::string_view word, std::string_view key) {
+  // Each edit changes the length by one at most.
+  const std::size_t apart =
+      word.size() > key.size() ? word.size() - key.size() : key.size() - word.size();
+  if (apart > kMostEdits) return std::nullopt;
+  const std::size_t e = edits_between(word, key);
+  if (e > kMostEdits || 2 * e >= key.size()) return std::nullopt;
+  return e;
+}
+
 std::optional<std::string_view> nearest_profile_key(std::string_view word) {
   std::optional<std::string_view> nearest;
   std::size_t least = kMostEdits + 1;
   for (const profile_key& k : kProfileKeys) {
-    // Each edit changes the length by one at most.
-    const std::size_t apart =
-        word.size() > k.key.size() ? word.size() - k.key.size() : k.key.size() - word.size();
-    if (apart > kMostEdits) continue;
-    const std::size_t e = edits_between(word, k.key);
-    if (e < least) {
-      least = e;
+    const std::optional<std::size_t> e = edits_to_key(word, k.key);
+    if (e && *e < least) {
+      least = *e;
       nearest = k.key;
     }
   }

@@ -1,7 +1,6 @@
 #include "frontend/core/stock/gear_file.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "common/gear_lines.h"
 #include "frontend/core/lathe/profile_keys.h"
@@ -38,53 +37,9 @@ std::string_view visible(std::string_view line) {
   return util::trim(line.substr(0, line.find('\0')));
 }
 
-// The length of the well-formed UTF-8 sequence at the start of `s` (not
-// empty), with its code point in `cp`; 0 when the bytes are none.
-size_t utf8_sequence(std::string_view s, std::uint32_t& cp) {
-  const auto lead = static_cast<unsigned char>(s[0]);
-  size_t n = 0;
-  if (lead < 0x80) {
-    cp = lead;
-    return 1;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF)
-    n = 2;
-  else if (lead >= 0xE0 && lead <= 0xEF)
-    n = 3;
-  else if (lead >= 0xF0 && lead <= 0xF4)
-    n = 4;
-  else
-    return 0;
-  if (s.size() < n) return 0;
-  cp = lead & (0x7Fu >> n);
-  for (size_t i = 1; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b & 0x3Fu);
-  }
-  const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
-  if (overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  return n;
-}
-
 // The line as a warning shows it: at most kShownLength characters, each
 // control character and each byte that is no UTF-8 as "?", in quotes.
-std::string shown(std::string_view line) {
-  std::string s;
-  size_t at = 0;
-  for (size_t chars = 0; at < line.size() && chars < kShownLength; ++chars) {
-    std::uint32_t cp = 0;
-    const size_t n = utf8_sequence(line.substr(at), cp);
-    const bool control = cp < 32 || (cp >= 127 && cp < 160);
-    if (n == 0 || control)
-      s += '?';
-    else
-      s += line.substr(at, n);
-    at += n == 0 ? 1 : n;
-  }
-  if (at < line.size()) s += "...";
-  return quoted(s);
-}
+std::string shown(std::string_view line) { return quoted(util::printable(line, kShownLength)); }
 
 // A whole number of decimal digits only, at most `most`; nothing when it is
 // none or larger.
@@ -99,59 +54,76 @@ std::optional<int> digits_value(std::string_view digits, int most) {
   return static_cast<int>(v);
 }
 
-// A count of gears: a count beyond the list's limit is kept as one more than
-// it, which the limit then refuses.
-std::optional<int> how_many(std::string_view digits) {
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
-    return std::nullopt;
-  const std::optional<int> n = digits_value(digits, common::kMaxFrontEndGears);
-  if (n && *n == 0) return std::nullopt;
-  return n ? *n : common::kMaxFrontEndGears + 1;
-}
-
-// The first word of `text` (up to white space), taking it and the white
-// space after it off `text`.
-std::string_view take_word(std::string_view& text) {
-  size_t end = 0;
-  while (end < text.size() && !util::is_space(text[end])) ++end;
-  const std::string_view word = text.substr(0, end);
-  text = util::trim(text.substr(end));
-  return word;
-}
-
 // Gears of one size, as a line or an item gives them.
 struct gear_run {
   int teeth = 0;
   int count = 1;
 };
 
-// The gears of `field`: a tooth count, "KxN" (K gears of N) or "N xK"; with
-// `remark`, any other words after them are a remark.
-std::optional<gear_run> read_gears(std::string_view field, bool remark) {
+// The least tooth count that a side of "AxB" may be; a side below it is
+// the count of gears.
+constexpr int kLeastTeethBesideCount = 10;
+
+// The digits at the start of `text`, taken off it.
+std::string_view take_digits(std::string_view& text) {
+  size_t end = 0;
+  while (end < text.size() && util::is_digit(text[end])) ++end;
+  const std::string_view digits = text.substr(0, end);
+  text.remove_prefix(end);
+  return digits;
+}
+
+// Whether `text` (trimmed at its start) is an "x" before a number, blanks
+// between or not: the "xB" of "AxB". A lone "x" counts, to be refused.
+bool is_times(std::string_view text) {
+  if (text.empty() || (text[0] != 'x' && text[0] != 'X')) return false;
+  const std::string_view after = util::trim(text.substr(1));
+  // "x" alone, "x 2" and "x2" are; "xmas" and "x-ray" are words of a remark.
+  return after.empty() || util::is_digit(after[0]) || util::is_space(text[1]);
+}
+
+// Whether the number just read ends where it should: at a blank or the end.
+bool ends_here(std::string_view rest) { return rest.empty() || util::is_space(rest[0]); }
+
+// The gears of "A x B", `a` and `b` its sides: the side under
+// kLeastTeethBesideCount the count, the other the teeth; nothing when
+// neither or both are under it, or the teeth are beyond the limit.
+std::optional<gear_run> counted_gears(std::string_view a, std::string_view b) {
+  // A side beyond the tooth limit is kept as one more than it.
+  const int left = digits_value(a, common::kMaxTeeth).value_or(common::kMaxTeeth + 1);
+  const int right = digits_value(b, common::kMaxTeeth).value_or(common::kMaxTeeth + 1);
+  const bool left_counts = left < kLeastTeethBesideCount;
+  if (left_counts == (right < kLeastTeethBesideCount)) return std::nullopt;
+  const gear_run g = left_counts ? gear_run{right, left} : gear_run{left, right};
+  if (g.count == 0 || g.teeth > common::kMaxTeeth) return std::nullopt;
+  return g;
+}
+
+// The gears of `field`: a tooth count, or "AxB" (blanks around the x or
+// not; see counted_gears); with `remark`, any other words after them are a
+// remark, but no second "xN". `counted` is set when the field begins as
+// "AxB" does, read or not.
+std::optional<gear_run> read_gears(std::string_view field, bool remark, bool& counted) {
   std::string_view rest = util::trim(field);
-  const std::string_view first = take_word(rest);
+  const std::string_view a = take_digits(rest);
+  counted = !a.empty() && is_times(util::trim(rest));
+  if (a.empty()) return std::nullopt;
   gear_run g;
-  if (const size_t x = first.find_first_of("xX"); x != std::string_view::npos) {
-    const std::optional<int> count = how_many(first.substr(0, x));
-    const std::optional<int> teeth = digits_value(first.substr(x + 1), common::kMaxTeeth);
-    if (!count || !teeth || *teeth == 0) return std::nullopt;
-    g = {*teeth, *count};
+  if (counted) {
+    rest = util::trim(util::trim(rest).substr(1));
+    const std::string_view b = take_digits(rest);
+    if (b.empty() || !ends_here(rest)) return std::nullopt;
+    const std::optional<gear_run> run = counted_gears(a, b);
+    if (!run) return std::nullopt;
+    g = *run;
+    rest = util::trim(rest);
+    // "3x40 x2": which is the count of what?
+    if (is_times(rest)) return std::nullopt;
   } else {
-    const std::optional<int> teeth = digits_value(first, common::kMaxTeeth);
-    if (!teeth || *teeth == 0) return std::nullopt;
+    const std::optional<int> teeth = digits_value(a, common::kMaxTeeth);
+    if (!teeth || *teeth == 0 || !ends_here(rest)) return std::nullopt;
     g.teeth = *teeth;
-    if (!rest.empty() && (rest.front() == 'x' || rest.front() == 'X')) {
-      std::string_view after = rest;
-      const std::string_view times = take_word(after);
-      // "40 x 2" leaves it open which is the count; "40 xmas" is a remark.
-      if (times.size() == 1) return std::nullopt;
-      if (util::is_digit(times[1])) {
-        const std::optional<int> count = how_many(times.substr(1));
-        if (!count) return std::nullopt;
-        g.count = *count;
-        rest = after;
-      }
-    }
+    rest = util::trim(rest);
   }
   if (!remark && !rest.empty()) return std::nullopt;
   return g;
@@ -166,6 +138,47 @@ std::optional<std::string> header_key(std::string_view line) {
   return std::nullopt;
 }
 
+// The keys of a header line beside the profile's.
+constexpr std::string_view kListKeys[] = {"leadscrew", "fixed"};
+
+// Whether `head` is one word: letters, digits, "-" and "_", not empty.
+bool is_word(std::string_view head) {
+  if (head.empty()) return false;
+  for (char c : head)
+    if (!util::is_digit(c) && !(c >= 'a' && c <= 'z') && c != '-' && c != '_') return false;
+  return true;
+}
+
+// The header key that `word` (lower case, no key itself) is near enough to
+// be that key misspelt; of keys equally near, the list's own first.
+std::optional<std::string_view> misspelt_key(std::string_view word) {
+  std::optional<std::string_view> nearest;
+  std::size_t least = SIZE_MAX;
+  const std::optional<std::string_view> profile = nearest_profile_key(word);
+  for (std::string_view key : kListKeys)
+    if (const std::optional<std::size_t> e = edits_to_key(word, key); e && *e < least) {
+      least = *e;
+      nearest = key;
+    }
+  if (profile && *edits_to_key(word, *profile) < least) nearest = profile;
+  return nearest;
+}
+
+// Why the line `line` before the start marker, which is no header line, is
+// refused, after the line itself: its head is a key misspelt, or, in a
+// profile (`profile`), any other one word before a colon. Nothing for free
+// text (a remark).
+std::optional<std::string> refused_head(std::string_view line, bool profile) {
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos || colon > kLongestKey) return std::nullopt;
+  const std::string head = util::lower(util::trim(line.substr(0, colon)));
+  if (const std::optional<std::string_view> meant = misspelt_key(head))
+    return " has no key " + quoted(head) + "; did you mean " + std::string(*meant) + "?";
+  if (profile && is_word(head))
+    return " has no key " + quoted(head) + " of a profile; a remark begins with no \"word:\"";
+  return std::nullopt;
+}
+
 // What reading the lines has found so far.
 struct reading {
   const std::string& name;
@@ -174,6 +187,8 @@ struct reading {
   std::vector<std::string>& warnings;
   int refused = 0;  // lines that refuse the list
   bool refused_header = false;
+  int headers = 0;  // header lines read
+  int remarks = 0;  // lines of free text, blank ones left out
   bool leadscrew_seen = false, fixed_seen = false;
   long gears = 0;
 
@@ -198,6 +213,7 @@ struct reading {
   // follows a NUL.
   void header(int number, const std::string& key, std::string_view line, std::string_view raw) {
     const std::string at = where(number);
+    ++headers;
     if (raw.find('\0') != std::string_view::npos)
       return refuse_header(at + shown(util::trim(raw)) + " holds a NUL byte");
     std::string_view value = util::trim(line.substr(line.find(':') + 1));
@@ -229,9 +245,13 @@ struct reading {
       refuse_gear_line(number, util::trim(raw), "holds a NUL byte");
       return true;
     }
-    const std::optional<gear_run> g = read_gears(common::first_field(line), true);
+    bool counted = false;
+    const std::optional<gear_run> g = read_gears(common::first_field(line), true, counted);
     if (!g) {
-      refuse_gear_line(number, line, "is not a positive whole tooth count");
+      refuse_gear_line(number, line,
+                       counted ? "is not gears of one size such as 2x40 (the count under 10, the "
+                                 "teeth 10 or more)"
+                               : "is not a positive whole tooth count");
       return true;
     }
     gears += g->count;
@@ -271,6 +291,11 @@ gear_file_reading parse_gear_file(std::string_view text, const std::string& name
       continue;
     }
     if (kind == common::line_kind::before_data) {
+      if (const std::optional<std::string> why = refused_head(line, rules.headers_only)) {
+        r.refuse_header(r.where(number) + shown(line) + *why);
+        continue;
+      }
+      if (!line.empty()) ++r.remarks;
       if (out.title.empty() && !line.empty()) out.title = std::string(line);
       continue;
     }
@@ -297,6 +322,12 @@ gear_file_reading parse_gear_file(std::string_view text, const std::string& name
   }
   if (!rules.headers_only && out.teeth.empty())
     return refuse("no usable gear in the gear list " + quoted(name));
+  if (rules.headers_only && r.headers == 0)
+    return refuse("the profile " + quoted(name) + " gives no profile line: " +
+                  (r.remarks == 0 ? std::string("it is empty")
+                                  : "of its lines, " + std::to_string(r.remarks) +
+                                        (r.remarks == 1 ? " is a remark" : " are remarks")) +
+                  "; a profile needs " + std::string(kNeededProfileKeys));
   return {std::move(out), std::move(warnings)};
 }
 
@@ -306,7 +337,8 @@ outcome<std::vector<int>> read_teeth_list(std::string_view list, std::string_vie
   for (;;) {
     const size_t comma = list.find(',');
     const std::string_view item = list.substr(0, comma);
-    const std::optional<gear_run> g = read_gears(item, false);
+    bool counted = false;
+    const std::optional<gear_run> g = read_gears(item, false, counted);
     if (!g)
       return status::usage(std::string(what) + " " + quoted(item) +
                            ": not a tooth count from 1 to " + std::to_string(common::kMaxTeeth) +

@@ -5,6 +5,7 @@
 #ifndef TOOTHSET_FRONTEND_CORE_STOCK_GEAR_FILE_H_
 #define TOOTHSET_FRONTEND_CORE_STOCK_GEAR_FILE_H_
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,11 @@
 #include "frontend/core/threads/pitch.h"
 
 namespace frontend {
+
+/// The most bytes a gear list or a profile file may hold: far more than a
+/// thousand gears with their remarks, and an end to reading an endless file
+/// (/dev/zero) before memory runs out.
+inline constexpr std::size_t kMaxListFileBytes = std::size_t{64} << 20;
 
 /// How a gear list is read.
 struct gear_file_rules {
@@ -64,8 +70,11 @@ struct gear_file_reading {
 /// header line that holds it.
 ///
 /// A gear line's first field is a whole number from 1 to common::kMaxTeeth,
-/// then, after white space, a remark ("57 (metric)"); "40 x2" and "2x40" are
-/// two gears of 40. However long a line, it is one line.
+/// then, after white space, a remark ("57 (metric)"); or "AxB", blanks
+/// around the x or not, the side under 10 the count of gears and the side of
+/// 10 or more their teeth: "40 x2", "2x40" and "40 x 2" are two gears of 40,
+/// and "20x40", "2x3" and "3x40 x2" are refused. However long a line, it is
+/// one line.
 ///
 /// A header line is a line "key: value" whose key (in any case) is
 /// "leadscrew" (a pitch in mm or TPI), "fixed" (a positive ratio) or a
