@@ -79,6 +79,17 @@ TEST(ChartCommand, RowsInTheOrderGiven) {
             "series   thread  pitch    train      error  within");
 }
 
+// The header says when only trains that fit were searched.
+TEST(ChartCommand, HeaderSaysOnlyTrainsThatFit) {
+  std::vector<double> targets, accuracies;
+  const command_text r =
+      chart_text(chart_options({"chart", "--threads", "1mm", "-p", "1", "--fit"}), lathe_job(),
+                 fake_pick(&targets, &accuracies), nullptr);
+  EXPECT_EQ(r.out.substr(0, r.out.find("\naccuracy:")),
+            "leadscrew:  8 tpi\n"
+            "gears:      2, trains of 1 pair, only those that fit");
+}
+
 TEST(ChartCommand, Table) {
   std::vector<double> targets, accuracies;
   const command_text r = chart_text(

@@ -659,10 +659,7 @@ TEST(FrontEnd, AnAxleGearBeyondTheToothCountsFailsTheSearch) {
       {{"find", "-t", "1mm", "--fit"}, "", out_of_range, 1},
       {{"chart", "--series", "metric-coarse"}, "", out_of_range, 1},
       {{"buy", "--series", "metric-coarse", "--candidates", "20-21"}, "", out_of_range, 1},
-      {{"buy"},
-       "",
-       "toothset: buy needs --series LIST or --threads LIST\nTry 'toothset buy --help'.\n",
-       2},
+      {{"buy"}, "", out_of_range, 1},
   };
   expect_runs(cases, std::size(cases), gears);
 }

@@ -166,6 +166,20 @@ TEST(HtmlReport, ThePageOfTheMiniLathe) {
   EXPECT_NE(html.all_text().find("M14, M16"), std::string::npos);
 }
 
+// With --fit the page says that only trains that fit were searched.
+TEST(HtmlReport, TheGearsSayOnlyTrainsThatFit) {
+  const page_run r =
+      run_page({"chart", "-s", "me", "--fit", "--html", "-o", "chart.html"}, mini_lathe_gears());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const xml_document doc = read_xml(r.page);
+  ASSERT_EQ(doc.error, "");
+  const auto dds = elements(*doc.root, "dd");
+  ASSERT_GE(dds.size(), 2u);
+  EXPECT_EQ(dds[1]->all_text(),
+            "20 20 21 30 35 40 40 45 50 55 57 60 65 80 80 (trains of 1 to 2 pairs, only those "
+            "that fit)");
+}
+
 // A title of its own, markup and all, is text on the page; without a
 // profile the rows are unplaced and carry no picture.
 TEST(HtmlReport, OwnTitleEscapedAndNoPicturesWithoutAProfile) {

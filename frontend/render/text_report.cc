@@ -38,8 +38,8 @@ std::string header(const find_report& r) {
     s += short_number(t.value, 10) + " (not exact)";
   }
   s += "\n";
-  s += "gears:      " + std::to_string(r.setting.gears) + ", " + trains_of(r.setting.max_pairs) +
-       "\n";
+  s += "gears:      " + std::to_string(r.setting.gears) + ", " +
+       trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
   if (r.accuracy) s += "accuracy:   " + short_number(*r.accuracy, 6) + " %\n";
   return s;
 }
@@ -48,8 +48,8 @@ std::string header(const find_report& r) {
 std::string chart_header(const chart_report& r) {
   std::string s = "leadscrew:  " + describe(*r.setting.leadscrew) + "\n";
   if (!is_one(r.setting.fixed)) s += "fixed:      " + amount_text(r.setting.fixed) + "\n";
-  s += "gears:      " + std::to_string(r.setting.gears) + ", " + trains_of(r.setting.max_pairs) +
-       "\n";
+  s += "gears:      " + std::to_string(r.setting.gears) + ", " +
+       trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
   s += "accuracy:   " + short_number(r.accuracy, 6) +
        " %: the fewest pairs within it, else the nearest train\n";
   if (!r.default_series.empty()) s += "series:     " + default_series_text(r.default_series) + "\n";
