@@ -159,11 +159,12 @@ TEST(HtmlReport, ThePageOfTheMiniLathe) {
       outside += !within;
     }
   }
-  // 37 sizes, two to a line where they share a pitch: M1 and M1.1 (M1.2
-  // on a line of its own), M14 and M16, M18 and M20 (M22 alone), ...
-  EXPECT_EQ(lines, 2 + 25);
+  // 37 sizes, one line for those that share a pitch: M1, M1.1 and M1.2,
+  // M14 and M16, M18, M20 and M22, ...
+  EXPECT_EQ(lines, 2 + 23);
   EXPECT_GE(outside, 1);
   EXPECT_NE(html.all_text().find("M14, M16"), std::string::npos);
+  EXPECT_NE(html.all_text().find("M18, M20, M22"), std::string::npos);
 }
 
 // With --fit the page says that only trains that fit were searched.
