@@ -275,7 +275,7 @@ TEST(Browser, TheMiniLatheChartPrintsOnLetterAndA4) {
     ASSERT_EQ(info.error, "");
     EXPECT_NEAR(info.width_pt, p.width_pt, 1.0);
     EXPECT_NEAR(info.height_pt, p.height_pt, 1.0);
-    // 25 lines of metric-coarse and 22 of unc, about ten to a page.
+    // 23 lines of metric-coarse and 20 of unc, about eight to a page.
     EXPECT_GE(info.pages, 3);
     EXPECT_LE(info.pages, 6);
     for (int n = 1; n <= info.pages; ++n) {

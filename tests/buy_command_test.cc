@@ -52,8 +52,8 @@ void expect_runs(const std::vector<buy_run>& runs, const std::string& gears = kF
 }
 
 TEST(Buy, RanksTheGearsThatBringThreadsWithin) {
-  // 16 tpi wants d:d of two gears of one count, 10 tpi 40:25; 19 only
-  // comes nearer to both.
+  // 16 tpi wants d:d of two gears of one count (a second 20 or 30), 10 tpi
+  // 40:25; 19 only comes nearer to both.
   expect_runs({
       {{"buy", "--threads", "32tpi,16tpi,10tpi", "-p", "1", "--candidates", "18-30", "-n", "4"},
        "leadscrew:  16 tpi\n"
@@ -62,18 +62,83 @@ TEST(Buy, RanksTheGearsThatBringThreadsWithin) {
        "threads:    3, 1 within with the gears at hand\n"
        "candidates: one gear of 18 to 30 teeth\n"
        "\n"
-       "rank  buy  within  gain  pairs  error sum  newly within\n"
-       "   1  20        2    +1      2    4.167 %  16tpi\n"
-       "   2  30        2    +1      2    4.167 %  16tpi\n"
-       "   3  25        2    +1      2    16.67 %  10tpi\n"
-       "   4  19        1    +0      1    6.316 %\n",
+       "rank  buy          within  gain  pairs  error sum  newly within\n"
+       "   1  a second 20       2    +1      2    4.167 %  16tpi\n"
+       "   2  a second 30       2    +1      2    4.167 %  16tpi\n"
+       "   3  25                2    +1      2    16.67 %  10tpi\n"
+       "   4  19                1    +0      1    6.316 %  nearer: 2 threads\n",
        "",
        0},
       {{"buy", "--threads", "32tpi,16tpi,10tpi", "-p", "1", "--candidates", "18-30", "-n", "2",
         "--count", "2", "--csv"},
-       "rank,teeth,within,within_before,pairs_sum,error_sum_percent,gained\n"
-       "1,\"20 25\",3,1,3,0,\"16tpi 10tpi\"\n"
-       "2,\"25 25\",3,1,3,0,\"16tpi 10tpi\"\n",
+       "rank,teeth,within,within_before,pairs_sum,error_sum_percent,gained,fewer_pairs,nearer\n"
+       "1,\"20 25\",3,1,3,0,\"16tpi 10tpi\",0,0\n"
+       "2,\"25 25\",3,1,3,0,\"16tpi 10tpi\",0,0\n",
+       "",
+       0},
+  });
+}
+
+// Two gears are listed only where each adds something over the other
+// alone: 20 or 30 alone brings 16 tpi within, and 18 beside either adds
+// nothing (before, "18 20" and "18 30" followed "18 18"). Of two of one
+// count, the second is named so.
+TEST(Buy, TwoGearsEachAddSomething) {
+  expect_runs({
+      {{"buy", "--threads", "16tpi,20tpi", "-p", "1", "--candidates", "18-30", "-n", "3", "--count",
+        "2"},
+       "leadscrew:  16 tpi\n"
+       "gears:      5, trains of 1 pair\n"
+       "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+       "threads:    2, 1 within with the gears at hand\n"
+       "candidates: two gears of 18 to 30 teeth\n"
+       "\n"
+       "rank  buy              within  gain  pairs  error sum  newly within\n"
+       "   1  18, a second 18       2    +1      2        0 %  16tpi\n"
+       "   2  19, a second 19       2    +1      2        0 %  16tpi\n"
+       "   3  21, a second 21       2    +1      2        0 %  16tpi\n",
+       "",
+       0},
+  });
+}
+
+// A gear that brings no thread within says how it helps: 36 tpi is
+// 20:30-40:60 with the gears at hand, 20:45 with a 45.
+TEST(Buy, SaysHowAGearHelpsThatBringsNoneWithin) {
+  expect_runs({
+      {{"buy", "--threads", "36tpi,32tpi", "--candidates", "40-50"},
+       "leadscrew:  16 tpi\n"
+       "gears:      5, trains of 1 to 2 pairs\n"
+       "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+       "threads:    2, 2 within with the gears at hand\n"
+       "candidates: one gear of 40 to 50 teeth\n"
+       "\n"
+       "rank  buy  within  gain  pairs  error sum  newly within\n"
+       "   1  45        2    +0      2        0 %  fewer pairs: 1 thread\n",
+       "",
+       0},
+      {{"buy", "--threads", "36tpi,32tpi", "--candidates", "40-50", "--csv"},
+       "rank,teeth,within,within_before,pairs_sum,error_sum_percent,gained,fewer_pairs,nearer\n"
+       "1,45,2,2,2,0,,1,0\n",
+       "",
+       0},
+  });
+}
+
+// With neither --series nor --threads, buy charts what chart charts, and
+// says so.
+TEST(Buy, ChartsTheDefaultSeriesWhenToldNone) {
+  expect_runs({
+      {{"buy", "-p", "1", "--candidates", "18-20", "-n", "1"},
+       "leadscrew:  16 tpi\n"
+       "gears:      5, trains of 1 pair\n"
+       "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+       "series:     metric-coarse, unc (by default; see --series, --threads)\n"
+       "threads:    62, 10 within with the gears at hand\n"
+       "candidates: one gear of 18 to 20 teeth\n"
+       "\n"
+       "rank  buy          within  gain  pairs  error sum  newly within\n"
+       "   1  a second 20      11    +1     11    880.3 %  3/8\n",
        "",
        0},
   });
@@ -93,7 +158,7 @@ TEST(Buy, SaysSoWhenNoCandidateHelps) {
        "",
        0},
       {{"buy", "--threads", "32tpi", "--count", "2", "--candidates", "18-30", "--csv"},
-       "rank,teeth,within,within_before,pairs_sum,error_sum_percent,gained\n",
+       "rank,teeth,within,within_before,pairs_sum,error_sum_percent,gained,fewer_pairs,nearer\n",
        "toothset: no two gears of 18 to 30 teeth bring a thread within or make a pick better\n",
        0},
   });
@@ -118,11 +183,6 @@ TEST(Buy, UsageErrorsExitTwoWithNothingWritten) {
     line.insert(line.end(), args.begin(), args.end());
     runs.push_back({line, "", "toothset: " + message + "\n" + hint, 2});
   }
-  runs.push_back({{"buy", "-p", "2"},
-                  "",
-                  "toothset: buy needs --series LIST or --threads LIST\n"
-                  "Try 'toothset buy --help'.\n",
-                  2});
   expect_runs(runs);
   expect_runs({{{"buy", "-s", "me"},
                 "",

@@ -79,6 +79,17 @@ TEST(ChartCommand, RowsInTheOrderGiven) {
             "series   thread  pitch    train      error  within");
 }
 
+// The header says when only trains that fit were searched.
+TEST(ChartCommand, HeaderSaysOnlyTrainsThatFit) {
+  std::vector<double> targets, accuracies;
+  const command_text r =
+      chart_text(chart_options({"chart", "--threads", "1mm", "-p", "1", "--fit"}), lathe_job(),
+                 fake_pick(&targets, &accuracies), nullptr);
+  EXPECT_EQ(r.out.substr(0, r.out.find("\naccuracy:")),
+            "leadscrew:  8 tpi\n"
+            "gears:      2, trains of 1 pair, only those that fit");
+}
+
 TEST(ChartCommand, Table) {
   std::vector<double> targets, accuracies;
   const command_text r = chart_text(
@@ -136,20 +147,21 @@ TEST(ChartCommand, NarrowTableSharesLinesOfOnePitch) {
   }
 }
 
-// Threads of one series and one pitch go two to a line, a further line in
-// the place of its first thread: three names would widen the table of a
-// lathe's positions past 80 columns.
-TEST(ChartCommand, AtMostTwoThreadsToALine) {
+// Threads of one series and one pitch share one line however many they
+// are; where their names would widen the table past 80 columns, they wrap
+// after a comma onto rows of their own, the line's other cells left blank.
+TEST(ChartCommand, ThreadsOfOnePitchWrapToEightyColumns) {
   std::vector<double> targets, accuracies;
-  const command_text r =
-      chart_text(chart_options({"chart", "--threads", "1.2mm,32tpi,1.20mm,1.200mm,1.2000mm"}),
-                 lathe_job(), fake_pick(&targets, &accuracies), nullptr);
-  EXPECT_EQ(targets.size(), 5u);
+  const command_text r = chart_text(
+      chart_options({"chart", "--threads",
+                     "1.2mm,32tpi,1.20mm,1.200mm,1.2000mm,1.20000mm,1.200000mm,1.2000000mm"}),
+      lathe_job(), fake_pick(&targets, &accuracies), nullptr);
+  EXPECT_EQ(targets.size(), 8u);
   EXPECT_EQ(r.out.substr(r.out.find("\nseries ") + 1),
-            "series   thread             pitch   train      error  within\n"
-            "threads  1.2mm, 1.20mm      1.2 mm  40:127  -16.67 %  yes\n"
-            "threads  32tpi              32 tpi  40:127  +25.98 %  yes\n"
-            "threads  1.200mm, 1.2000mm  1.2 mm  40:127  -16.67 %  yes\n");
+            "series   thread                              pitch   train      error  within\n"
+            "threads  1.2mm, 1.20mm, 1.200mm, 1.2000mm,   1.2 mm  40:127  -16.67 %  yes\n"
+            "         1.20000mm, 1.200000mm, 1.2000000mm\n"
+            "threads  32tpi                               32 tpi  40:127  +25.98 %  yes\n");
 }
 
 TEST(ChartCommand, CsvQuotesNamesWithBlanks) {

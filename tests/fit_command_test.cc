@@ -188,7 +188,7 @@ TEST(FitCommand, FindWithFitShowsOnlyTrainsThatGoOnAndHowTheyGoOn) {
             "target:     thread 16 tpi\n"
             "leadscrew:  16 tpi\n"
             "ratio:      1\n"
-            "gears:      14, trains of 1 to 2 pairs\n"
+            "gears:      14, trains of 1 to 2 pairs, only those that fit\n"
             "\n"
             "rank  train         A   B   C   D  idler  ratio   pitch  error  fits\n"
             "   1  20-80-20     20          20     80      1  16 tpi  exact  yes\n"

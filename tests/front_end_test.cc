@@ -382,7 +382,40 @@ TEST(FrontEnd, Chart) {
 
 // The bundled mini lathe's chart as a new user asks for it, with no series
 // named: metric-coarse and unc on 80 columns, each train by position on
-// its banjo, threads of one pitch on one line, two to a line.
+// its banjo, threads of one pitch on one line, their names wrapped where
+// they would widen the table past 80 columns.
+// Every series charted on the mini lathe, placed or not, keeps to 80
+// columns, and names every one of its threads.
+TEST(FrontEnd, EverySeriesChartFitsEightyColumns) {
+  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/mini-lathe.gears", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string placed = bytes.str();
+  const std::string unplaced = placed.substr(placed.find("STARTOFDATA"));
+  for (const char* series :
+       {"metric-coarse", "metric-fine", "unc", "unf", "bsw", "bsf", "bsp", "npt", "ba", "me"}) {
+    for (const std::string* gears : {&placed, &unplaced}) {
+      SCOPED_TRACE(std::string(series) + (gears == &placed ? " placed" : ""));
+      const run_result r = run({"chart", "-s", series, "-l", "16tpi", "-p", "3"}, *gears);
+      ASSERT_EQ(r.status, 0) << r.errors;
+      const run_result wide =
+          run({"chart", "-s", series, "-l", "16tpi", "-p", "3", "--wide", "--csv"}, *gears);
+      std::istringstream lines(r.console);
+      for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+      // Each thread of the CSV (one line a thread) named in the table.
+      std::istringstream rows(wide.console);
+      std::string row;
+      std::getline(rows, row);
+      while (std::getline(rows, row)) {
+        std::string name = row.substr(row.find(',') + 1);
+        name =
+            name[0] == '"' ? name.substr(1, name.find('"', 1) - 1) : name.substr(0, name.find(','));
+        EXPECT_NE(r.console.find(" " + name), std::string::npos) << name;
+      }
+    }
+  }
+}
+
 TEST(FrontEnd, TheMiniLatheChartFitsEightyColumns) {
   std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/mini-lathe.gears", std::ios::binary);
   std::ostringstream bytes;
@@ -397,52 +430,51 @@ TEST(FrontEnd, TheMiniLatheChartFitsEightyColumns) {
             "series:     metric-coarse, unc (by default; see --series, --threads)\n"
             "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
             "\n"
-            "series         thread        pitch     A  idler   B   C   D       error  within\n"
-            "metric-coarse  M1, M1.1      0.25 mm  21         50  30  80   +0.0125 %  yes\n"
-            "metric-coarse  M1.2          0.25 mm  21         50  30  80   +0.0125 %  yes\n"
-            "metric-coarse  M1.4          0.3 mm   20         57  35  65  -0.02249 %  yes\n"
-            "metric-coarse  M1.6, M1.8    0.35 mm   -                      +0.2632 %  no\n"
-            "metric-coarse  M2            0.4 mm   20         65  45  55  -0.08741 %  yes\n"
-            "metric-coarse  M2.2, M2.5    0.45 mm  30         57  35  65  -0.02249 %  yes\n"
-            "metric-coarse  M3            0.5 mm    -                      +0.0125 %  yes\n"
-            "metric-coarse  M3.5          0.6 mm   35         57  40  65  -0.02249 %  yes\n"
-            "metric-coarse  M4            0.7 mm   35         55  45  65  -0.08741 %  yes\n"
-            "metric-coarse  M4.5          0.75 mm   -                      +0.0125 %  yes\n"
-            "metric-coarse  M5            0.8 mm   40         55  45  65  -0.08741 %  yes\n"
-            "metric-coarse  M6, M7        1 mm      -                      +0.0125 %  yes\n"
-            "metric-coarse  M8            1.25 mm   -                      +0.0125 %  yes\n"
-            "metric-coarse  M10           1.5 mm    -                      +0.0125 %  yes\n"
-            "metric-coarse  M12           1.75 mm  55         35  40  57   +0.0358 %  yes\n"
-            "metric-coarse  M14, M16      2 mm      -                      +0.0125 %  yes\n"
-            "metric-coarse  M18, M20      2.5 mm    -                      +0.0125 %  yes\n"
-            "metric-coarse  M22           2.5 mm    -                      +0.0125 %  yes\n"
-            "metric-coarse  M24, M27      3 mm     80         50  65  55  +0.06061 %  yes\n"
-            "metric-coarse  M30, M33      3.5 mm   65         21  57  80   +0.0287 %  yes\n"
-            "metric-coarse  M36, M39      4 mm     80         35  55  50   -0.2143 %  no\n"
-            "metric-coarse  M42, M45      4.5 mm   65         21  55  60  +0.09369 %  yes\n"
-            "metric-coarse  M48, M52      5 mm      -                      +0.0125 %  yes\n"
-            "metric-coarse  M56, M60      5.5 mm   80         21  50  55  -0.03935 %  yes\n"
-            "metric-coarse  M64           6 mm     65         21  55  45  +0.09369 %  yes\n"
-            "unc            #1            64 tpi   20     35          80       exact  yes\n"
-            "unc            #2            56 tpi    -                          exact  yes\n"
-            "unc            #3            48 tpi   20     45          60       exact  yes\n"
-            "unc            #4, #5        40 tpi   20     55          50       exact  yes\n"
-            "unc            #6, #8        32 tpi   20     55          40       exact  yes\n"
-            "unc            #10, #12      24 tpi   20     60          30       exact  yes\n"
-            "unc            1/4           20 tpi   40     40          50       exact  yes\n"
-            "unc            5/16          18 tpi   40     50          45       exact  yes\n"
-            "unc            3/8           16 tpi   20     80          20       exact  yes\n"
-            "unc            7/16          14 tpi   40     55          35       exact  yes\n"
-            "unc            1/2           13 tpi   80     30          65       exact  yes\n"
-            "unc            9/16          12 tpi   40     60          30       exact  yes\n"
-            "unc            5/8           11 tpi   80     35          55       exact  yes\n"
-            "unc            3/4           10 tpi   80     40          50       exact  yes\n"
-            "unc            7/8           9 tpi    80     50          45       exact  yes\n"
-            "unc            1             8 tpi    40     80          20       exact  yes\n"
-            "unc            1 1/8, 1 1/4  7 tpi    80     55          35       exact  yes\n"
-            "unc            1 3/8, 1 1/2  6 tpi    80     60          30       exact  yes\n"
-            "unc            1 3/4         5 tpi    80         20  40  50       exact  yes\n"
-            "unc            2             4.5 tpi   -                          exact  yes\n"
+            "series         thread         pitch     A  idler   B   C   D       error  within\n"
+            "metric-coarse  M1, M1.1,      0.25 mm  21         50  30  80   +0.0125 %  yes\n"
+            "               M1.2\n"
+            "metric-coarse  M1.4           0.3 mm   20         57  35  65  -0.02249 %  yes\n"
+            "metric-coarse  M1.6, M1.8     0.35 mm   -                      +0.2632 %  no\n"
+            "metric-coarse  M2             0.4 mm   20         65  45  55  -0.08741 %  yes\n"
+            "metric-coarse  M2.2, M2.5     0.45 mm  30         57  35  65  -0.02249 %  yes\n"
+            "metric-coarse  M3             0.5 mm    -                      +0.0125 %  yes\n"
+            "metric-coarse  M3.5           0.6 mm   35         57  40  65  -0.02249 %  yes\n"
+            "metric-coarse  M4             0.7 mm   35         55  45  65  -0.08741 %  yes\n"
+            "metric-coarse  M4.5           0.75 mm   -                      +0.0125 %  yes\n"
+            "metric-coarse  M5             0.8 mm   40         55  45  65  -0.08741 %  yes\n"
+            "metric-coarse  M6, M7         1 mm      -                      +0.0125 %  yes\n"
+            "metric-coarse  M8             1.25 mm   -                      +0.0125 %  yes\n"
+            "metric-coarse  M10            1.5 mm    -                      +0.0125 %  yes\n"
+            "metric-coarse  M12            1.75 mm  55         35  40  57   +0.0358 %  yes\n"
+            "metric-coarse  M14, M16       2 mm      -                      +0.0125 %  yes\n"
+            "metric-coarse  M18, M20, M22  2.5 mm    -                      +0.0125 %  yes\n"
+            "metric-coarse  M24, M27       3 mm     80         50  65  55  +0.06061 %  yes\n"
+            "metric-coarse  M30, M33       3.5 mm   65         21  57  80   +0.0287 %  yes\n"
+            "metric-coarse  M36, M39       4 mm     80         35  55  50   -0.2143 %  no\n"
+            "metric-coarse  M42, M45       4.5 mm   65         21  55  60  +0.09369 %  yes\n"
+            "metric-coarse  M48, M52       5 mm      -                      +0.0125 %  yes\n"
+            "metric-coarse  M56, M60       5.5 mm   80         21  50  55  -0.03935 %  yes\n"
+            "metric-coarse  M64            6 mm     65         21  55  45  +0.09369 %  yes\n"
+            "unc            #1             64 tpi   20     35          80       exact  yes\n"
+            "unc            #2             56 tpi    -                          exact  yes\n"
+            "unc            #3             48 tpi   20     45          60       exact  yes\n"
+            "unc            #4, #5         40 tpi   20     55          50       exact  yes\n"
+            "unc            #6, #8         32 tpi   20     55          40       exact  yes\n"
+            "unc            #10, #12       24 tpi   20     60          30       exact  yes\n"
+            "unc            1/4            20 tpi   40     40          50       exact  yes\n"
+            "unc            5/16           18 tpi   40     50          45       exact  yes\n"
+            "unc            3/8            16 tpi   20     80          20       exact  yes\n"
+            "unc            7/16           14 tpi   40     55          35       exact  yes\n"
+            "unc            1/2            13 tpi   80     30          65       exact  yes\n"
+            "unc            9/16           12 tpi   40     60          30       exact  yes\n"
+            "unc            5/8            11 tpi   80     35          55       exact  yes\n"
+            "unc            3/4            10 tpi   80     40          50       exact  yes\n"
+            "unc            7/8            9 tpi    80     50          45       exact  yes\n"
+            "unc            1              8 tpi    40     80          20       exact  yes\n"
+            "unc            1 1/8, 1 1/4   7 tpi    80     55          35       exact  yes\n"
+            "unc            1 3/8, 1 1/2   6 tpi    80     60          30       exact  yes\n"
+            "unc            1 3/4          5 tpi    80         20  40  50       exact  yes\n"
+            "unc            2              4.5 tpi   -                          exact  yes\n"
             "\n"
             "-: the train fits no arrangement on this lathe; --wide shows it,\n"
             "--fit picks only trains that fit.\n");
@@ -730,10 +762,7 @@ TEST(FrontEnd, AnAxleGearBeyondTheToothCountsIsRefusedNamingItsLine) {
       {{"find", "-t", "1mm", "--fit"}, "", out_of_range, 1},
       {{"chart", "--series", "metric-coarse"}, "", out_of_range, 1},
       {{"buy", "--series", "metric-coarse", "--candidates", "20-21"}, "", out_of_range, 1},
-      {{"buy"},
-       "",
-       "toothset: buy needs --series LIST or --threads LIST\nTry 'toothset buy --help'.\n",
-       2},
+      {{"buy"}, "", out_of_range, 1},
   };
   expect_runs(cases, std::size(cases), gears);
 }

@@ -1,6 +1,7 @@
 // Which gear to buy, against the plain loop of one chart per candidate:
-// the same rows in the same order for one gear and for two, with and
-// without a fit filter, on one thread and on several; and a stop.
+// the same rows in the same order for one gear and for two (each of the
+// two adding something over the other alone), with what each row brings,
+// with and without a fit filter, on one thread and on several; and a stop.
 #include "frontend/core/stock/gear_buy.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,8 @@ struct plain_row {
   int pairs_sum = 0;
   double error_sum = 0.0;
   std::vector<std::size_t> gained;
+  std::size_t fewer_pairs = 0;
+  std::size_t nearer = 0;
   auto key() const {
     return std::make_tuple(-static_cast<long>(within), pairs_sum, error_sum, teeth);
   }
@@ -50,7 +53,38 @@ std::vector<chart_pick> plain_chart(const std::vector<int>& teeth,
   return picks;
 }
 
-// Every candidate's chart worked out whole and compared with today's.
+// The chart of `targets` on `teeth` with `added` among them.
+std::vector<chart_pick> plain_chart_with(const buy_query& q, const rules_for_list& rules,
+                                         const std::vector<int>& added) {
+  std::vector<int> teeth = q.teeth;
+  teeth.insert(teeth.end(), added.begin(), added.end());
+  std::sort(teeth.begin(), teeth.end());
+  return plain_chart(teeth, q.targets, q.max_pairs, q.accuracy_percent, rules(teeth));
+}
+
+// How a pick compares with another of the same thread.
+enum class change { none, gained, fewer_pairs, nearer };
+
+change change_of(const chart_pick& n, const chart_pick& o) {
+  const double ne = n.pick ? std::fabs(n.pick->error_percent) : 0.0;
+  const double oe = o.pick ? std::fabs(o.pick->error_percent) : 0.0;
+  const int np = n.pick ? static_cast<int>(n.pick->driven.size()) : 0;
+  const int op = o.pick ? static_cast<int>(o.pick->driven.size()) : 0;
+  if (!n.pick) return change::none;
+  if (!o.pick) return n.within ? change::gained : change::nearer;
+  if (n.within != o.within) return n.within ? change::gained : change::none;
+  if (n.within && np != op) return np < op ? change::fewer_pairs : change::none;
+  return ne < oe ? change::nearer : change::none;
+}
+
+bool any_better(const std::vector<chart_pick>& now, const std::vector<chart_pick>& than) {
+  for (std::size_t i = 0; i < now.size(); ++i)
+    if (change_of(now[i], than[i]) != change::none) return true;
+  return false;
+}
+
+// Every candidate's chart worked out whole and compared with today's; of
+// two gears, those alone in which each adds something over the other.
 std::vector<plain_row> plain_loop(const buy_query& q, const rules_for_list& rules) {
   const std::vector<chart_pick> base =
       plain_chart(q.teeth, q.targets, q.max_pairs, q.accuracy_percent, rules(q.teeth));
@@ -59,32 +93,23 @@ std::vector<plain_row> plain_loop(const buy_query& q, const rules_for_list& rule
     for (int b = q.count == 1 ? 0 : a; b <= (q.count == 1 ? 0 : q.to); ++b) {
       plain_row row;
       row.teeth = q.count == 1 ? std::vector<int>{a} : std::vector<int>{a, b};
-      std::vector<int> teeth = q.teeth;
-      teeth.insert(teeth.end(), row.teeth.begin(), row.teeth.end());
-      std::sort(teeth.begin(), teeth.end());
-      const std::vector<chart_pick> now =
-          plain_chart(teeth, q.targets, q.max_pairs, q.accuracy_percent, rules(teeth));
+      const std::vector<chart_pick> now = plain_chart_with(q, rules, row.teeth);
+      if (q.count == 2 && (!any_better(now, plain_chart_with(q, rules, {a})) ||
+                           !any_better(now, plain_chart_with(q, rules, {b}))))
+        continue;
       bool helps = false;
       for (std::size_t i = 0; i < now.size(); ++i) {
-        const chart_pick &n = now[i], &o = base[i];
-        const double ne = n.pick ? std::fabs(n.pick->error_percent) : 0.0;
-        const double oe = o.pick ? std::fabs(o.pick->error_percent) : 0.0;
-        const int np = n.pick ? static_cast<int>(n.pick->driven.size()) : 0;
-        const int op = o.pick ? static_cast<int>(o.pick->driven.size()) : 0;
+        const chart_pick& n = now[i];
         if (n.within) {
           ++row.within;
-          row.pairs_sum += np;
-          if (!o.within) row.gained.push_back(i);
+          row.pairs_sum += static_cast<int>(n.pick->driven.size());
         }
-        row.error_sum += ne;
-        if (n.pick && !o.pick)
-          helps = true;
-        else if (n.pick && n.within != o.within)
-          helps = helps || n.within;
-        else if (n.pick && n.within && np != op)
-          helps = helps || np < op;
-        else if (n.pick)
-          helps = helps || ne < oe;
+        row.error_sum += n.pick ? std::fabs(n.pick->error_percent) : 0.0;
+        const change c = change_of(n, base[i]);
+        helps = helps || c != change::none;
+        if (c == change::gained) row.gained.push_back(i);
+        if (c == change::fewer_pairs) ++row.fewer_pairs;
+        if (c == change::nearer) ++row.nearer;
       }
       if (helps) rows.push_back(row);
     }
@@ -103,6 +128,7 @@ struct buy_case {
   int count;
   bool fit;
   double accuracy = 0.1;
+  bool some_help = true;  ///< false: no candidate helps
 };
 
 void PrintTo(const buy_case& c, std::ostream* os) { *os << c.name; }
@@ -128,7 +154,7 @@ TEST_P(GearBuy, RanksAsThePlainLoopOfOneChartPerCandidate) {
     return r;
   };
   const std::vector<plain_row> want = plain_loop(q, rules);
-  ASSERT_FALSE(want.empty());
+  ASSERT_EQ(want.empty(), !c.some_help);
   for (unsigned threads : {1u, 3u}) {
     q.threads = threads;
     const buy_result got = find_gears_to_buy(q, rules, {});
@@ -142,12 +168,18 @@ TEST_P(GearBuy, RanksAsThePlainLoopOfOneChartPerCandidate) {
       EXPECT_EQ(g.pairs_sum, w.pairs_sum) << i;
       EXPECT_EQ(g.error_sum, w.error_sum) << i;
       EXPECT_EQ(g.gained, w.gained) << i;
+      EXPECT_EQ(g.fewer_pairs, w.fewer_pairs) << i;
+      EXPECT_EQ(g.nearer, w.nearer) << i;
     }
   }
 }
 
 const std::vector<int> kFew = {20, 30, 40, 45, 50, 60, 65, 80};
 const std::vector<int> kMini = {20, 20, 30, 35, 40, 40, 45, 50, 55, 57, 60, 65, 80, 80};
+const std::vector<int> kBench = {30, 35, 40, 45, 48, 50, 60, 66, 68, 70, 70, 72, 75, 80, 90, 100};
+// Both within with the gears at hand; one gear of 18 or 20 makes them one
+// pair each, and no second gear beside it adds anything.
+const std::vector<std::string> kTwoWithin = {"64tpi", "80tpi"};
 const std::vector<std::string> kThreads = {"0.7mm", "0.8mm", "1.25mm", "1.75mm", "2.5mm", "3.5mm",
                                            "13tpi", "11tpi", "19tpi", "27tpi", "module1", "0.45mm",
                                            // One ratio for two threads, each its own row.
@@ -161,7 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Picks within at one pair, yet not exact, that a gear makes nearer.
                       buy_case{"OneGearWideAccuracy", kFew, kThreads, 2, 1, false, 1.5},
                       buy_case{"OneGearFit", kMini, kThreads, 2, 1, true},
-                      buy_case{"TwoGearsFit", kMini, kThreads, 2, 2, true}),
+                      buy_case{"TwoGearsFit", kMini, kThreads, 2, 2, true},
+                      buy_case{"TwoGearsOneOfThemIdle", kBench, kTwoWithin, 2, 2, false, 0.1,
+                               false}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(GearBuyStop, AStopEndsTheSearchWithNothingRanked) {

@@ -166,11 +166,12 @@ The best train for each thread of some series.
   -h, --help             this help
 )help"},
       {std::optional<command>(command::buy),
-       R"help(Usage: toothset buy (-s LIST | --threads LIST) [options]
+       R"help(Usage: toothset buy [-s LIST] [--threads LIST] [options]
 Which gear to buy, so that more threads of a chart come within the accuracy.
 
   -s, --series LIST      series, comma-separated, of
                          metric-coarse, metric-fine, unc, unf, bsw, bsf, bsp, npt, ba, me
+                         (default, with no --threads: metric-coarse,unc)
       --threads LIST     own pitches, comma-separated: 0.5mm,0.75mm,20tpi
   -a, --accuracy PERCENT the fewest pairs within PERCENT (default 0.1)
       --candidates FROM-TO the tooth counts to try, 1 to 440 (default 18-130)

@@ -3,6 +3,7 @@
 // its head, a table per series, a picture per line, and nothing it loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -53,6 +54,15 @@ page_run run_page(std::vector<std::string> args, const std::string& gears) {
   r.status = frontend::run_front_end(args, env);
   r.page = disk.files.count("chart.html") ? disk.files["chart.html"] : "";
   return r;
+}
+
+// The millimetres on the page of one unit of `svg`'s viewBox, drawn in a
+// box of `width` by `height` mm that it fills one way; 0 without a viewBox.
+double shown_mm_per_unit(const xml_element& svg, double width, double height) {
+  std::istringstream box(svg.attribute("viewBox").value_or(""));
+  double x = 0, y = 0, w = 0, h = 0;
+  if (!(box >> x >> y >> w >> h) || w <= 0 || h <= 0) return 0.0;
+  return std::min(width / w, height / h);
 }
 
 std::vector<const xml_element*> children_named(const xml_element& e, std::string_view name) {
@@ -144,14 +154,21 @@ TEST(HtmlReport, ThePageOfTheMiniLathe) {
       ASSERT_EQ(cells.size(), 6u);
       const auto svgs = children_named(*cells[5], "svg");
       ASSERT_EQ(svgs.size(), 1u) << cells[0]->all_text();
-      EXPECT_EQ(svgs[0]->attribute("width"), "30mm");
+      EXPECT_EQ(svgs[0]->attribute("width"), "22mm");
+      EXPECT_EQ(svgs[0]->attribute("height"), "28mm");
       EXPECT_EQ(svgs[0]->attribute("xmlns"), "http://www.w3.org/2000/svg");
+      const double shown = shown_mm_per_unit(*svgs[0], 22.0, 28.0);
+      ASSERT_GT(shown, 0.0);
       // Every gear of the train is drawn.
       int gears = 0;
       for (const xml_element* e : elements(*svgs[0]))
         if (auto id = e->attribute("id")) {
           EXPECT_TRUE(ids.insert(*id).second) << *id;
-          gears += e->name == "polygon" && id->find("gear-") != std::string::npos;
+          if (e->name != "polygon" || id->find("gear-") == std::string::npos) continue;
+          ++gears;
+          // Each gear's outline at least 0.2 mm wide as shown, about a
+          // CSS pixel on a screen (before, 0.05 mm: a faint line).
+          EXPECT_GE(std::stod(e->attribute("stroke-width").value_or("0")) * shown, 0.2) << *id;
         }
       EXPECT_GE(gears, 3);
       const bool within = row->attribute("class") == "within";
@@ -159,11 +176,26 @@ TEST(HtmlReport, ThePageOfTheMiniLathe) {
       outside += !within;
     }
   }
-  // 37 sizes, two to a line where they share a pitch: M1 and M1.1 (M1.2
-  // on a line of its own), M14 and M16, M18 and M20 (M22 alone), ...
-  EXPECT_EQ(lines, 2 + 25);
+  // 37 sizes, one line for those that share a pitch: M1, M1.1 and M1.2,
+  // M14 and M16, M18, M20 and M22, ...
+  EXPECT_EQ(lines, 2 + 23);
   EXPECT_GE(outside, 1);
   EXPECT_NE(html.all_text().find("M14, M16"), std::string::npos);
+  EXPECT_NE(html.all_text().find("M18, M20, M22"), std::string::npos);
+}
+
+// With --fit the page says that only trains that fit were searched.
+TEST(HtmlReport, TheGearsSayOnlyTrainsThatFit) {
+  const page_run r =
+      run_page({"chart", "-s", "me", "--fit", "--html", "-o", "chart.html"}, mini_lathe_gears());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const xml_document doc = read_xml(r.page);
+  ASSERT_EQ(doc.error, "");
+  const auto dds = elements(*doc.root, "dd");
+  ASSERT_GE(dds.size(), 2u);
+  EXPECT_EQ(dds[1]->all_text(),
+            "20 20 21 30 35 40 40 45 50 55 57 60 65 80 80 (trains of 1 to 2 pairs, only those "
+            "that fit)");
 }
 
 // A title of its own, markup and all, is text on the page; without a

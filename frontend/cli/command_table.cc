@@ -56,10 +56,7 @@ status chart_check(const options& o, bool gears_given) {
   return check_title(o);
 }
 
-status buy_check(const options& o, bool gears_given) {
-  if (status s = check_common(o, gears_given); !s.ok()) return s;
-  return check_buy_threads(o);
-}
+status buy_check(const options& o, bool gears_given) { return check_common(o, gears_given); }
 
 status fit_check(const options& o, bool gears_given) {
   if (status s = check_common(o, gears_given); !s.ok()) return s;
@@ -99,7 +96,7 @@ std::vector<command_spec> make_table() {
                "buy",
                "buy [options]",
                "which gear to buy for more threads within",
-               "buy (-s LIST | --threads LIST) [options]",
+               "buy [-s LIST] [--threads LIST] [options]",
                "Which gear to buy, so that more threads of a chart come within the accuracy.",
                false,
                option_table(command::buy),

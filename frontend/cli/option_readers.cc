@@ -348,12 +348,6 @@ status check_find_target(const options& o) {
   return status::done();
 }
 
-status check_buy_threads(const options& o) {
-  if (o.series.empty() && o.threads.empty())
-    return status::usage("buy needs --series LIST or --threads LIST");
-  return status::done();
-}
-
 status check_train(const options& o, std::string_view command) {
   if (o.train_text.empty())
     return status::usage(std::string(command) + " needs a train such as 30:60-68:72");

@@ -72,8 +72,6 @@ status check_common(const options& o, bool gears_given);
 status check_title(const options& o);
 /// find's own: a thread or a ratio, not both (before check_common).
 status check_find_target(const options& o);
-/// buy's own: some series or threads to chart (after check_common).
-status check_buy_threads(const options& o);
 /// fit's and draw's own: a train (after check_common); `command` names the
 /// command in the error.
 status check_train(const options& o, std::string_view command);

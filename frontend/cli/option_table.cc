@@ -184,7 +184,9 @@ std::vector<option_spec> draw_options() {
 
 std::vector<option_spec> buy_options() {
   std::vector<option_spec> t;
-  t.push_back(entry("series", 's', "LIST", "series, comma-separated, of\n" + series_names(),
+  t.push_back(entry("series", 's', "LIST",
+                    "series, comma-separated, of\n" + series_names() +
+                        "\n(default, with no --threads: " + default_series() + ")",
                     option_id::series, read_series));
   t.push_back(entry("threads", 0, "LIST", "own pitches, comma-separated: 0.5mm,0.75mm,20tpi",
                     option_id::threads, read_threads));

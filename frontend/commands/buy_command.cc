@@ -1,22 +1,40 @@
 #include "frontend/commands/buy_command.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "frontend/commands/chart_command.h"
 
 namespace frontend {
+namespace {
+
+// For each gear of `bought` (ascending), how many of its tooth count `teeth`
+// and the gears before it in `bought` hold.
+std::vector<std::size_t> already_held(const std::vector<int>& teeth,
+                                      const std::vector<int>& bought) {
+  std::vector<std::size_t> held;
+  for (auto at = bought.begin(); at != bought.end(); ++at)
+    held.push_back(static_cast<std::size_t>(std::count(teeth.begin(), teeth.end(), *at) +
+                                            std::count(bought.begin(), at, *at)));
+  return held;
+}
+
+}  // namespace
 
 command_outcome<buy_report> run_buy(const options& o, const job& j, const search_functions& search,
                                     const progress_fn& progress) {
   command_outcome<buy_report> out;
   buy_report& r = out.value;
-  r.setting = {j.teeth.size(), o.pairs, j.leadscrew, j.fixed};
+  r.setting = {j.teeth.size(), o.pairs, j.leadscrew, j.fixed, o.fit};
   r.accuracy = o.accuracy.value_or(kChartAccuracy);
   r.from = o.buy_from;
   r.to = o.buy_to;
   r.count = o.buy_count;
-  r.fit = o.fit;
 
-  const std::vector<chart_thread> threads = chart_threads(o, false);
+  const std::vector<chart_thread> threads = chart_threads(o, true);
   r.threads = threads.size();
+  if (o.series.empty() && o.threads.empty())
+    r.default_series.assign(std::begin(kDefaultChartSeries), std::end(kDefaultChartSeries));
   buy_query q;
   q.teeth = j.teeth;
   q.max_pairs = o.pairs;
@@ -50,10 +68,13 @@ command_outcome<buy_report> run_buy(const options& o, const job& j, const search
     buy_row& row = r.rows.emplace_back();
     row.rank = r.rows.size();
     row.teeth = c.teeth;
+    row.held = already_held(j.teeth, c.teeth);
     row.within = c.within;
     row.pairs_sum = c.pairs_sum;
     row.error_sum = c.error_sum;
     for (std::size_t i : c.gained) row.gained.push_back(threads[i].name);
+    row.fewer_pairs = c.fewer_pairs;
+    row.nearer = c.nearer;
   }
   return out;
 }

@@ -15,15 +15,13 @@ bool same_pitch(const pitch& a, const pitch& b) {
   return a.amount.value == b.amount.value;
 }
 
-// The lines of the table: rows of one series and one pitch together, up to
-// kMaxThreadsOnALine to a line.
+// The lines of the table: rows of one series and one pitch together.
 std::vector<std::vector<std::size_t>> lines_of(const std::vector<chart_row>& rows) {
   std::vector<std::vector<std::size_t>> lines;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     auto same = std::find_if(lines.begin(), lines.end(), [&](const std::vector<std::size_t>& l) {
       const chart_row& first = rows[l.front()];
-      return l.size() < kMaxThreadsOnALine && first.series == rows[i].series &&
-             same_pitch(first.value, rows[i].value);
+      return first.series == rows[i].series && same_pitch(first.value, rows[i].value);
     });
     if (same == lines.end())
       lines.push_back({i});
@@ -80,7 +78,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
                                         const progress_fn& progress) {
   command_outcome<chart_report> out;
   chart_report& r = out.value;
-  r.setting = {j.teeth.size(), o.pairs, j.leadscrew, j.fixed};
+  r.setting = {j.teeth.size(), o.pairs, j.leadscrew, j.fixed, o.fit};
   r.accuracy = o.accuracy.value_or(kChartAccuracy);
   r.placed = j.profile.has_value();
   r.profile = j.profile;

@@ -2,7 +2,6 @@
 #ifndef TOOTHSET_FRONTEND_COMMANDS_CHART_COMMAND_H_
 #define TOOTHSET_FRONTEND_COMMANDS_CHART_COMMAND_H_
 
-#include <cstddef>
 #include <string_view>
 
 #include "frontend/commands/job.h"
@@ -17,11 +16,6 @@ inline constexpr double kChartAccuracy = 0.1;
 /// The series charted when neither --series nor --threads is given: the
 /// threads most lathes are asked for.
 inline constexpr std::string_view kDefaultChartSeries[] = {"metric-coarse", "unc"};
-
-/// The most threads that one line of the chart names: further threads of
-/// that series and pitch go on lines of their own, so that the table keeps
-/// to 80 columns (M1, M1.1 and M1.2 all have 0.25 mm).
-inline constexpr std::size_t kMaxThreadsOnALine = 2;
 
 /// One thread of a chart: its series ("threads" for the pitches of
 /// --threads), its name (or the pitch as given) and its pitch.
@@ -45,11 +39,11 @@ status chart_target(const chart_thread& t, const job& j, target_ratio& target);
 /// one row per thread, the series in the order given (kDefaultChartSeries
 /// when `o` names neither series nor threads) and each in its table's
 /// order, then the threads of `o.threads`; each row the search's pick for
-/// that thread, the rows of one series and one pitch on one line (up to
-/// kMaxThreadsOnALine of them). With a
-/// profile, each pick placed as it fits, else as written. `progress` gets the share of all rows
-/// done. Fails with a usage error for a thread whose ratio is out of range, with the input failure
-/// of searchable_teeth for teeth the search does not take (at the first row that searches), and as
+/// that thread, the rows of one series and one pitch on one line. With a
+/// profile, each pick placed as it fits, else as written. `progress` gets
+/// the share of all rows done. Fails with a usage error for a thread whose
+/// ratio is out of range, with the input failure of searchable_teeth for
+/// teeth the search does not take (at the first row that searches), and as
 /// stopped when the search was stopped.
 command_outcome<chart_report> run_chart(const options& o, const job& j,
                                         const search_functions& search,

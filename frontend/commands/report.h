@@ -20,12 +20,14 @@
 namespace frontend {
 
 /// The work a report is about: the gears, the leadscrew, the fixed
-/// gearing, the largest train.
+/// gearing, the largest train, and whether only trains that fit were
+/// searched.
 struct report_setting {
   std::size_t gears = 0;
   int max_pairs = 0;
   std::optional<pitch> leadscrew;
-  quantity fixed;  ///< 1 unless the options or the gear list say
+  quantity fixed;    ///< 1 unless the options or the gear list say
+  bool fit = false;  ///< only trains that fit on the lathe
 };
 
 /// One train of `find`, by rank.
@@ -92,12 +94,17 @@ struct chart_report {
 
 /// One candidate of `buy`, by rank.
 struct buy_row {
-  std::size_t rank = 0;             ///< 1 for the best
-  std::vector<int> teeth;           ///< the gear(s) to buy, ascending
+  std::size_t rank = 0;    ///< 1 for the best
+  std::vector<int> teeth;  ///< the gear(s) to buy, ascending
+  /// Per gear of `teeth`: how many of its tooth count the gear list and
+  /// the gears before it in `teeth` hold (1: it would be a second one).
+  std::vector<std::size_t> held;
   std::size_t within = 0;           ///< threads within the accuracy with them
   int pairs_sum = 0;                ///< pairs summed over the threads within
   double error_sum = 0.0;           ///< |error| percent summed over all threads
   std::vector<std::string> gained;  ///< the threads newly within, in chart order
+  std::size_t fewer_pairs = 0;      ///< threads within before, now at fewer pairs
+  std::size_t nearer = 0;           ///< threads whose pick is otherwise nearer
 };
 
 /// `buy`'s report.
@@ -108,8 +115,10 @@ struct buy_report {
   int count = 1;                  ///< gears bought at once: 1 or 2
   std::size_t threads = 0;        ///< threads charted
   std::size_t within_before = 0;  ///< of them within with the gears at hand
-  bool fit = false;               ///< only trains that fit on the lathe
-  std::vector<buy_row> rows;      ///< empty: no candidate helps
+  /// The series charted when none were asked for (neither series nor
+  /// threads): the default ones, in chart order; empty when some were.
+  std::vector<std::string> default_series;
+  std::vector<buy_row> rows;  ///< empty: no candidate helps
 };
 
 /// Any report.

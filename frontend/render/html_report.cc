@@ -36,13 +36,21 @@ td.gears .at { font-size: 8pt; font-weight: normal; margin: 0 1mm 0 2.5mm; }
 td.gears .at:first-child { margin-left: 0; }
 td.thread { font-weight: bold; font-size: 11pt; }
 td.number { text-align: right; white-space: nowrap; }
-td.picture { width: 32mm; padding: 0.5mm; }
+td.picture { width: 24mm; padding: 0.5mm; }
 td.picture svg { display: block; }
 tr.outside td { font-weight: bold;
   background: repeating-linear-gradient(45deg, #fff 0, #fff 1.2mm, #ccc 1.2mm, #ccc 1.6mm); }
 tr.outside td.picture { background: none; }
 .note { font-size: 8.5pt; margin: 0 0 3mm 0; }
 )";
+
+// A line's picture of its train: its box on the page (a train drawn tall,
+// the axle above the leadscrew, fills its height), and its lines drawn this
+// many times their width, so that at about a quarter of its size in mm it
+// reads on a screen as on paper.
+constexpr std::string_view kThumbnailWidth = "22mm";
+constexpr std::string_view kThumbnailHeight = "28mm";
+constexpr double kThumbnailStrokeScale = 4.0;
 
 std::string esc(std::string_view s) { return xml_escaped(s); }
 
@@ -74,8 +82,9 @@ std::string picture(const chart_report& r, const chart_row& row, std::size_t lin
   o.standalone = false;
   o.captions = false;
   o.labels = false;
-  o.width = "30mm";
-  o.height = "22mm";
+  o.width = kThumbnailWidth;
+  o.height = kThumbnailHeight;
+  o.stroke_scale = kThumbnailStrokeScale;
   o.id_prefix = "line" + std::to_string(line + 1) + "-";
   return train_svg(*r.profile, *l, o);
 }
@@ -101,7 +110,8 @@ rendered html_report(const chart_report& r) {
   fact("leadscrew", esc(describe(*r.setting.leadscrew)));
   if (!(r.setting.fixed.exact && r.setting.fixed.exact_value == fraction{1, 1}))
     fact("fixed", esc(amount_text(r.setting.fixed)));
-  fact("gears", esc(gear_list(r.teeth)) + " (" + esc(trains_of(r.setting.max_pairs)) + ")");
+  fact("gears",
+       esc(gear_list(r.teeth)) + " (" + esc(trains_of(r.setting.max_pairs, r.setting.fit)) + ")");
   fact("accuracy",
        esc(short_number(r.accuracy, 6)) + " %: the fewest pairs within it, else the nearest train");
   fact("error", esc(std::string(kLeadErrorText)));

@@ -11,6 +11,61 @@ namespace {
 
 bool is_one(const quantity& q) { return q.exact && q.exact_value == fraction{1, 1}; }
 
+/// The width the chart's narrow table keeps to, where its names allow.
+constexpr std::size_t kChartColumns = 80;
+/// The column of the narrow table that names a line's threads.
+constexpr std::size_t kThreadColumn = 1;
+
+// `names` joined by ", " on lines of at most `width` characters, each line
+// but the last ending in a comma; a name too long for `width` has a line of
+// its own.
+std::vector<std::string> wrapped_names(const std::vector<std::string>& names, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string name = names[i] + (i + 1 < names.size() ? "," : "");
+    if (!line.empty() && line.size() + 1 + name.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + name;
+  }
+  lines.push_back(line);
+  return lines;
+}
+
+// The narrow table's rows with each line's thread names, in column
+// kThreadColumn, wrapped so that the table keeps to kChartColumns where
+// its other columns leave room: further names on rows of their own, every
+// other cell of those blank.
+std::vector<std::vector<std::string>> with_names_wrapped(
+    const std::vector<column>& columns, const std::vector<std::vector<std::string>>& rows,
+    const std::vector<std::vector<std::string>>& names) {
+  std::size_t others = 2 * (columns.size() - 1);
+  std::size_t longest = columns[kThreadColumn].heading.size();
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (c == kThreadColumn) continue;
+    std::size_t width = columns[c].heading.size();
+    for (const std::vector<std::string>& row : rows) width = std::max(width, row[c].size());
+    others += width;
+  }
+  for (const std::vector<std::string>& line : names)
+    for (const std::string& name : line) longest = std::max(longest, name.size() + 1);
+  const std::size_t width =
+      std::max(longest, kChartColumns > others ? kChartColumns - others : std::size_t{0});
+  std::vector<std::vector<std::string>> out;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::vector<std::string> lines = wrapped_names(names[r], width);
+    out.push_back(rows[r]);
+    out.back()[kThreadColumn] = lines.front();
+    for (std::size_t l = 1; l < lines.size(); ++l) {
+      out.emplace_back(columns.size());
+      out.back()[kThreadColumn] = lines[l];
+    }
+  }
+  return out;
+}
+
 // The header lines of find's table: the target, the leadscrew, the fixed
 // gearing, the ratio the change gears must give and the filter.
 std::string header(const find_report& r) {
@@ -38,8 +93,8 @@ std::string header(const find_report& r) {
     s += short_number(t.value, 10) + " (not exact)";
   }
   s += "\n";
-  s += "gears:      " + std::to_string(r.setting.gears) + ", " + trains_of(r.setting.max_pairs) +
-       "\n";
+  s += "gears:      " + std::to_string(r.setting.gears) + ", " +
+       trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
   if (r.accuracy) s += "accuracy:   " + short_number(*r.accuracy, 6) + " %\n";
   return s;
 }
@@ -48,8 +103,8 @@ std::string header(const find_report& r) {
 std::string chart_header(const chart_report& r) {
   std::string s = "leadscrew:  " + describe(*r.setting.leadscrew) + "\n";
   if (!is_one(r.setting.fixed)) s += "fixed:      " + amount_text(r.setting.fixed) + "\n";
-  s += "gears:      " + std::to_string(r.setting.gears) + ", " + trains_of(r.setting.max_pairs) +
-       "\n";
+  s += "gears:      " + std::to_string(r.setting.gears) + ", " +
+       trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
   s += "accuracy:   " + short_number(r.accuracy, 6) +
        " %: the fewest pairs within it, else the nearest train\n";
   if (!r.default_series.empty()) s += "series:     " + default_series_text(r.default_series) + "\n";
@@ -167,11 +222,12 @@ rendered text_report(const chart_report& r) {
   columns.push_back({"within"});
   bool misfit = false;
   std::vector<std::vector<std::string>> rows;
+  std::vector<std::vector<std::string>> names;  // per row, its threads
   for (const std::vector<std::size_t>& line : r.lines) {
     const chart_row& row = r.rows[line.front()];
-    std::string threads;
-    for (std::size_t i : line) threads += (threads.empty() ? "" : ", ") + r.rows[i].thread;
-    std::vector<std::string> cells = {row.series, threads, describe(row.value)};
+    std::vector<std::string>& threads = names.emplace_back();
+    for (std::size_t i : line) threads.push_back(r.rows[i].thread);
+    std::vector<std::string> cells = {row.series, "", describe(row.value)};
     if (r.placed) {
       std::vector<std::string> gears(letters.size() + (idler ? 1 : 0) +
                                      (letters.empty() && !idler ? 1 : 0));
@@ -196,7 +252,7 @@ rendered text_report(const chart_report& r) {
     cells.push_back(row.within ? "yes" : "no");
     rows.push_back(std::move(cells));
   }
-  s += aligned_table(columns, rows);
+  s += aligned_table(columns, with_names_wrapped(columns, rows, names));
   if (misfit)
     s += "\n-: the train fits no arrangement on this lathe; --wide shows it,\n"
          "--fit picks only trains that fit.\n";

@@ -81,6 +81,7 @@ std::string id_safe(std::string_view prefix) {
 // Writes the picture's elements, one a line.
 struct svg_writer {
   std::string out;
+  double stroke_scale = 1.0;  // every line of the drawing this many times its width
 
   void open(std::string_view name) {
     out += '<';
@@ -94,6 +95,8 @@ struct svg_writer {
     out += '"';
   }
   void attr(std::string_view name, double value) { attr(name, svg_number(value)); }
+  // A line of the drawing `width` mm wide, as stroke_scale draws it.
+  void stroke_width(double width) { attr("stroke-width", width * stroke_scale); }
   void close_empty() { out += "/>\n"; }
   void close_open() { out += ">"; }
   void end(std::string_view name) {
@@ -112,7 +115,7 @@ struct svg_writer {
     attr("r", r);
     attr("fill", fill);
     attr("stroke", stroke);
-    attr("stroke-width", stroke_width);
+    this->stroke_width(stroke_width);
     if (!extra_name.empty()) attr(extra_name, extra_value);
     close_empty();
   }
@@ -124,7 +127,7 @@ struct svg_writer {
     attr("x2", b.x);
     attr("y2", b.y);
     attr("stroke", stroke);
-    attr("stroke-width", width);
+    stroke_width(width);
     if (!dash.empty()) attr("stroke-dasharray", dash);
     close_empty();
   }
@@ -646,7 +649,7 @@ void write_reach(svg_writer& w, const lathe_profile& p, const picture_frame& fra
   w.attr("fill", kReachFill);
   w.attr("fill-rule", "evenodd");
   w.attr("stroke", kReachStroke);
-  w.attr("stroke-width", 0.25);
+  w.stroke_width(0.25);
   w.attr("clip-path", "url(#" + prefix + "drawing)");
   w.close_empty();
 }
@@ -680,7 +683,7 @@ void write_gears(svg_writer& w, const std::vector<gear_drawing>& gears, const st
     w.attr("fill", colour);
     w.attr("fill-opacity", 0.1);
     w.attr("stroke", g.fault ? kFaultColour : colour);
-    w.attr("stroke-width", g.fault ? 0.8 : 0.35);
+    w.stroke_width(g.fault ? 0.8 : 0.35);
     w.attr("stroke-linejoin", "round");
     w.close_empty();
     w.circle(g.centre, pitch, prefix + "pitch-" + position, "none", colour, 0.2, "stroke-dasharray",
@@ -765,6 +768,7 @@ std::string train_svg(const lathe_profile& p, const train_layout& l, const train
   const picture_frame frame = frame_of(p, l, o, gears, drawing, faults.texts);
 
   svg_writer w;
+  w.stroke_scale = o.stroke_scale;
   write_start(w, o, frame);
   write_reach(w, p, frame, prefix);
   write_arms(w, shafts);

@@ -29,6 +29,11 @@ struct train_svg_options {
   bool captions = true;
   /// Whether each shaft's gears are named by letter and teeth beside it.
   bool labels = true;
+  /// How many times its own width each line of the drawing is drawn (the
+  /// gears' outlines, pitch circles, shafts, arms, the labels' leads, the
+  /// reach's edge and the fault lines): a picture shown much smaller than
+  /// its size in mm draws them wider to stay legible. Text is unchanged.
+  double stroke_scale = 1.0;
   /// Starts every id in the picture, so that pictures on one page never
   /// share one; characters not allowed in an id become '_'.
   std::string id_prefix = "train-";

@@ -56,9 +56,10 @@ std::string table_pitch(double amount, pitch_unit unit) {
   return number + " " + unit_name(unit);
 }
 
-std::string trains_of(int max_pairs) {
-  if (max_pairs == 1) return "trains of 1 pair";
-  return "trains of 1 to " + std::to_string(max_pairs) + " pairs";
+std::string trains_of(int max_pairs, bool fit) {
+  const std::string fitting = fit ? ", only those that fit" : "";
+  if (max_pairs == 1) return "trains of 1 pair" + fitting;
+  return "trains of 1 to " + std::to_string(max_pairs) + " pairs" + fitting;
 }
 
 std::string positions_text(const train_layout& l) {

@@ -41,8 +41,9 @@ std::string table_error(double error_percent, bool exact);
 /// "1.499306 mm", "20.01 tpi", "module 1.500001".
 std::string table_pitch(double amount, pitch_unit unit);
 
-/// "trains of 1 pair", "trains of 1 to 3 pairs".
-std::string trains_of(int max_pairs);
+/// "trains of 1 pair", "trains of 1 to 3 pairs"; with `fit`, followed by
+/// ", only those that fit".
+std::string trains_of(int max_pairs, bool fit);
 
 /// The gears by position as they go on: "A 45  B 55  C 50  D 65", the
 /// idler as "idler 65".

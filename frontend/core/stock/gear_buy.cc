@@ -88,12 +88,24 @@ std::optional<buy_candidate> score_candidate(std::vector<int> added,
     if (p.within) {
       ++c.within;
       c.pairs_sum += p.pairs;
-      if (!base[i].within) c.gained.push_back(i);
     }
     if (p.any) c.error_sum += p.abs_error_percent;
+    if (!better(p, base[i])) continue;
+    if (p.within && !base[i].within)
+      c.gained.push_back(i);
+    else if (p.within && p.pairs < base[i].pairs)
+      ++c.fewer_pairs;
+    else
+      ++c.nearer;
   }
   if (!helps) return std::nullopt;
   return c;
+}
+
+bool adds_to(const std::vector<buy_pick>& with_both, const std::vector<buy_pick>& with_one) {
+  for (std::size_t i = 0; i < with_both.size(); ++i)
+    if (better(with_both[i], with_one[i])) return true;
+  return false;
 }
 
 bool buy_ranks_before(const buy_candidate& a, const buy_candidate& b) {
@@ -279,14 +291,19 @@ buy_result find_gears_to_buy(const buy_query& asked, const rules_for_list& rules
   });
 
   std::mutex kept_lock;
+  const auto alone_with = [&](int teeth) -> const std::vector<buy_pick>& {
+    return alone[static_cast<std::size_t>(teeth - q.from)];
+  };
   const auto try_candidate = [&](const std::vector<int>& added, const progress_fn& poll) {
     const std::vector<buy_pick> floor =
-        q.count == 1 ? *base
-                     : better_of(alone[static_cast<std::size_t>(added[0] - q.from)],
-                                 alone[static_cast<std::size_t>(added[1] - q.from)]);
+        q.count == 1 ? *base : better_of(alone_with(added[0]), alone_with(added[1]));
     std::optional<std::vector<buy_pick>> picks = pass.chart(added, floor, poll);
     if (!picks) return false;
-    std::optional<buy_candidate> row = score_candidate(added, result.base, per_thread(*picks));
+    // Of two gears, each must add something over the other alone.
+    const bool both_add = q.count == 1 || (adds_to(*picks, alone_with(added[0])) &&
+                                           adds_to(*picks, alone_with(added[1])));
+    std::optional<buy_candidate> row =
+        both_add ? score_candidate(added, result.base, per_thread(*picks)) : std::nullopt;
     if (row) {
       const std::lock_guard<std::mutex> lock(kept_lock);
       keep_best(result.ranked, std::move(*row), q.best);

@@ -63,6 +63,12 @@ struct buy_candidate {
   int pairs_sum = 0;                ///< pairs summed over the threads within
   double error_sum = 0.0;           ///< |error| percent summed over all threads
   std::vector<std::size_t> gained;  ///< the threads (indices) newly within, ascending
+  /// Threads within before that come within at fewer pairs.
+  std::size_t fewer_pairs = 0;
+  /// Threads whose pick is otherwise better: within at as many pairs with
+  /// a smaller |error|, or still not within but nearer (or a train where
+  /// there was none).
+  std::size_t nearer = 0;
 };
 
 /// The outcome: today's chart, and the best candidates that help, best
@@ -77,11 +83,11 @@ struct buy_result {
 /// Works out the chart of `q.targets` for the list at hand and for every
 /// candidate, and returns the best `q.best` candidates that bring a thread
 /// within or make a pick better (within at fewer pairs, or a smaller
-/// |error| at as many), ranked by more threads within, then the fewer
-/// pairs summed over those, then the smaller sum of |error| over all
-/// threads (summed in thread order), then the candidates' tooth counts
-/// compared in order. `progress` gets the share of the candidates done and
-/// is asked only from the calling thread; true stops the search (`stopped`
+/// |error| at as many); of two gears, only those in which each gear makes
+/// some pick better than the other gear added alone does. Ranked by more threads within, then the
+/// fewer pairs summed over those, then the smaller sum of |error| over all threads (summed in
+/// thread order), then the candidates' tooth counts compared in order. `progress` gets the share of
+/// the candidates done and is asked only from the calling thread; true stops the search (`stopped`
 /// set, nothing ranked). Gives the same rows as working out one chart per
 /// candidate with prepare_split and pick_for_chart_prepared. Each thread's
 /// tables are prepared within `limits` divided by the thread count, so that
@@ -111,6 +117,10 @@ std::optional<std::vector<buy_pick>> chart_picks(const std::vector<int>& teeth,
 std::optional<buy_candidate> score_candidate(std::vector<int> added,
                                              const std::vector<buy_pick>& base,
                                              const std::vector<buy_pick>& picks);
+
+/// Whether the chart `with_both` makes some pick better than `with_one`,
+/// row by row: the second gear of a pair adds something over the first.
+bool adds_to(const std::vector<buy_pick>& with_both, const std::vector<buy_pick>& with_one);
 
 /// Whether candidate `a` ranks before `b`.
 bool buy_ranks_before(const buy_candidate& a, const buy_candidate& b);
