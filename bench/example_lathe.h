@@ -1,6 +1,7 @@
-// The lathes the benchmarks run on: the profiles of examples/, read as the
-// program reads a --profile file, so that a benchmark measures a lathe a
-// user can have and no copy of its numbers drifts from the example's.
+// The lathes the benchmarks run on: the profiles of examples/profiles/,
+// read as the program reads a --profile file, so that a benchmark measures
+// a lathe a user can have and no copy of its numbers drifts from the
+// example's.
 #ifndef TOOTHSET_BENCH_EXAMPLE_LATHE_H_
 #define TOOTHSET_BENCH_EXAMPLE_LATHE_H_
 
@@ -18,18 +19,18 @@
 
 namespace bench_support {
 
-/// A lathe of examples/: its profile, and its leadscrew when the profile
+/// A lathe of examples/profiles/: its profile, and its leadscrew when the profile
 /// names one.
 struct example_lathe {
   frontend::lathe_profile profile;
   std::optional<frontend::pitch> leadscrew;
 };
 
-/// The lathe of examples/`file` ("bench-lathe.profile"), with the header
+/// The lathe of examples/profiles/`file` ("bench-lathe.profile"), with the header
 /// lines `more` read after the file's own ("axle-gear: 56\n"). A file that
 /// cannot be read or gives no profile ends the benchmark with the reason.
 inline example_lathe read_example_lathe(const std::string& file, std::string_view more = "") {
-  const std::string path = std::string(TOOTHSET_SOURCE_DIR) + "/examples/" + file;
+  const std::string path = std::string(TOOTHSET_SOURCE_DIR) + "/examples/profiles/" + file;
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   if (in) text << in.rdbuf();
@@ -37,18 +38,21 @@ inline example_lathe read_example_lathe(const std::string& file, std::string_vie
     std::fprintf(stderr, "cannot read the profile %s\n", path.c_str());
     std::exit(1);
   }
-  frontend::gear_file lines;
   frontend::gear_file_rules headers;
   headers.headers_only = true;
-  const frontend::status read =
-      frontend::parse_gear_file(text.str() + std::string(more), path, headers, lines);
-  frontend::profile_outcome settled = frontend::settle_profile(lines.profile);
-  if (!read.ok() || !settled.profile) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(),
-                 (read.ok() ? settled.error : read.message).c_str());
+  const frontend::gear_file_reading read =
+      frontend::parse_gear_file(text.str() + std::string(more), path, headers);
+  if (!read.file) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), read.file.error().message.c_str());
     std::exit(1);
   }
-  return {*settled.profile, lines.leadscrew};
+  const frontend::outcome<frontend::lathe_profile> settled =
+      frontend::settle_profile(read.file->profile);
+  if (!settled) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), settled.error().message.c_str());
+    std::exit(1);
+  }
+  return {*settled, read.file->leadscrew};
 }
 
 }  // namespace bench_support

@@ -247,7 +247,7 @@ std::string example(const std::string& name) {
 TEST(DrawCommand, AFaultAgainstTheAxleOutlinesTheAxle) {
   temp_dir dir;
   dir.write("TOOTHSET.DAT", example("TOOTHSET.DAT"));
-  dir.write("bench-lathe.profile", example("bench-lathe.profile"));
+  dir.write("bench-lathe.profile", example("profiles/bench-lathe.profile"));
   const std::vector<std::string> args = {"--profile", "bench-lathe.profile", "30:60-68:72"};
   std::vector<std::string> draw = {"draw"}, fit = {"fit"};
   draw.insert(draw.end(), args.begin(), args.end());

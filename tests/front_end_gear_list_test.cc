@@ -264,7 +264,7 @@ TEST(FrontEndGearList, TeethWithAProfileFitAndDraw) {
   // list's leadscrew: the same checks and the same picture.
   temp_dir dir;
   dir.write("mini-lathe.gears", example("mini-lathe.gears"));
-  dir.write("mini-lathe.profile", example("mini-lathe.profile"));
+  dir.write("mini-lathe.profile", example("profiles/mini-lathe.profile"));
   for (const char* command : {"fit", "draw"}) {
     SCOPED_TRACE(command);
     const run_result from_file = run_toothset_with(
