@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/commands/options.h"
+#include "frontend/commands/report.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/quantity.h"
@@ -46,6 +47,9 @@ struct job {
   /// The lathe, when a profile was given (its axle gear, if any, is then
   /// among `teeth`).
   std::optional<lathe_profile> profile;
+  /// The gears of the list that do not go under the profile's gear cover
+  /// (more teeth than its largest gear), ascending: left out of `teeth`.
+  std::vector<int> too_large;
   /// The first line of the gear list's free text, for a page's title.
   std::string gear_list_title;
   /// Today's date as the page shows it ("2026-12-25"); empty when unknown.
@@ -65,7 +69,8 @@ struct job_request {
 /// `list` (for --teeth, a list of those gears alone) and the lines of the
 /// --profile file, if any: the gears, the leadscrew and the fixed gearing
 /// of the options over those of the list; the profile of the file's lines
-/// over the list's, with its axle gear among the gears; `date` for a page.
+/// over the list's, with its axle gear among the gears and the gears too
+/// large for its cover left out (in `too_large`); `date` for a page.
 /// Fails with a usage error when the profile's lines do not make a
 /// profile, or when a profile (for `request.profile` or --fit) or a
 /// leadscrew (for `request.leadscrew` or a --thread) is wanted and there is
@@ -90,6 +95,9 @@ split_rules search_rules(const options& o, const job& j);
 /// With a profile, `t` as it goes on the lathe where an arrangement of it
 /// fits (see fitting_arrangement); nothing otherwise.
 std::optional<train_layout> layout_of(const job& j, const train& t);
+
+/// The setting a report of `j` shows, for trains of 1 to `max_pairs` pairs.
+report_setting setting_of(const job& j, int max_pairs);
 
 /// Whether `t` is a ratio the search can work with: finite and above 0.
 inline bool usable(const target_ratio& t) { return t.value > 0 && t.value < HUGE_VAL; }

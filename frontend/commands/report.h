@@ -25,7 +25,10 @@ struct report_setting {
   std::size_t gears = 0;
   int max_pairs = 0;
   std::optional<pitch> leadscrew;
-  quantity fixed;  ///< 1 unless the options or the gear list say
+  quantity fixed;        ///< 1 unless the options or the gear list say
+  int largest_gear = 0;  ///< the most teeth the lathe's gear cover takes; 0: no limit
+  /// The gears of the list left out as too large for the cover, ascending.
+  std::vector<int> too_large;
 };
 
 /// One train of `find`, by rank.
