@@ -63,6 +63,9 @@ struct job_request {
   bool profile = false;
   /// Every target is a thread (chart, buy): the job must have a leadscrew.
   bool leadscrew = false;
+  /// It works on gears: the gear list (or --teeth) and any --profile file
+  /// are read; without, the job is empty (profiles).
+  bool gears = true;
 };
 
 /// The job for the options `o` of the command `request` from the gear list

@@ -115,8 +115,19 @@ struct buy_report {
   std::vector<buy_row> rows;      ///< empty: no candidate helps
 };
 
+/// One shipped lathe profile of `profiles`.
+struct profile_row {
+  std::string name;    ///< as --profile takes it: "mini-lathe"
+  std::string remark;  ///< its first line of free text, trimmed
+};
+
+/// `profiles`' report: the shipped profiles, by name.
+struct profiles_report {
+  std::vector<profile_row> rows;
+};
+
 /// Any report.
-using report = std::variant<find_report, chart_report, fit_report, buy_report>;
+using report = std::variant<find_report, chart_report, fit_report, buy_report, profiles_report>;
 
 }  // namespace frontend
 
