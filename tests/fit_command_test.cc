@@ -225,6 +225,20 @@ TEST(FitCommand, AGearTooLargeForTheCoverDoesNotGoOn) {
   const run_result plain = run({"find", "-t", "1mm", "-n", "3"}, without);
   EXPECT_EQ(plain.console.substr(plain.console.find("\n\n")),
             r.console.substr(r.console.find("\n\n")));
+
+  // chart says so too, under the gears.
+  r = run({"chart", "--threads", "1mm", "--fit"}, kMiniLatheWith127);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.console,
+            "leadscrew:  16 tpi\n"
+            "gears:      14, trains of 1 to 2 pairs\n"
+            "cover:      no gear of more than 80 teeth goes on: 127 left out\n"
+            "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+            "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
+            "\n"
+            "series   thread  pitch   A   B   C   D       error  within\n"
+            "threads  1mm     1 mm   45  55  50  65  -0.08741 %  yes\n");
 }
 
 TEST(FitCommand, FindWithFitShowsOnlyTrainsThatGoOnAndHowTheyGoOn) {
