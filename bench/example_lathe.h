@@ -1,6 +1,7 @@
-// The lathes the benchmarks run on: the profiles of examples/, read as the
-// program reads a --profile file, so that a benchmark measures a lathe a
-// user can have and no copy of its numbers drifts from the example's.
+// The lathes the benchmarks run on: the profiles of examples/profiles/,
+// read as the program reads a --profile file, so that a benchmark measures
+// a lathe a user can have and no copy of its numbers drifts from the
+// example's.
 #ifndef TOOTHSET_BENCH_EXAMPLE_LATHE_H_
 #define TOOTHSET_BENCH_EXAMPLE_LATHE_H_
 
@@ -18,18 +19,18 @@
 
 namespace bench_support {
 
-/// A lathe of examples/: its profile, and its leadscrew when the profile
+/// A lathe of examples/profiles/: its profile, and its leadscrew when the profile
 /// names one.
 struct example_lathe {
   frontend::lathe_profile profile;
   std::optional<frontend::pitch> leadscrew;
 };
 
-/// The lathe of examples/`file` ("bench-lathe.profile"), with the header
+/// The lathe of examples/profiles/`file` ("bench-lathe.profile"), with the header
 /// lines `more` read after the file's own ("axle-gear: 56\n"). A file that
 /// cannot be read or gives no profile ends the benchmark with the reason.
 inline example_lathe read_example_lathe(const std::string& file, std::string_view more = "") {
-  const std::string path = std::string(TOOTHSET_SOURCE_DIR) + "/examples/" + file;
+  const std::string path = std::string(TOOTHSET_SOURCE_DIR) + "/examples/profiles/" + file;
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   if (in) text << in.rdbuf();
@@ -42,7 +43,7 @@ inline example_lathe read_example_lathe(const std::string& file, std::string_vie
   const frontend::gear_file_reading read =
       frontend::parse_gear_file(text.str() + std::string(more), path, headers);
   if (!read.file) {
-    std::fprintf(stderr, "%s\n", read.file.error().message.c_str());
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), read.file.error().message.c_str());
     std::exit(1);
   }
   const frontend::outcome<frontend::lathe_profile> settled =

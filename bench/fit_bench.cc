@@ -31,7 +31,7 @@ const std::vector<int> kS30 = {20, 24, 25, 28, 30, 32, 33, 35, 36, 38, 40, 42, 4
                                48, 50, 52, 54, 55, 56, 57, 60, 63, 65, 70, 72, 75, 80, 127};
 const std::vector<int> kMiniGears = {20, 20, 30, 35, 40, 40, 45, 50, 55, 57, 60, 65, 80, 80};
 
-// The two-stud bench lathe and the 7x12 mini lathe of examples/.
+// The two-stud bench lathe and the 7x12 mini lathe of examples/profiles/.
 lathe_profile bench_lathe() {
   static const lathe_profile p = bench_support::read_example_lathe("bench-lathe.profile").profile;
   return p;

@@ -27,7 +27,7 @@ namespace {
 using frontend::lathe_profile;
 using frontend::train_arrangement;
 
-// The two-stud bench lathe of examples/, with a 56 fixed on its axle.
+// The two-stud bench lathe of examples/profiles/, with a 56 fixed on its axle.
 lathe_profile bench_lathe() {
   static const lathe_profile p =
       bench_support::read_example_lathe("bench-lathe.profile", "axle-gear: 56\n").profile;

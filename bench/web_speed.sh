@@ -12,7 +12,7 @@ program=build/toothset
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$page" "$work/toothset.html"
-cp examples/mini-lathe.gears examples/mini-lathe.profile "$work/"
+cp examples/mini-lathe.gears examples/profiles/mini-lathe.profile "$work/"
 flags=(--headless --disable-gpu --disable-quic --no-first-run --disable-background-networking
        --disable-component-update --disable-sync)
 [ "$(id -u)" = 0 ] && flags+=(--no-sandbox)

@@ -1,6 +1,10 @@
-// Fuzzes the front end's inputs: the command line and the gear list come
-// from the fuzzer (the arguments separated by NUL bytes, then a 0x01 byte,
-// then the file), the split search is a fake that hands back one train.
+// Fuzzes the front end's inputs: the command line, the gear list and a
+// profile file come from the fuzzer (the arguments separated by NUL bytes,
+// then a 0x01 byte, then the gear list, then a 0x02 byte and the profile
+// file, served under any name but the gear list's; without a 0x02 no other
+// file is there, and a --profile name is a shipped one or none), the split
+// search is a fake that hands back one train, and the search for a gear to
+// buy a fake that names the first candidate.
 // Checked: the exit status is one of the documented ones (3 from fit, a
 // train that does not fit), standard output
 // is written only on success, every message line ends, and every number
@@ -11,10 +15,12 @@
 #include <cstring>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/limits.h"
 #include "frontend/cli/front_end.h"
 #include "frontend/core/quantity.h"
 #include "platform/disk.h"
@@ -23,10 +29,12 @@ namespace {
 
 class memory_disk : public platform::disk_interface {
  public:
-  explicit memory_disk(const std::string& data) : data_(data) {}
+  memory_disk(const std::string& data, const std::optional<std::string>& profile)
+      : data_(data), profile_(profile) {}
   std::unique_ptr<platform::input_file> open_for_reading(const char* name) override {
-    if (std::string(name) != "TOOTHSET.DAT") return nullptr;
-    return std::make_unique<reader>(data_);
+    if (std::string(name) == "TOOTHSET.DAT") return std::make_unique<reader>(data_);
+    if (profile_) return std::make_unique<reader>(*profile_);
+    return nullptr;
   }
   std::unique_ptr<platform::output_file> open_for_writing(const char*) override { return nullptr; }
 
@@ -46,6 +54,7 @@ class memory_disk : public platform::disk_interface {
     size_t pos_ = 0;
   };
   const std::string& data_;
+  const std::optional<std::string>& profile_;
 };
 
 void check_number(const std::string& text) {
@@ -67,7 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const size_t split = bytes.find('\x01');
   const std::string line = bytes.substr(0, split);
-  const std::string file = split == std::string::npos ? "" : bytes.substr(split + 1);
+  const std::string files = split == std::string::npos ? "" : bytes.substr(split + 1);
+  const size_t profile_at = files.find('\x02');
+  const std::string file = files.substr(0, profile_at);
+  std::optional<std::string> profile;
+  if (profile_at != std::string::npos) profile = files.substr(profile_at + 1);
   std::vector<std::string> args;
   size_t start = 0;
   for (;;) {
@@ -79,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (args.size() > 32) return 0;
   for (const std::string& a : args) check_number(a);
 
-  memory_disk disk(file);
+  memory_disk disk(file, profile);
   std::string out, err;
   frontend::front_end_env env{
       disk,
@@ -112,6 +125,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     frontend::chart_pick p;
     p.pick = t;
     return p;
+  };
+  env.search.buy = [](const frontend::buy_query& q, const frontend::rules_for_list&,
+                      const frontend::progress_fn&) {
+    if (q.teeth.empty() || q.targets.empty() || q.from < 1 || q.from > q.to ||
+        q.to > common::kMaxTeeth || (q.count != 1 && q.count != 2) || q.best < 1)
+      __builtin_trap();
+    frontend::buy_result r;
+    r.base.resize(q.targets.size());
+    frontend::buy_candidate c;
+    c.teeth.assign(static_cast<size_t>(q.count), q.from);
+    c.within = 1;
+    c.gained = {q.targets.size() - 1};
+    r.ranked.push_back(c);
+    return r;
   };
   if (args.empty() || args[0].empty()) args.insert(args.begin(), "find");
   const int status = frontend::run_front_end(args, env);

@@ -212,9 +212,9 @@ TEST(Browser, ScreenshotOfTheMiniLathePicture) {
 TEST(Browser, TheReadmesPictureOfATrainIsTheBenchLathesAsDrawn) {
   SKIP_WITHOUT_BROWSER();
   temp_dir dir;
-  for (const char* name : {"TOOTHSET.DAT", "bench-lathe.profile"})
+  for (const char* name : {"TOOTHSET.DAT", "profiles/bench-lathe.profile"})
     std::filesystem::copy_file(TOOTHSET_SOURCE_DIR "/examples/" + std::string(name),
-                               dir.file(name));
+                               dir.file(std::filesystem::path(name).filename().string()));
   const run_result drawn = run_toothset_with(
       dir,
       {"draw", "--profile", "bench-lathe.profile", "-t", "1.5mm", "68:60-30:72", "-o", "train.svg"},

@@ -164,6 +164,33 @@ TEST(Buy, SaysSoWhenNoCandidateHelps) {
   });
 }
 
+// The mini lathe's gears, which every built-in thread keeps busy for a
+// while with two gears bought and only trains that fit.
+const char kMiniLathe[] =
+    "leadscrew: 16 tpi\nmodule: 1\ncentres: 82 mm\nstud-reach: 44 to 110 mm\nshaft: 12 mm\n"
+    "axle-shaft: 16 mm\nSTARTOFDATA\n20\n20\n30\n35\n40\n40\n45\n50\n55\n57\n60\n65\n80\n80\n"
+    "ENDOFDATA\n";
+
+// A lathe whose cover takes no gear of more than 45 teeth: the larger gears
+// of the list are left out, and no candidate is larger.
+TEST(Buy, NoCandidateIsLargerThanTheCoverTakes) {
+  expect_runs({{{"buy", "-s", "me", "-n", "3"},
+                "leadscrew:  16 tpi\n"
+                "gears:      7, trains of 1 to 2 pairs\n"
+                "cover:      no gear of more than 45 teeth goes on: 50 55 57 60 65 80 80 left out\n"
+                "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+                "threads:    2, 1 within with the gears at hand\n"
+                "candidates: one gear of 18 to 45 teeth\n"
+                "\n"
+                "rank  buy  within  gain  pairs  error sum  newly within\n"
+                "   1  18        2    +1      2        0 %  ME 40\n"
+                "   2  21        2    +1      3        0 %  ME 40\n"
+                "   3  24        2    +1      3        0 %  ME 40\n",
+                "",
+                0}},
+              std::string("largest-gear: 45\n") + kMiniLathe);
+}
+
 TEST(Buy, UsageErrorsExitTwoWithNothingWritten) {
   const std::string hint = "Try 'toothset buy --help'.\n";
   std::vector<buy_run> runs;
@@ -184,6 +211,14 @@ TEST(Buy, UsageErrorsExitTwoWithNothingWritten) {
     runs.push_back({line, "", "toothset: " + message + "\n" + hint, 2});
   }
   expect_runs(runs);
+  // Candidates beyond what the lathe's cover takes are none at all.
+  expect_runs({{{"buy", "-s", "me", "--candidates", "90-100"},
+                "",
+                "toothset: --candidates 90-100: the lathe's gear cover takes no gear of more than "
+                "80 teeth\n" +
+                    hint,
+                2}},
+              std::string("largest-gear: 80\n") + kMiniLathe);
   expect_runs({{{"buy", "-s", "me"},
                 "",
                 "toothset: buy: no leadscrew; give --leadscrew PITCH or a \"leadscrew:\" line "
@@ -191,13 +226,6 @@ TEST(Buy, UsageErrorsExitTwoWithNothingWritten) {
                 2}},
               "STARTOFDATA\n20\n40\nENDOFDATA\n");
 }
-
-// The mini lathe's gears, which every built-in thread keeps busy for a
-// while with two gears bought and only trains that fit.
-const char kMiniLathe[] =
-    "leadscrew: 16 tpi\nmodule: 1\ncentres: 82 mm\nstud-reach: 44 to 110 mm\nshaft: 12 mm\n"
-    "axle-shaft: 16 mm\nSTARTOFDATA\n20\n20\n30\n35\n40\n40\n45\n50\n55\n57\n60\n65\n80\n80\n"
-    "ENDOFDATA\n";
 
 TEST(BuyOnATerminal, ShowsItsProgressAndCtrlCEndsItWithTheLineTakenAway) {
   temp_dir dir;

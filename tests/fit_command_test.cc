@@ -179,6 +179,82 @@ TEST(FitCommand, AProfileFileWinsOverTheGearListsLines) {
       << r.console;
 }
 
+// The mini lathe's gears and a 127 that its cover does not take.
+const char* const kMiniLatheWith127 =
+    "A 7x12 mini lathe\n"
+    "leadscrew: 16 tpi\n"
+    "module: 1\n"
+    "centres: 82 mm\n"
+    "stud-reach: 44 to 110 mm\n"
+    "shaft: 12 mm\n"
+    "axle-shaft: 16 mm\n"
+    "largest-gear: 80\n"
+    "STARTOFDATA\n"
+    "20\n20\n30\n35\n40\n40\n45\n50\n55\n57\n60\n65\n80\n80\n127\n"
+    "ENDOFDATA\n";
+
+TEST(FitCommand, AGearTooLargeForTheCoverDoesNotGoOn) {
+  // fit names the gear the cover does not take, and exits 3.
+  run_result r = run({"fit", "127:60-30:80"}, kMiniLatheWith127);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.console,
+            "train:      127:60-30:80\n"
+            "gears:      A 127  B 60  C 30  D 80\n"
+            "ratio:      0.79375\n"
+            "cuts:       1.260078 mm (leadscrew 16 tpi)\n"
+            "stud 1:     x -54.7 mm, y 6.1 mm\n"
+            "\n"
+            "check  subject                          distance  limit  result\n"
+            "meets  stud 1                               82.0  148.5  ok\n"
+            "studs  studs                                 1.0    1.0  ok\n"
+            "cover  127 on the axle                     127.0   80.0  127 on the axle: more teeth "
+            "than the gear cover takes, 127, at most 80\n"
+            "reach  stud 1                               55.0   44.0  ok\n"
+            "shaft  127 on the axle / the leadscrew      82.0   71.5  ok\n"
+            "shaft  60 on stud 1 / the leadscrew         55.0   38.0  ok\n"
+            "shaft  30 on stud 1 / the axle              93.5   25.0  ok\n"
+            "shaft  80 on the leadscrew / the axle       82.0   50.0  ok\n"
+            "\n"
+            "It does not fit.\n");
+
+  // find leaves the 127 out of every train, and says so; without the 127
+  // the list is the same, so are the trains.
+  r = run({"find", "-t", "1mm", "-n", "3"}, kMiniLatheWith127);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.console,
+            "target:     thread 1 mm\n"
+            "leadscrew:  16 tpi\n"
+            "ratio:      80/127 = 0.6299212598\n"
+            "gears:      14, trains of 1 to 2 pairs\n"
+            "cover:      no gear of more than 80 teeth goes on: 127 left out\n"
+            "\n"
+            "rank  train         A   B   C   D         ratio         pitch       error  fits\n"
+            "   1  45:55-50:65  45  55  50  65  0.6293706294  0.9991259 mm  -0.08741 %  yes\n"
+            "   2  20:35-55:50                  0.6285714286  0.9978571 mm   -0.2143 %  no\n"
+            "   3  40:50-45:57  40  50  45  57  0.6315789474   1.002632 mm   +0.2632 %  yes\n");
+  std::string without = kMiniLatheWith127;
+  without.erase(without.find("127\n"), 4);
+  const run_result plain = run({"find", "-t", "1mm", "-n", "3"}, without);
+  EXPECT_EQ(plain.console.substr(plain.console.find("\n\n")),
+            r.console.substr(r.console.find("\n\n")));
+
+  // chart says so too, under the gears.
+  r = run({"chart", "--threads", "1mm", "--fit"}, kMiniLatheWith127);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.console,
+            "leadscrew:  16 tpi\n"
+            "gears:      14, trains of 1 to 2 pairs, only those that fit\n"
+            "cover:      no gear of more than 80 teeth goes on: 127 left out\n"
+            "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+            "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
+            "\n"
+            "series   thread  pitch   A   B   C   D       error  within\n"
+            "threads  1mm     1 mm   45  55  50  65  -0.08741 %  yes\n");
+}
+
 TEST(FitCommand, FindWithFitShowsOnlyTrainsThatGoOnAndHowTheyGoOn) {
   // 16 tpi on a 16 tpi leadscrew is 1:1: d-idler-d, or two pairs.
   const run_result r = run({"find", "-t", "16tpi", "-n", "3", "--fit"});
@@ -261,7 +337,7 @@ std::string example(const std::string& name) {
 TEST(DrawCommand, AFaultAgainstTheAxleOutlinesTheAxle) {
   temp_dir dir;
   dir.write("TOOTHSET.DAT", example("TOOTHSET.DAT"));
-  dir.write("bench-lathe.profile", example("bench-lathe.profile"));
+  dir.write("bench-lathe.profile", example("profiles/bench-lathe.profile"));
   const std::vector<std::string> args = {"--profile", "bench-lathe.profile", "30:60-68:72"};
   std::vector<std::string> draw = {"draw"}, fit = {"fit"};
   draw.insert(draw.end(), args.begin(), args.end());

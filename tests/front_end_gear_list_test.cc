@@ -270,9 +270,9 @@ TEST(FrontEndGearList, EveryShippedProfileReads) {
     temp_dir dir;
     dir.write("TOOTHSET.DAT", example("mini-lathe.gears"));
     const run_result r =
-        run_toothset_with(dir, {"fit", "--profile", entry.path().string(), "40:50-55:35"});
+        run_toothset_with(dir, {"find", "--fit", "--profile", entry.path().string(), "-t", "1mm"});
     EXPECT_EQ(r.errors, "");
-    EXPECT_TRUE(r.status == 0 || r.status == 3) << r.status;
+    EXPECT_EQ(r.status, 0);
   }
   EXPECT_GE(profiles, 2);
 }
@@ -365,7 +365,7 @@ TEST(FrontEndGearList, TeethWithAProfileFitAndDraw) {
   // list's leadscrew: the same checks and the same picture.
   temp_dir dir;
   dir.write("mini-lathe.gears", example("mini-lathe.gears"));
-  dir.write("mini-lathe.profile", example("mini-lathe.profile"));
+  dir.write("mini-lathe.profile", example("profiles/mini-lathe.profile"));
   for (const char* command : {"fit", "draw"}) {
     SCOPED_TRACE(command);
     const run_result from_file = run_toothset_with(

@@ -98,10 +98,19 @@ TEST(Help, EachHelpIsWhole) {
        toothset buy [options]   which gear to buy for more threads within
        toothset fit TRAIN       whether a train fits on the lathe, check by check
        toothset draw TRAIN      a picture of a train on the lathe, to scale (SVG)
+       toothset profiles        the lathe profiles that come with the program
        toothset -h | --help     this help
        toothset --version       the version
 
-'toothset COMMAND --help' lists the options of find, chart, buy, fit and draw.
+'toothset COMMAND --help' lists the options of find, chart, buy, fit, draw and profiles.
+)help"},
+      {std::optional<command>(command::profiles),
+       R"help(Usage: toothset profiles
+The lathe profiles that come with the program, each by its name and its first
+line. --profile NAME reads one where no file NAME is there ("mini-lathe" or
+"mini-lathe.profile"); the figures are one machine's: measure your own.
+
+  -h, --help             this help
 )help"},
       {std::optional<command>(command::find),
        R"help(Usage: toothset find (-t PITCH | -r RATIO) [options]
@@ -116,7 +125,8 @@ The best distinct trains of change gears for one target.
   -n, --best N           show the best N trains (default 10, at most 100000)
   -a, --accuracy PERCENT show only trains within PERCENT of the target
       --profile FILE     the lathe's profile lines (module:, centres:, ...)
-                         from FILE, over those of the gear list
+                         from FILE, over those of the gear list; where no
+                         FILE is there, a shipped one (see toothset profiles)
       --fit              only trains that fit on the lathe's banjo
   -g, --gears FILE       the gear list (default TOOTHSET.DAT)
       --teeth LIST       the gears themselves, in place of a gear list:
@@ -150,7 +160,8 @@ The best train for each thread of some series.
                          line of text)
   -o, --output FILE      write the chart to FILE (default: standard output)
       --profile FILE     the lathe's profile lines (module:, centres:, ...)
-                         from FILE, over those of the gear list
+                         from FILE, over those of the gear list; where no
+                         FILE is there, a shipped one (see toothset profiles)
       --fit              only trains that fit on the lathe's banjo
   -g, --gears FILE       the gear list (default TOOTHSET.DAT)
       --teeth LIST       the gears themselves, in place of a gear list:
@@ -178,7 +189,8 @@ Which gear to buy, so that more threads of a chart come within the accuracy.
       --count N          buy 1 gear or 2 at once (default 1)
   -n, --best N           show the best N candidates (default 5)
       --profile FILE     the lathe's profile lines (module:, centres:, ...)
-                         from FILE, over those of the gear list
+                         from FILE, over those of the gear list; where no
+                         FILE is there, a shipped one (see toothset profiles)
       --fit              only trains that fit on the lathe's banjo
   -g, --gears FILE       the gear list (default TOOTHSET.DAT)
       --teeth LIST       the gears themselves, in place of a gear list:
@@ -203,7 +215,8 @@ cuts. Exit status 0 when it fits, 3 when it does not.
                          (as find takes it: 1.5mm, M6)
       --starts N         the thread has N starts (default 1)
       --profile FILE     the lathe's profile lines (module:, centres:, ...)
-                         from FILE, over those of the gear list
+                         from FILE, over those of the gear list; where no
+                         FILE is there, a shipped one (see toothset profiles)
   -g, --gears FILE       the gear list (default TOOTHSET.DAT)
       --teeth LIST       the gears themselves, in place of a gear list:
                          20,20,30,35 or 2x20,30,35
@@ -225,7 +238,8 @@ A picture of one arrangement of a train on the lathe, to scale, as SVG.
       --starts N         the thread has N starts (default 1)
   -o, --output FILE      write the picture to FILE (default: standard output)
       --profile FILE     the lathe's profile lines (module:, centres:, ...)
-                         from FILE, over those of the gear list
+                         from FILE, over those of the gear list; where no
+                         FILE is there, a shipped one (see toothset profiles)
   -g, --gears FILE       the gear list (default TOOTHSET.DAT)
       --teeth LIST       the gears themselves, in place of a gear list:
                          20,20,30,35 or 2x20,30,35

@@ -67,6 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
         value_case{"angle", "banjo-angle", "-20 to 100", ""},
         value_case{"studs_2", "studs", "2", ""}, value_case{"shaft_zero", "shaft", "0 mm", ""},
         value_case{"axle_gear", "axle-gear", "56", ""},
+        value_case{"largest_gear", "largest-gear", "80", ""},
+        value_case{"largest_gear_zero", "largest-gear", "0",
+                   "largest-gear: not a number of teeth such as 56"},
         value_case{"module_zero", "module", "0", "module: not a module such as 1 or 1.5"},
         value_case{"dp_negative", "dp", "-24", "dp: not a diametral pitch such as 24"},
         value_case{"module_exponent", "module", "1e0", "module: not a module such as 1 or 1.5"},
@@ -149,6 +152,7 @@ TEST(LatheProfile, SettlesWithDefaultsAndPerShaftValues) {
   EXPECT_EQ(p.stud_shaft_mm, 12);
   EXPECT_EQ(p.clearance_mm, 1);
   EXPECT_EQ(p.axle_gear, 0);
+  EXPECT_EQ(p.largest_gear, 0) << "no largest gear is no limit";
 
   profile_draft bare = mini_lathe_draft();
   bare.clearance_mm.reset();
@@ -171,6 +175,12 @@ TEST(LatheProfile, SettlingNamesTheKeyMissingOrWrong) {
       {"no shaft for the studs", [](profile_draft& d) { d.shaft_mm.reset(); }, "shaft: missing"},
       {"negative clearance", [](profile_draft& d) { d.clearance_mm = -0.5; }, "clearance: below 0"},
       {"module zero", [](profile_draft& d) { d.module_mm = 0.0; }, "module: not above 0"},
+      {"an axle gear the cover does not take",
+       [](profile_draft& d) {
+         d.axle_gear = 56;
+         d.largest_gear = 50;
+       },
+       "largest-gear: below the axle gear's 56 teeth"},
   };
   for (const settle_case& c : cases) {
     profile_draft d = mini_lathe_draft();
@@ -189,6 +199,26 @@ TEST(LatheProfile, SettlingNamesTheKeyMissingOrWrong) {
   d.stud_shaft_mm = 10.0;
   ASSERT_TRUE(settle_profile(d));
   EXPECT_EQ(settle_profile(d)->stud_shaft_mm, 10.0);
+}
+
+TEST(LatheProfile, TheCoversLargestGearIsSettledMergedAndWritten) {
+  profile_draft under = mini_lathe_draft();
+  under.largest_gear = 80;
+  const profile_draft over = read_all({{"largest-gear", "72"}});
+  EXPECT_EQ(*merge(over, under).largest_gear, 72);
+  EXPECT_EQ(*merge(profile_draft{}, under).largest_gear, 80);
+  EXPECT_TRUE(over.any());
+  const lathe_profile p = *settle_profile(under);
+  EXPECT_EQ(p.largest_gear, 80);
+  // It is written last, and read back the same.
+  const std::string text = profile_text(p);
+  EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "largest-gear: 80\n");
+  profile_draft again;
+  ASSERT_TRUE(read_profile_value("largest-gear", " 80", again).ok());
+  EXPECT_EQ(*again.largest_gear, 80);
+  // An axle gear as large as the cover takes goes on.
+  under.axle_gear = 80;
+  EXPECT_TRUE(settle_profile(under));
 }
 
 TEST(LatheProfile, MergeTakesTheOverValuesAndRangesWhole) {

@@ -335,6 +335,61 @@ TEST(TrainLayout, MiniLatheFaultsByName) {
                          {"stud 1 outside the banjo's angle: 38.7 degrees, at most 30.0"}});
 }
 
+TEST(TrainLayout, TheCoverTakesNoGearAboveTheLargest) {
+  lathe_profile p = testing_support::mini_lathe();
+  auto cover_checks = [](const train_layout& l) {
+    std::vector<layout_check> found;
+    for (const layout_check& c : l.checks)
+      if (c.kind == check_kind::cover) found.push_back(c);
+    return found;
+  };
+  // No largest gear: no cover check.
+  EXPECT_TRUE(cover_checks(place_train(p, train({40}, {40}, 65))).empty());
+
+  // The 65 idler is more than a cover of 60 takes: placed, but it does not
+  // fit, and the check names the idler and its teeth.
+  p.largest_gear = 60;
+  const train_layout over = place_train(p, train({40}, {40}, 65));
+  EXPECT_TRUE(over.placed);
+  EXPECT_FALSE(over.fits);
+  EXPECT_GE(over.room_mm, 0) << "the cover is no matter of room";
+  EXPECT_EQ(faults_of(over),
+            std::vector<std::string>{"65 on stud 1: more teeth than the gear cover takes, 65, at "
+                                     "most 60"});
+  ASSERT_EQ(cover_checks(over).size(), 1u);
+  const layout_check c = cover_checks(over).front();
+  EXPECT_EQ(c.subject.gears, std::vector<char>{'I'});
+  EXPECT_EQ(c.distance_mm, 65);
+  EXPECT_EQ(c.limit_mm, 60);
+  EXPECT_EQ(c.side, limit_side::at_most);
+  // It comes after meets and studs, before the reach.
+  EXPECT_EQ(over.checks[2].kind, check_kind::cover);
+  EXPECT_EQ(over.checks[3].kind, check_kind::reach);
+
+  // Two gears over the limit are both named; a train within it names its
+  // largest gear (the first of two of that size), and fits.
+  p.largest_gear = 55;
+  const layout_check one = cover_checks(place_train(p, train({20, 40}, {50, 60}))).front();
+  EXPECT_FALSE(one.ok);
+  EXPECT_EQ(one.subject.gears, std::vector<char>{'D'});
+  const layout_check two = cover_checks(place_train(p, train({57, 20}, {30, 65}))).front();
+  EXPECT_EQ(two.subject.gears, (std::vector<char>{'A', 'D'}));
+  EXPECT_EQ(two.distance_mm, 65);
+  p.largest_gear = 60;
+  const train_layout within = place_train(p, train({20, 40}, {60, 60}));
+  EXPECT_TRUE(cover_checks(within).front().ok);
+  EXPECT_EQ(cover_checks(within).front().subject.gears, std::vector<char>{'B'});
+
+  // The search's fitter offers no arrangement with a gear too large: not
+  // the compound of 65, nor the 65 idler where nothing smaller reaches.
+  const lathe_profile open = testing_support::mini_lathe();
+  EXPECT_TRUE(best_arrangement(open, {{55, 40}}, {{40, 65}}, {}));
+  EXPECT_FALSE(best_arrangement(p, {{55, 40}}, {{40, 65}}, {}));
+  const std::vector<int> spare = {20, 30, 35, 45, 65};
+  EXPECT_EQ(best_arrangement(open, {{40}}, {{40}}, spare)->idler, 65);
+  EXPECT_FALSE(best_arrangement(p, {{40}}, {{40}}, spare));
+}
+
 TEST(TrainLayout, MiniLatheTwoPairsMeetFrom164TeethOn) {
   // The stud stands (A+B)/2 from the axle and (C+D)/2 from the leadscrew:
   // on 82 mm centres they meet only when the four make 164 teeth or more.

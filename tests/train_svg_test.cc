@@ -287,6 +287,10 @@ lathe_profile with_centres(lathe_profile p, double centres) {
   p.centres_mm = centres;
   return p;
 }
+lathe_profile with_largest_gear(lathe_profile p, int teeth) {
+  p.largest_gear = teeth;
+  return p;
+}
 lathe_profile with_angles(lathe_profile p, double lo, double hi) {
   p.angle_min_deg = lo;
   p.angle_max_deg = hi;
@@ -343,6 +347,11 @@ std::vector<fault_drawing_case> fault_drawing_cases() {
        check_kind::gear,
        {"gear-A", "gear-D"},
        {{axle, lead}}},
+      // The cover is about gears alone: no shaft, no line.
+      {placed("Cover", with_largest_gear(mini_lathe(), 60), {40}, {40}, 65),
+       check_kind::cover,
+       {"gear-I"},
+       {}},
   };
 }
 

@@ -60,9 +60,10 @@ std::string web_missing(bool browser) {
 
 // A directory with the shipped lathes' files, as a user has them.
 void put_examples(const temp_dir& dir) {
-  for (const char* name :
-       {"mini-lathe.gears", "mini-lathe.profile", "TOOTHSET.DAT", "bench-lathe.profile"})
+  for (const char* name : {"mini-lathe.gears", "TOOTHSET.DAT"})
     dir.write(name, file_text(source("examples/") + name));
+  for (const char* name : {"mini-lathe.profile", "bench-lathe.profile"})
+    dir.write(name, file_text(source("examples/profiles/") + name));
 }
 
 // Every file of `dir` and its bytes, by name.

@@ -23,8 +23,8 @@ endif()
 
 # Each shipped lathe: its name, its gear list and its profile.
 set(lathes "")
-foreach(lathe "mini-lathe|mini-lathe.gears|mini-lathe.profile|7x12 mini lathe"
-              "bench-lathe|TOOTHSET.DAT|bench-lathe.profile|8x14 bench lathe")
+foreach(lathe "mini-lathe|mini-lathe.gears|profiles/mini-lathe.profile|7x12 mini lathe"
+              "bench-lathe|TOOTHSET.DAT|profiles/bench-lathe.profile|8x14 bench lathe")
   string(REPLACE "|" ";" parts "${lathe}")
   list(GET parts 0 name)
   list(GET parts 1 gears)

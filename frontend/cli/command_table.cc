@@ -10,6 +10,7 @@
 #include "frontend/commands/chart_command.h"
 #include "frontend/commands/find_command.h"
 #include "frontend/commands/fit_command.h"
+#include "frontend/commands/profiles_command.h"
 
 namespace frontend {
 namespace {
@@ -46,6 +47,10 @@ outcome<command_output> draw_run(const options& o, const job& j, const command_c
   return output_of(run_fit(o, j, *j.profile), output_format::svg);
 }
 
+outcome<command_output> profiles_run(const options&, const job&, const command_context&) {
+  return output_of(run_profiles(), output_format::text);
+}
+
 status find_check(const options& o, bool gears_given) {
   if (status s = check_find_target(o); !s.ok()) return s;
   return check_common(o, gears_given);
@@ -63,6 +68,8 @@ status fit_check(const options& o, bool gears_given) {
   return check_train(o, "fit");
 }
 
+status profiles_check(const options&, bool) { return status::done(); }
+
 status draw_check(const options& o, bool gears_given) {
   if (status s = check_common(o, gears_given); !s.ok()) return s;
   return check_train(o, "draw");
@@ -79,7 +86,7 @@ std::vector<command_spec> make_table() {
                false,
                option_table(command::find),
                find_check,
-               {"find", false, false},
+               {"find", false, false, true},
                find_run});
   t.push_back({command::chart,
                "chart",
@@ -90,7 +97,7 @@ std::vector<command_spec> make_table() {
                false,
                option_table(command::chart),
                chart_check,
-               {"chart", false, true},
+               {"chart", false, true, true},
                chart_run});
   t.push_back({command::buy,
                "buy",
@@ -101,7 +108,7 @@ std::vector<command_spec> make_table() {
                false,
                option_table(command::buy),
                buy_check,
-               {"buy", false, true},
+               {"buy", false, true, true},
                buy_run});
   t.push_back({command::fit,
                "fit",
@@ -116,7 +123,7 @@ std::vector<command_spec> make_table() {
                true,
                option_table(command::fit),
                fit_check,
-               {"fit", true, false},
+               {"fit", true, false, true},
                fit_run});
   t.push_back({command::draw,
                "draw",
@@ -127,8 +134,21 @@ std::vector<command_spec> make_table() {
                true,
                option_table(command::draw),
                draw_check,
-               {"draw", true, false},
+               {"draw", true, false, true},
                draw_run});
+  t.push_back({command::profiles,
+               "profiles",
+               "profiles",
+               "the lathe profiles that come with the program",
+               "profiles",
+               "The lathe profiles that come with the program, each by its name and its first\n"
+               "line. --profile NAME reads one where no file NAME is there (\"mini-lathe\" or\n"
+               "\"mini-lathe.profile\"); the figures are one machine's: measure your own.",
+               false,
+               option_table(command::profiles),
+               profiles_check,
+               {"profiles", false, false, false},
+               profiles_run});
   return t;
 }
 

@@ -12,6 +12,7 @@
 #include "frontend/cli/command_table.h"
 #include "frontend/cli/exit_status.h"
 #include "frontend/cli/help.h"
+#include "frontend/cli/profile_lookup.h"
 #include "frontend/core/stock/gear_file.h"
 #include "frontend/render/render.h"
 #include "platform/clock.h"
@@ -59,9 +60,25 @@ outcome<gear_file> read_list_file(front_end_env& env, const std::string& name,
   return std::move(read.file);
 }
 
+// The --profile `name`: the file of that name, or where none opens, the
+// shipped profile of that name; a file that opens is read even when it
+// cannot be read whole.
+outcome<gear_file> read_profile_file(front_end_env& env, const std::string& name) {
+  // A profile file is a gear list's header lines, with or without the rest.
+  gear_file_rules headers;
+  headers.headers_only = true;
+  const shipped_profile* shipped =
+      env.disk.open_for_reading(name.c_str()) ? nullptr : shipped_profile_named(name);
+  if (!shipped) return read_list_file(env, name, "profile", headers);
+  gear_file_reading read = parse_gear_file(shipped->text, name, headers);
+  for (const std::string& w : read.warnings) env.write_err("toothset: " + w + "\n");
+  return std::move(read.file);
+}
+
 // The job of the command `spec`: the gear list (or the gears of --teeth)
 // and the --profile file read, and settled with the options.
 outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& env) {
+  if (!spec.needs.gears) return job{};
   gear_file list;
   if (o.teeth) {
     list.teeth = *o.teeth;
@@ -74,10 +91,7 @@ outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& 
   }
   std::optional<gear_file> profile_file;
   if (o.profile_file) {
-    // A profile file is a gear list's header lines, with or without the rest.
-    gear_file_rules headers;
-    headers.headers_only = true;
-    outcome<gear_file> read = read_list_file(env, *o.profile_file, "profile", headers);
+    outcome<gear_file> read = read_profile_file(env, *o.profile_file);
     if (!read) return read.error();
     profile_file = std::move(*read);
   }

@@ -79,7 +79,8 @@ option_spec output_option(std::string meaning) {
 void add_profile(std::vector<option_spec>& t, bool fit) {
   t.push_back(entry("profile", 0, "FILE",
                     "the lathe's profile lines (module:, centres:, ...)\n"
-                    "from FILE, over those of the gear list",
+                    "from FILE, over those of the gear list; where no\n"
+                    "FILE is there, a shipped one (see toothset profiles)",
                     option_id::profile, read_profile));
   if (fit)
     t.push_back(
@@ -206,6 +207,10 @@ std::vector<option_spec> buy_options() {
   return t;
 }
 
+std::vector<option_spec> profiles_options() {
+  return {entry("help", 'h', "", "this help", option_id::help)};
+}
+
 std::vector<option_spec> program_options() {
   return {entry("help", 'h', "", "this help", option_id::help),
           entry("version", 0, "", "the version", option_id::version)};
@@ -246,6 +251,8 @@ std::vector<option_spec> option_table(command what) {
       return draw_options();
     case command::buy:
       return buy_options();
+    case command::profiles:
+      return profiles_options();
     case command::help:
     case command::version:
       break;

@@ -25,10 +25,17 @@ command_outcome<buy_report> run_buy(const options& o, const job& j, const search
                                     const progress_fn& progress) {
   command_outcome<buy_report> out;
   buy_report& r = out.value;
-  r.setting = {j.teeth.size(), o.pairs, j.leadscrew, j.fixed, o.fit};
+  r.setting = setting_of(j, o.pairs, o.fit);
   r.accuracy = o.accuracy.value_or(kChartAccuracy);
   r.from = o.buy_from;
-  r.to = o.buy_to;
+  r.to = candidates_end(o.buy_to, r.setting.largest_gear);
+  if (r.from > r.to) {
+    out.result = status::usage("--candidates " + std::to_string(o.buy_from) + "-" +
+                               std::to_string(o.buy_to) +
+                               ": the lathe's gear cover takes no gear of more than " +
+                               std::to_string(r.setting.largest_gear) + " teeth");
+    return out;
+  }
   r.count = o.buy_count;
 
   const std::vector<chart_thread> threads = chart_threads(o, true);
@@ -40,7 +47,7 @@ command_outcome<buy_report> run_buy(const options& o, const job& j, const search
   q.max_pairs = o.pairs;
   q.accuracy_percent = r.accuracy;
   q.from = o.buy_from;
-  q.to = o.buy_to;
+  q.to = r.to;
   q.count = o.buy_count;
   q.best = o.best;
   for (const chart_thread& t : threads) {

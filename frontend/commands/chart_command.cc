@@ -78,7 +78,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
                                         const progress_fn& progress) {
   command_outcome<chart_report> out;
   chart_report& r = out.value;
-  r.setting = {j.teeth.size(), o.pairs, j.leadscrew, j.fixed, o.fit};
+  r.setting = setting_of(j, o.pairs, o.fit);
   r.accuracy = o.accuracy.value_or(kChartAccuracy);
   r.placed = j.profile.has_value();
   r.profile = j.profile;

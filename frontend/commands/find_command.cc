@@ -21,7 +21,7 @@ command_outcome<find_report> run_find(const options& o, const job& j,
                                       const search_functions& search, const progress_fn& progress) {
   command_outcome<find_report> out;
   find_report& r = out.value;
-  r.setting = {j.teeth.size(), o.pairs, j.leadscrew, j.fixed, o.fit};
+  r.setting = setting_of(j, o.pairs, o.fit);
   r.thread = o.thread;
   r.thread_name = o.thread_name;
   r.starts = o.starts;

@@ -1,6 +1,7 @@
 #include "frontend/commands/fit_command.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/lathe/written_train.h"
@@ -30,11 +31,16 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
     return out;
   }
   // The gears it takes; the job's teeth hold the axle gear as one more gear.
+  // A gear too large for the cover is still the list's: the train names it,
+  // and its layout says it does not go on.
   std::vector<int> used(a->drivers.begin(), a->drivers.end());
   used.insert(used.end(), a->driven.begin(), a->driven.end());
   if (a->idler) used.push_back(a->idler);
   std::sort(used.begin(), used.end());
-  if (!std::includes(j.teeth.begin(), j.teeth.end(), used.begin(), used.end())) {
+  std::vector<int> held;
+  std::merge(j.teeth.begin(), j.teeth.end(), j.too_large.begin(), j.too_large.end(),
+             std::back_inserter(held));
+  if (!std::includes(held.begin(), held.end(), used.begin(), used.end())) {
     out.result = status::usage(quoted_train(o.train_text) +
                                ": names more gears than the gear list holds of some size");
     return out;

@@ -73,11 +73,29 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
     // The axle's own gear is one more gear, which every train drives from.
     j.teeth.insert(std::upper_bound(j.teeth.begin(), j.teeth.end(), j.axle_gear), j.axle_gear);
   }
+  if (j.profile && j.profile->largest_gear) {
+    // What does not go under the cover is no gear of this lathe's trains.
+    const auto over = std::upper_bound(j.teeth.begin(), j.teeth.end(), j.profile->largest_gear);
+    j.too_large.assign(over, j.teeth.end());
+    j.teeth.erase(over, j.teeth.end());
+  }
   if ((request.leadscrew || o.thread) && !j.leadscrew)
     return status::usage(
         (request.leadscrew ? std::string(request.command) : "--thread " + quoted(o.thread_text)) +
         ": no leadscrew; give --leadscrew PITCH" + or_in_gear_list(o, "a \"leadscrew:\" line"));
   return j;
+}
+
+report_setting setting_of(const job& j, int max_pairs, bool fit) {
+  report_setting s;
+  s.gears = j.teeth.size();
+  s.max_pairs = max_pairs;
+  s.fit = fit;
+  s.leadscrew = j.leadscrew;
+  s.fixed = j.fixed;
+  if (j.profile) s.largest_gear = j.profile->largest_gear;
+  s.too_large = j.too_large;
+  return s;
 }
 
 split_rules search_rules(const options& o, const job& j) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frontend/commands/options.h"
+#include "frontend/commands/report.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/quantity.h"
@@ -48,6 +49,9 @@ struct job {
   /// The teeth of the gear fixed on the driving axle, from the profile's
   /// lines, whole or not; 0: none. It is among `teeth`.
   int axle_gear = 0;
+  /// The gears of the list that do not go under the profile's gear cover
+  /// (more teeth than its largest gear), ascending: left out of `teeth`.
+  std::vector<int> too_large;
   /// The first line of the gear list's free text, for a page's title.
   std::string gear_list_title;
   /// Today's date as the page shows it ("2026-12-25"); empty when unknown.
@@ -61,6 +65,9 @@ struct job_request {
   bool profile = false;
   /// Every target is a thread (chart, buy): the job must have a leadscrew.
   bool leadscrew = false;
+  /// It works on gears: the gear list (or --teeth) and any --profile file
+  /// are read; without, the job is empty (profiles).
+  bool gears = true;
 };
 
 /// The job for the options `o` of the command `request` from the gear list
@@ -68,7 +75,8 @@ struct job_request {
 /// --profile file, if any: the gears; the leadscrew and the fixed gearing
 /// of the options over those of the file over those of the list; the
 /// profile of the file's lines over the list's, with its axle gear among
-/// the gears; `date` for a page. Lines that make no whole profile are
+/// the gears and the gears too large for its cover left out (in
+/// `too_large`); `date` for a page. Lines that make no whole profile are
 /// passed over, but for the axle gear, where none is wanted. Fails with a
 /// usage error when a profile is wanted (for `request.profile` or --fit) and
 /// its lines do not make one, or when a leadscrew (for `request.leadscrew`
@@ -93,6 +101,10 @@ split_rules search_rules(const options& o, const job& j);
 /// With a profile, `t` as it goes on the lathe where an arrangement of it
 /// fits (see fitting_arrangement); nothing otherwise.
 std::optional<train_layout> layout_of(const job& j, const train& t);
+
+/// The setting a report of `j` shows, for trains of 1 to `max_pairs` pairs,
+/// limited to those that fit where `fit`.
+report_setting setting_of(const job& j, int max_pairs, bool fit);
 
 /// Whether `t` is a ratio the search can work with: finite and above 0.
 inline bool usable(const target_ratio& t) { return t.value > 0 && t.value < HUGE_VAL; }

@@ -26,8 +26,11 @@ struct report_setting {
   std::size_t gears = 0;
   int max_pairs = 0;
   std::optional<pitch> leadscrew;
-  quantity fixed;    ///< 1 unless the options or the gear list say
-  bool fit = false;  ///< only trains that fit on the lathe
+  quantity fixed;        ///< 1 unless the options or the gear list say
+  bool fit = false;      ///< only trains that fit on the lathe
+  int largest_gear = 0;  ///< the most teeth the lathe's gear cover takes; 0: no limit
+  /// The gears of the list left out as too large for the cover, ascending.
+  std::vector<int> too_large;
 };
 
 /// One train of `find`, by rank.
@@ -121,8 +124,19 @@ struct buy_report {
   std::vector<buy_row> rows;  ///< empty: no candidate helps
 };
 
+/// One shipped lathe profile of `profiles`.
+struct profile_row {
+  std::string name;    ///< as --profile takes it: "mini-lathe"
+  std::string remark;  ///< its first line of free text, trimmed
+};
+
+/// `profiles`' report: the shipped profiles, by name.
+struct profiles_report {
+  std::vector<profile_row> rows;
+};
+
 /// Any report.
-using report = std::variant<find_report, chart_report, fit_report, buy_report>;
+using report = std::variant<find_report, chart_report, fit_report, buy_report, profiles_report>;
 
 }  // namespace frontend
 

@@ -82,6 +82,8 @@ std::string check_kind_text(check_kind k) {
       return "shaft";
     case check_kind::gear:
       return "gear";
+    case check_kind::cover:
+      return "cover";
   }
   return "";
 }
@@ -113,6 +115,10 @@ std::string fault_text(const train_layout& l, const layout_check& c) {
     case check_kind::angle:
       return subject_text(l, c) + " outside the banjo's angle: " + distance + " degrees, " +
              bound_text(c);
+    case check_kind::cover:
+      return subject_text(l, c) + ": more teeth than the gear cover takes, " +
+             std::to_string(static_cast<int>(c.distance_mm)) + ", at most " +
+             std::to_string(static_cast<int>(c.limit_mm));
     case check_kind::shaft:
     case check_kind::gear: {
       const std::vector<std::string> parts = subject_parts(l, c.subject);

@@ -13,7 +13,7 @@ namespace frontend {
 std::string shaft_text(shaft_id s);
 
 /// The check kind's name as the fit report's first column gives it:
-/// "meets", "studs", "reach", "angle", "shaft", "gear".
+/// "meets", "studs", "reach", "angle", "shaft", "gear", "cover".
 std::string check_kind_text(check_kind k);
 
 /// What `c`, a check of `l`, is about: its gears ("68 on stud 1") and then
@@ -23,7 +23,8 @@ std::string subject_text(const train_layout& l, const layout_check& c);
 
 /// Why `c`, a check of `l`, fails, by name and with its numbers to 0.1:
 /// "68 on stud 1 fouls the axle: 45.0 mm between centres, needs 46.0",
-/// "stud 1 out of reach: 42.5 mm from the leadscrew, at least 44.0". Empty
+/// "stud 1 out of reach: 42.5 mm from the leadscrew, at least 44.0", "127
+/// on stud 1: more teeth than the gear cover takes, 127, at most 80". Empty
 /// when it holds, and for the meets check of a train of more pairs than a
 /// layout places.
 std::string fault_text(const train_layout& l, const layout_check& c);

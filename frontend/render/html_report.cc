@@ -112,6 +112,7 @@ rendered html_report(const chart_report& r) {
     fact("fixed", esc(amount_text(r.setting.fixed)));
   fact("gears",
        esc(gear_list(r.teeth)) + " (" + esc(trains_of(r.setting.max_pairs, r.setting.fit)) + ")");
+  if (const std::string cover = cover_text(r.setting); !cover.empty()) fact("cover", esc(cover));
   fact("accuracy",
        esc(short_number(r.accuracy, 6)) + " %: the fewest pairs within it, else the nearest train");
   fact("error", esc(std::string(kLeadErrorText)));

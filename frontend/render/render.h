@@ -39,6 +39,10 @@ rendered svg_report(const fit_report& r);
 rendered text_report(const buy_report& r);
 rendered csv_report(const buy_report& r);
 
+/// The shipped profiles, a line each: the name and the first line of its
+/// text (profiles_report.cc).
+rendered text_report(const profiles_report& r);
+
 /// `r` in `format`; a picture of a find or chart report is its table, and
 /// so is a page of any but a chart.
 rendered render(const report& r, output_format format);

@@ -95,6 +95,8 @@ std::string header(const find_report& r) {
   s += "\n";
   s += "gears:      " + std::to_string(r.setting.gears) + ", " +
        trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
+  if (const std::string cover = cover_text(r.setting); !cover.empty())
+    s += "cover:      " + cover + "\n";
   if (r.accuracy) s += "accuracy:   " + short_number(*r.accuracy, 6) + " %\n";
   return s;
 }
@@ -105,6 +107,8 @@ std::string chart_header(const chart_report& r) {
   if (!is_one(r.setting.fixed)) s += "fixed:      " + amount_text(r.setting.fixed) + "\n";
   s += "gears:      " + std::to_string(r.setting.gears) + ", " +
        trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
+  if (const std::string cover = cover_text(r.setting); !cover.empty())
+    s += "cover:      " + cover + "\n";
   s += "accuracy:   " + short_number(r.accuracy, 6) +
        " %: the fewest pairs within it, else the nearest train\n";
   if (!r.default_series.empty()) s += "series:     " + default_series_text(r.default_series) + "\n";

@@ -391,7 +391,8 @@ fault_marks mark_faults(const train_layout& l, std::vector<shaft_drawing>& shaft
         if (g.gear->position == position) g.fault = true;
     const shaft_drawing* from = find_shaft(shafts, c.between[0]);
     const shaft_drawing* to = find_shaft(shafts, c.between[1]);
-    if (from && to) marks.lines.push_back({from->centre, to->centre});
+    // The cover's check measures one gear, on one shaft: no line.
+    if (from && to && from != to) marks.lines.push_back({from->centre, to->centre});
   }
   return marks;
 }

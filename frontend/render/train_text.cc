@@ -62,6 +62,12 @@ std::string trains_of(int max_pairs, bool fit) {
   return "trains of 1 to " + std::to_string(max_pairs) + " pairs" + fitting;
 }
 
+std::string cover_text(const report_setting& s) {
+  if (s.too_large.empty()) return "";
+  return "no gear of more than " + std::to_string(s.largest_gear) +
+         " teeth goes on: " + teeth_text(s.too_large) + " left out";
+}
+
 std::string positions_text(const train_layout& l) {
   std::string s;
   for (const mounted_gear& g : l.gears) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/commands/report.h"
 #include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/threads/pitch.h"
@@ -44,6 +45,11 @@ std::string table_pitch(double amount, pitch_unit unit);
 /// "trains of 1 pair", "trains of 1 to 3 pairs"; with `fit`, followed by
 /// ", only those that fit".
 std::string trains_of(int max_pairs, bool fit);
+
+/// The gears left out as too large for the lathe's gear cover, as a header
+/// says it: "no gear of more than 80 teeth goes on: 100 127 left out";
+/// empty when none is.
+std::string cover_text(const report_setting& s);
 
 /// The gears by position as they go on: "A 45  B 55  C 50  D 65", the
 /// idler as "idler 65".

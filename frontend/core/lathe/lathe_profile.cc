@@ -296,6 +296,7 @@ profile_draft draft_of(const lathe_profile& p) {
   d.stud_shaft_mm = p.stud_shaft_mm;
   d.clearance_mm = p.clearance_mm;
   if (p.axle_gear > 0) d.axle_gear = p.axle_gear;
+  if (p.largest_gear > 0) d.largest_gear = p.largest_gear;
   return d;
 }
 
@@ -309,7 +310,7 @@ std::optional<T> pick(const std::optional<T>& over, const std::optional<T>& unde
 bool profile_draft::any() const {
   return module_mm || dp || centres_mm || studs || reach_min_mm || reach_max_mm || angle_min_deg ||
          angle_max_deg || shaft_mm || axle_shaft_mm || leadscrew_shaft_mm || stud_shaft_mm ||
-         clearance_mm || axle_gear;
+         clearance_mm || axle_gear || largest_gear;
 }
 
 status read_profile_value(std::string_view key, std::string_view value, profile_draft& draft) {
@@ -350,6 +351,7 @@ profile_draft merge(const profile_draft& over, const profile_draft& under) {
   m.stud_shaft_mm = pick(over.stud_shaft_mm, under.stud_shaft_mm);
   m.clearance_mm = pick(over.clearance_mm, under.clearance_mm);
   m.axle_gear = pick(over.axle_gear, under.axle_gear);
+  m.largest_gear = pick(over.largest_gear, under.largest_gear);
   return m;
 }
 
@@ -408,6 +410,11 @@ outcome<lathe_profile> settle_profile(const profile_draft& d) {
   // No axle gear is none: the table gives it no default.
   p.axle_gear = d.axle_gear.value_or(0);
   if (p.axle_gear < 0) return fail("axle-gear", "below 0");
+  // No largest gear is no limit: the table gives it no default.
+  p.largest_gear = d.largest_gear.value_or(0);
+  if (p.largest_gear < 0) return fail("largest-gear", "below 0");
+  if (p.largest_gear > 0 && p.axle_gear > p.largest_gear)
+    return fail("largest-gear", "below the axle gear's " + std::to_string(p.axle_gear) + " teeth");
   return p;
 }
 

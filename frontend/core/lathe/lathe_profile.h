@@ -31,6 +31,9 @@ struct lathe_profile {
   double axle_shaft_mm = 0.0, leadscrew_shaft_mm = 0.0, stud_shaft_mm = 0.0;
   double clearance_mm = 1.0;  ///< least gap between a tip circle and what it must clear
   int axle_gear = 0;          ///< teeth of a gear fixed on the driving axle; 0: none
+  /// The most teeth a gear may have to go on (under the gear cover); 0: no
+  /// limit.
+  int largest_gear = 0;
 };
 
 /// The profile's header lines as read so far: each key at most once.
@@ -44,6 +47,7 @@ struct profile_draft {
   std::optional<double> shaft_mm, axle_shaft_mm, leadscrew_shaft_mm, stud_shaft_mm;
   std::optional<double> clearance_mm;
   std::optional<int> axle_gear;
+  std::optional<int> largest_gear;
   /// Whether any profile key was given at all.
   bool any() const;
 };
@@ -72,7 +76,8 @@ profile_draft merge(const profile_draft& over, const profile_draft& under);
 /// one line naming the key: a missing module, centres or stud-reach, a
 /// reach upside down, studs other than 1 or 2, a negative clearance, ... A
 /// key not given takes its default from the table of keys: studs 1,
-/// banjo-angle -180 to 180 (no limit), clearance 1 mm, no axle gear. Each shaft
+/// banjo-angle -180 to 180 (no limit), clearance 1 mm, no axle gear, no
+/// largest gear; an axle gear above the largest gear is refused. Each shaft
 /// takes its own key (axle-shaft:, leadscrew-shaft:, stud-shaft:) or else
 /// shaft:; a shaft with neither is an error naming "shaft", never taken as
 /// 0, since a forgotten nut is what fouls a gear. Banjo angles lie within
@@ -82,7 +87,8 @@ outcome<lathe_profile> settle_profile(const profile_draft& draft);
 /// The profile as header lines, one "key: value" line each ending in '\n',
 /// as a page or a report shows it, in the order of the table of keys:
 /// "dp:" when given as one, else "module:"; lengths in mm with at most four
-/// decimals; each shaft by its own key; "axle-gear:" only when there is one.
+/// decimals; each shaft by its own key; "axle-gear:" and "largest-gear:"
+/// only when there is one.
 /// Read back, they give the same profile (to those four decimals).
 std::string profile_text(const lathe_profile& p);
 

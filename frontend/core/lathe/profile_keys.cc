@@ -13,7 +13,7 @@ using r = profile_reader;
 
 constexpr std::string_view kLengthUnit = "mm or in";
 
-const std::array<profile_key, 12> kProfileKeys = {{
+const std::array<profile_key, 13> kProfileKeys = {{
     {"module", r::module, "", "the gears' module", "mm", &d::module_mm},
     {"dp", r::diametral_pitch, "", "the gears' diametral pitch, in place of a module",
      "teeth per inch of pitch diameter", &d::dp},
@@ -43,6 +43,9 @@ const std::array<profile_key, 12> kProfileKeys = {{
     {"axle-gear", r::tooth_count, "",
      "the teeth of a gear fixed on the driving axle, which then drives every train", "teeth",
      nullptr, nullptr, &d::axle_gear},
+    {"largest-gear", r::tooth_count, "",
+     "the most teeth a gear may have to go on, under the gear cover; no limit when not given",
+     "teeth", nullptr, nullptr, &d::largest_gear},
 }};
 
 // The edits that turn `a` into `b`: a letter put in, taken out or

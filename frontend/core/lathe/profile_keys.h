@@ -44,7 +44,8 @@ struct profile_key {
 
 /// Every profile key, in the order the profile's text and the man page
 /// list them: module, dp, centres, studs, stud-reach, banjo-angle, shaft,
-/// axle-shaft, leadscrew-shaft, stud-shaft, clearance, axle-gear.
+/// axle-shaft, leadscrew-shaft, stud-shaft, clearance, axle-gear,
+/// largest-gear.
 std::span<const profile_key> profile_keys();
 
 /// The table's row of `key` (lower case, without its colon); nothing when

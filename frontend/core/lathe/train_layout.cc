@@ -487,6 +487,32 @@ layout_check studs_check(int pairs, int carried) {
   return c;
 }
 
+// Whether a gear of `teeth` goes under the profile's gear cover.
+bool under_cover(const lathe_profile& p, int teeth) {
+  return p.largest_gear <= 0 || teeth <= p.largest_gear;
+}
+
+// Whether every gear goes under the cover, which takes gears of at most
+// `largest` teeth: about the gears of more, or when none has more, the
+// largest gear (the first in position order of its size).
+layout_check cover_check(const std::vector<mounted_gear>& gears, int largest) {
+  layout_check c;
+  c.kind = check_kind::cover;
+  c.limit_mm = largest;
+  c.side = limit_side::at_most;
+  const mounted_gear* most = nullptr;
+  for (const mounted_gear& g : gears) {
+    if (!most || g.teeth > most->teeth) most = &g;
+    if (g.teeth > largest) c.subject.gears.push_back(g.position);
+  }
+  if (!most) return c;
+  if (c.subject.gears.empty()) c.subject.gears.push_back(most->position);
+  c.between = {most->shaft, most->shaft};
+  c.distance_mm = most->teeth;
+  c.ok = most->teeth <= largest;
+  return c;
+}
+
 // Where the studs of a chain that does not close are drawn: where they come
 // nearest, on the line between the centres.
 std::vector<point> nearest_studs(const frame& f, int pairs, const train_chain& chain,
@@ -657,6 +683,11 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a) {
   const layout_check meets = meets_check(f.centres_mm, k, span);
   const layout_check studs = studs_check(k, p.studs);
   out.checks = {meets, studs};
+  bool covered = true;
+  if (p.largest_gear > 0) {
+    out.checks.push_back(cover_check(out.gears, p.largest_gear));
+    covered = out.checks.back().ok;
+  }
   if (k > kMaxLayoutPairs) return out;
   if (!meets.ok) {
     const bool too_far = meets.side == limit_side::at_most;
@@ -673,7 +704,7 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a) {
   add_shaft_checks(f, mounted, places, list);
   add_gear_checks(f, mounted, places, list);
   out.room_mm = list.room;
-  out.fits = out.placed && list.room >= 0;
+  out.fits = out.placed && covered && list.room >= 0;
   return out;
 }
 
@@ -693,13 +724,14 @@ std::optional<train_arrangement> best_arrangement(const lathe_profile& p,
   for (std::size_t i = 0; i < drivers.size(); ++i) dr[i + fixed_first] = drivers[i];
   for (std::size_t i = 0; i < k; ++i) dn[i] = driven[i];
   for (std::size_t i = 0; i < k; ++i)
-    if (dr[i] <= 0 || dn[i] <= 0) return std::nullopt;
+    if (dr[i] <= 0 || dn[i] <= 0 || !under_cover(p, dr[i]) || !under_cover(p, dn[i]))
+      return std::nullopt;
 
   if (k == 1) {
     for (int idler : spare) {
       if (idler <= 0) continue;
-      // Ascending idlers only stand farther from the leadscrew.
-      if (f.pitch(dn[0]) + f.pitch(idler) > f.reach_max_mm) break;
+      // Ascending idlers only stand farther from the leadscrew, and grow.
+      if (f.pitch(dn[0]) + f.pitch(idler) > f.reach_max_mm || !under_cover(p, idler)) break;
       if (one_pair_room(f, dr[0], dn[0], idler) >= 0)
         return train_arrangement{{dr[0]}, {dn[0]}, idler};
     }

@@ -55,6 +55,7 @@ enum class check_kind {
   angle,  ///< a stud's banjo angle within banjo-angle
   shaft,  ///< a gear clears a shaft that is not its own or its mate's
   gear,   ///< two gears of one plane that do not mesh clear each other
+  cover,  ///< every gear has no more teeth than the gear cover takes (largest-gear)
 };
 
 /// Which way a check's limit bounds what it measured.
@@ -71,7 +72,9 @@ struct check_subject {
   std::vector<char> gears;
   /// The shafts named for themselves: the studs whose places cannot be
   /// found (meets), the last stud the train needs (studs), the stud whose
-  /// reach or angle is measured, the shaft a gear must clear (shaft).
+  /// reach or angle is measured, the shaft a gear must clear (shaft). The
+  /// cover names gears alone: those of more teeth than it takes, or, when
+  /// none has, the train's largest gear.
   std::vector<shaft_id> shafts;
 };
 
@@ -84,9 +87,12 @@ struct layout_check {
   /// shafts of two gears. For meets (which measures the centres against
   /// the chain of gears) the leadscrew and the stud next to it, drawn
   /// where it comes nearest; for studs, the shaft before the last stud the
-  /// train needs and that stud.
+  /// train needs and that stud; for the cover, the shaft of the train's
+  /// largest gear, twice.
   std::array<shaft_id, 2> between = {shaft_id::axle, shaft_id::leadscrew};
-  double distance_mm = 0.0;                ///< what was measured (an angle check: degrees)
+  /// What was measured (an angle check: degrees; studs: a count; the
+  /// cover: the train's most teeth).
+  double distance_mm = 0.0;
   double limit_mm = 0.0;                   ///< the bound it was held to
   limit_side side = limit_side::at_least;  ///< shaft and gear: at least
   bool ok = true;
@@ -114,11 +120,13 @@ inline point leadscrew_centre() { return {}; }
 
 /// Places `a` (1 to kMaxLayoutPairs pairs, drivers and driven of equal
 /// size, an idler for 1 pair) on `p`. The checks come in this order: meets,
-/// studs, reach of each stud, angle of each stud (none when banjo-angle is
+/// studs, the cover (only when the profile gives a largest gear), reach of
+/// each stud, angle of each stud (none when banjo-angle is
 /// the whole -180 to 180), each gear in position order against each shaft
 /// in the order axle, stud 1, stud 2, leadscrew, then the gears of a plane.
 /// A train with more studs than the banjo carries is placed as if it had
-/// them, with `placed` and `fits` false. Of two places with equal room the
+/// them, with `placed` and `fits` false; a train with a gear too large for
+/// the cover is placed, and does not fit. Of two places with equal room the
 /// one with the larger banjo angle is taken for 1 and 2 pairs; for 3 pairs
 /// the room is found to within about 0.01 mm of the best over stud 2's
 /// every angle.
@@ -133,7 +141,9 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a);
 /// orders with equal room the first is kept, the orders taken as
 /// std::next_permutation gives them from ascending drivers, and for each
 /// the driven from ascending. Nothing when no arrangement fits, the sizes
-/// do not match, or 3 pairs meet a banjo of one stud.
+/// do not match, 3 pairs meet a banjo of one stud, or a gear of the train
+/// has more teeth than the profile's largest gear (an idler too is no
+/// larger).
 std::optional<train_arrangement> best_arrangement(const lathe_profile& p,
                                                   std::span<const int> drivers,
                                                   std::span<const int> driven,

@@ -58,6 +58,10 @@ split_limits shared_limits(const split_limits& limits, unsigned threads) {
 
 }  // namespace
 
+int candidates_end(int to, int largest_gear) {
+  return largest_gear > 0 ? std::min(to, largest_gear) : to;
+}
+
 std::optional<std::vector<buy_pick>> chart_picks(const std::vector<int>& teeth,
                                                  const std::vector<target_ratio>& targets,
                                                  int max_pairs, double accuracy_percent,

@@ -24,6 +24,11 @@ namespace frontend {
 /// The candidates' tooth counts tried unless told otherwise.
 inline constexpr int kDefaultCandidatesFrom = 18;
 inline constexpr int kDefaultCandidatesTo = 130;
+/// The last tooth count of candidates asked to end at `to` on a lathe whose
+/// gear cover takes gears of at most `largest_gear` teeth (0: no limit):
+/// no candidate is a gear that cannot go on.
+int candidates_end(int to, int largest_gear);
+
 /// How many gears are bought at once unless told otherwise, and the most.
 inline constexpr int kDefaultBuyCount = 1;
 inline constexpr int kMaxBuyCount = 2;

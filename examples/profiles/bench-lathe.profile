@@ -8,9 +8,9 @@ leadscrew, the banjo's swing, and the diameter of each shaft with its nut
 or collar.
 
 Use it with the bundled gear list:
-    toothset find --profile bench-lathe.profile --fit -t 1.5mm
-    toothset fit --profile bench-lathe.profile 30:60-68:72
-    toothset draw --profile bench-lathe.profile 30:60-68:72 -o train.svg
+    toothset find --profile bench-lathe --fit -t 1.5mm
+    toothset fit --profile bench-lathe 30:60-68:72
+    toothset draw --profile bench-lathe 30:60-68:72 -o train.svg
 
 module: 1
 centres: 115 mm

@@ -3,9 +3,10 @@ A 7x12 mini lathe: where its change gears can stand.
 These are one machine's figures. Machines of one name differ: measure your
 own before you trust a train that fits with little room (centres from the
 driving axle to the leadscrew, how near and how far the banjo's stud can
-come to the leadscrew, and the diameter of each shaft with its nut).
+come to the leadscrew, and the diameter of each shaft with its nut). Its
+gear cover takes gears of up to 80 teeth: a 127 does not go under it.
 
-Use it with: toothset find -g mini-lathe.gears --profile mini-lathe.profile --fit -t 1mm
+Use it with: toothset find -g mini-lathe.gears --profile mini-lathe --fit -t 1mm
 
 leadscrew: 16 tpi
 module: 1
@@ -15,3 +16,4 @@ stud-reach: 44 to 110 mm
 shaft: 12 mm
 axle-shaft: 16 mm
 clearance: 1 mm
+largest-gear: 80

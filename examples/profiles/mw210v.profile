@@ -1,0 +1,25 @@
+An MW210V-class lathe: a fixed 56 on the spindle and a banjo of two posts.
+
+Where these figures come from: a public change gear calculator written
+for this lathe states them in its code: module 1; a fixed spindle gear of
+56 teeth; the edge of the spindle gear at least 115 mm from the leadscrew,
+so about 115 + 56 / 2 = 143 mm between their centres; the posts at most
+135 mm from the leadscrew; the spindle 56 mm and the leadscrew 23 mm
+across; no gap between the tips of two gears; a 2 mm leadscrew. The posts'
+own shafts it does not state: 16 mm is taken. It also holds the gear that
+meets the spindle gear to 33 teeth or more, for the belt pulley behind it,
+which is not part of this profile. Machines of one name differ: measure
+your own before you trust a train that fits with little room.
+
+Use it with your gear list: toothset find -g GEARS --profile mw210v --fit -t 1.25mm
+
+leadscrew: 2 mm
+module: 1
+axle-gear: 56
+centres: 143 mm
+studs: 2
+stud-reach: 0 to 135 mm    ; no least stated
+axle-shaft: 56 mm
+leadscrew-shaft: 23 mm
+stud-shaft: 16 mm          ; not stated
+clearance: 0 mm
