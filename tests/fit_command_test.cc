@@ -58,16 +58,16 @@ TEST(FitCommand, ChecksOneArrangementAndSaysWhetherItFits) {
             "error:      -66.13 % of 1.25 mm\n"
             "stud 1:     x -11.0 mm, y 48.8 mm\n"
             "\n"
-            "check  subject                         distance  limit  result\n"
-            "meets  stud 1                              82.0   85.0  ok\n"
-            "studs  studs                                1.0    1.0  ok\n"
-            "reach  stud 1                              50.0   44.0  ok\n"
-            "shaft  20 on the axle / the leadscrew      82.0   18.0  ok\n"
-            "shaft  50 on stud 1 / the leadscrew        50.0   33.0  ok\n"
-            "shaft  40 on stud 1 / the axle             35.0   30.0  ok\n"
-            "shaft  60 on the leadscrew / the axle      82.0   40.0  ok\n"
+            "check  subject                         value          limit  unit   result\n"
+            "meets  stud 1                           82.0   15.0 to 85.0  mm     ok\n"
+            "studs  studs                               1      at most 1  studs  ok\n"
+            "reach  stud 1                           50.0  44.0 to 110.0  mm     ok\n"
+            "shaft  20 on the axle / the leadscrew   82.0  at least 18.0  mm     ok\n"
+            "shaft  50 on stud 1 / the leadscrew     50.0  at least 33.0  mm     ok\n"
+            "shaft  40 on stud 1 / the axle          35.0  at least 30.0  mm     ok\n"
+            "shaft  60 on the leadscrew / the axle   82.0  at least 40.0  mm     ok\n"
             "\n"
-            "It fits, with 5.0 mm of room.\n");
+            "It fits, with 3.0 mm of room.\n");
 
   // Too little reach: A+B+C+D under 164 teeth cannot span the centres.
   r = run({"fit", "20:20-30:80"});
@@ -84,10 +84,55 @@ TEST(FitCommand, ChecksOneArrangementAndSaysWhetherItFits) {
 
   r = run({"fit", "20:50-40:60", "--csv"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "check,subject,distance_mm,limit_mm,ok");
-  EXPECT_NE(r.console.find("\nshaft,\"50 on stud 1 / the leadscrew\",50,33,yes\n"),
+  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "check,subject,value,min,max,unit,ok");
+  EXPECT_NE(r.console.find("\nshaft,\"50 on stud 1 / the leadscrew\",50,33,,mm,yes\n"),
             std::string::npos)
       << r.console;
+}
+
+// The bench lathe's figures and some of its gears.
+const char* const kBenchLathe =
+    "leadscrew: 8 tpi\nmodule: 1\ncentres: 115 mm\nstuds: 2\nstud-reach: 45 to 150 mm\n"
+    "banjo-angle: -30 to 120\nshaft: 16 mm\naxle-shaft: 20 mm\nclearance: 1 mm\n"
+    "STARTOFDATA\n30\n48\n60\n68\n72\n90\n";
+
+TEST(FitCommand, AChainStretchedStraightLeavesNoRoom) {
+  // 68:60 and 30:72 span 64 + 51 = 115 mm, the centres exactly: the stud
+  // stands on the line between them, and the centres could not be a hair
+  // farther apart.
+  run_result r = run({"fit", "68:60-30:72"}, kBenchLathe);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.console.find("\nmeets  stud 1                          115.0   13.0 to 115.0  mm  "),
+            std::string::npos)
+      << r.console;
+  EXPECT_NE(r.console.find("\nIt fits, with 0.0 mm of room.\n"), std::string::npos) << r.console;
+
+  // The search weighs that room too: 68:48-30:90 has 3.0 mm, but either
+  // arrangement of 68:60-30:72 none, and the stud on the centre line
+  // stands at x 0, not -0.
+  r = run({"find", "-t", "1.5mm", "--fit", "--csv", "-n", "2"}, kBenchLathe);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console,
+            "rank,pairs,drivers,driven,train,ratio,pitch,error_percent,idler,studs,room_mm\n"
+            "1,2,\"30 68\",\"60 72\",30:72-68:60,0.4722222222222222,1.4993055555555554,"
+            "-0.046296296296296294,,\"0 64\",0\n"
+            "2,2,\"30 68\",\"48 90\",30:90-68:48,0.4722222222222222,1.4993055555555554,"
+            "-0.046296296296296294,,\"-13.217304776604626 56.47391304347826\",3\n");
+}
+
+TEST(FitCommand, EachCheckHasItsUnitAndItsWholeRange) {
+  const run_result r = run({"fit", "68:48-30:90", "--csv"}, kBenchLathe);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console,
+            "check,subject,value,min,max,unit,ok\n"
+            "meets,\"stud 1\",115,2,118,mm,yes\n"
+            "studs,studs,1,,2,studs,yes\n"
+            "reach,\"stud 1\",60,45,150,mm,yes\n"
+            "angle,\"stud 1\",12.725973432924368,-30,120,degrees,yes\n"
+            "shaft,\"68 on the axle / the leadscrew\",115,44,,mm,yes\n"
+            "shaft,\"48 on stud 1 / the leadscrew\",60,34,,mm,yes\n"
+            "shaft,\"30 on stud 1 / the axle\",58,27,,mm,yes\n"
+            "shaft,\"90 on the leadscrew / the axle\",115,57,,mm,yes\n");
 }
 
 TEST(FitCommand, UsageErrorsNameWhatIsWrong) {
@@ -106,8 +151,16 @@ TEST(FitCommand, UsageErrorsNameWhatIsWrong) {
        2},
       {{"fit", "20:50-40:127"},
        kMiniLathe,
-       "toothset: train \"20:50-40:127\": names more gears than the gear list holds of some "
-       "size\n",
+       "toothset: train \"20:50-40:127\": the gear list holds no 127\n",
+       2},
+      {{"fit", "127:60-30:80"},
+       kMiniLathe,
+       "toothset: train \"127:60-30:80\": the gear list holds no 127\n",
+       2},
+      {{"fit", "20:60-60:127"},
+       kMiniLathe,
+       "toothset: train \"20:60-60:127\": the gear list holds one 60 where the train takes two, "
+       "and no 127\n",
        2},
       {{"fit", "20:30-35:40-45:50-55:60"},
        kMiniLathe,
@@ -125,7 +178,7 @@ TEST(FitCommand, UsageErrorsNameWhatIsWrong) {
        2},
       {{"fit", "20:40", "--profile", "MISSING"},
        no_profile,
-       "toothset: cannot read the profile \"MISSING\"\n",
+       "toothset: cannot read the profile \"MISSING\": No such file or directory\n",
        1},
   };
   for (const bad_case& c : cases) {
@@ -149,7 +202,8 @@ TEST(FitCommand, TheAxleGearIsNoChangeGear) {
   r = run({"fit", "40:40"}, gears);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.errors,
-            "toothset: train \"40:40\": names more gears than the gear list holds of some size\n"
+            "toothset: train \"40:40\": the gear list holds one 40 (the axle gear) where the train "
+            "takes two\n"
             "Try 'toothset fit --help'.\n");
 }
 
@@ -275,9 +329,10 @@ TEST(DrawCommand, AFaultAgainstTheAxleOutlinesTheAxle) {
   EXPECT_EQ(texts, (std::vector<std::string>{"does not fit", fault}));
   const run_result report = run_toothset_with(dir, fit);
   EXPECT_EQ(report.status, 3);
-  EXPECT_NE(report.console.find("shaft  68 on stud 1 / the axle             45.0   46.0  " + fault +
-                                "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      report.console.find(
+          "shaft  68 on stud 1 / the axle          45.0   at least 46.0  mm       " + fault + "\n"),
+      std::string::npos)
       << report.console;
 }
 

@@ -330,13 +330,13 @@ TEST(FrontEnd, FitTakesTheThreadAsFindDoes) {
        "error:      exact of 24 tpi, 2 starts\n"
        "stud 1:     x -28.4 mm, y 34.9 mm\n"
        "\n"
-       "check  subject                               distance  limit  result\n"
-       "meets  stud 1                                    82.0  100.0  ok\n"
-       "studs  studs                                      1.0    1.0  ok\n"
-       "reach  stud 1                                    45.0   44.0  ok\n"
-       "shaft  80 on the axle / the leadscrew            82.0   48.0  ok\n"
-       "shaft  60 on the leadscrew / the axle            82.0   40.0  ok\n"
-       "gear   80 on the axle / 60 on the leadscrew      82.0   73.0  ok\n"
+       "check  subject                               value          limit  unit   result\n"
+       "meets  stud 1                                 82.0  10.0 to 100.0  mm     ok\n"
+       "studs  studs                                     1      at most 1  studs  ok\n"
+       "reach  stud 1                                 45.0  44.0 to 110.0  mm     ok\n"
+       "shaft  80 on the axle / the leadscrew         82.0  at least 48.0  mm     ok\n"
+       "shaft  60 on the leadscrew / the axle         82.0  at least 40.0  mm     ok\n"
+       "gear   80 on the axle / 60 on the leadscrew   82.0  at least 73.0  mm     ok\n"
        "\n"
        "It fits, with 1.0 mm of room.\n",
        "",
@@ -496,7 +496,8 @@ TEST(FrontEnd, EachEndingKeepsItsKindAndExitStatus) {
       {{"chart", "-s", "ba"}, true, "", 130, false},
       {{"find", "-r", "2", "-g", "MISSING"},
        false,
-       "toothset: cannot read the gear list \"MISSING\"\n",
+       "toothset: cannot read the gear list \"MISSING\": No such file or directory; -g FILE "
+       "names another\n",
        1,
        false},
       // A target the command finds out of range is a usage error.
@@ -641,7 +642,8 @@ TEST(FrontEnd, GearListProblems) {
        1},
       {{"find", "-r", "2", "-g", "MISSING.DAT"},
        "",
-       "toothset: cannot read the gear list \"MISSING.DAT\"\n",
+       "toothset: cannot read the gear list \"MISSING.DAT\": No such file or directory; -g FILE "
+       "names another\n",
        1},
   };
   expect_runs(empty, std::size(empty), "STARTOFDATA\nabc\n");

@@ -48,8 +48,14 @@ status write_result(front_end_env& env, const std::string& text) {
 // its warnings to standard error.
 outcome<gear_file> read_list_file(front_end_env& env, const std::string& name,
                                   const std::string& what, const gear_file_rules& rules) {
+  errno = 0;
   const std::optional<std::string> bytes = platform::read_whole_file(env.disk, name);
-  if (!bytes) return status::input("cannot read the " + what + " " + quoted(name));
+  if (!bytes) {
+    // The system's reason; a disk of its own that gives none has no such file.
+    const std::string why = std::strerror(errno != 0 ? errno : ENOENT);
+    return status::input("cannot read the " + what + " " + quoted(name) + ": " + why +
+                         (what == "gear list" ? "; -g FILE names another" : ""));
+  }
   gear_file_reading read = parse_gear_file(*bytes, name, rules);
   for (const std::string& w : read.warnings) env.write_err("toothset: " + w + "\n");
   return std::move(read.file);

@@ -1,5 +1,6 @@
 #include "frontend/render/check_text.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,15 @@ std::vector<std::string> subject_parts(const train_layout& l, const check_subjec
   return parts;
 }
 
+// A value of `c`'s measure, or one of its bounds, as its unit counts.
+std::string value_text(const layout_check& c, double v) {
+  if (c.unit == check_unit::studs) return std::to_string(static_cast<int>(v));
+  return util::one_decimal(v);
+}
+
 std::string bound_text(const layout_check& c) {
   return std::string(c.side == limit_side::at_least ? "at least " : "at most ") +
-         util::one_decimal(c.limit_mm);
+         value_text(c, c.limit_mm);
 }
 
 // Why the chain of gears does not close between the axle and the leadscrew.
@@ -65,6 +72,28 @@ std::string shaft_text(shaft_id s) {
     case shaft_id::leadscrew:
       return "the leadscrew";
   }
+  return "";
+}
+
+std::string check_unit_text(check_unit u) {
+  switch (u) {
+    case check_unit::mm:
+      return "mm";
+    case check_unit::degrees:
+      return "degrees";
+    case check_unit::studs:
+      return "studs";
+  }
+  return "";
+}
+
+std::string measure_text(const layout_check& c) { return value_text(c, c.distance_mm); }
+
+std::string bounds_text(const layout_check& c) {
+  const bool low = std::isfinite(c.lowest), high = std::isfinite(c.highest);
+  if (low && high) return value_text(c, c.lowest) + " to " + value_text(c, c.highest);
+  if (low) return "at least " + value_text(c, c.lowest);
+  if (high) return "at most " + value_text(c, c.highest);
   return "";
 }
 

@@ -16,6 +16,18 @@ std::string shaft_text(shaft_id s);
 /// "meets", "studs", "reach", "angle", "shaft", "gear".
 std::string check_kind_text(check_kind k);
 
+/// The unit of a check as the fit report writes it: "mm", "degrees",
+/// "studs".
+std::string check_unit_text(check_unit u);
+
+/// What `c` measured, in its unit: to 0.1 ("51.0"), a count of studs
+/// whole ("1").
+std::string measure_text(const layout_check& c);
+
+/// Every value `c`'s measure may take, written as its measure is: "45.0
+/// to 150.0", "at least 44.0", "at most 2".
+std::string bounds_text(const layout_check& c);
+
 /// What `c`, a check of `l`, is about: its gears ("68 on stud 1") and then
 /// its shafts ("the axle"), joined by " / "; the studs of a 3-pair train's
 /// meets check as "studs 1 and 2", the studs check as "studs".

@@ -84,7 +84,8 @@ std::string studs_text(const train_layout& l) {
   std::string s;
   for (const point& p : l.studs) {
     if (!s.empty()) s += ";";
-    s += full_number(p.x) + " " + full_number(p.y);
+    // A stud on the centre line stands at 0, not -0 (adding 0 drops the sign of a zero).
+    s += full_number(p.x + 0.0) + " " + full_number(p.y + 0.0);
   }
   return s;
 }

@@ -12,6 +12,7 @@
 #define TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_LAYOUT_H_
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -75,6 +76,13 @@ struct check_subject {
   std::vector<shaft_id> shafts;
 };
 
+/// The unit of what a check measures and of its bounds.
+enum class check_unit {
+  mm,       ///< a distance between centres
+  degrees,  ///< a banjo angle
+  studs,    ///< a count of studs
+};
+
 /// One check of a placement.
 struct layout_check {
   check_kind kind = check_kind::meets;
@@ -86,9 +94,25 @@ struct layout_check {
   /// where it comes nearest; for studs, the shaft before the last stud the
   /// train needs and that stud.
   std::array<shaft_id, 2> between = {shaft_id::axle, shaft_id::leadscrew};
-  double distance_mm = 0.0;                ///< what was measured (an angle check: degrees)
-  double limit_mm = 0.0;                   ///< the bound it was held to
+  /// What was measured, in `unit`: the centres against the chain (meets),
+  /// the studs the train needs (studs), a stud's distance from the
+  /// leadscrew (reach) or its banjo angle (angle), the distance between
+  /// two centres (shaft, gear).
+  double distance_mm = 0.0;
+  /// The bound nearer the measure, which a fault names, and which way it
+  /// bounds it: one of `lowest` and `highest`.
+  double limit_mm = 0.0;
   limit_side side = limit_side::at_least;  ///< shaft and gear: at least
+  /// Every value the measure may take, in `unit`: from `lowest` to
+  /// `highest`, an end without a bound infinite (shaft and gear: at least
+  /// their limit; studs: at most those the banjo carries).
+  double lowest = -std::numeric_limits<double>::infinity();
+  double highest = std::numeric_limits<double>::infinity();
+  check_unit unit = check_unit::mm;
+  /// How far the measure keeps inside its bounds, in mm (an angle's as its
+  /// arc at the stud's reach); negative when it fails. The studs check has
+  /// none: infinite when it holds, minus infinity when it fails.
+  double slack_mm = std::numeric_limits<double>::infinity();
   bool ok = true;
 };
 
@@ -99,8 +123,9 @@ struct train_layout {
   std::vector<point> studs;          ///< stud 1, stud 2 as used
   std::vector<mounted_gear> gears;   ///< in position order
   std::vector<layout_check> checks;  ///< every check, in a fixed order
-  /// The least slack over every check, in mm (an angle's slack counts as
-  /// its arc at the stud's reach); negative when a check fails.
+  /// The least slack_mm over every check but studs (the chain's slack in
+  /// meets included: a chain stretched straight leaves none); negative when
+  /// a check fails.
   double room_mm = 0.0;
   bool fits = false;
   /// False when no position exists at all (the circles do not meet, or too
