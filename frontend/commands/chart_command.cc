@@ -83,6 +83,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
   r.setting = {j.teeth.size(), o.pairs, j.leadscrew, j.fixed};
   r.accuracy = o.accuracy.value_or(kChartAccuracy);
   r.placed = j.profile.has_value();
+  r.fit = r.placed && o.fit;
   r.profile = j.profile;
   r.teeth = j.teeth;
   if (o.series.empty() && o.threads.empty())

@@ -80,6 +80,7 @@ struct chart_report {
   /// in the order of their first row.
   std::vector<std::vector<std::size_t>> lines;
   bool placed = false;                   ///< a profile was given: rows carry their layouts
+  bool fit = false;                      ///< --fit: every pick fits on the lathe
   std::optional<lathe_profile> profile;  ///< the lathe, when `placed`
   std::vector<int> teeth;                ///< the gear list, ascending
   /// The series charted when none were asked for (neither series nor

@@ -30,13 +30,11 @@ rendered csv_report(const find_report& r) {
   for (const find_row& row : r.rows) {
     const train& t = row.value;
     // As it goes on the lathe, where it does.
-    const std::string shown =
-        row.layout ? arrangement_text(row.layout->arrangement) : train_text(t);
     std::vector<std::string> fields = {std::to_string(row.rank),
                                        std::to_string(t.drivers.size()),
                                        teeth_text(t.drivers),
                                        teeth_text(t.driven),
-                                       shown,
+                                       placed_train_text(t, row.layout),
                                        full_number(t.ratio),
                                        row.pitch_cut ? full_number(*row.pitch_cut) : "",
                                        csv_error(t)};
@@ -59,9 +57,10 @@ rendered csv_report(const chart_report& r) {
   for (const chart_row& row : r.rows) {
     std::vector<std::string> fields = {row.series, row.thread, compact_pitch(row.value)};
     if (const auto& p = row.pick) {
-      fields.insert(fields.end(), {std::to_string(p->drivers.size()), teeth_text(p->drivers),
-                                   teeth_text(p->driven), train_text(*p), full_number(p->ratio),
-                                   full_number(row.pitch_cut), csv_error(*p)});
+      fields.insert(fields.end(),
+                    {std::to_string(p->drivers.size()), teeth_text(p->drivers),
+                     teeth_text(p->driven), placed_train_text(*p, row.layout),
+                     full_number(p->ratio), full_number(row.pitch_cut), csv_error(*p)});
     } else {
       fields.insert(fields.end(), 7, "");
     }

@@ -67,8 +67,8 @@ std::string wide_table(const chart_report& r) {
   for (const chart_row& row : r.rows) {
     std::vector<std::string> cells = {row.series, row.thread, describe(row.value)};
     if (const auto& p = row.pick) {
-      cells.insert(cells.end(), {train_text(*p), teeth_text(p->drivers), teeth_text(p->driven),
-                                 short_number(p->ratio, 10),
+      cells.insert(cells.end(), {placed_train_text(*p, row.layout), teeth_text(p->drivers),
+                                 teeth_text(p->driven), short_number(p->ratio, 10),
                                  table_pitch(row.pitch_cut, row.value.unit), table_error(*p)});
     } else {
       cells.insert(cells.end(), {"-", "", "", "", "", ""});
@@ -76,6 +76,67 @@ std::string wide_table(const chart_report& r) {
     cells.push_back(row.within ? "yes" : "no");
     if (r.placed)
       cells.push_back(row.layout ? positions_text(*row.layout) : row.pick ? "does not fit" : "");
+    rows.push_back(std::move(cells));
+  }
+  return aligned_table(columns, rows);
+}
+
+// The threads of one line of the chart: "M1, M1.1".
+std::string line_threads(const chart_report& r, const std::vector<std::size_t>& line) {
+  std::string threads;
+  for (std::size_t i : line) threads += (threads.empty() ? "" : ", ") + r.rows[i].thread;
+  return threads;
+}
+
+// Each line's train as it goes on where it does, else as found; with a
+// profile, whether it fits.
+std::string trains_table(const chart_report& r) {
+  std::vector<column> columns = {{"series"}, {"thread"},      {"pitch"},
+                                 {"train"},  {"error", true}, {"within"}};
+  if (r.placed) columns.push_back({"fits"});
+  bool misfit = false;
+  std::vector<std::vector<std::string>> rows;
+  for (const std::vector<std::size_t>& line : r.lines) {
+    const chart_row& row = r.rows[line.front()];
+    std::vector<std::string> cells = {row.series, line_threads(r, line), describe(row.value)};
+    cells.push_back(row.pick ? placed_train_text(*row.pick, row.layout) : "-");
+    cells.push_back(row.pick ? table_error(*row.pick) : "");
+    cells.push_back(row.within ? "yes" : "no");
+    if (r.placed) {
+      cells.push_back(!row.pick ? "" : row.layout ? "yes" : "no");
+      misfit = misfit || (row.pick && !row.layout);
+    }
+    rows.push_back(std::move(cells));
+  }
+  std::string s = aligned_table(columns, rows);
+  if (misfit)
+    s += "\nfits no: no arrangement of the train goes on this lathe; --fit picks\n"
+         "only trains that fit.\n";
+  return s;
+}
+
+// Each line's gears by the shaft they go on, one column a place on the
+// lathe whatever the train's length (--fit: every pick fits).
+std::string places_table(const chart_report& r) {
+  std::vector<const train_layout*> layouts;
+  for (const chart_row& row : r.rows) layouts.push_back(row.layout ? &*row.layout : nullptr);
+  const std::vector<shaft_id> shafts = shaft_columns(layouts);
+  std::vector<column> columns = {{"series"}, {"thread"}, {"pitch"}};
+  for (shaft_id s : shafts) columns.push_back({shaft_heading(s), true});
+  if (shafts.empty()) columns.push_back({"train"});
+  columns.insert(columns.end(), {{"error", true}, {"within"}});
+  std::vector<std::vector<std::string>> rows;
+  for (const std::vector<std::size_t>& line : r.lines) {
+    const chart_row& row = r.rows[line.front()];
+    std::vector<std::string> cells = {row.series, line_threads(r, line), describe(row.value)};
+    std::vector<std::string> gears(std::max<std::size_t>(shafts.size(), 1));
+    if (row.layout)
+      for (std::size_t i = 0; i < shafts.size(); ++i) gears[i] = shaft_cell(*row.layout, shafts[i]);
+    else
+      gears.front() = "-";
+    cells.insert(cells.end(), gears.begin(), gears.end());
+    cells.push_back(row.pick ? table_error(*row.pick) : "");
+    cells.push_back(row.within ? "yes" : "no");
     rows.push_back(std::move(cells));
   }
   return aligned_table(columns, rows);
@@ -113,7 +174,7 @@ rendered text_report(const find_report& r) {
     const train& t = row.value;
     std::vector<std::string> cells = {std::to_string(row.rank)};
     if (r.placed) {
-      cells.push_back(row.layout ? arrangement_text(row.layout->arrangement) : train_text(t));
+      cells.push_back(placed_train_text(t, row.layout));
       for (const std::string& p : positions)
         cells.push_back(row.layout ? position_cell(*row.layout, p) : "");
     } else {
@@ -131,75 +192,13 @@ rendered text_report(const find_report& r) {
 
 rendered text_report(const chart_report& r) {
   rendered out;
-  std::string& s = out.out;
-  s = chart_header(r) + "\n";
-  if (r.wide) {
-    s += wide_table(r);
-    return out;
-  }
-  // The gears by position: the letters any placed train takes, in order,
-  // and the idler last.
-  std::string letters;
-  bool idler = false;
-  for (const chart_row& row : r.rows)
-    if (row.layout)
-      for (const mounted_gear& g : row.layout->gears) {
-        if (g.position == 'I')
-          idler = true;
-        else if (letters.find(g.position) == std::string::npos)
-          letters += g.position;
-      }
-  std::sort(letters.begin(), letters.end());
-  // The idler stands between A and the last gear: its column follows A.
-  const std::size_t idler_at = letters.empty() ? 0 : 1;
-  std::vector<column> columns = {{"series"}, {"thread"}, {"pitch"}};
-  if (r.placed) {
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-      if (idler && i == idler_at) columns.push_back({"idler", true});
-      columns.push_back({std::string(1, letters[i]), true});
-    }
-    if (idler && idler_at == letters.size()) columns.push_back({"idler", true});
-    if (letters.empty() && !idler) columns.push_back({"gears"});
-  } else {
-    columns.push_back({"train"});
-  }
-  columns.push_back({"error", true});
-  columns.push_back({"within"});
-  bool misfit = false;
-  std::vector<std::vector<std::string>> rows;
-  for (const std::vector<std::size_t>& line : r.lines) {
-    const chart_row& row = r.rows[line.front()];
-    std::string threads;
-    for (std::size_t i : line) threads += (threads.empty() ? "" : ", ") + r.rows[i].thread;
-    std::vector<std::string> cells = {row.series, threads, describe(row.value)};
-    if (r.placed) {
-      std::vector<std::string> gears(letters.size() + (idler ? 1 : 0) +
-                                     (letters.empty() && !idler ? 1 : 0));
-      if (row.layout) {
-        for (const mounted_gear& g : row.layout->gears) {
-          std::size_t at = idler_at;
-          if (g.position != 'I') {
-            at = letters.find(g.position);
-            if (idler && at >= idler_at) ++at;
-          }
-          gears[at] = std::to_string(g.teeth);
-        }
-      } else {
-        gears.front() = "-";
-        misfit = misfit || row.pick.has_value();
-      }
-      cells.insert(cells.end(), gears.begin(), gears.end());
-    } else {
-      cells.push_back(row.pick ? train_text(*row.pick) : "-");
-    }
-    cells.push_back(row.pick ? table_error(*row.pick) : "");
-    cells.push_back(row.within ? "yes" : "no");
-    rows.push_back(std::move(cells));
-  }
-  s += aligned_table(columns, rows);
-  if (misfit)
-    s += "\n-: the train fits no arrangement on this lathe; --wide shows it,\n"
-         "--fit picks only trains that fit.\n";
+  out.out = chart_header(r) + "\n";
+  if (r.wide)
+    out.out += wide_table(r);
+  else if (r.fit)
+    out.out += places_table(r);
+  else
+    out.out += trains_table(r);
   return out;
 }
 
