@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -249,6 +250,84 @@ TEST(FitCommand, FindWithFitWidensATrainThatCannotGoOnAsItIs) {
             "rank,pairs,drivers,driven,train,ratio,pitch,error_percent,idler,studs,room_mm\n"
             "1,1,45,45,45-80-45,1,,0,80,\"-47.172555580549165 41\",18.5\n"
             "2,2,\"45 80\",\"45 80\",80:45-45:80,1,,0,,\"-47.172555580549165 41\",18.5\n");
+}
+
+// The bundled mini lathe's gear list with its centres `centres` apart.
+std::string mini_lathe_at(const std::string& centres) {
+  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/mini-lathe.gears", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::regex_replace(bytes.str(), std::regex("centres: 82 mm"), "centres: " + centres);
+}
+
+// 21:20-60:50, the best train for 2 mm, spans 20.5 + 55 = 75.5 mm: at
+// centres of 77 mm it misses by 1.5 mm, and both find --fit and chart
+// --fit say what it would give and why it does not go on; at 77.5 it
+// misses by 2.0, no near miss.
+TEST(FitCommand, ANearMissIsNamedWithWhyItDoesNotGoOn) {
+  struct miss_case {
+    const char* centres;
+    bool noted;
+  };
+  for (const miss_case& c : {miss_case{"77 mm", true}, miss_case{"77.5 mm", false}}) {
+    SCOPED_TRACE(c.centres);
+    const std::string gears = mini_lathe_at(c.centres);
+    run_result r = run({"find", "--fit", "-t", "2mm", "-n", "1"}, gears);
+    EXPECT_EQ(r.status, 0);
+    const std::string table =
+        "rank  train         A   B   C   D        ratio        pitch      error  fits\n"
+        "   1  40:50-55:35  40  50  55  35  1.257142857  1.995714 mm  -0.2143 %  yes\n";
+    EXPECT_EQ(r.console.substr(r.console.find("rank ")),
+              table + (c.noted ? "\n21:20-60:50 (+0.0125 %) would come first, but does not "
+                                 "fit:\nthe axle and the leadscrew are 1.5 mm too far apart.\n"
+                               : ""));
+    r = run({"chart", "--fit", "--threads", "2mm,1mm"}, gears);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.console.substr(r.console.find("series ")),
+              "series   thread  pitch  axle  stud 1  leadscrew       error  within\n"
+              "threads  2mm     2 mm     40   50-55         35   -0.2143 %  no\n" +
+                  std::string(c.noted ? "  21:20-60:50 would be within; the axle and the "
+                                        "leadscrew are 1.5 mm too far apart\n"
+                                      : "") +
+                  "threads  1mm     1 mm     45   55-50         65  -0.08741 %  yes\n");
+  }
+}
+
+// Trains can be made but none goes on: find --fit says so, shows the best
+// of them and why it does not fit, and what the banjo would need.
+TEST(FitCommand, WhenNoTrainFitsFindSaysWhyAndWhatWouldHelp) {
+  struct none_case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::string mini = "--profile=mini.profile", bench = "--profile=bench.profile";
+  const none_case cases[] = {
+      {{"find", mini, "--teeth", "20,25,40", "--fit", "-r", "0.5"},
+       "None of the trains of 1 to 2 pairs fits this lathe; the best of them:\n"
+       "20-25-40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
+       "Trains of 3 pairs (-p 3) need a banjo of two studs (\"studs: 2\"); this one carries 1.\n"},
+      // A one-stud banjo given -p 3 is told so too.
+      {{"find", mini, "--teeth", "20,25,40", "--fit", "-r", "0.5", "-p", "3"},
+       "None of the trains of 1 to 3 pairs fits this lathe; the best of them:\n"
+       "20-25-40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
+       "Trains of 3 pairs (-p 3) need a banjo of two studs (\"studs: 2\"); this one carries 1.\n"},
+      {{"find", bench, "--teeth", "20,30,40,50", "--fit", "-r", "0.5"},
+       "None of the trains of 1 to 2 pairs fits this lathe; the best of them:\n"
+       "20-50-40 (exact): the axle and the leadscrew are 35.0 mm too far apart.\n"
+       "-p 3 adds trains of 3 pairs, which take both studs.\n"},
+  };
+  for (const none_case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    temp_dir dir;
+    dir.write("mini.profile",
+              "module: 1\ncentres: 82 mm\nstuds: 1\nstud-reach: 44 to 110 mm\n"
+              "shaft: 12 mm\naxle-shaft: 16 mm\nclearance: 1 mm\n");
+    dir.write("bench.profile", kBenchLathe);
+    const run_result r = run_toothset_with(dir, c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.console.substr(r.console.find("\n\n") + 2), c.says);
+  }
 }
 
 TEST(DrawCommand, ThePictureStandsWhereTheLayoutPutsIt) {

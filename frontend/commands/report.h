@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/commands/fit_report.h"
+#include "frontend/commands/near_miss.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/quantity.h"
@@ -52,6 +53,13 @@ struct find_report {
   bool placed = false;  ///< a profile was given: rows carry their layouts
   /// No train is within the accuracy: `rows` holds the nearest one alone.
   bool none_within = false;
+  /// With --fit: the first train without --fit, when it is not the first
+  /// shown and misses the fit by less than kNearMissMm.
+  std::optional<misfit_train> near_miss;
+  /// With --fit, when no train fits but some can be made: the first train
+  /// without --fit, as near as it comes.
+  std::optional<misfit_train> nearest_misfit;
+  int studs = 0;  ///< the studs the banjo carries, with a profile
 };
 
 /// One thread of `chart` and the train picked for it.
@@ -68,6 +76,10 @@ struct chart_row {
   /// as written (drivers and driven ascending, a 1-pair train's idler the
   /// smallest spare gear), its faults in its checks, for a picture.
   std::optional<train_layout> misfit;
+  /// With --fit: the pick without --fit, when it is a better one (within
+  /// where this is not, else fewer pairs or less error) that misses the fit
+  /// by less than kNearMissMm.
+  std::optional<misfit_train> near_miss;
 };
 
 /// `chart`'s report.

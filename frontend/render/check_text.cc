@@ -61,6 +61,30 @@ std::string meets_fault(const train_arrangement& a, const layout_check& c) {
 
 }  // namespace
 
+std::string miss_text(const train_layout& l) {
+  const layout_check* c = worst_check(l);
+  if (!c) return "";
+  const std::string by = util::one_decimal(-c->slack_mm) + " mm";
+  switch (c->kind) {
+    case check_kind::meets:
+      return "the axle and the leadscrew are " + by +
+             (c->side == limit_side::at_most ? " too far apart" : " too close together");
+    case check_kind::studs:
+      return fault_text(l, *c);
+    case check_kind::reach:
+      return subject_text(l, *c) + " out of reach by " + by;
+    case check_kind::angle:
+      return subject_text(l, *c) + " outside the banjo's angle by " + by;
+    case check_kind::shaft:
+    case check_kind::gear: {
+      const std::vector<std::string> parts = subject_parts(l, c->subject);
+      if (parts.size() == 2) return parts[0] + " fouls " + parts[1] + " by " + by;
+      break;
+    }
+  }
+  return subject_text(l, *c) + " by " + by;
+}
+
 std::string shaft_text(shaft_id s) {
   switch (s) {
     case shaft_id::axle:

@@ -1,6 +1,7 @@
 // The reports as CSV: a heading line, then one line per row, every number
 // with all its digits.
 #include "frontend/core/lathe/written_train.h"
+#include "frontend/render/check_text.h"
 #include "frontend/render/csv.h"
 #include "frontend/render/render.h"
 #include "frontend/render/train_text.h"
@@ -44,6 +45,10 @@ rendered csv_report(const find_report& r) {
   if (r.none_within)
     out.notes = "toothset: no train is within " + short_number(*r.accuracy, 6) +
                 " %; the nearest is shown\n";
+  if (const std::optional<misfit_train>& m = r.nearest_misfit)
+    out.notes = "toothset: none of the " + trains_of(r.setting.max_pairs) +
+                " fits this lathe; the best of them, " + arrangement_text(m->layout.arrangement) +
+                ", does not: " + miss_text(m->layout) + "\n";
   return out;
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "frontend/core/lathe/written_train.h"
+#include "frontend/render/check_text.h"
 #include "frontend/render/render.h"
 #include "frontend/render/text_table.h"
 #include "frontend/render/train_text.h"
@@ -81,6 +82,27 @@ std::string wide_table(const chart_report& r) {
   return aligned_table(columns, rows);
 }
 
+// A train that misses the fit as a note names it: its arrangement nearest
+// to fitting.
+std::string misfit_name(const misfit_train& m) { return arrangement_text(m.layout.arrangement); }
+
+// What find --fit says when trains can be made but none fits: the first
+// train without --fit, why it does not, and what would help.
+std::string none_fits_text(const find_report& r) {
+  const misfit_train& m = *r.nearest_misfit;
+  std::string s = "None of the " + trains_of(r.setting.max_pairs) +
+                  " fits this lathe; the best of them:\n" + misfit_name(m) + " (" +
+                  table_error(m.value) + "): " + miss_text(m.layout) + ".\n";
+  const std::string k = std::to_string(kMaxLayoutPairs);  // the pairs two studs carry
+  if (r.setting.max_pairs < kMaxLayoutPairs && r.studs >= 2)
+    s += "-p " + k + " adds trains of " + k + " pairs, which take both studs.\n";
+  else if (r.studs < 2)
+    s += "Trains of " + k + " pairs (-p " + k +
+         ") need a banjo of two studs (\"studs: 2\"); this " + "one carries " +
+         std::to_string(r.studs) + ".\n";
+  return s;
+}
+
 // The threads of one line of the chart: "M1, M1.1".
 std::string line_threads(const chart_report& r, const std::vector<std::size_t>& line) {
   std::string threads;
@@ -115,6 +137,36 @@ std::string trains_table(const chart_report& r) {
   return s;
 }
 
+// Under the table's lines (after its heading) the notes of `notes`, one per
+// line of the table or empty.
+std::string with_notes(const std::string& table, const std::vector<std::string>& notes) {
+  std::string s;
+  std::size_t from = 0;
+  for (std::size_t line = 0; from < table.size(); ++line) {
+    const std::size_t end = table.find('\n', from) + 1;
+    s += table.substr(from, end - from);
+    if (line > 0 && line - 1 < notes.size() && !notes[line - 1].empty())
+      s += "  " + notes[line - 1] + "\n";
+    from = end;
+  }
+  return s;
+}
+
+// Each line's near miss in words: "80:55-21:65 would be within; stud 1 out
+// of reach by 1.0 mm".
+std::vector<std::string> near_miss_notes(const chart_report& r) {
+  std::vector<std::string> notes;
+  for (const std::vector<std::size_t>& line : r.lines) {
+    const std::optional<misfit_train>& m = r.rows[line.front()].near_miss;
+    notes.push_back(!m ? ""
+                       : misfit_name(*m) + " would be " +
+                             (m->within && !r.rows[line.front()].within ? std::string("within")
+                                                                        : table_error(m->value)) +
+                             "; " + miss_text(m->layout));
+  }
+  return notes;
+}
+
 // Each line's gears by the shaft they go on, one column a place on the
 // lathe whatever the train's length (--fit: every pick fits).
 std::string places_table(const chart_report& r) {
@@ -139,7 +191,7 @@ std::string places_table(const chart_report& r) {
     cells.push_back(row.within ? "yes" : "no");
     rows.push_back(std::move(cells));
   }
-  return aligned_table(columns, rows);
+  return with_notes(aligned_table(columns, rows), near_miss_notes(r));
 }
 
 }  // namespace
@@ -148,7 +200,7 @@ rendered text_report(const find_report& r) {
   rendered out;
   out.out = header(r) + "\n";
   if (r.rows.empty()) {
-    out.out += "No train can be made from these gears.\n";
+    out.out += r.nearest_misfit ? none_fits_text(r) : "No train can be made from these gears.\n";
     return out;
   }
   if (r.none_within)
@@ -187,6 +239,9 @@ rendered text_report(const find_report& r) {
     rows.push_back(std::move(cells));
   }
   out.out += aligned_table(columns, rows);
+  if (const std::optional<misfit_train>& m = r.near_miss)
+    out.out += "\n" + misfit_name(*m) + " (" + table_error(m->value) +
+               ") would come first, but does not fit:\n" + miss_text(m->layout) + ".\n";
   return out;
 }
 

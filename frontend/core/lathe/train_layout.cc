@@ -700,6 +700,13 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a) {
   return out;
 }
 
+const layout_check* worst_check(const train_layout& l) {
+  const layout_check* worst = nullptr;
+  for (const layout_check& c : l.checks)
+    if (!c.ok && (!worst || c.slack_mm < worst->slack_mm)) worst = &c;
+  return worst;
+}
+
 std::optional<train_arrangement> best_arrangement(const lathe_profile& p,
                                                   std::span<const int> drivers,
                                                   std::span<const int> driven,

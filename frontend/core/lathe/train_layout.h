@@ -149,6 +149,10 @@ inline point leadscrew_centre() { return {}; }
 /// every angle.
 train_layout place_train(const lathe_profile& p, const train_arrangement& a);
 
+/// The check of `l` that fails by the most, the studs check before any (its
+/// slack is minus infinity); null when every check holds.
+const layout_check* worst_check(const train_layout& l);
+
 /// The arrangement of a train (`drivers` and `driven` in any order, without
 /// the profile's axle gear, which is added as the first driver) that fits
 /// with the most room, over every order of drivers and of driven ((k!)^2,
