@@ -230,8 +230,11 @@ std::unique_ptr<input_file> real_disk_interface::open_for_reading(const char* na
   int fd = ::open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
   struct stat st;
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  const bool stated = fstat(fd, &st) == 0;
+  if (!stated || S_ISDIR(st.st_mode)) {
+    const int why = stated ? EISDIR : errno;
     ::close(fd);
+    errno = why;
     return nullptr;
   }
   return std::make_unique<real_input_file>(fd);

@@ -69,6 +69,7 @@ class disk_interface {
 /// The files of the current directory, through POSIX calls.
 class real_disk_interface : public disk_interface {
  public:
+  /// Null with errno saying why (EISDIR for a directory).
   std::unique_ptr<input_file> open_for_reading(const char* name) override;
   std::unique_ptr<output_file> open_for_writing(const char* name) override;
   /// The lock is an advisory whole-file lock (flock), taken on a regular

@@ -40,6 +40,7 @@ frontend::train_svg_options mini_lathe_titles() {
 
 struct view_box {
   double x = 0, y = 0, width = 0, height = 0;
+  double scale = 1.0;  // mm on paper a unit of the box, from the picture's width
 };
 
 view_box box_of(const std::string& svg) {
@@ -48,6 +49,9 @@ view_box box_of(const std::string& svg) {
   if (!doc.root) return b;
   std::istringstream in(doc.root->attribute("viewBox").value_or(""));
   in >> b.x >> b.y >> b.width >> b.height;
+  const std::string width = doc.root->attribute("width").value_or("");
+  if (b.width > 0 && width.size() > 2 && width.substr(width.size() - 2) == "mm")
+    b.scale = std::stod(width) / b.width;
   return b;
 }
 
@@ -66,12 +70,12 @@ bool near_colour(std::array<int, 3> a, std::array<int, 3> b, int within) {
 bool red(std::array<int, 3> c) { return c[0] > 170 && c[1] < 90 && c[2] < 90; }
 
 // The pixels of `image` within the ring from r0 to r1 mm about the
-// layout's point `at`, the picture printed to scale at `dpi` from the
+// layout's point `at`, the picture printed at its scale at `dpi` from the
 // page's corner.
 template <typename F>
 int count_in_ring(const rgb_image& image, const view_box& b, int dpi, frontend::point at, double r0,
                   double r1, F wanted) {
-  const double px_per_mm = dpi / 25.4;
+  const double px_per_mm = dpi / 25.4 * b.scale;
   const double cx = (at.x - b.x) * px_per_mm, cy = (-at.y - b.y) * px_per_mm;
   int n = 0;
   for (int y = std::max(0, static_cast<int>(cy - r1 * px_per_mm));
@@ -113,7 +117,11 @@ TEST_P(BrowserPrint, EachGearInkedInItsPlaneColourAndFaultsInRed) {
   const std::string svg = frontend::train_svg(n.profile, n.layout, o);
   const view_box b = box_of(svg);
   ASSERT_GT(b.width, 0.0);
-  const double page_w = std::ceil(b.width) + 2.0, page_h = std::ceil(b.height) + 2.0;
+  // On one page, shrunk to fit where it must: a unit of the box b.scale mm.
+  EXPECT_LE(b.width * b.scale, frontend::kPagePictureWidthMm + 0.01);
+  EXPECT_LE(b.height * b.scale, frontend::kPagePictureHeightMm + 0.01);
+  const double page_w = std::ceil(b.width * b.scale) + 2.0,
+               page_h = std::ceil(b.height * b.scale) + 2.0;
   std::ostringstream page;
   page << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><style>@page{size:" << page_w
        << "mm " << page_h << "mm;margin:0}html,body{margin:0}svg{display:block}</style></head>"
@@ -139,13 +147,15 @@ TEST_P(BrowserPrint, EachGearInkedInItsPlaneColourAndFaultsInRed) {
     const double root = g.pitch_radius_mm - 1.25 * (g.tip_radius_mm - g.pitch_radius_mm);
     const frontend::point at = centre_of(n, g.shaft);
     // Ink along the teeth: at least a pixel of outline for each 0.3 mm of
-    // the tip circle (the outline is longer still).
+    // the tip circle on paper (the outline is longer still).
+    const double slack = 0.3 / b.scale;
     const int inked =
-        count_in_ring(*image, b, kDpi, at, root - 0.3, g.tip_radius_mm + 0.3,
+        count_in_ring(*image, b, kDpi, at, root - slack, g.tip_radius_mm + slack,
                       [&](std::array<int, 3> c) { return near_colour(c, colour, 90); });
-    EXPECT_GT(inked, 2.0 * 3.14159 * g.tip_radius_mm / 0.3);
+    EXPECT_GT(inked, 2.0 * 3.14159 * g.tip_radius_mm * b.scale / 0.3);
     // No red on the teeth of a train that fits.
-    const int red_here = count_in_ring(*image, b, kDpi, at, root - 0.3, g.tip_radius_mm + 0.3, red);
+    const int red_here =
+        count_in_ring(*image, b, kDpi, at, root - slack, g.tip_radius_mm + slack, red);
     if (n.layout.fits) {
       EXPECT_EQ(red_here, 0);
     }
@@ -158,7 +168,7 @@ TEST_P(BrowserPrint, EachGearInkedInItsPlaneColourAndFaultsInRed) {
   } else {
     // The fault list under the drawing is red too.
     int listed = 0;
-    const int top = static_cast<int>((b.height - 14.0) * kDpi / 25.4);
+    const int top = static_cast<int>((b.height - 14.0) * b.scale * kDpi / 25.4);
     for (int y = top; y < image->height; ++y)
       for (int x = 0; x < image->width; ++x) listed += red(image->at(x, y));
     EXPECT_GT(listed, 200);
@@ -187,8 +197,8 @@ void keep_in_doc(const std::string& made, const std::string& name) {
 // PNG's bytes; empty when the screenshot failed.
 std::string screenshot_of(const std::string& svg) {
   const view_box b = box_of(svg);
-  const int width = static_cast<int>(std::ceil(b.width * 96.0 / 25.4));
-  const int height = static_cast<int>(std::ceil(b.height * 96.0 / 25.4));
+  const int width = static_cast<int>(std::ceil(b.width * b.scale * 96.0 / 25.4));
+  const int height = static_cast<int>(std::ceil(b.height * b.scale * 96.0 / 25.4));
   temp_dir dir;
   dir.write("train.svg", svg);
   EXPECT_EQ(screenshot(dir.file("train.svg"), dir.file("train.png"), width, height, 2.0), "");
@@ -234,6 +244,36 @@ int inked_pixels(const rgb_image& image) {
       n += c[0] + c[1] + c[2] < 3 * 160;
     }
   return n;
+}
+
+// A large 3-pair train with the whole band of its reach, drawn by `draw`
+// and printed as a browser prints the file, on Letter (its default) and on
+// A4: one page, inked. (Its size within the page's margins is held in
+// tests/train_svg_test.cc.)
+TEST(Browser, ALargeTrainsPicturePrintsOnOnePage) {
+  SKIP_WITHOUT_BROWSER();
+  temp_dir dir;
+  std::filesystem::copy_file(TOOTHSET_SOURCE_DIR "/examples/TOOTHSET.DAT",
+                             dir.file("TOOTHSET.DAT"));
+  const run_result drawn = run_toothset_with(
+      dir, {"draw", "--profile", "bench-lathe", "30:90-100:80-75:70", "-o", "train.svg"}, "");
+  ASSERT_EQ(drawn.status, 0) << drawn.errors;
+  const std::string img = "<body><img src=\"train.svg\"></body></html>\n";
+  dir.write("letter.html", "<!DOCTYPE html><html><head></head>" + img);
+  dir.write("a4.html",
+            "<!DOCTYPE html><html><head><style>@page { size: A4; }</style></head>" + img);
+  for (const char* page : {"letter.html", "a4.html"}) {
+    SCOPED_TRACE(page);
+    const std::string pdf = dir.file(std::string(page) + ".pdf");
+    ASSERT_EQ(print_to_pdf(dir.file(page), pdf), "");
+    const pdf_info info = read_pdf_info(pdf);
+    ASSERT_EQ(info.error, "");
+    EXPECT_EQ(info.pages, 1);
+    std::string error;
+    const std::optional<rgb_image> image = pdf_page_image(pdf, 1, 50, error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_GT(inked_pixels(*image), image->width * image->height / 100);
+  }
 }
 
 // The bundled mini lathe's chart page, printed as Chromium prints it on

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/command_text.h"
+#include "tests/program_runner.h"
 
 namespace frontend {
 namespace {
@@ -15,6 +18,29 @@ namespace {
 using testing_support::chart_text;
 using testing_support::command_text;
 using testing_support::find_text;
+using testing_support::run_result;
+using testing_support::run_toothset_with;
+using testing_support::temp_dir;
+
+// The bytes of a file of examples/ (a profile: of examples/profiles/).
+std::string example(const char* name) {
+  const std::string dir =
+      std::string(name).ends_with(".profile") ? "/examples/profiles/" : "/examples/";
+  std::ifstream in(TOOTHSET_SOURCE_DIR + dir + name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The program run in a fresh directory holding the bundled gear lists and
+// profiles of examples/.
+run_result run_on_examples(const std::vector<std::string>& args) {
+  temp_dir dir;
+  for (const char* name :
+       {"TOOTHSET.DAT", "mini-lathe.gears", "bench-lathe.profile", "mini-lathe.profile"})
+    dir.write(name, example(name));
+  return run_toothset_with(dir, args);
+}
 
 // Picks 40:127 for every target, within when the target is below 0.5, and
 // no train at all for targets above 2; reports each row half done.
@@ -181,6 +207,63 @@ TEST(ChartCommand, CsvQuotesNamesWithBlanks) {
   // From 8 TPI on the ratios are beyond what the fake picks.
   EXPECT_NE(r.out.find("\nunc,\"1 1/8\",7tpi,,,,,,,,no\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\nunc,2,4.5tpi,,,,,,,,no\n"), std::string::npos) << r.out;
+}
+
+// On the mini lathe 40:35-55:50, the train as the search finds it, fouls
+// the axle; 40:50-55:35 goes on. Each output shows the one that goes on.
+TEST(ChartCommand, EveryOutputShowsTheArrangementThatFits) {
+  const std::vector<std::string> chart = {"chart",     "-g",  "mini-lathe.gears",
+                                          "--threads", "2mm", "--fit"};
+  struct output_case {
+    const char* option;
+    std::string shows;
+  };
+  const output_case cases[] = {
+      {"--csv",
+       "\nthreads,2mm,2mm,2,\"40 55\",\"35 50\",40:50-55:35,1.2571428571428571,"
+       "1.9957142857142858,-0.21428571428571427,no,,\"-18.547236990991408 41\",1\n"},
+      {"--wide", "\nthreads  2mm     2 mm   40:50-55:35  40 55    35 50   "},
+      {"--html", "<title>40:50-55:35</title>"},
+      {"--fit", "\nthreads  2mm     2 mm     40   50-55         35  -0.2143 %  no\n"},
+  };
+  for (const output_case& c : cases) {
+    SCOPED_TRACE(c.option);
+    std::vector<std::string> args = chart;
+    args.push_back(c.option);
+    const run_result r = run_on_examples(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.errors, "");
+    EXPECT_NE(r.console.find(c.shows), std::string::npos) << r.console;
+    EXPECT_EQ(r.console.find("40:35-55:50"), std::string::npos) << r.console;
+  }
+}
+
+// A column is one place on the lathe in every row: the leadscrew's gear
+// under its own heading in a row of 2 pairs (M4) as in one of 3 (M5).
+TEST(ChartCommand, EachColumnIsOnePlaceOnTheLathe) {
+  const run_result r = run_on_examples({"chart", "--profile", "bench-lathe.profile", "--fit", "-p",
+                                        "3", "--threads", "0.7mm,0.8mm"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console.substr(r.console.find("\nseries") + 1),
+            "series   thread  pitch   axle  stud 1  stud 2  leadscrew       error  within\n"
+            "threads  0.7mm   0.7 mm    30   68-45                 90  +0.05252 %  yes\n"
+            "threads  0.8mm   0.8 mm    48   40-35   50-30        100   +0.0125 %  yes\n");
+}
+
+// Without --fit a profile hides no train: each row shows its train, as it
+// goes on where it does, and says whether it fits.
+TEST(ChartCommand, AProfileWithoutFitShowsEveryTrainAndWhetherItFits) {
+  const run_result r =
+      run_on_examples({"chart", "-g", "mini-lathe.gears", "--threads", "0.25mm,0.5mm,0.35mm"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console.substr(r.console.find("\nseries") + 1),
+            "series   thread  pitch    train            error  within  fits\n"
+            "threads  0.25mm  0.25 mm  21:50-30:80  +0.0125 %  yes     yes\n"
+            "threads  0.5mm   0.5 mm   21:40-30:50  +0.0125 %  yes     no\n"
+            "threads  0.35mm  0.35 mm  21:50-30:57  +0.2632 %  no      no\n"
+            "\n"
+            "fits no: no arrangement of the train goes on this lathe; --fit picks\n"
+            "only trains that fit.\n");
 }
 
 }  // namespace

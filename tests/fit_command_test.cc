@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,16 +59,16 @@ TEST(FitCommand, ChecksOneArrangementAndSaysWhetherItFits) {
             "error:      -66.13 % of 1.25 mm\n"
             "stud 1:     x -11.0 mm, y 48.8 mm\n"
             "\n"
-            "check  subject                         distance  limit  result\n"
-            "meets  stud 1                              82.0   85.0  ok\n"
-            "studs  studs                                1.0    1.0  ok\n"
-            "reach  stud 1                              50.0   44.0  ok\n"
-            "shaft  20 on the axle / the leadscrew      82.0   18.0  ok\n"
-            "shaft  50 on stud 1 / the leadscrew        50.0   33.0  ok\n"
-            "shaft  40 on stud 1 / the axle             35.0   30.0  ok\n"
-            "shaft  60 on the leadscrew / the axle      82.0   40.0  ok\n"
+            "check  subject                         value          limit  unit   result\n"
+            "meets  stud 1                           82.0   15.0 to 85.0  mm     ok\n"
+            "studs  studs                               1      at most 1  studs  ok\n"
+            "reach  stud 1                           50.0  44.0 to 110.0  mm     ok\n"
+            "shaft  20 on the axle / the leadscrew   82.0  at least 18.0  mm     ok\n"
+            "shaft  50 on stud 1 / the leadscrew     50.0  at least 33.0  mm     ok\n"
+            "shaft  40 on stud 1 / the axle          35.0  at least 30.0  mm     ok\n"
+            "shaft  60 on the leadscrew / the axle   82.0  at least 40.0  mm     ok\n"
             "\n"
-            "It fits, with 5.0 mm of room.\n");
+            "It fits, with 3.0 mm of room.\n");
 
   // Too little reach: A+B+C+D under 164 teeth cannot span the centres.
   r = run({"fit", "20:20-30:80"});
@@ -84,10 +85,55 @@ TEST(FitCommand, ChecksOneArrangementAndSaysWhetherItFits) {
 
   r = run({"fit", "20:50-40:60", "--csv"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "check,subject,distance_mm,limit_mm,ok");
-  EXPECT_NE(r.console.find("\nshaft,\"50 on stud 1 / the leadscrew\",50,33,yes\n"),
+  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "check,subject,value,min,max,unit,ok");
+  EXPECT_NE(r.console.find("\nshaft,\"50 on stud 1 / the leadscrew\",50,33,,mm,yes\n"),
             std::string::npos)
       << r.console;
+}
+
+// The bench lathe's figures and some of its gears.
+const char* const kBenchLathe =
+    "leadscrew: 8 tpi\nmodule: 1\ncentres: 115 mm\nstuds: 2\nstud-reach: 45 to 150 mm\n"
+    "banjo-angle: -30 to 120\nshaft: 16 mm\naxle-shaft: 20 mm\nclearance: 1 mm\n"
+    "STARTOFDATA\n30\n48\n60\n68\n72\n90\n";
+
+TEST(FitCommand, AChainStretchedStraightLeavesNoRoom) {
+  // 68:60 and 30:72 span 64 + 51 = 115 mm, the centres exactly: the stud
+  // stands on the line between them, and the centres could not be a hair
+  // farther apart.
+  run_result r = run({"fit", "68:60-30:72"}, kBenchLathe);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.console.find("\nmeets  stud 1                          115.0   13.0 to 115.0  mm  "),
+            std::string::npos)
+      << r.console;
+  EXPECT_NE(r.console.find("\nIt fits, with 0.0 mm of room.\n"), std::string::npos) << r.console;
+
+  // The search weighs that room too: 68:48-30:90 has 3.0 mm, but either
+  // arrangement of 68:60-30:72 none, and the stud on the centre line
+  // stands at x 0, not -0.
+  r = run({"find", "-t", "1.5mm", "--fit", "--csv", "-n", "2"}, kBenchLathe);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console,
+            "rank,pairs,drivers,driven,train,ratio,pitch,error_percent,idler,studs,room_mm\n"
+            "1,2,\"30 68\",\"60 72\",30:72-68:60,0.4722222222222222,1.4993055555555554,"
+            "-0.046296296296296294,,\"0 64\",0\n"
+            "2,2,\"30 68\",\"48 90\",30:90-68:48,0.4722222222222222,1.4993055555555554,"
+            "-0.046296296296296294,,\"-13.217304776604626 56.47391304347826\",3\n");
+}
+
+TEST(FitCommand, EachCheckHasItsUnitAndItsWholeRange) {
+  const run_result r = run({"fit", "68:48-30:90", "--csv"}, kBenchLathe);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console,
+            "check,subject,value,min,max,unit,ok\n"
+            "meets,\"stud 1\",115,2,118,mm,yes\n"
+            "studs,studs,1,,2,studs,yes\n"
+            "reach,\"stud 1\",60,45,150,mm,yes\n"
+            "angle,\"stud 1\",12.725973432924368,-30,120,degrees,yes\n"
+            "shaft,\"68 on the axle / the leadscrew\",115,44,,mm,yes\n"
+            "shaft,\"48 on stud 1 / the leadscrew\",60,34,,mm,yes\n"
+            "shaft,\"30 on stud 1 / the axle\",58,27,,mm,yes\n"
+            "shaft,\"90 on the leadscrew / the axle\",115,57,,mm,yes\n");
 }
 
 TEST(FitCommand, UsageErrorsNameWhatIsWrong) {
@@ -106,8 +152,16 @@ TEST(FitCommand, UsageErrorsNameWhatIsWrong) {
        2},
       {{"fit", "20:50-40:127"},
        kMiniLathe,
-       "toothset: train \"20:50-40:127\": names more gears than the gear list holds of some "
-       "size\n",
+       "toothset: train \"20:50-40:127\": the gear list holds no 127\n",
+       2},
+      {{"fit", "127:60-30:80"},
+       kMiniLathe,
+       "toothset: train \"127:60-30:80\": the gear list holds no 127\n",
+       2},
+      {{"fit", "20:60-60:127"},
+       kMiniLathe,
+       "toothset: train \"20:60-60:127\": the gear list holds one 60 where the train takes two, "
+       "and no 127\n",
        2},
       {{"fit", "20:30-35:40-45:50-55:60"},
        kMiniLathe,
@@ -125,7 +179,8 @@ TEST(FitCommand, UsageErrorsNameWhatIsWrong) {
        2},
       {{"fit", "20:40", "--profile", "MISSING"},
        no_profile,
-       "toothset: cannot read the profile \"MISSING\"\n",
+       "toothset: cannot read the profile \"MISSING\": No such file or directory; "
+       "'toothset profiles' lists the lathes known by name\n",
        1},
   };
   for (const bad_case& c : cases) {
@@ -163,7 +218,8 @@ TEST(FitCommand, TheAxleGearIsNoChangeGear) {
   r = run({"fit", "40:40"}, gears);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.errors,
-            "toothset: train \"40:40\": names more gears than the gear list holds of some size\n"
+            "toothset: train \"40:40\": the gear list holds one 40 (the axle gear) where the train "
+            "takes two\n"
             "Try 'toothset fit --help'.\n");
 }
 
@@ -205,16 +261,16 @@ TEST(FitCommand, AGearTooLargeForTheCoverDoesNotGoOn) {
             "cuts:       1.260078 mm (leadscrew 16 tpi)\n"
             "stud 1:     x -54.7 mm, y 6.1 mm\n"
             "\n"
-            "check  subject                          distance  limit  result\n"
-            "meets  stud 1                               82.0  148.5  ok\n"
-            "studs  studs                                 1.0    1.0  ok\n"
-            "cover  127 on the axle                     127.0   80.0  127 on the axle: more teeth "
-            "than the gear cover takes, 127, at most 80\n"
-            "reach  stud 1                               55.0   44.0  ok\n"
-            "shaft  127 on the axle / the leadscrew      82.0   71.5  ok\n"
-            "shaft  60 on stud 1 / the leadscrew         55.0   38.0  ok\n"
-            "shaft  30 on stud 1 / the axle              93.5   25.0  ok\n"
-            "shaft  80 on the leadscrew / the axle       82.0   50.0  ok\n"
+            "check  subject                          value          limit  unit   result\n"
+            "meets  stud 1                            82.0  38.5 to 148.5  mm     ok\n"
+            "studs  studs                                1      at most 1  studs  ok\n"
+            "cover  127 on the axle                    127     at most 80  teeth  127 on the axle: "
+            "more teeth than the gear cover takes, 127, at most 80\n"
+            "reach  stud 1                            55.0  44.0 to 110.0  mm     ok\n"
+            "shaft  127 on the axle / the leadscrew   82.0  at least 71.5  mm     ok\n"
+            "shaft  60 on stud 1 / the leadscrew      55.0  at least 38.0  mm     ok\n"
+            "shaft  30 on stud 1 / the axle           93.5  at least 25.0  mm     ok\n"
+            "shaft  80 on the leadscrew / the axle    82.0  at least 50.0  mm     ok\n"
             "\n"
             "It does not fit.\n");
 
@@ -251,8 +307,8 @@ TEST(FitCommand, AGearTooLargeForTheCoverDoesNotGoOn) {
             "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
             "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
             "\n"
-            "series   thread  pitch   A   B   C   D       error  within\n"
-            "threads  1mm     1 mm   45  55  50  65  -0.08741 %  yes\n");
+            "series   thread  pitch  axle  stud 1  leadscrew       error  within\n"
+            "threads  1mm     1 mm     45   55-50         65  -0.08741 %  yes\n");
 }
 
 TEST(FitCommand, FindWithFitShowsOnlyTrainsThatGoOnAndHowTheyGoOn) {
@@ -285,6 +341,84 @@ TEST(FitCommand, FindWithFitWidensATrainThatCannotGoOnAsItIs) {
             "rank,pairs,drivers,driven,train,ratio,pitch,error_percent,idler,studs,room_mm\n"
             "1,1,45,45,45-80-45,1,,0,80,\"-47.172555580549165 41\",18.5\n"
             "2,2,\"45 80\",\"45 80\",80:45-45:80,1,,0,,\"-47.172555580549165 41\",18.5\n");
+}
+
+// The bundled mini lathe's gear list with its centres `centres` apart.
+std::string mini_lathe_at(const std::string& centres) {
+  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/mini-lathe.gears", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return std::regex_replace(bytes.str(), std::regex("centres: 82 mm"), "centres: " + centres);
+}
+
+// 21:20-60:50, the best train for 2 mm, spans 20.5 + 55 = 75.5 mm: at
+// centres of 77 mm it misses by 1.5 mm, and both find --fit and chart
+// --fit say what it would give and why it does not go on; at 77.5 it
+// misses by 2.0, no near miss.
+TEST(FitCommand, ANearMissIsNamedWithWhyItDoesNotGoOn) {
+  struct miss_case {
+    const char* centres;
+    bool noted;
+  };
+  for (const miss_case& c : {miss_case{"77 mm", true}, miss_case{"77.5 mm", false}}) {
+    SCOPED_TRACE(c.centres);
+    const std::string gears = mini_lathe_at(c.centres);
+    run_result r = run({"find", "--fit", "-t", "2mm", "-n", "1"}, gears);
+    EXPECT_EQ(r.status, 0);
+    const std::string table =
+        "rank  train         A   B   C   D        ratio        pitch      error  fits\n"
+        "   1  40:50-55:35  40  50  55  35  1.257142857  1.995714 mm  -0.2143 %  yes\n";
+    EXPECT_EQ(r.console.substr(r.console.find("rank ")),
+              table + (c.noted ? "\n21:20-60:50 (+0.0125 %) would come first, but does not "
+                                 "fit:\nthe axle and the leadscrew are 1.5 mm too far apart.\n"
+                               : ""));
+    r = run({"chart", "--fit", "--threads", "2mm,1mm"}, gears);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.console.substr(r.console.find("series ")),
+              "series   thread  pitch  axle  stud 1  leadscrew       error  within\n"
+              "threads  2mm     2 mm     40   50-55         35   -0.2143 %  no\n" +
+                  std::string(c.noted ? "  21:20-60:50 would be within; the axle and the "
+                                        "leadscrew are 1.5 mm too far apart\n"
+                                      : "") +
+                  "threads  1mm     1 mm     45   55-50         65  -0.08741 %  yes\n");
+  }
+}
+
+// Trains can be made but none goes on: find --fit says so, shows the best
+// of them and why it does not fit, and what the banjo would need.
+TEST(FitCommand, WhenNoTrainFitsFindSaysWhyAndWhatWouldHelp) {
+  struct none_case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::string mini = "--profile=mini.profile", bench = "--profile=bench.profile";
+  const none_case cases[] = {
+      {{"find", mini, "--teeth", "20,25,40", "--fit", "-r", "0.5"},
+       "None of the trains of 1 to 2 pairs fits this lathe; the best of them:\n"
+       "20-25-40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
+       "Trains of 3 pairs (-p 3) need a banjo of two studs (\"studs: 2\"); this one carries 1.\n"},
+      // A one-stud banjo given -p 3 is told so too.
+      {{"find", mini, "--teeth", "20,25,40", "--fit", "-r", "0.5", "-p", "3"},
+       "None of the trains of 1 to 3 pairs fits this lathe; the best of them:\n"
+       "20-25-40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
+       "Trains of 3 pairs (-p 3) need a banjo of two studs (\"studs: 2\"); this one carries 1.\n"},
+      {{"find", bench, "--teeth", "20,30,40,50", "--fit", "-r", "0.5"},
+       "None of the trains of 1 to 2 pairs fits this lathe; the best of them:\n"
+       "20-50-40 (exact): the axle and the leadscrew are 35.0 mm too far apart.\n"
+       "-p 3 adds trains of 3 pairs, which take both studs.\n"},
+  };
+  for (const none_case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    temp_dir dir;
+    dir.write("mini.profile",
+              "module: 1\ncentres: 82 mm\nstuds: 1\nstud-reach: 44 to 110 mm\n"
+              "shaft: 12 mm\naxle-shaft: 16 mm\nclearance: 1 mm\n");
+    dir.write("bench.profile", kBenchLathe);
+    const run_result r = run_toothset_with(dir, c.args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.console.substr(r.console.find("\n\n") + 2), c.says);
+  }
 }
 
 TEST(DrawCommand, ThePictureStandsWhereTheLayoutPutsIt) {
@@ -365,9 +499,10 @@ TEST(DrawCommand, AFaultAgainstTheAxleOutlinesTheAxle) {
   EXPECT_EQ(texts, (std::vector<std::string>{"does not fit", fault}));
   const run_result report = run_toothset_with(dir, fit);
   EXPECT_EQ(report.status, 3);
-  EXPECT_NE(report.console.find("shaft  68 on stud 1 / the axle             45.0   46.0  " + fault +
-                                "\n"),
-            std::string::npos)
+  EXPECT_NE(
+      report.console.find(
+          "shaft  68 on stud 1 / the axle          45.0   at least 46.0  mm       " + fault + "\n"),
+      std::string::npos)
       << report.console;
 }
 

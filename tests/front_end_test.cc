@@ -330,13 +330,13 @@ TEST(FrontEnd, FitTakesTheThreadAsFindDoes) {
        "error:      exact of 24 tpi, 2 starts\n"
        "stud 1:     x -28.4 mm, y 34.9 mm\n"
        "\n"
-       "check  subject                               distance  limit  result\n"
-       "meets  stud 1                                    82.0  100.0  ok\n"
-       "studs  studs                                      1.0    1.0  ok\n"
-       "reach  stud 1                                    45.0   44.0  ok\n"
-       "shaft  80 on the axle / the leadscrew            82.0   48.0  ok\n"
-       "shaft  60 on the leadscrew / the axle            82.0   40.0  ok\n"
-       "gear   80 on the axle / 60 on the leadscrew      82.0   73.0  ok\n"
+       "check  subject                               value          limit  unit   result\n"
+       "meets  stud 1                                 82.0  10.0 to 100.0  mm     ok\n"
+       "studs  studs                                     1      at most 1  studs  ok\n"
+       "reach  stud 1                                 45.0  44.0 to 110.0  mm     ok\n"
+       "shaft  80 on the axle / the leadscrew         82.0  at least 48.0  mm     ok\n"
+       "shaft  60 on the leadscrew / the axle         82.0  at least 40.0  mm     ok\n"
+       "gear   80 on the axle / 60 on the leadscrew   82.0  at least 73.0  mm     ok\n"
        "\n"
        "It fits, with 1.0 mm of room.\n",
        "",
@@ -380,10 +380,6 @@ TEST(FrontEnd, Chart) {
   expect_runs(cases, std::size(cases));
 }
 
-// The bundled mini lathe's chart as a new user asks for it, with no series
-// named: metric-coarse and unc on 80 columns, each train by position on
-// its banjo, threads of one pitch on one line, their names wrapped where
-// they would widen the table past 80 columns.
 // Every series charted on the mini lathe, placed or not, keeps to 80
 // columns, and names every one of its threads.
 TEST(FrontEnd, EverySeriesChartFitsEightyColumns) {
@@ -416,6 +412,11 @@ TEST(FrontEnd, EverySeriesChartFitsEightyColumns) {
   }
 }
 
+// The bundled mini lathe's chart as a new user asks for it, with no series
+// named: metric-coarse and unc on 80 columns, every thread's train (as it
+// goes on the banjo where it does) and whether it fits, threads of one
+// pitch on one line, their names wrapped where they would widen the table
+// past 80 columns.
 TEST(FrontEnd, TheMiniLatheChartFitsEightyColumns) {
   std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/mini-lathe.gears", std::ios::binary);
   std::ostringstream bytes;
@@ -430,54 +431,53 @@ TEST(FrontEnd, TheMiniLatheChartFitsEightyColumns) {
             "series:     metric-coarse, unc (by default; see --series, --threads)\n"
             "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
             "\n"
-            "series         thread         pitch     A  idler   B   C   D       error  within\n"
-            "metric-coarse  M1, M1.1,      0.25 mm  21         50  30  80   +0.0125 %  yes\n"
-            "               M1.2\n"
-            "metric-coarse  M1.4           0.3 mm   20         57  35  65  -0.02249 %  yes\n"
-            "metric-coarse  M1.6, M1.8     0.35 mm   -                      +0.2632 %  no\n"
-            "metric-coarse  M2             0.4 mm   20         65  45  55  -0.08741 %  yes\n"
-            "metric-coarse  M2.2, M2.5     0.45 mm  30         57  35  65  -0.02249 %  yes\n"
-            "metric-coarse  M3             0.5 mm    -                      +0.0125 %  yes\n"
-            "metric-coarse  M3.5           0.6 mm   35         57  40  65  -0.02249 %  yes\n"
-            "metric-coarse  M4             0.7 mm   35         55  45  65  -0.08741 %  yes\n"
-            "metric-coarse  M4.5           0.75 mm   -                      +0.0125 %  yes\n"
-            "metric-coarse  M5             0.8 mm   40         55  45  65  -0.08741 %  yes\n"
-            "metric-coarse  M6, M7         1 mm      -                      +0.0125 %  yes\n"
-            "metric-coarse  M8             1.25 mm   -                      +0.0125 %  yes\n"
-            "metric-coarse  M10            1.5 mm    -                      +0.0125 %  yes\n"
-            "metric-coarse  M12            1.75 mm  55         35  40  57   +0.0358 %  yes\n"
-            "metric-coarse  M14, M16       2 mm      -                      +0.0125 %  yes\n"
-            "metric-coarse  M18, M20, M22  2.5 mm    -                      +0.0125 %  yes\n"
-            "metric-coarse  M24, M27       3 mm     80         50  65  55  +0.06061 %  yes\n"
-            "metric-coarse  M30, M33       3.5 mm   65         21  57  80   +0.0287 %  yes\n"
-            "metric-coarse  M36, M39       4 mm     80         35  55  50   -0.2143 %  no\n"
-            "metric-coarse  M42, M45       4.5 mm   65         21  55  60  +0.09369 %  yes\n"
-            "metric-coarse  M48, M52       5 mm      -                      +0.0125 %  yes\n"
-            "metric-coarse  M56, M60       5.5 mm   80         21  50  55  -0.03935 %  yes\n"
-            "metric-coarse  M64            6 mm     65         21  55  45  +0.09369 %  yes\n"
-            "unc            #1             64 tpi   20     35          80       exact  yes\n"
-            "unc            #2             56 tpi    -                          exact  yes\n"
-            "unc            #3             48 tpi   20     45          60       exact  yes\n"
-            "unc            #4, #5         40 tpi   20     55          50       exact  yes\n"
-            "unc            #6, #8         32 tpi   20     55          40       exact  yes\n"
-            "unc            #10, #12       24 tpi   20     60          30       exact  yes\n"
-            "unc            1/4            20 tpi   40     40          50       exact  yes\n"
-            "unc            5/16           18 tpi   40     50          45       exact  yes\n"
-            "unc            3/8            16 tpi   20     80          20       exact  yes\n"
-            "unc            7/16           14 tpi   40     55          35       exact  yes\n"
-            "unc            1/2            13 tpi   80     30          65       exact  yes\n"
-            "unc            9/16           12 tpi   40     60          30       exact  yes\n"
-            "unc            5/8            11 tpi   80     35          55       exact  yes\n"
-            "unc            3/4            10 tpi   80     40          50       exact  yes\n"
-            "unc            7/8            9 tpi    80     50          45       exact  yes\n"
-            "unc            1              8 tpi    40     80          20       exact  yes\n"
-            "unc            1 1/8, 1 1/4   7 tpi    80     55          35       exact  yes\n"
-            "unc            1 3/8, 1 1/2   6 tpi    80     60          30       exact  yes\n"
-            "unc            1 3/4          5 tpi    80         20  40  50       exact  yes\n"
-            "unc            2              4.5 tpi   -                          exact  yes\n"
+            "series         thread          pitch    train             error  within  fits\n"
+            "metric-coarse  M1, M1.1, M1.2  0.25 mm  21:50-30:80   +0.0125 %  yes     yes\n"
+            "metric-coarse  M1.4            0.3 mm   20:57-35:65  -0.02249 %  yes     yes\n"
+            "metric-coarse  M1.6, M1.8      0.35 mm  21:50-30:57   +0.2632 %  no      no\n"
+            "metric-coarse  M2              0.4 mm   20:65-45:55  -0.08741 %  yes     yes\n"
+            "metric-coarse  M2.2, M2.5      0.45 mm  30:57-35:65  -0.02249 %  yes     yes\n"
+            "metric-coarse  M3              0.5 mm   21:40-30:50   +0.0125 %  yes     no\n"
+            "metric-coarse  M3.5            0.6 mm   35:57-40:65  -0.02249 %  yes     yes\n"
+            "metric-coarse  M4              0.7 mm   35:55-45:65  -0.08741 %  yes     yes\n"
+            "metric-coarse  M4.5            0.75 mm  21:40-45:50   +0.0125 %  yes     no\n"
+            "metric-coarse  M5              0.8 mm   40:55-45:65  -0.08741 %  yes     yes\n"
+            "metric-coarse  M6, M7          1 mm     21:20-30:50   +0.0125 %  yes     no\n"
+            "metric-coarse  M8              1.25 mm  21:20-30:40   +0.0125 %  yes     no\n"
+            "metric-coarse  M10             1.5 mm   21:20-45:50   +0.0125 %  yes     no\n"
+            "metric-coarse  M12             1.75 mm  55:35-40:57   +0.0358 %  yes     yes\n"
+            "metric-coarse  M14, M16        2 mm     21:20-60:50   +0.0125 %  yes     no\n"
+            "metric-coarse  M18, M20, M22   2.5 mm   21:20-30:20   +0.0125 %  yes     no\n"
+            "metric-coarse  M24, M27        3 mm     80:50-65:55  +0.06061 %  yes     yes\n"
+            "metric-coarse  M30, M33        3.5 mm   65:21-57:80   +0.0287 %  yes     yes\n"
+            "metric-coarse  M36, M39        4 mm     80:35-55:50   -0.2143 %  no      yes\n"
+            "metric-coarse  M42, M45        4.5 mm   65:21-55:60  +0.09369 %  yes     yes\n"
+            "metric-coarse  M48, M52        5 mm     21:20-60:20   +0.0125 %  yes     no\n"
+            "metric-coarse  M56, M60        5.5 mm   80:21-50:55  -0.03935 %  yes     yes\n"
+            "metric-coarse  M64             6 mm     65:21-55:45  +0.09369 %  yes     yes\n"
+            "unc            #1              64 tpi   20-35-80          exact  yes     yes\n"
+            "unc            #2              56 tpi   20:35-20:40       exact  yes     no\n"
+            "unc            #3              48 tpi   20-45-60          exact  yes     yes\n"
+            "unc            #4, #5          40 tpi   20-55-50          exact  yes     yes\n"
+            "unc            #6, #8          32 tpi   20-55-40          exact  yes     yes\n"
+            "unc            #10, #12        24 tpi   20-60-30          exact  yes     yes\n"
+            "unc            1/4             20 tpi   40-40-50          exact  yes     yes\n"
+            "unc            5/16            18 tpi   40-50-45          exact  yes     yes\n"
+            "unc            3/8             16 tpi   20-80-20          exact  yes     yes\n"
+            "unc            7/16            14 tpi   40-55-35          exact  yes     yes\n"
+            "unc            1/2             13 tpi   80-30-65          exact  yes     yes\n"
+            "unc            9/16            12 tpi   40-60-30          exact  yes     yes\n"
+            "unc            5/8             11 tpi   80-35-55          exact  yes     yes\n"
+            "unc            3/4             10 tpi   80-40-50          exact  yes     yes\n"
+            "unc            7/8             9 tpi    80-50-45          exact  yes     yes\n"
+            "unc            1               8 tpi    40-80-20          exact  yes     yes\n"
+            "unc            1 1/8, 1 1/4    7 tpi    80-55-35          exact  yes     yes\n"
+            "unc            1 3/8, 1 1/2    6 tpi    80-60-30          exact  yes     yes\n"
+            "unc            1 3/4           5 tpi    80:20-40:50       exact  yes     yes\n"
+            "unc            2               4.5 tpi  40:20-80:45       exact  yes     no\n"
             "\n"
-            "-: the train fits no arrangement on this lathe; --wide shows it,\n"
-            "--fit picks only trains that fit.\n");
+            "fits no: no arrangement of the train goes on this lathe; --fit picks\n"
+            "only trains that fit.\n");
   std::istringstream lines(r.console);
   for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
 }
@@ -592,7 +592,8 @@ TEST(FrontEnd, EachEndingKeepsItsKindAndExitStatus) {
       {{"chart", "-s", "ba"}, true, "", 130, false},
       {{"find", "-r", "2", "-g", "MISSING"},
        false,
-       "toothset: cannot read the gear list \"MISSING\"\n",
+       "toothset: cannot read the gear list \"MISSING\": No such file or directory; -g FILE "
+       "names another\n",
        1,
        false},
       // A target the command finds out of range is a usage error.
@@ -737,12 +738,14 @@ TEST(FrontEnd, GearListProblems) {
        1},
       {{"find", "-r", "2", "-g", "MISSING.DAT"},
        "",
-       "toothset: cannot read the gear list \"MISSING.DAT\"\n",
+       "toothset: cannot read the gear list \"MISSING.DAT\": No such file or directory; -g FILE "
+       "names another\n",
        1},
       // A name that would retitle the terminal is shown, not obeyed.
       {{"find", "-r", "2", "-g", "\x1b]0;owned\x07.DAT"},
        "",
-       "toothset: cannot read the gear list \"?]0;owned?.DAT\"\n",
+       "toothset: cannot read the gear list \"?]0;owned?.DAT\": No such file or directory; -g "
+       "FILE names another\n",
        1},
   };
   expect_runs(empty, std::size(empty), "STARTOFDATA\nabc\n");

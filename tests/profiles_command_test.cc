@@ -90,7 +90,9 @@ TEST(ProfilesCommand, AProfileByNameIsTheShippedFileWhereNoFileHasThatName) {
   const run_result none = fit_with("lathe-of-nowhere");
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.console, "");
-  EXPECT_EQ(none.errors, "toothset: cannot read the profile \"lathe-of-nowhere\"\n");
+  EXPECT_EQ(none.errors,
+            "toothset: cannot read the profile \"lathe-of-nowhere\": No such file or directory; "
+            "'toothset profiles' lists the lathes known by name\n");
 }
 
 // Every shipped lathe carries trains: on a large set of gears, find --fit

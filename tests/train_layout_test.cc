@@ -158,8 +158,17 @@ std::optional<double> plain_fit_room(const lathe_profile& p, const train_arrange
           m * (a.drivers[static_cast<std::size_t>(i)] + a.driven[static_cast<std::size_t>(i)]) / 2);
   }
   const point axle{0, p.centres_mm};
+  // However the studs stand, the centres may move only so far before the
+  // chain of links no longer closes.
+  double sum = 0, longest = 0;
+  for (double l : t.links) sum += l, longest = std::max(longest, l);
+  const double chain =
+      std::min(sum - p.centres_mm, p.centres_mm - std::max(0.0, 2 * longest - sum));
   std::optional<double> best;
-  auto offer = [&best](double r) { best = best ? std::max(*best, r) : r; };
+  auto offer = [&best, chain](double r) {
+    r = std::min(r, chain);
+    best = best ? std::max(*best, r) : r;
+  };
   if (t.links.size() == 2) {
     const meeting m1 = meet(axle, t.links[0], {0, 0}, t.links[1]);
     for (int i = 0; i < m1.n; ++i)

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -393,9 +395,27 @@ TEST(TrainSvg, StandaloneOrInlineAndIdsOfTheirOwn) {
   EXPECT_EQ(alone.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
   const picture whole(alone);
   EXPECT_EQ(whole.root.attribute("xmlns"), "http://www.w3.org/2000/svg");
-  // Drawn to scale: one unit of the viewBox a millimetre on paper.
-  EXPECT_EQ(whole.root.attribute("width"), svg_number(whole.width) + "mm");
-  EXPECT_EQ(whole.root.attribute("height"), svg_number(whole.height) + "mm");
+  // On one A4 or Letter page: a 3-pair train and its whole band of reach
+  // are larger, so drawn smaller, its shape kept and its scale said.
+  auto mm = [](const xml_element& e, const char* key) {
+    return std::stod(e.attribute(key).value_or("0"));
+  };
+  const double scale = mm(whole.root, "width") / whole.width;
+  EXPECT_LT(scale, 1.0);
+  EXPECT_NEAR(mm(whole.root, "height") / whole.height, scale, 1e-4);
+  EXPECT_LE(mm(whole.root, "width"), kPagePictureWidthMm + 0.01);
+  EXPECT_LE(mm(whole.root, "height"), kPagePictureHeightMm + 0.01);
+  EXPECT_NE(alone.find(">drawn at " + std::to_string(static_cast<int>(scale * 100)) +
+                       " % of full size to fit on a page<"),
+            std::string::npos);
+  // Drawn to scale where it fits: one unit of the viewBox a millimetre on
+  // paper, and no word of a scale.
+  train_svg_options bare;
+  bare.captions = false;
+  const picture small(train_svg(n.profile, n.layout, bare));
+  EXPECT_EQ(small.root.attribute("width"), svg_number(small.width) + "mm");
+  EXPECT_EQ(small.root.attribute("height"), svg_number(small.height) + "mm");
+  EXPECT_EQ(small.svg.find("full size"), std::string::npos);
 
   o.standalone = false;
   o.captions = false;
@@ -425,6 +445,26 @@ TEST(TrainSvg, StandaloneOrInlineAndIdsOfTheirOwn) {
         if (std::regex_search(value, m, std::regex("url\\(#([^)]*)\\)"))) {
           EXPECT_TRUE(own.count(m[1].str())) << value;
         }
+      }
+  }
+}
+
+// The band of the banjo's reach is drawn whole, not cut at the picture's
+// edge: every point of it, a whole ring or between the banjo's angles,
+// lies within the viewBox.
+TEST(TrainSvg, TheBandOfReachIsDrawnWhole) {
+  const std::array<std::array<double, 2>, 3> angles = {{{-180, 180}, {-30, 120}, {10, 60}}};
+  for (const auto& [a0, a1] : angles) {
+    SCOPED_TRACE(a0);
+    named_layout n = testing_support::two_pairs();
+    n.profile.angle_min_deg = a0;
+    n.profile.angle_max_deg = a1;
+    const picture pic(train_svg(n.profile, n.layout, titled()));
+    for (double r : {n.profile.reach_min_mm, n.profile.reach_max_mm})
+      for (double a = a0; a <= a1; a += 1.0) {
+        const double rad = a * std::numbers::pi / 180.0;
+        // The layout's (-r sin a, r cos a), drawn with y downwards.
+        EXPECT_TRUE(pic.inside(-r * std::sin(rad), -r * std::cos(rad))) << r << " at " << a;
       }
   }
 }

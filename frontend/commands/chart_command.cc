@@ -1,8 +1,10 @@
 #include "frontend/commands/chart_command.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
+#include "frontend/commands/near_miss.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/threads/thread_series.h"
 
@@ -34,7 +36,7 @@ std::vector<std::vector<std::size_t>> lines_of(const std::vector<chart_row>& row
 // The pick placed as written, for a picture of why it does not fit: the
 // axle gear (among the drivers, as the search found them) first, and a
 // 1-pair train with the fewest-teeth spare gear as its idler.
-train_layout misfit_of(const job& j, const train& t) {
+train_layout as_written_layout(const job& j, const train& t) {
   train_arrangement a;
   a.drivers = t.drivers;
   a.driven = t.driven;
@@ -47,6 +49,25 @@ train_layout misfit_of(const job& j, const train& t) {
     if (!spare.empty()) a.idler = spare.front();
   }
   return place_train(*j.profile, a);
+}
+
+// Whether `other` is a better pick than `row`'s: within where it is not,
+// else fewer pairs, else less error.
+bool better_pick(const chart_row& row, const train& other, bool other_within) {
+  if (!row.pick) return true;
+  if (other_within != row.within) return other_within;
+  if (other.drivers.size() != row.pick->drivers.size())
+    return other.drivers.size() < row.pick->drivers.size();
+  return std::fabs(other.error_percent) < std::fabs(row.pick->error_percent);
+}
+
+// With --fit, the pick without it when that is better and misses by little.
+std::optional<misfit_train> near_miss_for(const chart_row& row, const chart_pick& unfitted,
+                                          const job& j) {
+  if (!unfitted.pick || !better_pick(row, *unfitted.pick, unfitted.within)) return std::nullopt;
+  std::optional<misfit_train> m = near_miss_of(j, *unfitted.pick);
+  if (m) m->within = unfitted.within;
+  return m;
 }
 
 }  // namespace
@@ -81,6 +102,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
   r.setting = setting_of(j, o.pairs, o.fit);
   r.accuracy = o.accuracy.value_or(kChartAccuracy);
   r.placed = j.profile.has_value();
+  r.fit = r.placed && o.fit;
   r.profile = j.profile;
   r.teeth = j.teeth;
   if (o.series.empty() && o.threads.empty())
@@ -98,6 +120,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
 
   const double rows = static_cast<double>(r.rows.size());
   const split_rules rules = search_rules(o, j);
+  const split_rules unfitted_rules = rules_without_fit(o, j);
   for (size_t i = 0; i < r.rows.size(); ++i) {
     chart_row& row = r.rows[i];
     target_ratio target;
@@ -119,7 +142,16 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
       row.pitch_cut = pitch_cut(train_ratio(row.pick->drivers, row.pick->driven), row.value.unit,
                                 *j.leadscrew, j.fixed);
       row.layout = layout_of(j, *row.pick);
-      if (j.profile && !row.layout) row.misfit = misfit_of(j, *row.pick);
+      if (j.profile && !row.layout) row.misfit = as_written_layout(j, *row.pick);
+    }
+    if (r.fit) {
+      const chart_pick unfitted =
+          search.pick(j.teeth, target, o.pairs, r.accuracy, progress_fn(), unfitted_rules);
+      if (unfitted.stopped) {
+        out.result = status::stop();
+        return out;
+      }
+      row.near_miss = near_miss_for(row, unfitted, j);
     }
   }
   return out;

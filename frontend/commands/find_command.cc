@@ -1,6 +1,9 @@
 #include "frontend/commands/find_command.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "frontend/commands/near_miss.h"
 
 namespace frontend {
 namespace {
@@ -8,6 +11,28 @@ namespace {
 std::string out_of_range(const options& o) {
   return o.thread ? "--thread \"" + o.thread_text + "\": the ratio is out of range"
                   : "--ratio \"" + o.ratio_text + "\": the ratio is out of range";
+}
+
+bool same_gears(const train& a, const train& b) {
+  return a.drivers == b.drivers && a.driven == b.driven;
+}
+
+// With --fit, what the fit cost: the first train without it, when it is
+// not the first shown and misses by little, or when nothing fits at all.
+void note_what_the_fit_costs(const options& o, const job& j, const search_functions& search,
+                             find_report& r) {
+  if (!o.fit || !j.profile) return;
+  split_query query;
+  query.max_pairs = o.pairs;
+  query.best = 1;
+  const split_result found =
+      search.find(j.teeth, r.target, query, progress_fn(), rules_without_fit(o, j));
+  if (found.stopped || found.trains.empty()) return;
+  const train& first = found.trains.front();
+  if (r.rows.empty())
+    r.nearest_misfit = misfit_of(j, first);
+  else if (!same_gears(first, r.rows.front().value))
+    r.near_miss = near_miss_of(j, first);
 }
 
 }  // namespace
@@ -67,6 +92,8 @@ command_outcome<find_report> run_find(const options& o, const job& j,
                     over(j.fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1})));
     row.layout = layout_of(j, row.value);
   }
+  if (j.profile) r.studs = j.profile->studs;
+  note_what_the_fit_costs(o, j, search, r);
   return out;
 }
 

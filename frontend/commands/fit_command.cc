@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/lathe/written_train.h"
@@ -11,6 +13,39 @@ namespace frontend {
 namespace {
 
 std::string quoted_train(const std::string& text) { return "train \"" + text + "\""; }
+
+// A count of gears as a message says it: "no", "one", "two", "three", 4...
+std::string count_text(std::size_t n) {
+  constexpr const char* kWords[] = {"no", "one", "two", "three"};
+  return n < std::size(kWords) ? kWords[n] : std::to_string(n);
+}
+
+// Each tooth count of which `used` (ascending) takes more gears than
+// `teeth` (ascending) holds, as a message names them: "no 127", "one 60
+// where the train takes two" (the axle gear named as such), the last after
+// ", and"; empty when `teeth` holds them all.
+std::string gears_short(const std::vector<int>& teeth, const std::vector<int>& used,
+                        int axle_gear) {
+  std::vector<std::string> shorts;
+  for (auto at = used.begin(); at != used.end();) {
+    const auto next = std::upper_bound(at, used.end(), *at);
+    const auto need = static_cast<std::size_t>(next - at);
+    const auto have = static_cast<std::size_t>(std::count(teeth.begin(), teeth.end(), *at));
+    if (have < need) {
+      std::string s = count_text(have) + " " + std::to_string(*at);
+      if (have > 0) {
+        if (*at == axle_gear) s += " (the axle gear)";
+        s += " where the train takes " + count_text(need);
+      }
+      shorts.push_back(std::move(s));
+    }
+    at = next;
+  }
+  std::string text;
+  for (std::size_t i = 0; i < shorts.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == shorts.size() ? ", and " : ", ") + shorts[i];
+  return text;
+}
 
 }  // namespace
 
@@ -40,9 +75,8 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   std::vector<int> held;
   std::merge(j.teeth.begin(), j.teeth.end(), j.too_large.begin(), j.too_large.end(),
              std::back_inserter(held));
-  if (!std::includes(held.begin(), held.end(), used.begin(), used.end())) {
-    out.result = status::usage(quoted_train(o.train_text) +
-                               ": names more gears than the gear list holds of some size");
+  if (const std::string lacking = gears_short(held, used, profile.axle_gear); !lacking.empty()) {
+    out.result = status::usage(quoted_train(o.train_text) + ": the gear list holds " + lacking);
     return out;
   }
   if (a->driven.size() == 1 && !a->idler) {

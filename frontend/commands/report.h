@@ -19,6 +19,14 @@
 
 namespace frontend {
 
+/// A train that fits no arrangement, and the arrangement that comes
+/// nearest (nearest_layout), its faults in its checks.
+struct misfit_train {
+  train value;
+  train_layout layout;
+  bool within = false;  ///< within the accuracy asked (a chart's pick)
+};
+
 /// The work a report is about: the gears, the leadscrew, the fixed
 /// gearing, the largest train, and whether only trains that fit were
 /// searched.
@@ -57,6 +65,13 @@ struct find_report {
   bool placed = false;  ///< a profile was given: rows carry their layouts
   /// No train is within the accuracy: `rows` holds the nearest one alone.
   bool none_within = false;
+  /// With --fit: the first train without --fit, when it is not the first
+  /// shown and misses the fit by less than kNearMissMm.
+  std::optional<misfit_train> near_miss;
+  /// With --fit, when no train fits but some can be made: the first train
+  /// without --fit, as near as it comes.
+  std::optional<misfit_train> nearest_misfit;
+  int studs = 0;  ///< the studs the banjo carries, with a profile
 };
 
 /// One thread of `chart` and the train picked for it.
@@ -73,6 +88,10 @@ struct chart_row {
   /// as written (drivers and driven ascending, a 1-pair train's idler the
   /// smallest spare gear), its faults in its checks, for a picture.
   std::optional<train_layout> misfit;
+  /// With --fit: the pick without --fit, when it is a better one (within
+  /// where this is not, else fewer pairs or less error) that misses the fit
+  /// by less than kNearMissMm.
+  std::optional<misfit_train> near_miss;
 };
 
 /// `chart`'s report.
@@ -85,6 +104,7 @@ struct chart_report {
   /// in the order of their first row.
   std::vector<std::vector<std::size_t>> lines;
   bool placed = false;                   ///< a profile was given: rows carry their layouts
+  bool fit = false;                      ///< --fit: every pick fits on the lathe
   std::optional<lathe_profile> profile;  ///< the lathe, when `placed`
   std::vector<int> teeth;                ///< the gear list, ascending
   /// The series charted when none were asked for (neither series nor

@@ -1,5 +1,6 @@
 #include "frontend/render/check_text.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,16 @@ std::vector<std::string> subject_parts(const train_layout& l, const check_subjec
   return parts;
 }
 
+// A value of `c`'s measure, or one of its bounds, as its unit counts.
+std::string value_text(const layout_check& c, double v) {
+  if (c.unit == check_unit::studs || c.unit == check_unit::teeth)
+    return std::to_string(static_cast<int>(v));
+  return util::one_decimal(v);
+}
+
 std::string bound_text(const layout_check& c) {
   return std::string(c.side == limit_side::at_least ? "at least " : "at most ") +
-         util::one_decimal(c.limit_mm);
+         value_text(c, c.limit_mm);
 }
 
 // Why the chain of gears does not close between the axle and the leadscrew.
@@ -54,6 +62,31 @@ std::string meets_fault(const train_arrangement& a, const layout_check& c) {
 
 }  // namespace
 
+std::string miss_text(const train_layout& l) {
+  const layout_check* c = worst_check(l);
+  if (!c) return "";
+  const std::string by = util::one_decimal(-c->slack_mm) + " mm";
+  switch (c->kind) {
+    case check_kind::meets:
+      return "the axle and the leadscrew are " + by +
+             (c->side == limit_side::at_most ? " too far apart" : " too close together");
+    case check_kind::studs:
+    case check_kind::cover:
+      return fault_text(l, *c);
+    case check_kind::reach:
+      return subject_text(l, *c) + " out of reach by " + by;
+    case check_kind::angle:
+      return subject_text(l, *c) + " outside the banjo's angle by " + by;
+    case check_kind::shaft:
+    case check_kind::gear: {
+      const std::vector<std::string> parts = subject_parts(l, c->subject);
+      if (parts.size() == 2) return parts[0] + " fouls " + parts[1] + " by " + by;
+      break;
+    }
+  }
+  return subject_text(l, *c) + " by " + by;
+}
+
 std::string shaft_text(shaft_id s) {
   switch (s) {
     case shaft_id::axle:
@@ -65,6 +98,30 @@ std::string shaft_text(shaft_id s) {
     case shaft_id::leadscrew:
       return "the leadscrew";
   }
+  return "";
+}
+
+std::string check_unit_text(check_unit u) {
+  switch (u) {
+    case check_unit::mm:
+      return "mm";
+    case check_unit::degrees:
+      return "degrees";
+    case check_unit::studs:
+      return "studs";
+    case check_unit::teeth:
+      return "teeth";
+  }
+  return "";
+}
+
+std::string measure_text(const layout_check& c) { return value_text(c, c.distance_mm); }
+
+std::string bounds_text(const layout_check& c) {
+  const bool low = std::isfinite(c.lowest), high = std::isfinite(c.highest);
+  if (low && high) return value_text(c, c.lowest) + " to " + value_text(c, c.highest);
+  if (low) return "at least " + value_text(c, c.lowest);
+  if (high) return "at most " + value_text(c, c.highest);
   return "";
 }
 

@@ -16,6 +16,18 @@ std::string shaft_text(shaft_id s);
 /// "meets", "studs", "reach", "angle", "shaft", "gear", "cover".
 std::string check_kind_text(check_kind k);
 
+/// The unit of a check as the fit report writes it: "mm", "degrees",
+/// "studs".
+std::string check_unit_text(check_unit u);
+
+/// What `c` measured, in its unit: to 0.1 ("51.0"), a count of studs
+/// whole ("1").
+std::string measure_text(const layout_check& c);
+
+/// Every value `c`'s measure may take, written as its measure is: "45.0
+/// to 150.0", "at least 44.0", "at most 2".
+std::string bounds_text(const layout_check& c);
+
 /// What `c`, a check of `l`, is about: its gears ("68 on stud 1") and then
 /// its shafts ("the axle"), joined by " / "; the studs of a 3-pair train's
 /// meets check as "studs 1 and 2", the studs check as "studs".
@@ -28,6 +40,13 @@ std::string subject_text(const train_layout& l, const layout_check& c);
 /// when it holds, and for the meets check of a train of more pairs than a
 /// layout places.
 std::string fault_text(const train_layout& l, const layout_check& c);
+
+/// Why `l` does not fit, in short, by its worst check (worst_check) and
+/// how far it misses, to 0.1 mm: "stud 1 out of reach by 1.0 mm", "55 on
+/// stud 1 fouls the axle by 0.5 mm", "the axle and the leadscrew are 3.0 mm
+/// too far apart", "a train of 3 pairs needs 2 studs; the banjo carries
+/// 1". Empty when it fits.
+std::string miss_text(const train_layout& l);
 
 }  // namespace frontend
 

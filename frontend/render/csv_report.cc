@@ -1,6 +1,7 @@
 // The reports as CSV: a heading line, then one line per row, every number
 // with all its digits.
 #include "frontend/core/lathe/written_train.h"
+#include "frontend/render/check_text.h"
 #include "frontend/render/csv.h"
 #include "frontend/render/render.h"
 #include "frontend/render/train_text.h"
@@ -30,13 +31,11 @@ rendered csv_report(const find_report& r) {
   for (const find_row& row : r.rows) {
     const train& t = row.value;
     // As it goes on the lathe, where it does.
-    const std::string shown =
-        row.layout ? arrangement_text(row.layout->arrangement) : train_text(t);
     std::vector<std::string> fields = {std::to_string(row.rank),
                                        std::to_string(t.drivers.size()),
                                        teeth_text(t.drivers),
                                        teeth_text(t.driven),
-                                       shown,
+                                       placed_train_text(t, row.layout),
                                        full_number(t.ratio),
                                        row.pitch_cut ? full_number(*row.pitch_cut) : "",
                                        csv_error(t)};
@@ -46,6 +45,10 @@ rendered csv_report(const find_report& r) {
   if (r.none_within)
     out.notes = "toothset: no train is within " + short_number(*r.accuracy, 6) +
                 " %; the nearest is shown\n";
+  if (const std::optional<misfit_train>& m = r.nearest_misfit)
+    out.notes = "toothset: none of the " + trains_of(r.setting.max_pairs, false) +
+                " fits this lathe; the best of them, " + arrangement_text(m->layout.arrangement) +
+                ", does not: " + miss_text(m->layout) + "\n";
   return out;
 }
 
@@ -59,9 +62,10 @@ rendered csv_report(const chart_report& r) {
   for (const chart_row& row : r.rows) {
     std::vector<std::string> fields = {row.series, row.thread, compact_pitch(row.value)};
     if (const auto& p = row.pick) {
-      fields.insert(fields.end(), {std::to_string(p->drivers.size()), teeth_text(p->drivers),
-                                   teeth_text(p->driven), train_text(*p), full_number(p->ratio),
-                                   full_number(row.pitch_cut), csv_error(*p)});
+      fields.insert(fields.end(),
+                    {std::to_string(p->drivers.size()), teeth_text(p->drivers),
+                     teeth_text(p->driven), placed_train_text(*p, row.layout),
+                     full_number(p->ratio), full_number(row.pitch_cut), csv_error(*p)});
     } else {
       fields.insert(fields.end(), 7, "");
     }

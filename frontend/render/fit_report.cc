@@ -1,4 +1,6 @@
 // A placed train: its checks, one a line, and its picture.
+#include <cmath>
+
 #include "frontend/render/check_text.h"
 #include "frontend/render/csv.h"
 #include "frontend/render/render.h"
@@ -39,12 +41,12 @@ rendered text_report(const fit_report& r) {
     s += "stud " + std::to_string(i + 1) + ":     x " + util::one_decimal(r.layout.studs[i].x) +
          " mm, y " + util::one_decimal(r.layout.studs[i].y) + " mm\n";
   s += "\n";
-  const std::vector<column> columns = {
-      {"check"}, {"subject"}, {"distance", true}, {"limit", true}, {"result"}};
+  const std::vector<column> columns = {{"check"},       {"subject"}, {"value", true},
+                                       {"limit", true}, {"unit"},    {"result"}};
   std::vector<std::vector<std::string>> rows;
   for (const layout_check& c : r.layout.checks)
-    rows.push_back({check_kind_text(c.kind), subject_text(r.layout, c),
-                    util::one_decimal(c.distance_mm), util::one_decimal(c.limit_mm),
+    rows.push_back({check_kind_text(c.kind), subject_text(r.layout, c), measure_text(c),
+                    bounds_text(c), check_unit_text(c.unit),
                     c.ok ? "ok" : fault_text(r.layout, c)});
   s += aligned_table(columns, rows) + "\n";
   s += r.layout.fits ? "It fits, with " + util::one_decimal(r.layout.room_mm) + " mm of room.\n"
@@ -54,10 +56,13 @@ rendered text_report(const fit_report& r) {
 
 rendered csv_report(const fit_report& r) {
   rendered out;
-  out.out = csv_line({"check", "subject", "distance_mm", "limit_mm", "ok"});
+  out.out = csv_line({"check", "subject", "value", "min", "max", "unit", "ok"});
+  // An end without a bound is left empty.
+  auto bound = [](double v) { return std::isfinite(v) ? full_number(v) : std::string(); };
   for (const layout_check& c : r.layout.checks)
-    out.out += csv_line({check_kind_text(c.kind), subject_text(r.layout, c),
-                         full_number(c.distance_mm), full_number(c.limit_mm), c.ok ? "yes" : "no"});
+    out.out +=
+        csv_line({check_kind_text(c.kind), subject_text(r.layout, c), full_number(c.distance_mm),
+                  bound(c.lowest), bound(c.highest), check_unit_text(c.unit), c.ok ? "yes" : "no"});
   return out;
 }
 

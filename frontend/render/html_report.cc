@@ -78,7 +78,7 @@ std::string picture(const chart_report& r, const chart_row& row, std::size_t lin
   const train_layout* l = row.layout ? &*row.layout : row.misfit ? &*row.misfit : nullptr;
   if (!l) return "";
   train_svg_options o;
-  o.train = row.pick ? train_text(*row.pick) : "";
+  o.train = row.pick ? placed_train_text(*row.pick, row.layout) : "";
   o.standalone = false;
   o.captions = false;
   o.labels = false;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "frontend/core/lathe/written_train.h"
+#include "frontend/render/check_text.h"
 #include "frontend/render/render.h"
 #include "frontend/render/text_table.h"
 #include "frontend/render/train_text.h"
@@ -37,10 +38,12 @@ std::vector<std::string> wrapped_names(const std::vector<std::string>& names, st
 // The narrow table's rows with each line's thread names, in column
 // kThreadColumn, wrapped so that the table keeps to kChartColumns where
 // its other columns leave room: further names on rows of their own, every
-// other cell of those blank.
+// other cell of those blank; `lines_of_row`, where given, gets the rows
+// each row came to.
 std::vector<std::vector<std::string>> with_names_wrapped(
     const std::vector<column>& columns, const std::vector<std::vector<std::string>>& rows,
-    const std::vector<std::vector<std::string>>& names) {
+    const std::vector<std::vector<std::string>>& names,
+    std::vector<std::size_t>* lines_of_row = nullptr) {
   std::size_t others = 2 * (columns.size() - 1);
   std::size_t longest = columns[kThreadColumn].heading.size();
   for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -56,6 +59,7 @@ std::vector<std::vector<std::string>> with_names_wrapped(
   std::vector<std::vector<std::string>> out;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::vector<std::string> lines = wrapped_names(names[r], width);
+    if (lines_of_row) lines_of_row->push_back(lines.size());
     out.push_back(rows[r]);
     out.back()[kThreadColumn] = lines.front();
     for (std::size_t l = 1; l < lines.size(); ++l) {
@@ -126,8 +130,8 @@ std::string wide_table(const chart_report& r) {
   for (const chart_row& row : r.rows) {
     std::vector<std::string> cells = {row.series, row.thread, describe(row.value)};
     if (const auto& p = row.pick) {
-      cells.insert(cells.end(), {train_text(*p), teeth_text(p->drivers), teeth_text(p->driven),
-                                 short_number(p->ratio, 10),
+      cells.insert(cells.end(), {placed_train_text(*p, row.layout), teeth_text(p->drivers),
+                                 teeth_text(p->driven), short_number(p->ratio, 10),
                                  table_pitch(row.pitch_cut, row.value.unit), table_error(*p)});
     } else {
       cells.insert(cells.end(), {"-", "", "", "", "", ""});
@@ -140,13 +144,137 @@ std::string wide_table(const chart_report& r) {
   return aligned_table(columns, rows);
 }
 
+// A train that misses the fit as a note names it: its arrangement nearest
+// to fitting.
+std::string misfit_name(const misfit_train& m) { return arrangement_text(m.layout.arrangement); }
+
+// What find --fit says when trains can be made but none fits: the first
+// train without --fit, why it does not, and what would help.
+std::string none_fits_text(const find_report& r) {
+  const misfit_train& m = *r.nearest_misfit;
+  std::string s = "None of the " + trains_of(r.setting.max_pairs, false) +
+                  " fits this lathe; the best of them:\n" + misfit_name(m) + " (" +
+                  table_error(m.value) + "): " + miss_text(m.layout) + ".\n";
+  const std::string k = std::to_string(kMaxLayoutPairs);  // the pairs two studs carry
+  if (r.setting.max_pairs < kMaxLayoutPairs && r.studs >= 2)
+    s += "-p " + k + " adds trains of " + k + " pairs, which take both studs.\n";
+  else if (r.studs < 2)
+    s += "Trains of " + k + " pairs (-p " + k +
+         ") need a banjo of two studs (\"studs: 2\"); this " + "one carries " +
+         std::to_string(r.studs) + ".\n";
+  return s;
+}
+
+// The threads of one line of the chart: "M1", "M1.1".
+std::vector<std::string> line_threads(const chart_report& r, const std::vector<std::size_t>& line) {
+  std::vector<std::string> threads;
+  for (std::size_t i : line) threads.push_back(r.rows[i].thread);
+  return threads;
+}
+
+// Each line's train as it goes on where it does, else as found; with a
+// profile, whether it fits.
+std::string trains_table(const chart_report& r) {
+  std::vector<column> columns = {{"series"}, {"thread"},      {"pitch"},
+                                 {"train"},  {"error", true}, {"within"}};
+  if (r.placed) columns.push_back({"fits"});
+  bool misfit = false;
+  std::vector<std::vector<std::string>> rows, names;
+  for (const std::vector<std::size_t>& line : r.lines) {
+    const chart_row& row = r.rows[line.front()];
+    names.push_back(line_threads(r, line));
+    std::vector<std::string> cells = {row.series, "", describe(row.value)};
+    cells.push_back(row.pick ? placed_train_text(*row.pick, row.layout) : "-");
+    cells.push_back(row.pick ? table_error(*row.pick) : "");
+    cells.push_back(row.within ? "yes" : "no");
+    if (r.placed) {
+      cells.push_back(!row.pick ? "" : row.layout ? "yes" : "no");
+      misfit = misfit || (row.pick && !row.layout);
+    }
+    rows.push_back(std::move(cells));
+  }
+  std::string s = aligned_table(columns, with_names_wrapped(columns, rows, names));
+  if (misfit)
+    s += "\nfits no: no arrangement of the train goes on this lathe; --fit picks\n"
+         "only trains that fit.\n";
+  return s;
+}
+
+// Under the table's lines (after its heading) the notes of `notes`, one per
+// line of the table or empty.
+std::string with_notes(const std::string& table, const std::vector<std::string>& notes) {
+  std::string s;
+  std::size_t from = 0;
+  for (std::size_t line = 0; from < table.size(); ++line) {
+    const std::size_t end = table.find('\n', from) + 1;
+    s += table.substr(from, end - from);
+    if (line > 0 && line - 1 < notes.size() && !notes[line - 1].empty())
+      s += "  " + notes[line - 1] + "\n";
+    from = end;
+  }
+  return s;
+}
+
+// Each line's near miss in words: "80:55-21:65 would be within; stud 1 out
+// of reach by 1.0 mm".
+std::vector<std::string> near_miss_notes(const chart_report& r) {
+  std::vector<std::string> notes;
+  for (const std::vector<std::size_t>& line : r.lines) {
+    const std::optional<misfit_train>& m = r.rows[line.front()].near_miss;
+    notes.push_back(!m ? ""
+                       : misfit_name(*m) + " would be " +
+                             (m->within && !r.rows[line.front()].within ? std::string("within")
+                                                                        : table_error(m->value)) +
+                             "; " + miss_text(m->layout));
+  }
+  return notes;
+}
+
+// Each line's gears by the shaft they go on, one column a place on the
+// lathe whatever the train's length (--fit: every pick fits).
+std::string places_table(const chart_report& r) {
+  std::vector<const train_layout*> layouts;
+  for (const chart_row& row : r.rows) layouts.push_back(row.layout ? &*row.layout : nullptr);
+  const std::vector<shaft_id> shafts = shaft_columns(layouts);
+  std::vector<column> columns = {{"series"}, {"thread"}, {"pitch"}};
+  for (shaft_id s : shafts) columns.push_back({shaft_heading(s), true});
+  if (shafts.empty()) columns.push_back({"train"});
+  columns.insert(columns.end(), {{"error", true}, {"within"}});
+  std::vector<std::vector<std::string>> rows, names;
+  for (const std::vector<std::size_t>& line : r.lines) {
+    const chart_row& row = r.rows[line.front()];
+    names.push_back(line_threads(r, line));
+    std::vector<std::string> cells = {row.series, "", describe(row.value)};
+    std::vector<std::string> gears(std::max<std::size_t>(shafts.size(), 1));
+    if (row.layout)
+      for (std::size_t i = 0; i < shafts.size(); ++i) gears[i] = shaft_cell(*row.layout, shafts[i]);
+    else
+      gears.front() = "-";
+    cells.insert(cells.end(), gears.begin(), gears.end());
+    cells.push_back(row.pick ? table_error(*row.pick) : "");
+    cells.push_back(row.within ? "yes" : "no");
+    rows.push_back(std::move(cells));
+  }
+  std::vector<std::size_t> lines_of_row;
+  const std::vector<std::vector<std::string>> wrapped =
+      with_names_wrapped(columns, rows, names, &lines_of_row);
+  // A line's note goes under the last row its names take.
+  std::vector<std::string> notes;
+  const std::vector<std::string> by_line = near_miss_notes(r);
+  for (std::size_t i = 0; i < by_line.size(); ++i) {
+    notes.insert(notes.end(), lines_of_row[i] - 1, "");
+    notes.push_back(by_line[i]);
+  }
+  return with_notes(aligned_table(columns, wrapped), notes);
+}
+
 }  // namespace
 
 rendered text_report(const find_report& r) {
   rendered out;
   out.out = header(r) + "\n";
   if (r.rows.empty()) {
-    out.out += "No train can be made from these gears.\n";
+    out.out += r.nearest_misfit ? none_fits_text(r) : "No train can be made from these gears.\n";
     return out;
   }
   if (r.none_within)
@@ -172,7 +300,7 @@ rendered text_report(const find_report& r) {
     const train& t = row.value;
     std::vector<std::string> cells = {std::to_string(row.rank)};
     if (r.placed) {
-      cells.push_back(row.layout ? arrangement_text(row.layout->arrangement) : train_text(t));
+      cells.push_back(placed_train_text(t, row.layout));
       for (const std::string& p : positions)
         cells.push_back(row.layout ? position_cell(*row.layout, p) : "");
     } else {
@@ -185,81 +313,21 @@ rendered text_report(const find_report& r) {
     rows.push_back(std::move(cells));
   }
   out.out += aligned_table(columns, rows);
+  if (const std::optional<misfit_train>& m = r.near_miss)
+    out.out += "\n" + misfit_name(*m) + " (" + table_error(m->value) +
+               ") would come first, but does not fit:\n" + miss_text(m->layout) + ".\n";
   return out;
 }
 
 rendered text_report(const chart_report& r) {
   rendered out;
-  std::string& s = out.out;
-  s = chart_header(r) + "\n";
-  if (r.wide) {
-    s += wide_table(r);
-    return out;
-  }
-  // The gears by position: the letters any placed train takes, in order,
-  // and the idler last.
-  std::string letters;
-  bool idler = false;
-  for (const chart_row& row : r.rows)
-    if (row.layout)
-      for (const mounted_gear& g : row.layout->gears) {
-        if (g.position == 'I')
-          idler = true;
-        else if (letters.find(g.position) == std::string::npos)
-          letters += g.position;
-      }
-  std::sort(letters.begin(), letters.end());
-  // The idler stands between A and the last gear: its column follows A.
-  const std::size_t idler_at = letters.empty() ? 0 : 1;
-  std::vector<column> columns = {{"series"}, {"thread"}, {"pitch"}};
-  if (r.placed) {
-    for (std::size_t i = 0; i < letters.size(); ++i) {
-      if (idler && i == idler_at) columns.push_back({"idler", true});
-      columns.push_back({std::string(1, letters[i]), true});
-    }
-    if (idler && idler_at == letters.size()) columns.push_back({"idler", true});
-    if (letters.empty() && !idler) columns.push_back({"gears"});
-  } else {
-    columns.push_back({"train"});
-  }
-  columns.push_back({"error", true});
-  columns.push_back({"within"});
-  bool misfit = false;
-  std::vector<std::vector<std::string>> rows;
-  std::vector<std::vector<std::string>> names;  // per row, its threads
-  for (const std::vector<std::size_t>& line : r.lines) {
-    const chart_row& row = r.rows[line.front()];
-    std::vector<std::string>& threads = names.emplace_back();
-    for (std::size_t i : line) threads.push_back(r.rows[i].thread);
-    std::vector<std::string> cells = {row.series, "", describe(row.value)};
-    if (r.placed) {
-      std::vector<std::string> gears(letters.size() + (idler ? 1 : 0) +
-                                     (letters.empty() && !idler ? 1 : 0));
-      if (row.layout) {
-        for (const mounted_gear& g : row.layout->gears) {
-          std::size_t at = idler_at;
-          if (g.position != 'I') {
-            at = letters.find(g.position);
-            if (idler && at >= idler_at) ++at;
-          }
-          gears[at] = std::to_string(g.teeth);
-        }
-      } else {
-        gears.front() = "-";
-        misfit = misfit || row.pick.has_value();
-      }
-      cells.insert(cells.end(), gears.begin(), gears.end());
-    } else {
-      cells.push_back(row.pick ? train_text(*row.pick) : "-");
-    }
-    cells.push_back(row.pick ? table_error(*row.pick) : "");
-    cells.push_back(row.within ? "yes" : "no");
-    rows.push_back(std::move(cells));
-  }
-  s += aligned_table(columns, with_names_wrapped(columns, rows, names));
-  if (misfit)
-    s += "\n-: the train fits no arrangement on this lathe; --wide shows it,\n"
-         "--fit picks only trains that fit.\n";
+  out.out = chart_header(r) + "\n";
+  if (r.wide)
+    out.out += wide_table(r);
+  else if (r.fit)
+    out.out += places_table(r);
+  else
+    out.out += trains_table(r);
   return out;
 }
 

@@ -182,6 +182,28 @@ point banjo_point(double r, double a_deg) {
   return drawn({-r * std::sin(a), r * std::cos(a)});
 }
 
+// The extent of the band of the banjo's reach, between its angles: its
+// corners, and its outer arc's farthest points where the arc passes them.
+void add_reach_band(box& b, const lathe_profile& p) {
+  const double r0 = std::max(0.0, finite_or_zero(p.reach_min_mm));
+  const double r1 = std::max(r0, finite_or_zero(p.reach_max_mm));
+  const double a0 = finite_or_zero(p.angle_min_deg), a1 = finite_or_zero(p.angle_max_deg);
+  if (r1 <= 0.0) return;
+  if (a1 - a0 >= 360.0 || a1 <= a0) {
+    b.add_circle({}, r1);
+    return;
+  }
+  for (double r : {r0, r1})
+    for (double a : {a0, a1}) {
+      const point q = banjo_point(r, a);
+      b.add(q.x, q.y);
+    }
+  for (double a = std::ceil(a0 / 90.0) * 90.0; a <= a1; a += 90.0) {
+    const point q = banjo_point(r1, a);
+    b.add(q.x, q.y);
+  }
+}
+
 // The band of the banjo's reach, between its angles, as a path filled
 // even-odd (a whole ring when the angles go all the way round).
 std::string reach_path(const lathe_profile& p) {
@@ -521,6 +543,8 @@ struct picture_frame {
   std::vector<std::vector<legend_entry>> legend;      // in rows
   double x0 = 0, y0 = 0, width = 0, height = 0;       // the viewBox
   double draw_top = 0, draw_bottom = 0;               // of the drawing
+  double scale = 1.0;                                 // of full size, on paper
+  std::string scale_note;                             // under the legend, when `scale` is below 1
 };
 
 std::vector<std::pair<std::string, double>> title_lines(const train_svg_options& o) {
@@ -569,8 +593,9 @@ std::vector<std::vector<legend_entry>> legend_rows(const lathe_profile& p,
 
 picture_frame frame_of(const lathe_profile& p, const train_layout& l, const train_svg_options& o,
                        const std::vector<gear_drawing>& gears, const box& drawing,
-                       const std::vector<std::string>& fault_texts) {
+                       const std::vector<std::string>& fault_texts, std::string scale_note) {
   picture_frame frame;
+  frame.scale_note = std::move(scale_note);
   frame.title = title_lines(o);
   if (o.captions) {
     if (!l.fits)
@@ -595,11 +620,37 @@ picture_frame frame_of(const lathe_profile& p, const train_layout& l, const trai
     below += kCaptionSize * 1.5 * static_cast<double>(frame.legend.size()) + kShaftNameSize * 1.5;
     frame.width = std::max(frame.width, text_width(kSeenFrom, kShaftNameSize) + 2.0 * kMargin);
   }
+  if (!frame.scale_note.empty()) {
+    below += kCaptionSize * 1.4;
+    frame.width = std::max(frame.width, text_width(frame.scale_note, kCaptionSize) + 2.0 * kMargin);
+  }
   if (below > 0.0) below += kMargin / 2.0;
   frame.y0 = drawing.y0 - kMargin - title_height;
   frame.draw_top = drawing.y0 - kMargin;
   frame.draw_bottom = drawing.y1 + kMargin;
   frame.height = frame.draw_bottom + below - frame.y0;
+  return frame;
+}
+
+// The share of full size `frame` prints at to keep within one page: 1
+// when it does at full size.
+double page_scale(const picture_frame& frame) {
+  return std::min({1.0, kPagePictureWidthMm / frame.width, kPagePictureHeightMm / frame.height});
+}
+
+// The frame of the picture, shrunk to one page where it is larger, and
+// then saying by how much.
+picture_frame page_frame(const lathe_profile& p, const train_layout& l, const train_svg_options& o,
+                         const std::vector<gear_drawing>& gears, const box& drawing,
+                         const std::vector<std::string>& fault_texts) {
+  picture_frame frame = frame_of(p, l, o, gears, drawing, fault_texts, "");
+  if (!o.width.empty() || !o.height.empty() || page_scale(frame) >= 1.0) return frame;
+  // The note makes the frame a line higher: the scale is found again with it.
+  const std::string sample = "drawn at 99 % of full size to fit on a page";
+  frame = frame_of(p, l, o, gears, drawing, fault_texts, sample);
+  frame.scale = page_scale(frame);
+  frame.scale_note = "drawn at " + std::to_string(static_cast<int>(frame.scale * 100.0)) +
+                     " % of full size to fit on a page";
   return frame;
 }
 
@@ -610,8 +661,8 @@ void write_start(svg_writer& w, const train_svg_options& o, const picture_frame&
   w.attr("xmlns", "http://www.w3.org/2000/svg");
   w.attr("viewBox", svg_number(frame.x0) + ' ' + svg_number(frame.y0) + ' ' +
                         svg_number(frame.width) + ' ' + svg_number(frame.height));
-  w.attr("width", o.width.empty() ? svg_number(frame.width) + "mm" : o.width);
-  w.attr("height", o.height.empty() ? svg_number(frame.height) + "mm" : o.height);
+  w.attr("width", o.width.empty() ? svg_number(frame.width * frame.scale) + "mm" : o.width);
+  w.attr("height", o.height.empty() ? svg_number(frame.height * frame.scale) + "mm" : o.height);
   w.close_open();
   w.out += '\n';
   w.open("title");
@@ -745,6 +796,11 @@ void write_captions(svg_writer& w, const train_svg_options& o, const picture_fra
     y += kShaftNameSize * 1.5;
     w.text({frame.x0 + kMargin, y}, kSeenFrom, kShaftNameSize, "#666666", "start", false, false);
   }
+  if (!frame.scale_note.empty()) {
+    y += kCaptionSize * 1.4;
+    w.text({frame.x0 + kMargin, y}, frame.scale_note, kCaptionSize, kTextColour, "start", false,
+           false);
+  }
   for (std::size_t i = 0; i < frame.notes.size(); ++i) {
     y += kCaptionSize * 1.4;
     w.text({frame.x0 + kMargin, y}, frame.notes[i], kCaptionSize, kFaultColour, "start",
@@ -765,8 +821,11 @@ std::string train_svg(const lathe_profile& p, const train_layout& l, const train
   for (const gear_drawing& g : gears) drawing.add_circle(g.centre, g.gear->tip_radius_mm);
   std::vector<label_block> labels;
   if (o.labels) labels = labels_of(shafts, gears, drawing);
+  // The whole band of reach, in a picture of its own; a small one keeps to
+  // the train.
+  if (o.captions) add_reach_band(drawing, p);
   if (drawing.empty()) drawing.add(0.0, 0.0);
-  const picture_frame frame = frame_of(p, l, o, gears, drawing, faults.texts);
+  const picture_frame frame = page_frame(p, l, o, gears, drawing, faults.texts);
 
   svg_writer w;
   w.stroke_scale = o.stroke_scale;

@@ -21,8 +21,11 @@ struct train_svg_options {
   /// element to be placed inside an HTML or XHTML page. Both carry the SVG
   /// namespace, which an XHTML page needs and an HTML page accepts.
   bool standalone = true;
-  /// CSS lengths of the picture on its page ("40mm", "240px"); an empty one
-  /// is the drawing's own size in mm, so that it prints to scale.
+  /// CSS lengths of the picture on its page ("40mm", "240px"); with both
+  /// empty it is the drawing's own size in mm, so that it prints to scale,
+  /// or, where that is more than kPagePictureWidthMm by
+  /// kPagePictureHeightMm, shrunk to that, its shape kept and a line under
+  /// the legend saying "drawn at N % of full size to fit on a page".
   std::string width, height;
   /// Whether the title, the legend of planes and the list of faults are
   /// drawn (a small picture in a chart row leaves them out).
@@ -38,6 +41,11 @@ struct train_svg_options {
   /// share one; characters not allowed in an id become '_'.
   std::string id_prefix = "train-";
 };
+
+/// The most a picture of its own size takes on paper, in mm: what one A4
+/// or Letter page holds within a printer's margins.
+inline constexpr double kPagePictureWidthMm = 180.0;
+inline constexpr double kPagePictureHeightMm = 250.0;
 
 /// Colours of the picture, as written in it ("#rrggbb").
 inline constexpr std::string_view kFaultColour = "#d50000";
@@ -55,8 +63,9 @@ std::string_view plane_colour(int plane);
 /// corners a tooth, the tips at its tip radius, the roots 1.25 modules
 /// inside its pitch radius (the module being tip minus pitch radius),
 /// and a dashed circle of its pitch radius, id "<prefix>pitch-<position>",
-/// both in its plane's colour. Behind them, faint and clipped to the
-/// drawing, the band of the banjo's reach between its angles.
+/// both in its plane's colour. Behind them, faint, the band of the banjo's
+/// reach between its angles: whole, the picture made large enough for it,
+/// with captions; clipped to the train's drawing without.
 ///
 /// Every check that is not ok is drawn in kFaultColour from its subject:
 /// each gear it names is outlined in red, each shaft it names outlined and

@@ -12,6 +12,10 @@ namespace frontend {
 
 std::string train_text(const train& t) { return train_text(t.drivers, t.driven); }
 
+std::string placed_train_text(const train& t, const std::optional<train_layout>& layout) {
+  return layout ? arrangement_text(layout->arrangement) : train_text(t);
+}
+
 std::string teeth_text(const std::vector<int>& teeth) {
   std::string s;
   for (int n : teeth) {
@@ -91,7 +95,8 @@ std::string studs_text(const train_layout& l) {
   std::string s;
   for (const point& p : l.studs) {
     if (!s.empty()) s += ";";
-    s += full_number(p.x) + " " + full_number(p.y);
+    // A stud on the centre line stands at 0, not -0 (adding 0 drops the sign of a zero).
+    s += full_number(p.x + 0.0) + " " + full_number(p.y + 0.0);
   }
   return s;
 }
@@ -112,6 +117,39 @@ std::vector<std::string> position_columns(const std::vector<const train_layout*>
   for (char c = 'A'; last && c <= last; ++c) names.emplace_back(1, c);
   if (idler) names.emplace_back("idler");
   return names;
+}
+
+std::vector<shaft_id> shaft_columns(const std::vector<const train_layout*>& layouts) {
+  std::vector<shaft_id> shafts;
+  for (shaft_id s : {shaft_id::axle, shaft_id::stud1, shaft_id::stud2, shaft_id::leadscrew}) {
+    const bool used = std::any_of(layouts.begin(), layouts.end(), [s](const train_layout* l) {
+      return l && std::any_of(l->gears.begin(), l->gears.end(),
+                              [s](const mounted_gear& g) { return g.shaft == s; });
+    });
+    if (used) shafts.push_back(s);
+  }
+  return shafts;
+}
+
+std::string shaft_heading(shaft_id s) {
+  switch (s) {
+    case shaft_id::axle:
+      return "axle";
+    case shaft_id::stud1:
+      return "stud 1";
+    case shaft_id::stud2:
+      return "stud 2";
+    case shaft_id::leadscrew:
+      return "leadscrew";
+  }
+  return "";
+}
+
+std::string shaft_cell(const train_layout& l, shaft_id s) {
+  std::string cell;
+  for (const mounted_gear& g : l.gears)
+    if (g.shaft == s) cell += (cell.empty() ? "" : "-") + std::to_string(g.teeth);
+  return cell;
 }
 
 std::string position_cell(const train_layout& l, std::string_view name) {

@@ -2,6 +2,7 @@
 #ifndef TOOTHSET_FRONTEND_RENDER_TRAIN_TEXT_H_
 #define TOOTHSET_FRONTEND_RENDER_TRAIN_TEXT_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,11 @@ namespace frontend {
 /// The train as written (train_text in frontend/core/lathe/written_train.h),
 /// the drivers and the driven each in ascending order: "30:48-68:90".
 std::string train_text(const train& t);
+
+/// The train as it goes on the lathe when `layout` holds its placing (its
+/// arrangement as written: "68:60-30:72", "57-50-45" with the idler), else
+/// as train_text writes it.
+std::string placed_train_text(const train& t, const std::optional<train_layout>& layout);
 
 /// Tooth counts separated by blanks: "30 68".
 std::string teeth_text(const std::vector<int>& teeth);
@@ -73,6 +79,20 @@ std::vector<std::string> position_columns(const std::vector<const train_layout*>
 
 /// The teeth of the gear of `l` at the position column `name`, or "".
 std::string position_cell(const train_layout& l, std::string_view name);
+
+/// The shafts that any of `layouts` puts a gear on, in the order axle,
+/// stud 1, stud 2, leadscrew: a chart's columns, one place on the lathe
+/// each; none for no layout.
+std::vector<shaft_id> shaft_columns(const std::vector<const train_layout*>& layouts);
+
+/// The heading of a shaft's column: "axle", "stud 1", "stud 2",
+/// "leadscrew".
+std::string shaft_heading(shaft_id s);
+
+/// The teeth of the gears of `l` on `s` in the order they go on, joined by
+/// "-" as the train writes them ("50-30" for B and C on stud 1; a 1-pair
+/// train's idler alone); "" when it has none there.
+std::string shaft_cell(const train_layout& l, shaft_id s);
 
 }  // namespace frontend
 

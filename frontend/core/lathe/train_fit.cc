@@ -116,6 +116,40 @@ std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
   return arrangement_on(p, teeth, repeated_counts(teeth), drivers, driven);
 }
 
+std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::vector<int>& teeth,
+                                           std::span<const int> drivers,
+                                           std::span<const int> driven) {
+  const std::size_t pairs = driven.size();
+  if (pairs < 1 || pairs > static_cast<std::size_t>(kMaxLayoutPairs) || drivers.size() != pairs)
+    return std::nullopt;
+  std::vector<int> rest(drivers.begin(), drivers.end());
+  if (!without_axle_gear(p, rest)) return std::nullopt;
+  std::sort(rest.begin(), rest.end());
+  std::vector<int> idlers = {0};
+  if (pairs == 1) {
+    idlers = spare_gears(teeth, drivers, driven);
+    idlers.erase(std::unique(idlers.begin(), idlers.end()), idlers.end());
+    if (idlers.empty()) return std::nullopt;
+  }
+  std::vector<int> out_driven(driven.begin(), driven.end());
+  std::optional<train_layout> best;
+  do {
+    std::sort(out_driven.begin(), out_driven.end());
+    do {
+      for (int idler : idlers) {
+        train_arrangement a;
+        if (p.axle_gear) a.drivers.push_back(p.axle_gear);
+        a.drivers.insert(a.drivers.end(), rest.begin(), rest.end());
+        a.driven = out_driven;
+        a.idler = pairs == 1 ? idler : 0;
+        train_layout l = place_train(p, a);
+        if (!best || l.room_mm > best->room_mm) best = std::move(l);
+      }
+    } while (std::next_permutation(out_driven.begin(), out_driven.end()));
+  } while (std::next_permutation(rest.begin(), rest.end()));
+  return best;
+}
+
 train_filter fit_filter(const lathe_profile& p, const std::vector<int>& teeth) {
   return [p, teeth, repeated = repeated_counts(teeth)](train_gears& g) {
     if (g.pairs > kMaxLayoutPairs) return false;

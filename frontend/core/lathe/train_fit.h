@@ -31,6 +31,17 @@ std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
                                                      std::span<const int> drivers,
                                                      std::span<const int> driven);
 
+/// How near a train comes to fitting on `p`: of every order of its drivers
+/// and driven (as fitting_arrangement takes them, the axle gear kept first)
+/// and, for 1 pair, every tooth count of a spare gear as its idler, the one
+/// placed with the most room, as place_train places it (the first of equal
+/// room). Nothing when the profile has an axle gear the drivers do not
+/// hold, the sizes do not match, a 1-pair train has no spare gear, or it
+/// has more than kMaxLayoutPairs pairs.
+std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::vector<int>& teeth,
+                                           std::span<const int> drivers,
+                                           std::span<const int> driven);
+
 /// The search's filter for `--fit`: keeps a train when fitting_arrangement
 /// finds one, widened as it says. `teeth` must hold the axle gear when the
 /// profile has one. Pure, so several threads may call it at once.

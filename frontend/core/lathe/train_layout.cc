@@ -40,6 +40,11 @@ struct frame {
   double pitch(int z) const { return module_mm * z / 2; }
   double tip(int z) const { return module_mm * (z + 2) / 2; }
   double reach_slack(double r) const { return std::min(r - reach_min_mm, reach_max_mm - r); }
+  // How far the centres could move, nearer or farther, and the chain of
+  // gears between them still close: none when it is stretched straight.
+  double meets_slack(double shortest, double longest) const {
+    return std::min(longest - centres_mm, centres_mm - shortest);
+  }
   // The arc by which a stud at reach r and banjo angle a stays inside the
   // banjo's angle; negative outside.
   double angle_slack(double a, double r) const {
@@ -91,7 +96,8 @@ double one_pair_room(const frame& f, int driver, int driven, int idler) {
   const std::optional<double> a = stud_angle(f.centres_mm, from_axle, from_lead);
   if (!a) return kNone;
   const double c = f.centres_mm;
-  double room = f.reach_slack(from_lead);
+  double room = std::min(f.reach_slack(from_lead),
+                         f.meets_slack(std::fabs(from_axle - from_lead), from_axle + from_lead));
   room = std::min(room, c - f.clears_shaft(driver, f.leadscrew_radius_mm));
   room = std::min(room, c - f.clears_shaft(driven, f.axle_radius_mm));
   room = std::min(room, c - (f.tip(driver) + f.tip(driven) + f.clearance_mm));
@@ -107,7 +113,8 @@ double two_pair_room(const frame& f, const int* drivers, const int* driven,
   const std::optional<double> a = stud_angle(f.centres_mm, from_axle, from_lead);
   if (!a) return kNone;
   const double c = f.centres_mm;
-  double room = f.reach_slack(from_lead);
+  double room = std::min(f.reach_slack(from_lead),
+                         f.meets_slack(std::fabs(from_axle - from_lead), from_axle + from_lead));
   room = std::min(room, c - f.clears_shaft(drivers[0], f.leadscrew_radius_mm));
   room = std::min(room, from_lead - f.clears_shaft(driven[0], f.leadscrew_radius_mm));
   room = std::min(room, from_axle - f.clears_shaft(drivers[1], f.axle_radius_mm));
@@ -141,7 +148,9 @@ struct three_pair_train {
     stud2_to_lead = f.pitch(drivers[2]) + f.pitch(driven[2]);
     const double c = f.centres_mm, axle = f.axle_radius_mm, lead = f.leadscrew_radius_mm,
                  stud = f.stud_radius_mm;
-    fixed = f.reach_slack(stud2_to_lead);
+    const std::array<double, 3> links = {axle_to_stud1, stud1_to_stud2, stud2_to_lead};
+    const chain_span span = chain_of(links);
+    fixed = std::min(f.reach_slack(stud2_to_lead), f.meets_slack(span.shortest, span.longest));
     fixed = std::min(fixed, c - f.clears_shaft(drivers[0], lead));               // A, the leadscrew
     fixed = std::min(fixed, stud1_to_stud2 - f.clears_shaft(driven[0], stud));   // B, stud 2
     fixed = std::min(fixed, axle_to_stud1 - f.clears_shaft(drivers[1], axle));   // C, the axle
@@ -453,7 +462,8 @@ shaft_id stud_id(std::size_t n) { return n == 1 ? shaft_id::stud1 : shaft_id::st
 
 // Whether the chain closes between the axle and the leadscrew: about the
 // studs, and shown by the leadscrew's link to the stud next to it.
-layout_check meets_check(double centres, int pairs, const chain_span& span) {
+layout_check meets_check(const frame& f, int pairs, const chain_span& span) {
+  const double centres = f.centres_mm;
   layout_check c;
   c.kind = check_kind::meets;
   c.subject.shafts = {shaft_id::stud1};
@@ -463,6 +473,9 @@ layout_check meets_check(double centres, int pairs, const chain_span& span) {
   const bool too_far = centres > span.longest, too_close = centres < span.shortest;
   c.limit_mm = too_close ? span.shortest : span.longest;
   c.side = too_close ? limit_side::at_least : limit_side::at_most;
+  c.lowest = span.shortest;
+  c.highest = span.longest;
+  c.slack_mm = f.meets_slack(span.shortest, span.longest);
   c.ok = pairs <= kMaxLayoutPairs && !too_far && !too_close;
   return c;
 }
@@ -483,7 +496,10 @@ layout_check studs_check(int pairs, int carried) {
   c.distance_mm = needed;
   c.limit_mm = carried;
   c.side = limit_side::at_most;
+  c.highest = carried;
+  c.unit = check_unit::studs;
   c.ok = needed <= carried;
+  c.slack_mm = c.ok ? std::numeric_limits<double>::infinity() : kNone;
   return c;
 }
 
@@ -500,6 +516,8 @@ layout_check cover_check(const std::vector<mounted_gear>& gears, int largest) {
   c.kind = check_kind::cover;
   c.limit_mm = largest;
   c.side = limit_side::at_most;
+  c.highest = largest;
+  c.unit = check_unit::teeth;
   const mounted_gear* most = nullptr;
   for (const mounted_gear& g : gears) {
     if (!most || g.teeth > most->teeth) most = &g;
@@ -554,6 +572,7 @@ struct check_list {
 
   void add(layout_check c, double slack) {
     c.ok = slack >= 0;
+    c.slack_mm = slack;
     room = std::min(room, slack);
     checks.push_back(std::move(c));
   }
@@ -603,6 +622,8 @@ void add_stud_checks(const lathe_profile& p, const frame& f, const std::vector<p
     const bool low = c.distance_mm - f.reach_min_mm < f.reach_max_mm - c.distance_mm;
     c.limit_mm = low ? f.reach_min_mm : f.reach_max_mm;
     c.side = low ? limit_side::at_least : limit_side::at_most;
+    c.lowest = f.reach_min_mm;
+    c.highest = f.reach_max_mm;
     list.add(c, f.reach_slack(c.distance_mm));
   }
   if (!f.angle_limited) return;
@@ -616,6 +637,9 @@ void add_stud_checks(const lathe_profile& p, const frame& f, const std::vector<p
     const bool low = a_rad - f.angle_min_rad < f.angle_max_rad - a_rad;
     c.limit_mm = low ? p.angle_min_deg : p.angle_max_deg;
     c.side = low ? limit_side::at_least : limit_side::at_most;
+    c.lowest = p.angle_min_deg;
+    c.highest = p.angle_max_deg;
+    c.unit = check_unit::degrees;
     list.add(c, f.angle_slack(a_rad, dist(studs[i], lead)));
   }
 }
@@ -640,6 +664,7 @@ void add_shaft_checks(const frame& f, const mounted_train& t, const shaft_places
       c.between = {g.shaft, s};
       c.distance_mm = dist(places.centre(g.shaft), places.centre(s));
       c.limit_mm = g.tip_radius_mm + places.radius(s) + f.clearance_mm;
+      c.lowest = c.limit_mm;
       list.add(c, c.distance_mm - c.limit_mm);
     }
   }
@@ -660,6 +685,7 @@ void add_gear_checks(const frame& f, const mounted_train& t, const shaft_places&
       c.between = {g.shaft, h.shaft};
       c.distance_mm = dist(places.centre(g.shaft), places.centre(h.shaft));
       c.limit_mm = g.tip_radius_mm + h.tip_radius_mm + f.clearance_mm;
+      c.lowest = c.limit_mm;
       list.add(c, c.distance_mm - c.limit_mm);
     }
   }
@@ -680,7 +706,7 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a) {
 
   const train_chain chain = chain_links(f, a);
   const chain_span span = chain_of(chain.all());
-  const layout_check meets = meets_check(f.centres_mm, k, span);
+  const layout_check meets = meets_check(f, k, span);
   const layout_check studs = studs_check(k, p.studs);
   out.checks = {meets, studs};
   bool covered = true;
@@ -690,15 +716,14 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a) {
   }
   if (k > kMaxLayoutPairs) return out;
   if (!meets.ok) {
-    const bool too_far = meets.side == limit_side::at_most;
-    out.studs = nearest_studs(f, k, chain, too_far);
-    out.room_mm = too_far ? span.longest - f.centres_mm : f.centres_mm - span.shortest;
+    out.studs = nearest_studs(f, k, chain, meets.side == limit_side::at_most);
+    out.room_mm = meets.slack_mm;
     return out;
   }
   out.studs = best_studs(f, a, chain);
   out.placed = studs.ok;
 
-  check_list list{out.checks};
+  check_list list{out.checks, meets.slack_mm};
   const shaft_places places{f, axle_centre(p), out.studs};
   add_stud_checks(p, f, out.studs, list);
   add_shaft_checks(f, mounted, places, list);
@@ -706,6 +731,13 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a) {
   out.room_mm = list.room;
   out.fits = out.placed && covered && list.room >= 0;
   return out;
+}
+
+const layout_check* worst_check(const train_layout& l) {
+  const layout_check* worst = nullptr;
+  for (const layout_check& c : l.checks)
+    if (!c.ok && (!worst || c.slack_mm < worst->slack_mm)) worst = &c;
+  return worst;
 }
 
 std::optional<train_arrangement> best_arrangement(const lathe_profile& p,

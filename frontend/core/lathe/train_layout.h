@@ -12,6 +12,7 @@
 #define TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_LAYOUT_H_
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -78,6 +79,14 @@ struct check_subject {
   std::vector<shaft_id> shafts;
 };
 
+/// The unit of what a check measures and of its bounds.
+enum class check_unit {
+  mm,       ///< a distance between centres
+  degrees,  ///< a banjo angle
+  studs,    ///< a count of studs
+  teeth,    ///< a gear's tooth count (the cover)
+};
+
 /// One check of a placement.
 struct layout_check {
   check_kind kind = check_kind::meets;
@@ -90,11 +99,25 @@ struct layout_check {
   /// train needs and that stud; for the cover, the shaft of the train's
   /// largest gear, twice.
   std::array<shaft_id, 2> between = {shaft_id::axle, shaft_id::leadscrew};
-  /// What was measured (an angle check: degrees; studs: a count; the
-  /// cover: the train's most teeth).
+  /// What was measured, in `unit`: the centres against the chain (meets),
+  /// the studs the train needs (studs), a stud's distance from the
+  /// leadscrew (reach) or its banjo angle (angle), the distance between
+  /// two centres (shaft, gear), the train's most teeth (cover).
   double distance_mm = 0.0;
-  double limit_mm = 0.0;                   ///< the bound it was held to
+  /// The bound nearer the measure, which a fault names, and which way it
+  /// bounds it: one of `lowest` and `highest`.
+  double limit_mm = 0.0;
   limit_side side = limit_side::at_least;  ///< shaft and gear: at least
+  /// Every value the measure may take, in `unit`: from `lowest` to
+  /// `highest`, an end without a bound infinite (shaft and gear: at least
+  /// their limit; studs: at most those the banjo carries).
+  double lowest = -std::numeric_limits<double>::infinity();
+  double highest = std::numeric_limits<double>::infinity();
+  check_unit unit = check_unit::mm;
+  /// How far the measure keeps inside its bounds, in mm (an angle's as its
+  /// arc at the stud's reach); negative when it fails. The studs check has
+  /// none: infinite when it holds, minus infinity when it fails.
+  double slack_mm = std::numeric_limits<double>::infinity();
   bool ok = true;
 };
 
@@ -105,8 +128,9 @@ struct train_layout {
   std::vector<point> studs;          ///< stud 1, stud 2 as used
   std::vector<mounted_gear> gears;   ///< in position order
   std::vector<layout_check> checks;  ///< every check, in a fixed order
-  /// The least slack over every check, in mm (an angle's slack counts as
-  /// its arc at the stud's reach); negative when a check fails.
+  /// The least slack_mm over every check but studs (the chain's slack in
+  /// meets included: a chain stretched straight leaves none); negative when
+  /// a check fails.
   double room_mm = 0.0;
   bool fits = false;
   /// False when no position exists at all (the circles do not meet, or too
@@ -131,6 +155,10 @@ inline point leadscrew_centre() { return {}; }
 /// the room is found to within about 0.01 mm of the best over stud 2's
 /// every angle.
 train_layout place_train(const lathe_profile& p, const train_arrangement& a);
+
+/// The check of `l` that fails by the most, the studs check before any (its
+/// slack is minus infinity); null when every check holds.
+const layout_check* worst_check(const train_layout& l);
 
 /// The arrangement of a train (`drivers` and `driven` in any order, without
 /// the profile's axle gear, which is added as the first driver) that fits

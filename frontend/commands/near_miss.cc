@@ -1,0 +1,28 @@
+#include "frontend/commands/near_miss.h"
+
+#include "frontend/core/lathe/train_fit.h"
+
+namespace frontend {
+
+std::optional<misfit_train> misfit_of(const job& j, const train& t) {
+  if (!j.profile || layout_of(j, t)) return std::nullopt;
+  std::optional<train_layout> l = nearest_layout(*j.profile, j.teeth, t.drivers, t.driven);
+  if (!l) return std::nullopt;
+  return misfit_train{t, std::move(*l)};
+}
+
+std::optional<misfit_train> near_miss_of(const job& j, const train& t) {
+  std::optional<misfit_train> m = misfit_of(j, t);
+  if (!m || m->layout.room_mm <= -kNearMissMm) return std::nullopt;
+  const layout_check* worst = worst_check(m->layout);
+  if (worst && worst->slack_mm <= -kNearMissMm) return std::nullopt;
+  return m;
+}
+
+split_rules rules_without_fit(const options& o, const job& j) {
+  options unfitted = o;
+  unfitted.fit = false;
+  return search_rules(unfitted, j);
+}
+
+}  // namespace frontend
