@@ -335,7 +335,8 @@ std::vector<fault_drawing_case> fault_drawing_cases() {
        check_kind::shaft,
        {"gear-C", "shaft-axle"},
        {{stud1, axle}}},
-      {placed("ShaftAStud", mini_lathe(2), {30, 20, 30}, {40, 30, 60}),
+      // Three planes: in two, 40 on stud 1 would foul 30 on stud 2 as well.
+      {placed("ShaftAStud", mini_lathe(2, 3), {30, 20, 30}, {40, 30, 60}),
        check_kind::shaft,
        {"gear-B", "shaft-stud2"},
        {{stud1, stud2}}},
