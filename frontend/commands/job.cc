@@ -72,11 +72,8 @@ split_rules search_rules(const options& o, const job& j) {
   if (!j.profile) return rules;
   if (o.fit) {
     rules.filter = fit_filter(*j.profile, j.teeth);
-  } else if (const int axle = j.profile->axle_gear) {
-    rules.filter = [axle](train_gears& g) {
-      return std::find(g.drivers.begin(), g.drivers.begin() + g.pairs, axle) !=
-             g.drivers.begin() + g.pairs;
-    };
+  } else if (j.profile->axle_gear) {
+    rules.filter = axle_gear_filter(*j.profile, j.teeth, o.pairs);
   }
   return rules;
 }
