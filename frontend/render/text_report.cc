@@ -144,7 +144,7 @@ rendered text_report(const chart_report& r) {
   for (const chart_row& row : r.rows)
     if (row.layout)
       for (const mounted_gear& g : row.layout->gears) {
-        if (g.position == 'I')
+        if (is_idler(g.position))
           idler = true;
         else if (letters.find(g.position) == std::string::npos)
           letters += g.position;
@@ -178,11 +178,12 @@ rendered text_report(const chart_report& r) {
       if (row.layout) {
         for (const mounted_gear& g : row.layout->gears) {
           std::size_t at = idler_at;
-          if (g.position != 'I') {
+          if (!is_idler(g.position)) {
             at = letters.find(g.position);
             if (idler && at >= idler_at) ++at;
           }
-          gears[at] = std::to_string(g.teeth);
+          // Two idlers share the idler's column, as they stand.
+          gears[at] += (gears[at].empty() ? "" : " ") + std::to_string(g.teeth);
         }
       } else {
         gears.front() = "-";

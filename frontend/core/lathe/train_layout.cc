@@ -226,18 +226,25 @@ bool shaft_used(const gear_chain& c, int shaft) {
 
 chain_needs needs_of(const frame& f, const gear_chain& c) {
   chain_needs n;
+  // For each gear, the gears it meshes and the shafts they stand on, as bits.
+  std::array<unsigned, kMaxGears> mates{}, mate_shafts{};
+  for (int m = 0; m < c.mesh_count; ++m) {
+    const auto [x, y] = c.meshes[static_cast<std::size_t>(m)];
+    mates[static_cast<std::size_t>(x)] |= 1u << y;
+    mates[static_cast<std::size_t>(y)] |= 1u << x;
+    mate_shafts[static_cast<std::size_t>(x)] |= 1u << c.gear(y).shaft;
+    mate_shafts[static_cast<std::size_t>(y)] |= 1u << c.gear(x).shaft;
+  }
   for (int i = 0; i < c.count; ++i) {
     const chain_gear& g = c.gear(i);
+    const auto at = static_cast<std::size_t>(i);
     for (int s = 0; s < kShafts; ++s) {
-      if (s == g.shaft || !shaft_used(c, s)) continue;
-      bool mate = false;
-      for (int j = 0; j < c.count; ++j)
-        if (c.gear(j).shaft == s && c.meshing(i, j)) mate = true;
-      if (!mate) n.raise(g.shaft, s, f.clears_shaft(g.teeth, f.shaft_radius(s)));
+      if (s == g.shaft || !shaft_used(c, s) || (mate_shafts[at] >> s) & 1u) continue;
+      n.raise(g.shaft, s, f.clears_shaft(g.teeth, f.shaft_radius(s)));
     }
     for (int j = i + 1; j < c.count; ++j) {
       const chain_gear& h = c.gear(j);
-      if (g.plane != h.plane || g.shaft == h.shaft || c.meshing(i, j)) continue;
+      if (g.plane != h.plane || g.shaft == h.shaft || (mates[at] >> j) & 1u) continue;
       n.raise(g.shaft, h.shaft, f.tip(g.teeth) + f.tip(h.teeth) + f.clearance_mm);
     }
   }

@@ -76,6 +76,9 @@ struct mounted_gear {
   double tip_radius_mm = 0.0;
 };
 
+/// Whether a position is an idler's ('I' or 'J').
+inline bool is_idler(char position) { return position == 'I' || position == 'J'; }
+
 /// The kind of limit a check holds a placement to.
 enum class check_kind {
   meets,     ///< the two centre distances to a stud can meet at all
