@@ -402,7 +402,8 @@ status settle_planes(const profile_draft& d, const profile_draft& defaults, lath
   const std::pair<std::string_view, std::optional<int>> sets[] = {
       {"axle-planes", d.axle_planes}, {"leadscrew-planes", d.leadscrew_planes}};
   for (const auto& [key, set] : sets)
-    if (set && (static_cast<plane_set>(*set) & ~every)) return beyond(key, *set);
+    if (set && (static_cast<plane_set>(*set) & ~every))
+      return beyond(key, static_cast<plane_set>(*set));
   p.axle_planes = d.axle_planes ? static_cast<plane_set>(*d.axle_planes) : every;
   p.leadscrew_planes = d.leadscrew_planes ? static_cast<plane_set>(*d.leadscrew_planes) : every;
   p.obstacles = d.obstacles;
