@@ -2,7 +2,11 @@
 // check at its best place) against a plain fine sweep of stud 2's angle
 // (0.01 degrees, both places of stud 1 at each), on the same trains in the
 // same run, and the search's filter (best_arrangement over every order) on
-// them. At the end a table gives the times per train and the speed-up.
+// them, on the lathe's shafts in three planes, which the plain sweep knows.
+// Then the filter in two planes against three on the same trains, and a
+// 2-pair train's filter on two studs (its idler layouts tried where it
+// does not go on as it is) against one. At the end a table gives the
+// times per train and the speed-ups.
 //
 //   build-bench/bench/layout_bench
 #include <benchmark/benchmark.h>
@@ -27,11 +31,15 @@ namespace {
 using frontend::lathe_profile;
 using frontend::train_arrangement;
 
-// The two-stud bench lathe of examples/profiles/, with a 56 fixed on its axle.
-lathe_profile bench_lathe() {
+// The two-stud bench lathe of examples/profiles/, with a 56 fixed on its
+// axle, its shafts holding `planes` gear planes.
+lathe_profile bench_lathe(int planes = 3) {
   static const lathe_profile p =
       bench_support::read_example_lathe("bench-lathe.profile", "axle-gear: 56\n").profile;
-  return p;
+  lathe_profile q = p;
+  q.planes = planes;
+  q.axle_planes = q.leadscrew_planes = frontend::every_plane(planes);
+  return q;
 }
 
 const std::vector<int> kGears = {20, 24, 30, 36, 40, 44, 48, 50, 52, 60, 66, 72, 80};
@@ -126,21 +134,46 @@ void run_sweep(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * all.size()));
 }
 
-void run_filter(benchmark::State& state) {
-  const lathe_profile p = bench_lathe();
-  const std::vector<train_arrangement> all = trains();
+// The search's filter on `all` on `p`, the axle's 56 left out of the
+// drivers, the gears of kGears spare.
+void filter_trains(benchmark::State& state, const lathe_profile& p,
+                   const std::vector<train_arrangement>& all) {
   int fit = 0;
   for (auto _ : state) {
     fit = 0;
     for (const train_arrangement& a : all) {
       const std::vector<int> drivers(a.drivers.begin() + 1, a.drivers.end());
-      const auto best = frontend::best_arrangement(p, drivers, a.driven, {});
+      const auto best = frontend::best_arrangement(p, drivers, a.driven, kGears);
       fit += best ? 1 : 0;
       benchmark::DoNotOptimize(best);
     }
   }
   state.counters["fit"] = fit;
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * all.size()));
+}
+
+void run_filter(benchmark::State& state) { filter_trains(state, bench_lathe(3), trains()); }
+void run_filter_two_planes(benchmark::State& state) {
+  filter_trains(state, bench_lathe(2), trains());
+}
+
+// 2-pair trains of the same gears: 56:a-b:c.
+std::vector<train_arrangement> two_pair_trains() {
+  std::vector<train_arrangement> all = trains();
+  for (train_arrangement& a : all) {
+    a.drivers.pop_back();
+    a.driven.pop_back();
+  }
+  return all;
+}
+
+void run_two_pairs_one_stud(benchmark::State& state) {
+  lathe_profile p = bench_lathe(2);
+  p.studs = 1;
+  filter_trains(state, p, two_pair_trains());
+}
+void run_two_pairs_two_studs(benchmark::State& state) {
+  filter_trains(state, bench_lathe(2), two_pair_trains());
 }
 
 class speedup_reporter : public benchmark::ConsoleReporter {
@@ -157,12 +190,20 @@ class speedup_reporter : public benchmark::ConsoleReporter {
     const double sweep = seconds_["layout/3 pairs/plain sweep"];
     const double placing = seconds_["layout/3 pairs/place_train"];
     const double filter = seconds_["layout/3 pairs/best_arrangement (12 orders)"];
+    const double two_planes = seconds_["layout/3 pairs/best_arrangement, 2 planes"];
+    const double one_stud = seconds_["layout/2 pairs/best_arrangement, 1 stud"];
+    const double two_studs = seconds_["layout/2 pairs/best_arrangement, 2 studs and idlers"];
     std::printf(
         "\n| per train | plain sweep | place_train | sweep / place_train | best_arrangement |\n");
     std::printf(
         "|---|---|---|---|---|\n| 3 pairs, bench lathe | %.1f us | %.2f us | %s | %.2f us |\n",
         sweep * 1e6, placing * 1e6, bench_support::speedup_cell(sweep, placing).c_str(),
         filter * 1e6);
+    std::printf("\n| the filter per train | before | now | now / before |\n|---|---|---|---|\n");
+    std::printf("| 3 pairs: 3 planes, then 2 | %.2f us | %.2f us | %.2fx |\n", filter * 1e6,
+                two_planes * 1e6, two_planes / filter);
+    std::printf("| 2 pairs: 1 stud, then 2 with idlers | %.2f us | %.2f us | %.2fx |\n",
+                one_stud * 1e6, two_studs * 1e6, two_studs / one_stud);
   }
 
  private:
@@ -177,6 +218,13 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("layout/3 pairs/plain sweep", run_sweep)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("layout/3 pairs/best_arrangement (12 orders)", run_filter)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("layout/3 pairs/best_arrangement, 2 planes", run_filter_two_planes)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("layout/2 pairs/best_arrangement, 1 stud", run_two_pairs_one_stud)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("layout/2 pairs/best_arrangement, 2 studs and idlers",
+                               run_two_pairs_two_studs)
       ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

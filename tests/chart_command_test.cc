@@ -221,7 +221,7 @@ TEST(ChartCommand, EveryOutputShowsTheArrangementThatFits) {
   const output_case cases[] = {
       {"--csv",
        "\nthreads,2mm,2mm,2,\"40 55\",\"35 50\",40:50-55:35,1.2571428571428571,"
-       "1.9957142857142858,-0.21428571428571427,no,,\"-18.547236990991408 41\",1\n"},
+       "1.9957142857142858,-0.21428571428571427,no,,\"A, B-C, D\",\"-18.547236990991408 41\",1\n"},
       {"--wide", "\nthreads  2mm     2 mm   40:50-55:35  40 55    35 50   "},
       {"--html", "<title>40:50-55:35</title>"},
       {"--fit", "\nthreads  2mm     2 mm     40   50-55         35  -0.2143 %  no\n"},
@@ -246,8 +246,8 @@ TEST(ChartCommand, EachColumnIsOnePlaceOnTheLathe) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.console.substr(r.console.find("\nseries") + 1),
             "series   thread  pitch   axle  stud 1  stud 2  leadscrew       error  within\n"
-            "threads  0.7mm   0.7 mm    30   68-45                 90  +0.05252 %  yes\n"
-            "threads  0.8mm   0.8 mm    48   40-35   50-30        100   +0.0125 %  yes\n");
+            "threads  0.7mm   0.7 mm    30      40   68-35         70  +0.05252 %  yes\n"
+            "threads  0.8mm   0.8 mm    30      35   68-40         70  +0.05252 %  yes\n");
 }
 
 // Without --fit a profile hides no train: each row shows its train, as it

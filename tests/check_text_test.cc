@@ -46,7 +46,8 @@ TEST(CheckText, EachKindOfFaultInWords) {
       {placed("a gear against the axle", mini_lathe(), {20, 40}, {30, 80}), "shaft",
        "40 on stud 1 / the axle",
        "40 on stud 1 fouls the axle: 25.0 mm between centres, needs 30.0"},
-      {placed("a gear against stud 2", mini_lathe(2), {30, 20, 30}, {40, 30, 60}), "shaft",
+      // Three planes: in two, 40 on stud 1 would foul 30 on stud 2 as well.
+      {placed("a gear against stud 2", mini_lathe(2, 3), {30, 20, 30}, {40, 30, 60}), "shaft",
        "40 on stud 1 / stud 2", "40 on stud 1 fouls stud 2: 25.0 mm between centres, needs 28.0"},
       {placed("two gears of a plane", mini_lathe(), {80}, {80}, 20), "gear",
        "80 on the axle / 80 on the leadscrew",
@@ -94,6 +95,11 @@ TEST(CheckText, EverySubjectOfAThreePairTrain) {
                           "shaft: 20 on stud 2 / stud 1",
                           "shaft: 80 on the leadscrew / the axle",
                           "shaft: 80 on the leadscrew / stud 1",
+                          // In two planes E and F stand in A's and B's.
+                          "gear: 20 on the axle / 20 on stud 2",
+                          "gear: 20 on the axle / 80 on the leadscrew",
+                          "gear: 30 on stud 1 / 20 on stud 2",
+                          "gear: 30 on stud 1 / 80 on the leadscrew",
                       }));
 }
 

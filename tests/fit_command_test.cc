@@ -114,11 +114,11 @@ TEST(FitCommand, AChainStretchedStraightLeavesNoRoom) {
   r = run({"find", "-t", "1.5mm", "--fit", "--csv", "-n", "2"}, kBenchLathe);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.console,
-            "rank,pairs,drivers,driven,train,ratio,pitch,error_percent,idler,studs,room_mm\n"
+            "rank,pairs,drivers,driven,train,ratio,pitch,error_percent,idler,layout,studs,room_mm\n"
             "1,2,\"30 68\",\"60 72\",30:72-68:60,0.4722222222222222,1.4993055555555554,"
-            "-0.046296296296296294,,\"0 64\",0\n"
+            "-0.046296296296296294,,\"A, B-C, D\",\"0 64\",0\n"
             "2,2,\"30 68\",\"48 90\",30:90-68:48,0.4722222222222222,1.4993055555555554,"
-            "-0.046296296296296294,,\"-13.217304776604626 56.47391304347826\",3\n");
+            "-0.046296296296296294,,\"A, B-C, D\",\"-13.217304776604626 56.47391304347826\",3\n");
 }
 
 TEST(FitCommand, EachCheckHasItsUnitAndItsWholeRange) {
@@ -338,9 +338,66 @@ TEST(FitCommand, FindWithFitWidensATrainThatCannotGoOnAsItIs) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors, "");
   EXPECT_EQ(r.console,
-            "rank,pairs,drivers,driven,train,ratio,pitch,error_percent,idler,studs,room_mm\n"
-            "1,1,45,45,45-80-45,1,,0,80,\"-47.172555580549165 41\",18.5\n"
-            "2,2,\"45 80\",\"45 80\",80:45-45:80,1,,0,,\"-47.172555580549165 41\",18.5\n");
+            "rank,pairs,drivers,driven,train,ratio,pitch,error_percent,idler,layout,studs,room_mm\n"
+            "1,1,45,45,45-80-45,1,,0,80,\"A, idler, D\",\"-47.172555580549165 41\",18.5\n"
+            "2,2,\"45 80\",\"45 80\",80:45-45:80,1,,0,,\"A, B-C, D\",\"-47.172555580549165 41\","
+            "18.5\n");
+}
+
+TEST(FitCommand, TheAxleGearMeetingAListGearOfItsCountIsAMesh) {
+  // A 40 fixed on the axle and a 40 in the list: 40:80-72:40 is exact,
+  // with or without --fit.
+  const std::string gears =
+      "module: 1\ncentres: 95.5 mm\nstud-reach: 30 to 120 mm\nshaft: 12 mm\naxle-gear: 40\n"
+      "STARTOFDATA\n20\n24\n33\n40\n50\n52\n60\n66\n72\n80\n";
+  const std::string want =
+      "rank,pairs,drivers,driven,train,ratio,pitch,error_percent,idler,layout,studs,room_mm\n"
+      "1,2,\"40 72\",\"40 80\",40:80-72:40,0.9,,0,,\"A, B-C, D\","
+      "\"-32.89431421066791 45.32068062827225\",8\n";
+  for (const char* fit : {"", "--fit"}) {
+    std::vector<std::string> args = {"find", "-r", "0.9", "-n", "1", "--csv"};
+    if (*fit) args.push_back(fit);
+    const run_result r = run(args, gears);
+    EXPECT_EQ(r.status, 0) << fit;
+    EXPECT_EQ(r.errors, "") << fit;
+    EXPECT_EQ(r.console, want) << fit;
+  }
+}
+
+TEST(FitCommand, ATouchAtTheClearanceFitsInFitAndInFindWithFit) {
+  // On the mini lathe's shipped profile, 30:40-50:60 puts the 50 exactly
+  // its tip, the axle's radius and the clearance from the axle; 20:80-80:40
+  // its second 80 likewise.
+  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/profiles/mini-lathe.profile", std::ios::binary);
+  std::ostringstream profile;
+  profile << in.rdbuf();
+  ASSERT_TRUE(in) << "examples/profiles/mini-lathe.profile";
+  struct touch_case {
+    const char* train;
+    const char* ratio;
+    const char* gears;
+    // find --fit's row of the same four gears; none where the search
+    // leaves the train out for its one tooth count on both sides.
+    const char* find_row;
+  };
+  const touch_case cases[] = {
+      {"30:40-50:60", "0.625", "30\n40\n50\n60\n", "2,\"30 50\",\"40 60\","},
+      {"20:80-80:40", "0.5", "20\n40\n80\n80\n", nullptr},
+  };
+  for (const touch_case& c : cases) {
+    temp_dir dir;
+    dir.write("lathe.profile", profile.str());
+    dir.write("TOOTHSET.DAT", std::string("four gears\nSTARTOFDATA\n") + c.gears);
+    const run_result fit = run_toothset_with(dir, {"fit", c.train, "--profile", "lathe.profile"});
+    EXPECT_EQ(fit.status, 0) << c.train;
+    EXPECT_NE(fit.console.find("\nIt fits, with 0.0 mm of room.\n"), std::string::npos)
+        << fit.console;
+    if (!c.find_row) continue;
+    const run_result find = run_toothset_with(
+        dir, {"find", "-r", c.ratio, "--fit", "--csv", "--profile", "lathe.profile"});
+    EXPECT_EQ(find.status, 0) << c.train;
+    EXPECT_NE(find.console.find(c.find_row), std::string::npos) << find.console;
+  }
 }
 
 // The bundled mini lathe's gear list with its centres `centres` apart.

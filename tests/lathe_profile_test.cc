@@ -52,6 +52,7 @@ TEST_P(LatheProfileValue, ReadsOrNamesTheFault) {
 }
 
 const char* const kNotALength = "centres: not a length such as 82 mm or 3.25 in";
+const char* const kNotAnObstacle = "obstacle: not an obstacle such as 0 82 50 mm planes 2";
 const char* const kNotAReach = "stud-reach: not a range of lengths such as 40 to 115 mm";
 const char* const kNotAnAngle =
     "banjo-angle: not a range of degrees within -180 to 180 such as -20 to 100";
@@ -70,6 +71,25 @@ INSTANTIATE_TEST_SUITE_P(
         value_case{"largest_gear", "largest-gear", "80", ""},
         value_case{"largest_gear_zero", "largest-gear", "0",
                    "largest-gear: not a number of teeth such as 56"},
+        value_case{"planes_3", "planes", "3", ""},
+        value_case{"planes_4", "planes", "4", "planes: the shafts hold 2 or 3 gear planes"},
+        value_case{"planes_1", "planes", "1", "planes: the shafts hold 2 or 3 gear planes"},
+        value_case{"axle_planes", "axle-planes", "1 2", ""},
+        value_case{"leadscrew_planes_comma", "leadscrew-planes", "2, 1", ""},
+        value_case{"axle_planes_none", "axle-planes", "",
+                   "axle-planes: not plane numbers such as 1 or 1 2"},
+        value_case{"axle_planes_zero", "axle-planes", "0",
+                   "axle-planes: not plane numbers such as 1 or 1 2"},
+        value_case{"axle_planes_word", "axle-planes", "inner",
+                   "axle-planes: not plane numbers such as 1 or 1 2"},
+        value_case{"obstacle_mm", "obstacle", "0 82 50 mm", ""},
+        value_case{"obstacle_no_unit", "obstacle", "-10.5 40 25", ""},
+        value_case{"obstacle_planes", "obstacle", "0 82 50 in planes 1 2", ""},
+        value_case{"obstacle_two_numbers", "obstacle", "0 82 mm", kNotAnObstacle},
+        value_case{"obstacle_zero_across", "obstacle", "0 82 0 mm", kNotAnObstacle},
+        value_case{"obstacle_no_planes", "obstacle", "0 82 50 mm planes", kNotAnObstacle},
+        value_case{"obstacle_plane_4", "obstacle", "0 82 50 mm planes 4", kNotAnObstacle},
+        value_case{"obstacle_feet", "obstacle", "0 82 50 ft", kNotAnObstacle},
         value_case{"module_zero", "module", "0", "module: not a module such as 1 or 1.5"},
         value_case{"dp_negative", "dp", "-24", "dp: not a diametral pitch such as 24"},
         value_case{"module_exponent", "module", "1e0", "module: not a module such as 1 or 1.5"},
@@ -210,9 +230,9 @@ TEST(LatheProfile, TheCoversLargestGearIsSettledMergedAndWritten) {
   EXPECT_TRUE(over.any());
   const lathe_profile p = *settle_profile(under);
   EXPECT_EQ(p.largest_gear, 80);
-  // It is written last, and read back the same.
+  // It is written, and read back the same.
   const std::string text = profile_text(p);
-  EXPECT_EQ(text.substr(text.rfind('\n', text.size() - 2) + 1), "largest-gear: 80\n");
+  EXPECT_NE(text.find("\nlargest-gear: 80\n"), std::string::npos) << text;
   profile_draft again;
   ASSERT_TRUE(read_profile_value("largest-gear", " 80", again).ok());
   EXPECT_EQ(*again.largest_gear, 80);
@@ -242,12 +262,17 @@ TEST(LatheProfile, TextReadsBackToTheSameProfile) {
   d.angle_min_deg = -20.0;
   d.angle_max_deg = 100.0;
   d.axle_gear = 56;
+  ASSERT_TRUE(read_profile_value("planes", "3", d).ok());
+  ASSERT_TRUE(read_profile_value("leadscrew-planes", "1 3", d).ok());
+  ASSERT_TRUE(read_profile_value("obstacle", "0 82 50 mm planes 2", d).ok());
+  ASSERT_TRUE(read_profile_value("obstacle", "-1 0.5 2 in", d).ok());
   const lathe_profile p = *settle_profile(d);
   const std::string text = profile_text(p);
   EXPECT_EQ(text,
             "module: 1\ncentres: 82 mm\nstuds: 1\nstud-reach: 44 to 110 mm\n"
             "banjo-angle: -20 to 100\naxle-shaft: 16 mm\nleadscrew-shaft: 12 mm\n"
-            "stud-shaft: 12 mm\nclearance: 1 mm\naxle-gear: 56\n");
+            "stud-shaft: 12 mm\nclearance: 1 mm\naxle-gear: 56\nplanes: 3\n"
+            "leadscrew-planes: 1 3\nobstacle: 0 82 50 mm planes 2\nobstacle: -25.4 12.7 50.8 mm\n");
   profile_draft again;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -262,6 +287,48 @@ TEST(LatheProfile, TextReadsBackToTheSameProfile) {
   EXPECT_EQ(profile_text(q), text);
   EXPECT_EQ(q.axle_gear, 56);
   EXPECT_EQ(q.angle_min_deg, -20);
+  EXPECT_EQ(q.axle_planes, every_plane(3));
+  EXPECT_EQ(q.leadscrew_planes, 0b101u);
+  ASSERT_EQ(q.obstacles.size(), 2u);
+  EXPECT_EQ(q.obstacles[0].planes, 0b010u);
+  EXPECT_EQ(q.obstacles[1].planes, every_plane(3));  // every plane when not said
+}
+
+TEST(LatheProfile, PlanesDefaultToTwoAndEveryPlaneAndStayWithinTheLathe) {
+  const lathe_profile p = *settle_profile(mini_lathe_draft());
+  EXPECT_EQ(p.planes, 2);
+  EXPECT_EQ(p.axle_planes, every_plane(2));
+  EXPECT_EQ(p.leadscrew_planes, every_plane(2));
+  EXPECT_TRUE(p.obstacles.empty());
+  struct beyond_case {
+    const char* key;
+    const char* value;
+    const char* error;
+  };
+  const beyond_case cases[] = {
+      {"axle-planes", "1 3", "axle-planes: plane 3 on a lathe of 2 planes"},
+      {"leadscrew-planes", "3", "leadscrew-planes: plane 3 on a lathe of 2 planes"},
+      {"obstacle", "0 82 50 mm planes 3", "obstacle: plane 3 on a lathe of 2 planes"},
+  };
+  for (const beyond_case& c : cases) {
+    profile_draft d = mini_lathe_draft();
+    ASSERT_TRUE(read_profile_value(c.key, c.value, d).ok()) << c.key;
+    const outcome<lathe_profile> settled = settle_profile(d);
+    ASSERT_FALSE(settled) << c.key;
+    EXPECT_EQ(settled.error().message, c.error);
+    EXPECT_EQ(settled.error().kind, failure::usage);
+  }
+  // An obstacle may come more than once; a --profile file's obstacles
+  // stand for the gear list's.
+  profile_draft list = mini_lathe_draft(), file;
+  ASSERT_TRUE(read_profile_value("obstacle", "0 82 50 mm", list).ok());
+  ASSERT_TRUE(read_profile_value("obstacle", "10 20 30 mm", list).ok());
+  ASSERT_TRUE(read_profile_value("obstacle", "1 2 3 mm", file).ok());
+  EXPECT_EQ(list.obstacles.size(), 2u);
+  const profile_draft merged = merge(file, list);
+  ASSERT_EQ(merged.obstacles.size(), 1u);
+  EXPECT_EQ(merged.obstacles[0].diameter_mm, 3);
+  EXPECT_EQ(merge(profile_draft{}, list).obstacles.size(), 2u);
 }
 
 }  // namespace

@@ -13,9 +13,12 @@
 namespace testing_support {
 
 /// The 7x12 mini lathe: module 1, 82 mm centres, one stud reaching 44 to
-/// 110 mm, 12 mm shafts and a 16 mm axle; `studs` studs on its banjo.
-inline frontend::lathe_profile mini_lathe(int studs = 1) {
+/// 110 mm, 12 mm shafts and a 16 mm axle; `studs` studs on its banjo, its
+/// shafts holding `planes` gear planes.
+inline frontend::lathe_profile mini_lathe(int studs = 1, int planes = 2) {
   frontend::lathe_profile p;
+  p.planes = planes;
+  p.axle_planes = p.leadscrew_planes = frontend::every_plane(planes);
   p.module_mm = 1.0;
   p.centres_mm = 82.0;
   p.studs = studs;

@@ -62,5 +62,74 @@ TEST(TrainFit, AnAxleGearMustDriveTheTrain) {
   EXPECT_EQ(a->drivers.front(), 40);
 }
 
+TEST(TrainFit, TheAxleGearMeetsAListGearOfItsCount) {
+  lathe_profile p = testing_support::mini_lathe();
+  p.centres_mm = 95.5;
+  p.reach_min_mm = 30;
+  p.reach_max_mm = 120;
+  p.axle_shaft_mm = 12;
+  p.axle_gear = 40;
+  // The list's 40 and the axle's.
+  const std::vector<int> teeth = {20, 24, 33, 40, 40, 50, 52, 60, 66, 72, 80};
+  const auto a = fitting_arrangement(p, teeth, std::vector<int>{72}, std::vector<int>{80});
+  ASSERT_TRUE(a);
+  EXPECT_THAT(a->drivers, ElementsAre(40, 72));
+  EXPECT_THAT(a->driven, ElementsAre(80, 40));
+  EXPECT_TRUE(place_train(p, *a).fits);
+  // The axle's 40 alone: no mesh of its count, no train without it.
+  const std::vector<int> one_40 = {20, 24, 33, 40, 50, 52, 60, 66, 72, 80};
+  EXPECT_FALSE(fitting_arrangement(p, one_40, std::vector<int>{72}, std::vector<int>{80}));
+  EXPECT_FALSE(takes_axle_mesh(p, one_40, std::vector<int>{72}, std::vector<int>{80}));
+  // Nor when the train uses the list's 40 already.
+  EXPECT_FALSE(takes_axle_mesh(p, teeth, std::vector<int>{60}, std::vector<int>{40}));
+
+  // Without --fit the search's filter widens the train by the mesh, up to
+  // the largest train asked for.
+  train_gears g;
+  g.pairs = 1;
+  g.drivers[0] = 72;
+  g.driven[0] = 80;
+  train_gears one = g;
+  ASSERT_TRUE(axle_gear_filter(p, teeth, 2)(g));
+  EXPECT_EQ(g.pairs, 2);
+  EXPECT_THAT(std::vector<int>(g.drivers.begin(), g.drivers.begin() + 2), ElementsAre(40, 72));
+  EXPECT_THAT(std::vector<int>(g.driven.begin(), g.driven.begin() + 2), ElementsAre(40, 80));
+  EXPECT_FALSE(axle_gear_filter(p, teeth, 1)(one));
+  EXPECT_FALSE(axle_gear_filter(p, one_40, 2)(one));
+}
+
+TEST(TrainFit, TwoStudsCarryIdlersWhereOneStudCannotReach) {
+  lathe_profile p = testing_support::mini_lathe(2);
+  p.reach_min_mm = 20;
+  // 20:20 on 82 mm centres: one idler of the list spans at most 65 mm,
+  // two stand 20 + i + j apart.
+  const std::vector<int> teeth = {20, 20, 30, 35, 40, 45};
+  const auto one_pair = fitting_arrangement(p, teeth, std::vector<int>{20}, std::vector<int>{20});
+  ASSERT_TRUE(one_pair);
+  EXPECT_EQ(one_pair->drivers.size(), 1u);
+  EXPECT_GE(one_pair->idler + one_pair->stud2_idler, 62);
+  EXPECT_GT(one_pair->stud2_idler, 0);
+  EXPECT_EQ(layout_name(*one_pair), "A, idler, idler, D");
+  EXPECT_TRUE(place_train(p, *one_pair).fits);
+  // 20:30-20:30 spans 50 mm on one stud; an idler of 32 or more closes it.
+  const auto two_pairs =
+      fitting_arrangement(p, teeth, std::vector<int>{20, 20}, std::vector<int>{30, 30});
+  ASSERT_TRUE(two_pairs);
+  EXPECT_EQ(two_pairs->drivers.size(), 2u);
+  EXPECT_GE(two_pairs->idler + two_pairs->stud2_idler, 32);
+  EXPECT_TRUE(layout_name(*two_pairs) == "A, idler, B-C, D" ||
+              layout_name(*two_pairs) == "A, B-C, idler, D")
+      << layout_name(*two_pairs);
+  const train_layout l = place_train(p, *two_pairs);
+  EXPECT_TRUE(l.fits);
+  EXPECT_EQ(l.gears.size(), 5u);
+  // An idler is a gear of the list: with none spare, none.
+  EXPECT_FALSE(
+      fitting_arrangement(p, {20, 20, 30, 30}, std::vector<int>{20, 20}, std::vector<int>{30, 30}));
+  // On one stud, no idler layout.
+  EXPECT_FALSE(fitting_arrangement(testing_support::mini_lathe(1), teeth, std::vector<int>{20, 20},
+                                   std::vector<int>{30, 30}));
+}
+
 }  // namespace
 }  // namespace frontend

@@ -47,6 +47,13 @@ train_arrangement train(std::vector<int> drivers, std::vector<int> driven, int i
   return {std::move(drivers), std::move(driven), idler};
 }
 
+std::string arrangement_shown(const train_arrangement& a) {
+  std::string s;
+  for (std::size_t i = 0; i < a.drivers.size(); ++i)
+    s += (i ? "-" : "") + std::to_string(a.drivers[i]) + ":" + std::to_string(a.driven[i]);
+  return s;
+}
+
 std::vector<std::string> faults_of(const train_layout& l) {
   std::vector<std::string> f;
   for (const layout_check& c : l.checks)
@@ -67,21 +74,45 @@ struct plain_train {
   std::vector<double> links;  // axle to stud 1, ..., last stud to the leadscrew
 };
 
-plain_train plain_of(const train_arrangement& a) {
-  plain_train t;
-  const int k = static_cast<int>(a.drivers.size());
-  if (k == 1) {
-    t.gears = {{a.drivers[0], 0, 1}, {a.idler, 1, 1}, {a.driven[0], 3, 1}};
-    t.meshes = {{0, 1}, {1, 2}};
+// The gears shaft by shaft from the axle, each with the pair it belongs to
+// (1 to 3): the pair sets its plane. An idler belongs to the pair it
+// carries on; a compound's two gears to the pair before and after.
+plain_train plain_of(const lathe_profile& p, const train_arrangement& a, bool mirrored) {
+  struct item {
+    int teeth, shaft, pair;
+  };
+  std::vector<item> items;
+  const auto& d = a.drivers;
+  const auto& n = a.driven;
+  if (d.size() == 1) {
+    items = {{d[0], 0, 1}, {a.idler, 1, 1}};
+    if (a.stud2_idler) items.push_back({a.stud2_idler, 2, 1});
+    items.push_back({n[0], 3, 1});
+  } else if (d.size() == 2 && a.idler) {
+    items = {{d[0], 0, 1}, {a.idler, 1, 1}, {n[0], 2, 1}, {d[1], 2, 2}, {n[1], 3, 2}};
+  } else if (d.size() == 2 && a.stud2_idler) {
+    items = {{d[0], 0, 1}, {n[0], 1, 1}, {d[1], 1, 2}, {a.stud2_idler, 2, 2}, {n[1], 3, 2}};
+  } else if (d.size() == 2) {
+    items = {{d[0], 0, 1}, {n[0], 1, 1}, {d[1], 1, 2}, {n[1], 3, 2}};
   } else {
-    for (int i = 0; i < k; ++i) {
-      t.gears.push_back({a.drivers[static_cast<std::size_t>(i)], i, i + 1});
-      t.gears.push_back({a.driven[static_cast<std::size_t>(i)], i + 1 == k ? 3 : i + 1, i + 1});
-      t.meshes.push_back({2 * i, 2 * i + 1});
-    }
+    items = {{d[0], 0, 1}, {n[0], 1, 1}, {d[1], 1, 2}, {n[1], 2, 2}, {d[2], 2, 3}, {n[2], 3, 3}};
+  }
+  plain_train t;
+  for (const item& i : items) {
+    // Two planes: pair 1 in one, pair 2 in the other, pair 3 back in the first.
+    int plane = p.planes == 3 ? i.pair : (i.pair == 2 ? 2 : 1);
+    if (mirrored) plane = p.planes + 1 - plane;
+    t.gears.push_back({i.teeth, i.shaft, plane});
+  }
+  for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+    if (items[i].shaft == items[i + 1].shaft) continue;  // a compound's two gears
+    t.meshes.push_back({static_cast<int>(i), static_cast<int>(i + 1)});
+    t.links.push_back(p.module_mm * (items[i].teeth + items[i + 1].teeth) / 2);
   }
   return t;
 }
+
+bool in_planes(unsigned set, int plane) { return (set >> (plane - 1)) & 1u; }
 
 double length(double x, double y) { return std::sqrt(x * x + y * y); }
 
@@ -120,6 +151,11 @@ double plain_room_at(const lathe_profile& p, const plain_train& t, const point& 
       const double gap = length(centre[g.shaft].x - centre[s].x, centre[g.shaft].y - centre[s].y);
       room = std::min(room, gap - (tip(g.teeth) + shaft_d[s] / 2 + p.clearance_mm));
     }
+    for (const lathe_obstacle& o : p.obstacles) {
+      if (!in_planes(o.planes, g.plane)) continue;
+      const double gap = length(centre[g.shaft].x - o.x_mm, centre[g.shaft].y - o.y_mm);
+      room = std::min(room, gap - (tip(g.teeth) + o.diameter_mm / 2 + p.clearance_mm));
+    }
     for (int j = i + 1; j < n; ++j) {
       const plain_gear& h = t.gears[static_cast<std::size_t>(j)];
       if (g.plane != h.plane || meshing(i, j)) continue;
@@ -147,42 +183,44 @@ meeting meet(point a, double ra, point b, double rb) {
 }
 
 std::optional<double> plain_fit_room(const lathe_profile& p, const train_arrangement& a) {
-  plain_train t = plain_of(a);
-  const double m = p.module_mm;
-  const int k = static_cast<int>(a.drivers.size());
-  if (k == 1) {
-    t.links = {m * (a.drivers[0] + a.idler) / 2, m * (a.driven[0] + a.idler) / 2};
-  } else {
-    for (int i = 0; i < k; ++i)
-      t.links.push_back(
-          m * (a.drivers[static_cast<std::size_t>(i)] + a.driven[static_cast<std::size_t>(i)]) / 2);
-  }
   const point axle{0, p.centres_mm};
-  // However the studs stand, the centres may move only so far before the
-  // chain of links no longer closes.
-  double sum = 0, longest = 0;
-  for (double l : t.links) sum += l, longest = std::max(longest, l);
-  const double chain =
-      std::min(sum - p.centres_mm, p.centres_mm - std::max(0.0, 2 * longest - sum));
   std::optional<double> best;
-  auto offer = [&best, chain](double r) {
-    r = std::min(r, chain);
-    best = best ? std::max(*best, r) : r;
-  };
-  if (t.links.size() == 2) {
-    const meeting m1 = meet(axle, t.links[0], {0, 0}, t.links[1]);
-    for (int i = 0; i < m1.n; ++i)
-      offer(plain_room_at(p, t, m1.at[static_cast<std::size_t>(i)], {}));
-    return best;
+  bool placed = false;
+  auto offer = [&best](double r) { best = best ? std::max(*best, r) : r; };
+  for (bool mirrored : {false, true}) {
+    const plain_train t = plain_of(p, a, mirrored);
+    // However the studs stand, the centres may move only so far before the
+    // chain of links no longer closes.
+    double sum = 0, longest = 0;
+    for (double l : t.links) sum += l, longest = std::max(longest, l);
+    const double chain =
+        std::min(sum - p.centres_mm, p.centres_mm - std::max(0.0, 2 * longest - sum));
+    const bool allowed = in_planes(p.axle_planes, t.gears.front().plane) &&
+                         in_planes(p.leadscrew_planes, t.gears.back().plane);
+    std::optional<double> here;
+    auto offer_here = [&here, chain](double r) {
+      r = std::min(r, chain);
+      here = here ? std::max(*here, r) : r;
+    };
+    if (t.links.size() == 2) {
+      const meeting m1 = meet(axle, t.links[0], {0, 0}, t.links[1]);
+      for (int i = 0; i < m1.n; ++i)
+        offer_here(plain_room_at(p, t, m1.at[static_cast<std::size_t>(i)], {}));
+    } else {
+      constexpr int kSteps = 9000;  // 0.04 degrees
+      for (int i = 0; i < kSteps; ++i) {
+        const double a2 = -std::numbers::pi + 2 * std::numbers::pi * i / kSteps;
+        const point s2{-t.links[2] * std::sin(a2), t.links[2] * std::cos(a2)};
+        const meeting m1 = meet(axle, t.links[0], s2, t.links[1]);
+        for (int j = 0; j < m1.n; ++j)
+          offer_here(plain_room_at(p, t, m1.at[static_cast<std::size_t>(j)], s2));
+      }
+    }
+    placed = placed || here.has_value();
+    // Planes the shafts do not take: placed, but never a fit.
+    if (here) offer(allowed ? *here : std::min(*here, -1.0));
   }
-  constexpr int kSteps = 9000;  // 0.04 degrees
-  for (int i = 0; i < kSteps; ++i) {
-    const double a2 = -std::numbers::pi + 2 * std::numbers::pi * i / kSteps;
-    const point s2{-t.links[2] * std::sin(a2), t.links[2] * std::cos(a2)};
-    const meeting m1 = meet(axle, t.links[0], s2, t.links[1]);
-    for (int j = 0; j < m1.n; ++j)
-      offer(plain_room_at(p, t, m1.at[static_cast<std::size_t>(j)], s2));
-  }
+  if (!placed) return std::nullopt;
   return best;
 }
 
@@ -219,10 +257,13 @@ TEST(TrainLayout, GearsGoOnInPositionOrderAndMatesStandTheirPitchesApart) {
     int plane;
     char position;
   };
-  const std::vector<want> three_want = {
-      {56, shaft_id::axle, 1, 'A'},  {60, shaft_id::stud1, 1, 'B'},
-      {40, shaft_id::stud1, 2, 'C'}, {50, shaft_id::stud2, 2, 'D'},
-      {30, shaft_id::stud2, 3, 'E'}, {72, shaft_id::leadscrew, 3, 'F'}};
+  const std::vector<want> three_want = {{56, shaft_id::axle, 1, 'A'},
+                                        {60, shaft_id::stud1, 1, 'B'},
+                                        {40, shaft_id::stud1, 2, 'C'},
+                                        {50, shaft_id::stud2, 2, 'D'},
+                                        // Two planes: E and F back in plane 1.
+                                        {30, shaft_id::stud2, 1, 'E'},
+                                        {72, shaft_id::leadscrew, 1, 'F'}};
   const std::vector<want> one_want = {{56, shaft_id::axle, 1, 'A'},
                                       {72, shaft_id::stud1, 1, 'I'},
                                       {40, shaft_id::leadscrew, 1, 'D'}};
@@ -269,6 +310,8 @@ std::optional<train_arrangement> filtered(const lathe_profile& p, const train_ar
     drivers.erase(drivers.begin());
   std::vector<int> spare;
   if (a.idler) spare.push_back(a.idler);
+  if (a.stud2_idler) spare.push_back(a.stud2_idler);
+  std::sort(spare.begin(), spare.end());
   return best_arrangement(p, drivers, a.driven, spare);
 }
 
@@ -328,9 +371,13 @@ TEST(TrainLayout, MiniLatheFaultsByName) {
       {"two 80s in the idler's plane",
        train({80}, {80}, 20),
        {"80 on the axle fouls 80 on the leadscrew: 82.0 mm between centres, needs 83.0"}},
+      // Placed as if it had two studs: in two planes 40 on stud 1 and 40
+      // on stud 2 stand in plane 1, 40 mm apart, whatever their places.
       {"3 pairs on one stud",
        train({20, 30, 40}, {40, 50, 60}),
-       {"a train of 3 pairs needs 2 studs; the banjo carries 1"}},
+       {"a train of 3 pairs needs 2 studs; the banjo carries 1",
+        "40 on stud 1 fouls 40 on stud 2: 40.0 mm between centres, needs 43.0"},
+       false},
   };
   for (const fault_case& c : cases) expect_faults(testing_support::mini_lathe(), c);
 
@@ -422,7 +469,13 @@ TEST(TrainLayout, BenchLatheFaultsByName) {
        {"56 and 20 cannot both mesh 20 on stud 1: the axle and the leadscrew are too far apart, "
         "120.0 mm, at most 87.0"}},
       {"2 pairs on the first stud", train({56, 30}, {72, 60}), {}},
-      {"3 pairs on both studs", train({56, 40, 30}, {60, 50, 72}), {}},
+      {"3 pairs on both studs", train({56, 30, 20}, {48, 52, 60}), {}},
+      // In two planes the 60 on stud 1 and the 30 on stud 2 share plane 1,
+      // their studs 67.5 mm apart.
+      {"3 pairs whose B and E share a plane",
+       train({56, 40, 30}, {60, 50, 72}),
+       {"60 on stud 1 fouls 30 on stud 2: 67.5 mm between centres, needs 71.5"},
+       false},
       {"stud 2 too near the leadscrew, its 50 on the leadscrew's nut",
        train({56, 40, 20}, {60, 50, 24}),
        {"stud 2 out of reach: 33.0 mm from the leadscrew, at least 60.0",
@@ -434,6 +487,142 @@ TEST(TrainLayout, BenchLatheFaultsByName) {
         "the axle and the leadscrew are too far apart, 120.0 mm, at most 117.0"}},
   };
   for (const fault_case& c : cases) expect_faults(p, c);
+  // In three planes, pair i in plane i, that train goes on.
+  lathe_profile three = p;
+  three.planes = 3;
+  three.axle_planes = three.leadscrew_planes = every_plane(3);
+  expect_faults(three, {"3 planes", train({56, 40, 30}, {60, 50, 72}), {}});
+}
+
+// A 7x14 of the kind with a fixed 54 on the spindle, as one calculator
+// states it: module 1, 165 mm centres, the posts within 131.5 mm of the
+// leadscrew, 23 mm shafts, 1 mm between tips; the least reach is ours.
+lathe_profile fixed_54_lathe() {
+  lathe_profile p = testing_support::mini_lathe(2);
+  p.centres_mm = 165;
+  p.reach_min_mm = 30;
+  p.reach_max_mm = 131.5;
+  p.axle_shaft_mm = p.leadscrew_shaft_mm = p.stud_shaft_mm = 23;
+  p.axle_gear = 54;
+  return p;
+}
+
+// An MW210V-class lathe with a fixed 56, as one calculator states it: 143
+// mm centres, the posts within 135 mm, a 56 mm spindle and a 23 mm
+// leadscrew, 0 mm between tips; the studs' size and least reach are ours.
+lathe_profile fixed_56_lathe() {
+  lathe_profile p = testing_support::mini_lathe(2);
+  p.centres_mm = 143;
+  p.reach_min_mm = 30;
+  p.reach_max_mm = 135;
+  p.axle_shaft_mm = 56;
+  p.leadscrew_shaft_mm = 23;
+  p.stud_shaft_mm = 16;
+  p.clearance_mm = 0;
+  p.axle_gear = 56;
+  return p;
+}
+
+TEST(TrainLayout, TwoPlaneFaultsByName) {
+  // The studs (40 + 60) / 2 = 50 mm apart, the 72 and the 66 in plane 1.
+  expect_faults(fixed_54_lathe(),
+                {"54:72-40:60-66:52 fouls in plane 1",
+                 train({54, 40, 66}, {72, 60, 52}),
+                 {"72 on stud 1 fouls 66 on stud 2: 50.0 mm between centres, needs 72.0"},
+                 false});
+  // The same five gears: one order collides, the other goes on.
+  const fault_case cases[] = {
+      {"56:84-80:35-20:48 goes on", train({56, 80, 20}, {84, 35, 48}), {}},
+      {"56:35-20:84-80:48 collides",
+       train({56, 20, 80}, {35, 84, 48}),
+       {"35 on stud 1 fouls 80 on stud 2: 52.0 mm between centres, needs 59.5"},
+       false},
+  };
+  for (const fault_case& c : cases) expect_faults(fixed_56_lathe(), c);
+}
+
+TEST(TrainLayout, PlanesTheShaftsTakeChooseTheAssignmentOrItsMirror) {
+  lathe_profile p = testing_support::mini_lathe();
+  const train_arrangement a = train({20, 40}, {50, 60});
+  // Pair 1 in plane 1, pair 2 in plane 2; mirrored when the leadscrew takes
+  // its gear in plane 1 only; no layout when the axle also takes plane 1
+  // only.
+  struct plane_case {
+    plane_set axle, leadscrew;
+    int a_plane, d_plane;
+    bool fits;
+  };
+  for (const plane_case& c : {plane_case{0b11, 0b11, 1, 2, true},
+                              {0b11, 0b01, 2, 1, true},
+                              {0b10, 0b11, 2, 1, true},
+                              {0b01, 0b01, 1, 2, false}}) {
+    p.axle_planes = c.axle;
+    p.leadscrew_planes = c.leadscrew;
+    const train_layout l = place_train(p, a);
+    ASSERT_EQ(l.gears.size(), 4u);
+    EXPECT_EQ(l.gears.front().plane, c.a_plane) << c.axle << " " << c.leadscrew;
+    EXPECT_EQ(l.gears.back().plane, c.d_plane) << c.axle << " " << c.leadscrew;
+    EXPECT_EQ(l.fits, c.fits) << c.axle << " " << c.leadscrew;
+    EXPECT_EQ(best_arrangement(p, a.drivers, a.driven, {}).has_value(), c.fits);
+  }
+  EXPECT_EQ(faults_of(place_train(p, a)),
+            std::vector<std::string>{"60 on the leadscrew stands in plane 2, which the leadscrew "
+                                     "does not take, in either assignment of the planes"});
+}
+
+TEST(TrainLayout, AnObstacleFoulsTheGearsOfItsPlanesOnly) {
+  // 20:50-40:60 on the mini lathe, its axle's gear in plane 1: a 10 mm
+  // boss in plane 2 15 mm beyond its stud sends the stud to the mirror
+  // place; a second boss beyond that leaves it none. Only C and D, the
+  // gears of plane 2, are held to the bosses.
+  lathe_profile p = testing_support::mini_lathe();
+  p.axle_planes = 0b01;
+  const train_arrangement a = train({20, 40}, {50, 60});
+  const train_layout free = place_train(p, a);
+  ASSERT_TRUE(free.fits);
+  const point stud = free.studs[0];
+  lathe_obstacle boss;
+  const double beyond = stud.x < 0 ? -15 : 15;
+  boss.x_mm = stud.x + beyond;
+  boss.y_mm = stud.y;
+  boss.diameter_mm = 10;
+  boss.planes = 0b10;
+  p.obstacles = {boss};
+  const train_layout moved = place_train(p, a);
+  EXPECT_TRUE(moved.fits);
+  EXPECT_NEAR(moved.studs[0].x, -stud.x, 1e-9);
+  EXPECT_NEAR(moved.studs[0].y, stud.y, 1e-9);
+  boss.x_mm = -boss.x_mm;
+  p.obstacles.push_back(boss);
+  const train_layout l = place_train(p, a);
+  EXPECT_FALSE(l.fits);
+  std::vector<std::string> subjects;
+  for (const layout_check& c : l.checks)
+    if (c.kind == check_kind::obstacle) subjects.push_back(subject_text(l, c));
+  EXPECT_EQ(subjects, (std::vector<std::string>{
+                          "40 on stud 1 / obstacle 1", "40 on stud 1 / obstacle 2",
+                          "60 on the leadscrew / obstacle 1", "60 on the leadscrew / obstacle 2"}));
+  // On the axle, in every plane: A fouls it whatever the order.
+  p.obstacles = {boss};
+  p.obstacles[0].planes = 0b11;
+  p.obstacles[0].x_mm = 0;
+  p.obstacles[0].y_mm = 82;
+  EXPECT_FALSE(best_arrangement(p, {{20, 40}}, {{50, 60}}, {}));
+  EXPECT_EQ(faults_of(place_train(p, a)),
+            std::vector<std::string>{
+                "20 on the axle fouls obstacle 1: 0.0 mm from its centre, needs 17.0"});
+}
+
+TEST(TrainLayout, ATouchAtTheClearanceIsTheClearance) {
+  // The 50 on the stud stands exactly its tip, the axle's radius and the
+  // clearance from the axle; the 80s of 20:80-80:40 likewise.
+  const lathe_profile p = testing_support::mini_lathe();
+  for (const train_arrangement& a : {train({30, 50}, {40, 60}), train({20, 80}, {80, 40})}) {
+    const train_layout l = place_train(p, a);
+    EXPECT_TRUE(l.fits) << arrangement_shown(a);
+    EXPECT_NEAR(l.room_mm, 0.0, 1e-9) << arrangement_shown(a);
+    EXPECT_TRUE(filtered(p, a)) << arrangement_shown(a);
+  }
 }
 
 // --- Orders and idlers. ---
@@ -513,7 +702,7 @@ TEST(TrainLayout, AgreesWithThePlainFitterOnRandomLathes) {
   };
   auto teeth = [&rng] { return std::uniform_int_distribution<int>(18, 90)(rng); };
   int fits = 0, fails = 0, compared = 0;
-  for (int n = 0; n < 300; ++n) {
+  for (int n = 0; n < 450; ++n) {
     lathe_profile p;
     p.module_mm = std::array<double, 4>{1.0, 1.25, 1.5, 25.4 / 20}[static_cast<std::size_t>(n % 4)];
     p.centres_mm = p.module_mm * uniform(60, 110);
@@ -528,14 +717,38 @@ TEST(TrainLayout, AgreesWithThePlainFitterOnRandomLathes) {
     p.leadscrew_shaft_mm = uniform(0, 22);
     p.stud_shaft_mm = uniform(0, 22);
     p.clearance_mm = uniform(0, 1.5);
+    // Two planes mostly; a shaft that takes one plane now and then; an
+    // obstacle in every third lathe.
+    p.planes = n % 5 == 4 ? 3 : 2;
+    p.axle_planes = p.leadscrew_planes = every_plane(p.planes);
+    if (n % 7 == 3) p.leadscrew_planes = 1u << (n % p.planes);
+    if (n % 11 == 5) p.axle_planes = 1u;
+    if (n % 3 == 1) {
+      lathe_obstacle o;
+      o.x_mm = uniform(-80, 80);
+      o.y_mm = uniform(-40, p.centres_mm + 40);
+      o.diameter_mm = uniform(5, 50);
+      o.planes = n % 2 ? every_plane(p.planes) : 2u;
+      p.obstacles.push_back(o);
+    }
     const int k = 1 + n % 3;
     train_arrangement a;
     for (int i = 0; i < k; ++i) {
       a.drivers.push_back(teeth());
       a.driven.push_back(teeth());
     }
-    if (k == 1) a.idler = teeth();
-
+    // Idlers in every layout there is: 1 pair with one or two, 2 pairs
+    // with none, one before the compound or one after.
+    const int shape = (n / 3) % 3;
+    if (k == 1) {
+      a.idler = teeth();
+      if (shape == 1) a.stud2_idler = teeth();
+    } else if (k == 2 && shape == 1) {
+      a.idler = teeth();
+    } else if (k == 2 && shape == 2) {
+      a.stud2_idler = teeth();
+    }
+    const bool two_studs = k == 3 || a.stud2_idler || (k == 2 && a.idler);
     const std::optional<double> plain = plain_fit_room(p, a);
     const train_layout l = place_train(p, a);
     ASSERT_EQ(l.placed, plain.has_value()) << n;
@@ -547,8 +760,8 @@ TEST(TrainLayout, AgreesWithThePlainFitterOnRandomLathes) {
     EXPECT_EQ(l.fits, *plain >= 0) << n;
     // The sweep only finds places there are, 0.04 degrees apart: the fitter
     // finds as much room, and not more than the sweep's steps could miss.
-    EXPECT_GE(room, *plain - (k == 3 ? 0.01 : 1e-9)) << n;
-    EXPECT_LE(room, *plain + (k == 3 ? 0.1 : 1e-9)) << n;
+    EXPECT_GE(room, *plain - (two_studs ? 0.01 : 1e-9)) << n;
+    EXPECT_LE(room, *plain + (two_studs ? 0.1 : 1e-9)) << n;
     // The search's filter, which finds the room without placing, agrees:
     // it keeps this order or a better one when this fits, and a 1-pair
     // train only when it fits.
@@ -556,7 +769,7 @@ TEST(TrainLayout, AgreesWithThePlainFitterOnRandomLathes) {
     if (l.fits) {
       EXPECT_TRUE(kept) << n;
     }
-    if (k == 1) {
+    if (k == 1 && !a.stud2_idler) {
       EXPECT_EQ(kept.has_value(), l.fits) << n;
     }
     if (kept) {

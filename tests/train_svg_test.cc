@@ -341,7 +341,8 @@ std::vector<fault_drawing_case> fault_drawing_cases() {
        check_kind::shaft,
        {"gear-C", "shaft-axle"},
        {{stud1, axle}}},
-      {placed("ShaftAStud", mini_lathe(2), {30, 20, 30}, {40, 30, 60}),
+      // Three planes: in two, 40 on stud 1 would foul 30 on stud 2 as well.
+      {placed("ShaftAStud", mini_lathe(2, 3), {30, 20, 30}, {40, 30, 60}),
        check_kind::shaft,
        {"gear-B", "shaft-stud2"},
        {{stud1, stud2}}},
@@ -359,6 +360,51 @@ std::vector<fault_drawing_case> fault_drawing_cases() {
 
 INSTANTIATE_TEST_SUITE_P(TrainSvg, TrainSvgFaults, ::testing::ValuesIn(fault_drawing_cases()),
                          [](const auto& test) { return test.param.n.name; });
+
+TEST(TrainSvg, ObstaclesOutlinedAndInRedWhereAGearFoulsThem) {
+  // 20:50-40:60 on the mini lathe: a 20 mm boss on the axle's centre fouls
+  // A; one far off fouls nothing.
+  frontend::lathe_profile p = testing_support::mini_lathe();
+  lathe_obstacle boss;
+  boss.x_mm = 0;
+  boss.y_mm = 82;
+  boss.diameter_mm = 20;
+  boss.planes = every_plane(2);
+  lathe_obstacle far = boss;
+  far.x_mm = 300;
+  p.obstacles = {boss, far};
+  const named_layout n = testing_support::placed("Obstacles", p, {20, 40}, {50, 60});
+  ASSERT_FALSE(n.layout.fits);
+  const picture pic(train_svg(n.profile, n.layout, titled("")));
+  const xml_element& fouled = pic.get("obstacle-1");
+  EXPECT_EQ(fouled.attribute("stroke"), kFaultColour);
+  EXPECT_EQ(fouled.attribute("fill"), "none");
+  EXPECT_NEAR(fouled.number("cx").value_or(-1), 0, 1e-9);
+  EXPECT_NEAR(fouled.number("cy").value_or(0), -82, 1e-9);
+  EXPECT_NEAR(fouled.number("r").value_or(0), 10, 1e-9);
+  const xml_element& clear = pic.get("obstacle-2");
+  EXPECT_NE(clear.attribute("stroke"), kFaultColour);
+  // The picture takes the far one in.
+  EXPECT_TRUE(pic.inside(300 + 10, -82));
+  EXPECT_EQ(pic.get("gear-A").attribute("stroke"), kFaultColour);
+}
+
+TEST(TrainSvg, EachOfTwoIdlersDrawnWhereItStands) {
+  frontend::lathe_profile p = testing_support::mini_lathe(2);
+  p.reach_min_mm = 20;
+  // 20-30-35-20: an idler on each stud, I on stud 1 and J on stud 2.
+  const train_layout l = place_train(p, {{20}, {20}, 30, 35});
+  ASSERT_TRUE(l.fits);
+  const picture pic(train_svg(p, l, titled("")));
+  for (const auto& [id, at] : {std::pair{"gear-I", l.studs.at(0)}, {"gear-J", l.studs.at(1)}}) {
+    const xml_element& g = pic.get(id);
+    EXPECT_NE(g.attribute("points"), std::nullopt) << id;
+    const xml_element& pitch = pic.get(std::string("pitch-") + id[5]);
+    // The picture's numbers to 0.01 mm.
+    EXPECT_NEAR(pitch.number("cx").value_or(0), at.x, 0.006) << id;
+    EXPECT_NEAR(pitch.number("cy").value_or(0), -at.y, 0.006) << id;
+  }
+}
 
 TEST(TrainSvg, HostileTextIsEscapedAndStaysText) {
   const named_layout n = testing_support::two_pairs();

@@ -103,11 +103,11 @@ split_rules search_rules(const options& o, const job& j) {
   rules.equal_pair = true;
   if (o.fit && j.profile) {
     rules.filter = fit_filter(*j.profile, j.teeth);
-  } else if (const int axle = j.axle_gear) {
-    rules.filter = [axle](train_gears& g) {
-      return std::find(g.drivers.begin(), g.drivers.begin() + g.pairs, axle) !=
-             g.drivers.begin() + g.pairs;
-    };
+  } else if (j.axle_gear) {
+    // The axle gear counts without a whole profile too.
+    lathe_profile axle_only = j.profile ? *j.profile : lathe_profile{};
+    axle_only.axle_gear = j.axle_gear;
+    rules.filter = axle_gear_filter(axle_only, j.teeth, o.pairs);
   }
   return rules;
 }

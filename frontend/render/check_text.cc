@@ -19,11 +19,13 @@ std::string gear_text(const train_layout& l, char position) {
   return std::string(1, position);
 }
 
-// The parts of a subject in the order named: its gears, then its shafts.
+// The parts of a subject in the order named: its gears, its shafts, then
+// its obstacles ("obstacle 1", the first of the profile's).
 std::vector<std::string> subject_parts(const train_layout& l, const check_subject& s) {
   std::vector<std::string> parts;
   for (char position : s.gears) parts.push_back(gear_text(l, position));
   for (shaft_id shaft : s.shafts) parts.push_back(shaft_text(shaft));
+  for (int o : s.obstacles) parts.push_back("obstacle " + std::to_string(o + 1));
   return parts;
 }
 
@@ -34,26 +36,37 @@ std::string value_text(const layout_check& c, double v) {
   return util::one_decimal(v);
 }
 
+// What a stud carries, as its gears joined by "-": "40-60", "65".
+std::string stud_load_text(const train_layout& l, shaft_id stud) {
+  std::string s;
+  for (const mounted_gear& g : l.gears)
+    if (g.shaft == stud) s += (s.empty() ? "" : "-") + teeth(g.teeth);
+  return s;
+}
+
 std::string bound_text(const layout_check& c) {
   return std::string(c.side == limit_side::at_least ? "at least " : "at most ") +
          value_text(c, c.limit_mm);
 }
 
 // Why the chain of gears does not close between the axle and the leadscrew.
-std::string meets_fault(const train_arrangement& a, const layout_check& c) {
-  const std::size_t k = a.drivers.size();
-  if (k > static_cast<std::size_t>(kMaxLayoutPairs)) return "";
+std::string meets_fault(const train_layout& l, const layout_check& c) {
+  if (l.gears.size() < 3) return "";
+  const mounted_gear& first = l.gears.front();
+  const mounted_gear& last = l.gears.back();
+  const std::string ends =
+      teeth(first.teeth) + " on the axle and " + teeth(last.teeth) + " on the leadscrew";
   std::string what;
-  if (k == 1)
-    what = teeth(a.drivers[0]) + " and " + teeth(a.driven[0]) + " cannot both mesh " +
-           teeth(a.idler) + " on stud 1";
-  else if (k == 2)
-    what = teeth(a.driven[0]) + " and " + teeth(a.drivers[1]) + " on stud 1 cannot mesh both " +
-           teeth(a.drivers[0]) + " on the axle and " + teeth(a.driven[1]) + " on the leadscrew";
-  else
-    what = "the studs cannot carry " + teeth(a.driven[0]) + "-" + teeth(a.drivers[1]) + " and " +
-           teeth(a.driven[1]) + "-" + teeth(a.drivers[2]) + " between " + teeth(a.drivers[0]) +
-           " on the axle and " + teeth(a.driven[2]) + " on the leadscrew";
+  if (c.subject.shafts.size() > 1) {
+    what = "the studs cannot carry " + stud_load_text(l, shaft_id::stud1) + " and " +
+           stud_load_text(l, shaft_id::stud2) + " between " + ends;
+  } else if (l.gears.size() == 3) {
+    what = teeth(first.teeth) + " and " + teeth(last.teeth) + " cannot both mesh " +
+           teeth(l.gears[1].teeth) + " on stud 1";
+  } else {
+    what = teeth(l.gears[1].teeth) + " and " + teeth(l.gears[2].teeth) +
+           " on stud 1 cannot mesh both " + ends;
+  }
   const bool too_far = c.side == limit_side::at_most;
   return what + ": the axle and the leadscrew are " +
          (too_far ? "too far apart, " : "too close together, ") + util::one_decimal(c.distance_mm) +
@@ -72,13 +85,15 @@ std::string miss_text(const train_layout& l) {
              (c->side == limit_side::at_most ? " too far apart" : " too close together");
     case check_kind::studs:
     case check_kind::cover:
+    case check_kind::plane:
       return fault_text(l, *c);
     case check_kind::reach:
       return subject_text(l, *c) + " out of reach by " + by;
     case check_kind::angle:
       return subject_text(l, *c) + " outside the banjo's angle by " + by;
     case check_kind::shaft:
-    case check_kind::gear: {
+    case check_kind::gear:
+    case check_kind::obstacle: {
       const std::vector<std::string> parts = subject_parts(l, c->subject);
       if (parts.size() == 2) return parts[0] + " fouls " + parts[1] + " by " + by;
       break;
@@ -141,6 +156,10 @@ std::string check_kind_text(check_kind k) {
       return "gear";
     case check_kind::cover:
       return "cover";
+    case check_kind::plane:
+      return "plane";
+    case check_kind::obstacle:
+      return "obstacle";
   }
   return "";
 }
@@ -159,7 +178,7 @@ std::string fault_text(const train_layout& l, const layout_check& c) {
   const std::string distance = util::one_decimal(c.distance_mm);
   switch (c.kind) {
     case check_kind::meets:
-      return meets_fault(l.arrangement, c);
+      return meets_fault(l, c);
     case check_kind::studs: {
       const std::size_t pairs = l.arrangement.drivers.size();
       return "a train of " + std::to_string(pairs) + " pairs needs " +
@@ -183,6 +202,16 @@ std::string fault_text(const train_layout& l, const layout_check& c) {
       return parts[0] + " fouls " + parts[1] + ": " + distance + " mm between centres, needs " +
              util::one_decimal(c.limit_mm);
     }
+    case check_kind::obstacle: {
+      const std::vector<std::string> parts = subject_parts(l, c.subject);
+      if (parts.size() != 2) break;
+      return parts[0] + " fouls " + parts[1] + ": " + distance + " mm from its centre, needs " +
+             util::one_decimal(c.limit_mm);
+    }
+    case check_kind::plane:
+      return subject_text(l, c) + " stands in plane " +
+             std::to_string(static_cast<int>(c.distance_mm)) + ", which " +
+             shaft_text(c.between[0]) + " does not take, in either assignment of the planes";
   }
   return subject_text(l, c);
 }

@@ -9,13 +9,24 @@
 namespace frontend {
 namespace {
 
-// The placement's columns: the idler, the studs, the room.
+// The placement's columns: the idlers, the layout, the studs, the room.
+const std::vector<std::string> kPlacedHeading = {"idler", "layout", "studs", "room_mm"};
+
+// The idlers as they stand from the axle, blanks between: "65", "50 45".
+std::string idlers_text(const train_arrangement& a) {
+  std::vector<int> idlers;
+  for (int z : {a.idler, a.stud2_idler})
+    if (z) idlers.push_back(z);
+  return teeth_text(idlers);
+}
+
 void placed_fields(const std::optional<train_layout>& l, std::vector<std::string>& fields) {
   if (!l) {
-    fields.insert(fields.end(), 3, "");
+    fields.insert(fields.end(), kPlacedHeading.size(), "");
     return;
   }
-  fields.push_back(l->arrangement.idler ? std::to_string(l->arrangement.idler) : "");
+  fields.push_back(idlers_text(l->arrangement));
+  fields.push_back(layout_name(l->arrangement));
   fields.push_back(studs_text(*l));
   fields.push_back(full_number(l->room_mm));
 }
@@ -26,7 +37,7 @@ rendered csv_report(const find_report& r) {
   rendered out;
   std::vector<std::string> heading = {"rank",  "pairs", "drivers", "driven",
                                       "train", "ratio", "pitch",   "error_percent"};
-  if (r.placed) heading.insert(heading.end(), {"idler", "studs", "room_mm"});
+  if (r.placed) heading.insert(heading.end(), kPlacedHeading.begin(), kPlacedHeading.end());
   out.out = csv_line(heading);
   for (const find_row& row : r.rows) {
     const train& t = row.value;
@@ -57,7 +68,7 @@ rendered csv_report(const chart_report& r) {
   std::vector<std::string> heading = {"series",   "thread",        "pitch", "pairs",
                                       "drivers",  "driven",        "train", "ratio",
                                       "achieved", "error_percent", "within"};
-  if (r.placed) heading.insert(heading.end(), {"idler", "studs", "room_mm"});
+  if (r.placed) heading.insert(heading.end(), kPlacedHeading.begin(), kPlacedHeading.end());
   out.out = csv_line(heading);
   for (const chart_row& row : r.rows) {
     std::vector<std::string> fields = {row.series, row.thread, compact_pitch(row.value)};

@@ -66,7 +66,7 @@ std::string gears_cell(const chart_report& r, const chart_row& row) {
     std::string g;
     for (const mounted_gear& m : row.layout->gears)
       g += std::string(g.empty() ? "" : " ") + "<span class=\"at\">" +
-           (m.position == 'I' ? std::string("idler") : std::string(1, m.position)) + "</span>" +
+           (is_idler(m.position) ? std::string("idler") : std::string(1, m.position)) + "</span>" +
            std::to_string(m.teeth);
     return g;
   }

@@ -363,6 +363,21 @@ std::vector<shaft_drawing> shafts_of(const lathe_profile& p, const train_layout&
   return shafts;
 }
 
+// An obstacle of the profile, where it stands in the picture.
+struct obstacle_drawing {
+  point centre;
+  double radius = 0.0;
+  bool fault = false;
+};
+
+std::vector<obstacle_drawing> obstacles_of(const lathe_profile& p) {
+  std::vector<obstacle_drawing> obstacles;
+  for (const lathe_obstacle& o : p.obstacles)
+    obstacles.push_back(
+        {drawn({o.x_mm, o.y_mm}), std::max(finite_or_zero(o.diameter_mm) / 2, 0.0)});
+  return obstacles;
+}
+
 // The drawing of shaft `s`; none for a stud the layout does not hold.
 shaft_drawing* find_shaft(std::vector<shaft_drawing>& shafts, shaft_id s) {
   for (shaft_drawing& d : shafts)
@@ -397,10 +412,12 @@ struct fault_marks {
   std::vector<std::pair<point, point>> lines;
 };
 
-// Marks the subject of each failing check of `l`, its shafts and its gears,
-// as at fault.
+// Marks the subject of each failing check of `l`, its shafts, its gears and
+// its obstacles, as at fault; an obstacle's line runs from the gear's shaft
+// to the obstacle's centre.
 fault_marks mark_faults(const train_layout& l, std::vector<shaft_drawing>& shafts,
-                        std::vector<gear_drawing>& gears) {
+                        std::vector<gear_drawing>& gears,
+                        std::vector<obstacle_drawing>& obstacles) {
   fault_marks marks;
   for (const layout_check& c : l.checks) {
     if (c.ok) continue;
@@ -413,8 +430,18 @@ fault_marks mark_faults(const train_layout& l, std::vector<shaft_drawing>& shaft
         if (g.gear->position == position) g.fault = true;
     const shaft_drawing* from = find_shaft(shafts, c.between[0]);
     const shaft_drawing* to = find_shaft(shafts, c.between[1]);
-    // The cover's check measures one gear, on one shaft: no line.
-    if (from && to && from != to) marks.lines.push_back({from->centre, to->centre});
+    if (c.kind == check_kind::obstacle) {
+      for (int o : c.subject.obstacles) {
+        if (o < 0 || static_cast<std::size_t>(o) >= obstacles.size()) continue;
+        obstacle_drawing& d = obstacles[static_cast<std::size_t>(o)];
+        d.fault = true;
+        if (from) marks.lines.push_back({from->centre, d.centre});
+      }
+      continue;
+    }
+    // The cover's and a plane's check measure one gear, on one shaft: no line.
+    if (from && to && from != to && c.kind != check_kind::plane)
+      marks.lines.push_back({from->centre, to->centre});
   }
   return marks;
 }
@@ -429,8 +456,8 @@ label_block label_lines(const shaft_drawing& s, const std::vector<gear_drawing>&
     if (g.gear->shaft != s.id) continue;
     reach = std::max(reach, g.gear->tip_radius_mm);
     const std::string teeth = std::to_string(g.gear->teeth);
-    b.lines.push_back(g.gear->position == 'I' ? "idler " + teeth
-                                              : std::string(1, g.gear->position) + ' ' + teeth);
+    b.lines.push_back(is_idler(g.gear->position) ? "idler " + teeth
+                                                 : std::string(1, g.gear->position) + ' ' + teeth);
     b.planes.push_back(g.gear->plane);
   }
   return b;
@@ -743,6 +770,18 @@ void write_gears(svg_writer& w, const std::vector<gear_drawing>& gears, const st
   }
 }
 
+// Each obstacle outlined, in red where a gear fouls it: "obstacle-1" the
+// profile's first.
+void write_obstacles(svg_writer& w, const std::vector<obstacle_drawing>& obstacles,
+                     const std::string& prefix) {
+  for (std::size_t i = 0; i < obstacles.size(); ++i) {
+    const obstacle_drawing& o = obstacles[i];
+    w.circle(o.centre, o.radius, prefix + "obstacle-" + std::to_string(i + 1), "none",
+             o.fault ? kFaultColour : kShaftStroke, o.fault ? 0.8 : 0.35, "stroke-dasharray",
+             "3 1.5");
+  }
+}
+
 void write_shafts(svg_writer& w, const std::vector<shaft_drawing>& shafts,
                   const std::string& prefix) {
   for (const shaft_drawing& s : shafts) {
@@ -814,10 +853,12 @@ std::string train_svg(const lathe_profile& p, const train_layout& l, const train
   const std::string prefix = id_safe(o.id_prefix);
   std::vector<shaft_drawing> shafts = shafts_of(p, l);
   std::vector<gear_drawing> gears = gears_of(l, shafts);
-  const fault_marks faults = mark_faults(l, shafts, gears);
+  std::vector<obstacle_drawing> obstacles = obstacles_of(p);
+  const fault_marks faults = mark_faults(l, shafts, gears, obstacles);
 
   box drawing;
   for (const shaft_drawing& s : shafts) drawing.add_circle(s.centre, s.radius);
+  for (const obstacle_drawing& ob : obstacles) drawing.add_circle(ob.centre, ob.radius);
   for (const gear_drawing& g : gears) drawing.add_circle(g.centre, g.gear->tip_radius_mm);
   std::vector<label_block> labels;
   if (o.labels) labels = labels_of(shafts, gears, drawing);
@@ -833,6 +874,7 @@ std::string train_svg(const lathe_profile& p, const train_layout& l, const train
   write_reach(w, p, frame, prefix);
   write_arms(w, shafts);
   write_gears(w, gears, prefix);
+  write_obstacles(w, obstacles, prefix);
   write_shafts(w, shafts, prefix);
   for (const auto& [a, b] : faults.lines) w.line(a, b, kFaultColour, 0.5, "2 1");
   write_labels(w, labels);

@@ -76,7 +76,7 @@ std::string positions_text(const train_layout& l) {
   std::string s;
   for (const mounted_gear& g : l.gears) {
     if (!s.empty()) s += "  ";
-    s += (g.position == 'I' ? std::string("idler") : std::string(1, g.position)) + " " +
+    s += (is_idler(g.position) ? std::string("idler") : std::string(1, g.position)) + " " +
          std::to_string(g.teeth);
   }
   return s;
@@ -103,12 +103,14 @@ std::string studs_text(const train_layout& l) {
 
 std::vector<std::string> position_columns(const std::vector<const train_layout*>& layouts) {
   char last = 0;
-  bool idler = false;
+  bool idler = false, second_idler = false;
   for (const train_layout* l : layouts) {
     if (!l) continue;
     for (const mounted_gear& g : l->gears) {
       if (g.position == 'I')
         idler = true;
+      else if (g.position == 'J')
+        second_idler = true;
       else
         last = std::max(last, g.position);
     }
@@ -116,6 +118,7 @@ std::vector<std::string> position_columns(const std::vector<const train_layout*>
   std::vector<std::string> names;
   for (char c = 'A'; last && c <= last; ++c) names.emplace_back(1, c);
   if (idler) names.emplace_back("idler");
+  if (second_idler) names.emplace_back("idler 2");
   return names;
 }
 
@@ -153,7 +156,7 @@ std::string shaft_cell(const train_layout& l, shaft_id s) {
 }
 
 std::string position_cell(const train_layout& l, std::string_view name) {
-  const char position = name == "idler" ? 'I' : name.front();
+  const char position = name == "idler" ? 'I' : name == "idler 2" ? 'J' : name.front();
   for (const mounted_gear& g : l.gears)
     if (g.position == position) return std::to_string(g.teeth);
   return "";

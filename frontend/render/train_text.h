@@ -74,7 +74,8 @@ std::string default_series_text(const std::vector<std::string>& series);
 std::string studs_text(const train_layout& l);
 
 /// The position columns that `layouts` use, in the order they go on ("A"
-/// to "F"), then "idler" when one has an idler; none for no layout.
+/// to "F"), then "idler" when one has an idler and "idler 2" when one has
+/// a second; none for no layout.
 std::vector<std::string> position_columns(const std::vector<const train_layout*>& layouts);
 
 /// The teeth of the gear of `l` at the position column `name`, or "".

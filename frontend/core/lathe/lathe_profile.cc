@@ -1,13 +1,16 @@
 #include "frontend/core/lathe/lathe_profile.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/limits.h"
 #include "frontend/core/lathe/profile_keys.h"
@@ -108,6 +111,12 @@ std::string_view refusal(profile_reader reader) {
       return "not a range of degrees within -180 to 180 such as -20 to 100";
     case profile_reader::tooth_count:
       return "not a number of teeth such as 56";
+    case profile_reader::plane_count:
+      return "the shafts hold 2 or 3 gear planes";
+    case profile_reader::plane_list:
+      return "not plane numbers such as 1 or 1 2";
+    case profile_reader::obstacle:
+      return "not an obstacle such as 0 82 50 mm planes 2";
   }
   return {};
 }
@@ -124,11 +133,14 @@ std::string beyond(profile_reader reader) {
     case profile_reader::length:
     case profile_reader::length_or_zero:
     case profile_reader::length_range:
+    case profile_reader::obstacle:
       return "beyond what a lathe has: at most " + number_text(kMostLengthMm) + " mm";
     case profile_reader::tooth_count:
       return "beyond what a gear has: at most " + std::to_string(common::kMaxTeeth) + " teeth";
     case profile_reader::stud_count:
     case profile_reader::angle_range:
+    case profile_reader::plane_count:
+    case profile_reader::plane_list:
       break;
   }
   return std::string(refusal(reader));
@@ -141,10 +153,81 @@ status refuse(const profile_key& k, std::string_view what) {
 // Whether `draft` holds a value of `k` already: "module:" and "dp:" give
 // one size, and a range's ends come together.
 bool given(const profile_key& k, const profile_draft& draft) {
+  if (k.repeatable) return false;
   if (k.reader == profile_reader::module || k.reader == profile_reader::diametral_pitch)
     return draft.module_mm.has_value();
   return (k.number && draft.*k.number) || (k.range_top && draft.*k.range_top) ||
          (k.count && draft.*k.count);
+}
+
+// The words of `s`, split at blanks and commas.
+std::vector<std::string_view> words_of(std::string_view s) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  auto apart = [](char c) { return c == ' ' || c == '\t' || c == ','; };
+  while (i < s.size()) {
+    while (i < s.size() && apart(s[i])) ++i;
+    const std::size_t from = i;
+    while (i < s.size() && !apart(s[i])) ++i;
+    if (i > from) words.push_back(s.substr(from, i - from));
+  }
+  return words;
+}
+
+// Plane numbers, 1 to kMaxPlanes, as a set; nothing for no plane or a word
+// that is none.
+std::optional<plane_set> plane_numbers(std::span<const std::string_view> words) {
+  plane_set set = 0;
+  for (std::string_view w : words) {
+    const std::optional<int> q = plain_integer(w);
+    if (!q || *q < 1 || *q > kMaxPlanes) return std::nullopt;
+    set |= 1u << (*q - 1);
+  }
+  if (set == 0) return std::nullopt;
+  return set;
+}
+
+// "X Y D", a unit after D for all three or mm, then "planes P" or not.
+std::optional<lathe_obstacle> obstacle_of(std::string_view value) {
+  const std::vector<std::string_view> words = words_of(value);
+  std::size_t planes_at = 0;
+  while (planes_at < words.size() && words[planes_at] != "planes") ++planes_at;
+  std::string body;
+  for (std::size_t i = 0; i < planes_at; ++i) body += (i ? " " : "") + std::string(words[i]);
+  double scale = 1.0;
+  const std::string_view tail =
+      body.size() >= 2 ? std::string_view(body).substr(body.size() - 2) : "";
+  if (tail == "mm" || tail == "in") {
+    scale = tail == "in" ? kMmPerInch : 1.0;
+    body.resize(body.size() - 2);
+  }
+  const std::vector<std::string_view> numbers = words_of(body);
+  if (numbers.size() != 3) return std::nullopt;
+  lathe_obstacle o;
+  double* const into[] = {&o.x_mm, &o.y_mm, &o.diameter_mm};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::optional<double> v = plain_number(numbers[i]);
+    if (!v) return std::nullopt;
+    *into[i] = *v * scale;
+  }
+  if (o.diameter_mm <= 0) return std::nullopt;
+  if (planes_at < words.size()) {
+    const std::span<const std::string_view> listed(words.data() + planes_at + 1,
+                                                   words.size() - planes_at - 1);
+    const std::optional<plane_set> set = plane_numbers(listed);
+    if (!set) return std::nullopt;
+    o.planes = *set;
+    o.planes_given = true;
+  }
+  return o;
+}
+
+// The planes of `set` as a line gives them: "1 2".
+std::string planes_text(plane_set set) {
+  std::string s;
+  for (int q = 1; q <= kMaxPlanes; ++q)
+    if (holds_plane(set, q)) s += (s.empty() ? "" : " ") + std::to_string(q);
+  return s;
 }
 
 // A range "A to B" of `k`: lengths with one unit after B, or degrees.
@@ -221,6 +304,24 @@ status read_value(const profile_key& k, std::string_view value, profile_draft& d
     case profile_reader::length_range:
     case profile_reader::angle_range:
       return read_range(k, value, draft);
+    case profile_reader::plane_count: {
+      const std::optional<int> v = plain_integer(value);
+      if (!v || *v < 2 || *v > kMaxPlanes) return refuse(k, refusal(k.reader));
+      draft.*k.count = *v;
+      return status::done();
+    }
+    case profile_reader::plane_list: {
+      const std::optional<plane_set> set = plane_numbers(words_of(value));
+      if (!set) return refuse(k, refusal(k.reader));
+      draft.*k.count = static_cast<int>(*set);
+      return status::done();
+    }
+    case profile_reader::obstacle: {
+      const std::optional<lathe_obstacle> o = obstacle_of(value);
+      if (!o) return refuse(k, refusal(k.reader));
+      draft.obstacles.push_back(*o);
+      return status::done();
+    }
   }
   return status::done();
 }
@@ -233,6 +334,14 @@ std::string number_text(double v) {
   while (s.back() == '0') s.pop_back();
   if (s.back() == '.') s.pop_back();
   if (s == "-0") s = "0";
+  return s;
+}
+
+// An obstacle as a line gives it, in mm.
+std::string obstacle_text(const lathe_obstacle& o) {
+  std::string s =
+      number_text(o.x_mm) + " " + number_text(o.y_mm) + " " + number_text(o.diameter_mm) + " mm";
+  if (o.planes_given) s += " planes " + planes_text(o.planes);
   return s;
 }
 
@@ -262,6 +371,14 @@ std::optional<std::string> value_text(const profile_key& k, const profile_draft&
       if (k.reader == profile_reader::length_range) s += " mm";
       return s;
     }
+    case profile_reader::plane_count:
+      if (!(draft.*k.count)) return std::nullopt;
+      return std::to_string(*(draft.*k.count));
+    case profile_reader::plane_list:
+      if (!(draft.*k.count)) return std::nullopt;
+      return planes_text(static_cast<plane_set>(*(draft.*k.count)));
+    case profile_reader::obstacle:
+      return std::nullopt;  // a line each: see profile_text
   }
   return std::nullopt;
 }
@@ -297,6 +414,11 @@ profile_draft draft_of(const lathe_profile& p) {
   d.clearance_mm = p.clearance_mm;
   if (p.axle_gear > 0) d.axle_gear = p.axle_gear;
   if (p.largest_gear > 0) d.largest_gear = p.largest_gear;
+  d.planes = p.planes;
+  const plane_set every = every_plane(p.planes);
+  if (p.axle_planes != every) d.axle_planes = static_cast<int>(p.axle_planes);
+  if (p.leadscrew_planes != every) d.leadscrew_planes = static_cast<int>(p.leadscrew_planes);
+  d.obstacles = p.obstacles;
   return d;
 }
 
@@ -305,12 +427,40 @@ std::optional<T> pick(const std::optional<T>& over, const std::optional<T>& unde
   return over ? over : under;
 }
 
+// The planes of `d` settled into `p`: the count, the axle's and the
+// leadscrew's planes and each obstacle's, every plane where none are said.
+status settle_planes(const profile_draft& d, const profile_draft& defaults, lathe_profile& p) {
+  p.planes = *pick(d.planes, defaults.planes);
+  if (p.planes < 2 || p.planes > kMaxPlanes)
+    return status::usage(with_key("planes", "the shafts hold 2 or 3 gear planes"));
+  const plane_set every = every_plane(p.planes);
+  auto beyond = [&](std::string_view key, plane_set set) {
+    return status::usage(with_key(key, "plane " + std::to_string(std::bit_width(set)) +
+                                           " on a lathe of " + std::to_string(p.planes) +
+                                           " planes"));
+  };
+  const std::pair<std::string_view, std::optional<int>> sets[] = {
+      {"axle-planes", d.axle_planes}, {"leadscrew-planes", d.leadscrew_planes}};
+  for (const auto& [key, set] : sets)
+    if (set && (static_cast<plane_set>(*set) & ~every))
+      return beyond(key, static_cast<plane_set>(*set));
+  p.axle_planes = d.axle_planes ? static_cast<plane_set>(*d.axle_planes) : every;
+  p.leadscrew_planes = d.leadscrew_planes ? static_cast<plane_set>(*d.leadscrew_planes) : every;
+  p.obstacles = d.obstacles;
+  for (lathe_obstacle& o : p.obstacles) {
+    if (!o.planes_given) o.planes = every;
+    if (o.planes & ~every) return beyond("obstacle", o.planes);
+  }
+  return status::done();
+}
+
 }  // namespace
 
 bool profile_draft::any() const {
   return module_mm || dp || centres_mm || studs || reach_min_mm || reach_max_mm || angle_min_deg ||
          angle_max_deg || shaft_mm || axle_shaft_mm || leadscrew_shaft_mm || stud_shaft_mm ||
-         clearance_mm || axle_gear || largest_gear;
+         clearance_mm || axle_gear || largest_gear || planes || axle_planes ||
+         leadscrew_planes || !obstacles.empty();
 }
 
 status read_profile_value(std::string_view key, std::string_view value, profile_draft& draft) {
@@ -352,6 +502,10 @@ profile_draft merge(const profile_draft& over, const profile_draft& under) {
   m.clearance_mm = pick(over.clearance_mm, under.clearance_mm);
   m.axle_gear = pick(over.axle_gear, under.axle_gear);
   m.largest_gear = pick(over.largest_gear, under.largest_gear);
+  m.planes = pick(over.planes, under.planes);
+  m.axle_planes = pick(over.axle_planes, under.axle_planes);
+  m.leadscrew_planes = pick(over.leadscrew_planes, under.leadscrew_planes);
+  m.obstacles = over.obstacles.empty() ? under.obstacles : over.obstacles;
   return m;
 }
 
@@ -415,6 +569,7 @@ outcome<lathe_profile> settle_profile(const profile_draft& d) {
   if (p.largest_gear < 0) return fail("largest-gear", "below 0");
   if (p.largest_gear > 0 && p.axle_gear > p.largest_gear)
     return fail("largest-gear", "below the axle gear's " + std::to_string(p.axle_gear) + " teeth");
+  if (status planes = settle_planes(d, defaults, p); !planes.ok()) return planes;
   return p;
 }
 
@@ -422,6 +577,11 @@ std::string profile_text(const lathe_profile& p) {
   const profile_draft d = draft_of(p);
   std::string s;
   for (const profile_key& k : profile_keys()) {
+    if (k.reader == profile_reader::obstacle) {
+      for (const lathe_obstacle& o : d.obstacles)
+        s += std::string(k.key) + ": " + obstacle_text(o) + '\n';
+      continue;
+    }
     const std::optional<std::string> value = value_text(k, d);
     if (!value) continue;
     s += k.key;

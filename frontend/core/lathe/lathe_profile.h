@@ -7,10 +7,33 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/core/status.h"
 
 namespace frontend {
+
+/// The most gear planes a lathe's shafts hold.
+inline constexpr int kMaxPlanes = 3;
+
+/// A set of gear planes: bit q - 1 for plane q.
+using plane_set = unsigned;
+
+/// Every plane of a lathe of `planes` planes.
+inline plane_set every_plane(int planes) { return (1u << planes) - 1; }
+
+/// Whether `set` holds plane `plane` (1 nearest the headstock).
+inline bool holds_plane(plane_set set, int plane) { return (set >> (plane - 1)) & 1u; }
+
+/// A round body beside the gears (a belt pulley, a motor, a boss) that no
+/// gear of its planes may come nearer than the clearance.
+struct lathe_obstacle {
+  double x_mm = 0.0, y_mm = 0.0;  ///< its centre in the profile's frame
+  double diameter_mm = 0.0;
+  plane_set planes = 0;  ///< the planes it stands in
+  /// Whether the planes were said ("planes 2"); else it stands in every one.
+  bool planes_given = false;
+};
 
 /// A complete, consistent profile. Lengths in mm, angles in degrees.
 ///
@@ -34,6 +57,12 @@ struct lathe_profile {
   /// The most teeth a gear may have to go on (under the gear cover); 0: no
   /// limit.
   int largest_gear = 0;
+  /// The gear planes the studs and shafts hold, 2 or 3, plane 1 nearest
+  /// the headstock: with 2, a third pair comes back into plane 1.
+  int planes = 2;
+  /// The planes the driving axle's gear and the leadscrew's may take.
+  plane_set axle_planes = every_plane(2), leadscrew_planes = every_plane(2);
+  std::vector<lathe_obstacle> obstacles;  ///< as given, in order
 };
 
 /// The profile's header lines as read so far: each key at most once.
@@ -48,6 +77,10 @@ struct profile_draft {
   std::optional<double> clearance_mm;
   std::optional<int> axle_gear;
   std::optional<int> largest_gear;
+  std::optional<int> planes;
+  /// Plane sets, as plane_set.
+  std::optional<int> axle_planes, leadscrew_planes;
+  std::vector<lathe_obstacle> obstacles;  ///< from "obstacle:", which may come more than once
   /// Whether any profile key was given at all.
   bool any() const;
 };
@@ -60,10 +93,13 @@ inline constexpr std::string_view kNeededProfileKeys =
 /// reader in the table of keys (frontend/core/lathe/profile_keys.h).
 /// Lengths are a number and "mm" or "in" ("82 mm", "3.25in"); a range is
 /// "A to B" with one unit after B ("40 to 115 mm"); angles are degrees, a
-/// range "-20 to 100". Returns done when read, else failure::input with the
-/// reason, one line naming the key ("stud-reach: not a range of lengths
+/// range "-20 to 100". A set of planes is plane numbers apart ("1 2"); an
+/// obstacle "X Y D" with an optional unit after D for all three (mm when
+/// none) and "planes P" after it ("0 82 50 mm planes 2"). Returns done when read, else
+/// failure::input with the reason, one line naming the key ("stud-reach: not a range of lengths
 /// such as 40 to 115 mm"); `draft` is then as it was. A key given twice is
-/// refused, and "module:" and "dp:" count as one key. Numbers are plain
+/// refused, but for a key the table calls repeatable (obstacle:), and
+/// "module:" and "dp:" count as one key. Numbers are plain
 /// decimals (no exponent, no "inf" or "nan"); a length needs its unit, and
 /// a module may carry "mm". A range upside down is refused here already.
 status read_profile_value(std::string_view key, std::string_view value, profile_draft& draft);
@@ -77,7 +113,9 @@ profile_draft merge(const profile_draft& over, const profile_draft& under);
 /// reach upside down, studs other than 1 or 2, a negative clearance, ... A
 /// key not given takes its default from the table of keys: studs 1,
 /// banjo-angle -180 to 180 (no limit), clearance 1 mm, no axle gear, no
-/// largest gear; an axle gear above the largest gear is refused. Each shaft
+/// largest gear, 2 planes; an axle gear above the largest gear is refused;
+/// the axle, the leadscrew and an obstacle without its planes take every
+/// plane, and a plane beyond the lathe's is refused. Each shaft
 /// takes its own key (axle-shaft:, leadscrew-shaft:, stud-shaft:) or else
 /// shaft:; a shaft with neither is an error naming "shaft", never taken as
 /// 0, since a forgotten nut is what fouls a gear. Banjo angles lie within
@@ -88,7 +126,8 @@ outcome<lathe_profile> settle_profile(const profile_draft& draft);
 /// as a page or a report shows it, in the order of the table of keys:
 /// "dp:" when given as one, else "module:"; lengths in mm with at most four
 /// decimals; each shaft by its own key; "axle-gear:" and "largest-gear:"
-/// only when there is one.
+/// only when there is one, "axle-planes:" and "leadscrew-planes:" only when
+/// they leave a plane out, an "obstacle:" line for each obstacle.
 /// Read back, they give the same profile (to those four decimals).
 std::string profile_text(const lathe_profile& p);
 

@@ -13,7 +13,7 @@ using r = profile_reader;
 
 constexpr std::string_view kLengthUnit = "mm or in";
 
-const std::array<profile_key, 13> kProfileKeys = {{
+const std::array<profile_key, 17> kProfileKeys = {{
     {"module", r::module, "", "the gears' module", "mm", &d::module_mm},
     {"dp", r::diametral_pitch, "", "the gears' diametral pitch, in place of a module",
      "teeth per inch of pitch diameter", &d::dp},
@@ -46,6 +46,23 @@ const std::array<profile_key, 13> kProfileKeys = {{
     {"largest-gear", r::tooth_count, "",
      "the most teeth a gear may have to go on, under the gear cover; no limit when not given",
      "teeth", nullptr, nullptr, &d::largest_gear},
+    {"planes", r::plane_count, "2",
+     "the gear planes the studs and shafts hold, 2 or 3, plane 1 nearest the headstock; with 2, "
+     "a third pair goes back into plane 1",
+     "", nullptr, nullptr, &d::planes},
+    {"axle-planes", r::plane_list, "",
+     "the planes the driving axle's gear may take, as plane numbers such as 1 or 1 2; every plane "
+     "when not given",
+     "", nullptr, nullptr, &d::axle_planes},
+    {"leadscrew-planes", r::plane_list, "",
+     "as axle-planes:, for the leadscrew's gear (an inner or an outer place)", "", nullptr, nullptr,
+     &d::leadscrew_planes},
+    {"obstacle", r::obstacle, "",
+     "a round body beside the gears as X Y D, its centre (the leadscrew at 0 0, the axle at 0 "
+     "and the centres, x to the right seen from the gear end) and its diameter, then planes P "
+     "for the planes it stands in (every plane when not said); no gear of those planes comes "
+     "nearer than the clearance; one line each",
+     kLengthUnit, nullptr, nullptr, nullptr, true},
 }};
 
 // The edits that turn `a` into `b`: a letter put in, taken out or

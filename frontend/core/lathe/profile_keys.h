@@ -26,6 +26,9 @@ enum class profile_reader {
   length_range,     ///< "A to B", one unit after B for both, A at least 0: "40 to 115 mm"
   angle_range,      ///< "A to B" in degrees within -180 to 180: "-20 to 100"
   tooth_count,      ///< a whole number above 0: "56"
+  plane_count,      ///< a whole number, 2 or 3
+  plane_list,       ///< plane numbers, 1 to 3, blanks between: "1", "1 2"
+  obstacle,  ///< "X Y D", a unit after D or mm, then "planes P" or not: "0 82 50 mm planes 2"
 };
 
 /// One key of the profile, and where its value goes in a profile_draft.
@@ -40,12 +43,14 @@ struct profile_key {
   std::optional<double> profile_draft::*number = nullptr;
   std::optional<double> profile_draft::*range_top = nullptr;
   std::optional<int> profile_draft::*count = nullptr;
+  /// Whether a profile may give it more than once, each line one more value.
+  bool repeatable = false;
 };
 
 /// Every profile key, in the order the profile's text and the man page
 /// list them: module, dp, centres, studs, stud-reach, banjo-angle, shaft,
 /// axle-shaft, leadscrew-shaft, stud-shaft, clearance, axle-gear,
-/// largest-gear.
+/// largest-gear, planes, axle-planes, leadscrew-planes, obstacle.
 std::span<const profile_key> profile_keys();
 
 /// The table's row of `key` (lower case, without its colon); nothing when

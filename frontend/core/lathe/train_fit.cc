@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/limits.h"
+
 namespace frontend {
 namespace {
 
@@ -23,7 +25,40 @@ std::vector<int> repeated_counts(const std::vector<int>& teeth) {
   return counts;
 }
 
+// `g` widened by the pair axle:axle, its sides ascending.
+void add_axle_pair(int axle, train_gears& g) {
+  const auto pairs = static_cast<std::ptrdiff_t>(g.pairs);
+  g.drivers[static_cast<std::size_t>(g.pairs)] = axle;
+  g.driven[static_cast<std::size_t>(g.pairs)] = axle;
+  ++g.pairs;
+  std::sort(g.drivers.begin(), g.drivers.begin() + pairs + 1);
+  std::sort(g.driven.begin(), g.driven.begin() + pairs + 1);
+}
+
 }  // namespace
+
+bool takes_axle_mesh(const lathe_profile& p, const std::vector<int>& teeth,
+                     std::span<const int> drivers, std::span<const int> driven) {
+  const int axle = p.axle_gear;
+  if (axle <= 0 || std::find(drivers.begin(), drivers.end(), axle) != drivers.end()) return false;
+  const auto have = std::count(teeth.begin(), teeth.end(), axle);
+  const auto used = std::count(driven.begin(), driven.end(), axle);
+  return have - used >= 2;
+}
+
+train_filter axle_gear_filter(const lathe_profile& p, const std::vector<int>& teeth,
+                              int max_pairs) {
+  return [p, teeth, max_pairs](train_gears& g) {
+    const auto end = g.drivers.begin() + g.pairs;
+    if (std::find(g.drivers.begin(), end, p.axle_gear) != end) return true;
+    if (g.pairs >= std::min(max_pairs, common::kMaxPairs)) return false;
+    const std::span<const int> drivers(g.drivers.data(), static_cast<size_t>(g.pairs));
+    const std::span<const int> driven(g.driven.data(), static_cast<size_t>(g.pairs));
+    if (!takes_axle_mesh(p, teeth, drivers, driven)) return false;
+    add_axle_pair(p.axle_gear, g);
+    return true;
+  };
+}
 
 std::vector<int> spare_gears(const std::vector<int>& teeth, std::span<const int> drivers,
                              std::span<const int> driven) {
@@ -46,12 +81,23 @@ std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
                                                 std::span<const int> driven) {
   const int pairs = static_cast<int>(driven.size());
   if (pairs < 1 || pairs > kMaxLayoutPairs) return std::nullopt;
+  if (takes_axle_mesh(p, teeth, drivers, driven)) {
+    if (pairs == kMaxLayoutPairs) return std::nullopt;
+    std::vector<int> with_drivers(drivers.begin(), drivers.end()),
+        with_driven(driven.begin(), driven.end());
+    with_drivers.push_back(p.axle_gear);
+    with_driven.push_back(p.axle_gear);
+    std::sort(with_drivers.begin(), with_drivers.end());
+    std::sort(with_driven.begin(), with_driven.end());
+    return fitting_arrangement(p, teeth, with_drivers, with_driven);
+  }
   std::vector<int> d(drivers.begin(), drivers.end());
   if (!without_axle_gear(p, d)) return std::nullopt;
-  // The spare gears serve a 1-pair train's idler alone: a train of more
-  // pairs, widened or not, takes none.
+  // The spare gears serve the idlers and a widening; a train that fits as
+  // it is, or cannot be widened, needs none of them. Idlers stand beside a
+  // 2-pair train on two studs only.
   std::vector<int> spare;
-  if (pairs == 1) spare = spare_gears(teeth, drivers, driven);
+  if (pairs == 1 || (pairs == 2 && p.studs >= 2)) spare = spare_gears(teeth, drivers, driven);
   if (auto a = best_arrangement(p, d, driven, spare)) return a;
   if (pairs == kMaxLayoutPairs || repeated.empty()) return std::nullopt;
   // The gears of a tooth count counted by halving, not by walking the

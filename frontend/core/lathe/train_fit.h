@@ -23,9 +23,10 @@ std::vector<int> spare_gears(const std::vector<int>& teeth, std::span<const int>
 /// fits on `p` with the most room: the train as it is, or else the train
 /// widened by pairs x:x of two spare gears of one tooth count (a compound
 /// that acts as an idler and reaches further), the fewest added pairs first
-/// and then the fewest teeth, up to kMaxLayoutPairs pairs in all. Nothing
-/// when none fits, or when the profile has an axle gear and the drivers do
-/// not hold it.
+/// and then the fewest teeth, up to kMaxLayoutPairs pairs in all. A train
+/// whose drivers do not hold the profile's axle gear goes on as the train
+/// with the pair axle gear : a list gear of its count (see
+/// takes_axle_mesh); nothing when it cannot, or when none fits.
 std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
                                                      const std::vector<int>& teeth,
                                                      std::span<const int> drivers,
@@ -41,6 +42,20 @@ std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
 std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::vector<int>& teeth,
                                            std::span<const int> drivers,
                                            std::span<const int> driven);
+
+/// Whether a train of `drivers` and `driven` whose drivers do not hold the
+/// profile's axle gear can take it as one more pair, the axle gear meshing
+/// a gear of the list of its count: `teeth` (which holds the axle gear as
+/// one more gear) has two of that count beyond what the train uses. A mesh
+/// of one count gives 1:1, so the ratio stays.
+bool takes_axle_mesh(const lathe_profile& p, const std::vector<int>& teeth,
+                     std::span<const int> drivers, std::span<const int> driven);
+
+/// The search's filter with an axle gear and no `--fit`: keeps a train
+/// whose drivers hold the axle gear, and one that takes it as a mesh
+/// (takes_axle_mesh), widened by that pair, when it then has at most
+/// `max_pairs` pairs.
+train_filter axle_gear_filter(const lathe_profile& p, const std::vector<int>& teeth, int max_pairs);
 
 /// The search's filter for `--fit`: keeps a train when fitting_arrangement
 /// finds one, widened as it says. `teeth` must hold the axle gear when the

@@ -1,13 +1,20 @@
 // A train on the lathe: which gear goes on which shaft and in which plane,
 // where the studs stand, and every check of reach, angle and clearance.
 //
-// A train of k >= 2 pairs d1:n1-d2:n2-...: pair i in plane i; d1 on the
-// driving axle, n_i and d_(i+1) together on stud i, n_k on the leadscrew;
-// so k - 1 studs. A train of 1 pair d:n: d on the axle, n on the
-// leadscrew, an idler on stud 1 meshing both, all three in plane 1.
+// A train of pairs d1:n1-d2:n2-...: d1 on the driving axle, n_i and
+// d_(i+1) together on a stud (a compound), n_k on the leadscrew; an idler
+// is one gear alone on a stud, meshing the gear before it and the one
+// after. The layouts, by what stands on the axle, the studs and the
+// leadscrew: 1 pair as A, idler, D (one stud) or A, idler, idler, D (two);
+// 2 pairs as A, B-C, D (one stud), A, idler, B-C, D or A, B-C, idler, D
+// (two); 3 pairs as A, B-C, D-E, F (two). Every mesh lies in one plane and
+// a compound's second gear in the next: with three planes pair i stands in
+// plane i; with two, a third pair comes back into plane 1. The layout takes
+// that assignment of planes, or its mirror (plane q as planes + 1 - q),
+// where the profile lets the axle's and the leadscrew's gears stand.
 // Positions are lettered in the order the gears go on: A on the axle, then
-// B, C on stud 1, D, E on stud 2 (3 pairs), and the last letter on the
-// leadscrew; a 1-pair train is A, the idler, D.
+// B, C, ... for the train's other gears, the leadscrew's last; a 1-pair
+// train's is D; the idlers are I and, the second of two, J.
 #ifndef TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_LAYOUT_H_
 #define TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_LAYOUT_H_
 
@@ -15,6 +22,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "frontend/core/lathe/lathe_profile.h"
@@ -24,13 +32,34 @@ namespace frontend {
 /// The most pairs a layout places (two studs).
 inline constexpr int kMaxLayoutPairs = 3;
 
-/// One arrangement: drivers[i] meets driven[i] in plane i + 1, in order.
-/// With a profile's axle gear, drivers[0] is that gear.
+/// How far a check may fall short of its limit and still hold: a gap of
+/// exactly the clearance is the clearance, whatever the last bit of the
+/// arithmetic that found it. Every check, the fit, and the search's filter
+/// hold a slack to it through within_limit.
+inline constexpr double kLimitToleranceMm = 1e-9;
+
+/// Whether a slack of `slack_mm` (the measure less the limit, or the limit
+/// less the measure) keeps to its limit.
+inline bool within_limit(double slack_mm) { return slack_mm >= -kLimitToleranceMm; }
+
+/// One arrangement: drivers[i] meets driven[i], in order, with the idlers
+/// where they stand. With a profile's axle gear, drivers[0] is that gear.
 struct train_arrangement {
   std::vector<int> drivers;
   std::vector<int> driven;
-  int idler = 0;  ///< a 1-pair train's idler; 0 otherwise
+  /// The idler on stud 1: a 1-pair train's (it needs one), or a 2-pair
+  /// train's before its compound, which then stands on stud 2; 0: none.
+  int idler = 0;
+  /// The idler on stud 2: a 1-pair train's second, or a 2-pair train's
+  /// after its compound; 0: none.
+  int stud2_idler = 0;
 };
+
+/// The layout's name, the positions as they stand from the axle to the
+/// leadscrew, a shaft's gears joined by "-": "A, idler, D", "A, idler,
+/// idler, D", "A, B-C, D", "A, idler, B-C, D", "A, B-C, idler, D", "A, B-C,
+/// D-E, F"; empty for a train no layout places.
+std::string layout_name(const train_arrangement& a);
 
 enum class shaft_id { axle, stud1, stud2, leadscrew };
 
@@ -43,20 +72,25 @@ struct mounted_gear {
   int teeth = 0;
   shaft_id shaft = shaft_id::axle;
   int plane = 1;        ///< 1 nearest the headstock
-  char position = 'A';  ///< 'A'.. in the order they go on; 'I' the idler
+  char position = 'A';  ///< 'A'.. in the order they go on; 'I', 'J' the idlers
   double pitch_radius_mm = 0.0;
   double tip_radius_mm = 0.0;
 };
 
+/// Whether a position is an idler's ('I' or 'J').
+inline bool is_idler(char position) { return position == 'I' || position == 'J'; }
+
 /// The kind of limit a check holds a placement to.
 enum class check_kind {
-  meets,  ///< the two centre distances to a stud can meet at all
-  studs,  ///< the banjo carries enough studs
-  reach,  ///< a stud's distance from the leadscrew within stud-reach
-  angle,  ///< a stud's banjo angle within banjo-angle
-  shaft,  ///< a gear clears a shaft that is not its own or its mate's
-  gear,   ///< two gears of one plane that do not mesh clear each other
-  cover,  ///< every gear has no more teeth than the gear cover takes (largest-gear)
+  meets,     ///< the two centre distances to a stud can meet at all
+  studs,     ///< the banjo carries enough studs
+  reach,     ///< a stud's distance from the leadscrew within stud-reach
+  angle,     ///< a stud's banjo angle within banjo-angle
+  shaft,     ///< a gear clears a shaft that is not its own or its mate's
+  gear,      ///< two gears of one plane that do not mesh clear each other
+  cover,     ///< every gear has no more teeth than the gear cover takes (largest-gear)
+  plane,     ///< the axle's or the leadscrew's gear in a plane its shaft takes
+  obstacle,  ///< a gear clears an obstacle of its plane
 };
 
 /// Which way a check's limit bounds what it measured.
@@ -67,9 +101,10 @@ enum class limit_side {
 
 /// What a check is about, as data: the gears and the shafts it names, in
 /// the order it names them (a gear against a shaft: the gear, then the
-/// shaft; two gears: in position order).
+/// shaft; two gears: in position order; a gear against an obstacle: the
+/// gear, then the obstacle).
 struct check_subject {
-  /// By position, as in train_layout::gears ('A'.., 'I' the idler).
+  /// By position, as in train_layout::gears ('A'.., 'I' and 'J' the idlers).
   std::vector<char> gears;
   /// The shafts named for themselves: the studs whose places cannot be
   /// found (meets), the last stud the train needs (studs), the stud whose
@@ -77,6 +112,8 @@ struct check_subject {
   /// cover names gears alone: those of more teeth than it takes, or, when
   /// none has, the train's largest gear.
   std::vector<shaft_id> shafts;
+  /// The obstacles, by their index in the profile's obstacles.
+  std::vector<int> obstacles;
 };
 
 /// The unit of what a check measures and of its bounds.
@@ -97,12 +134,15 @@ struct layout_check {
   /// the chain of gears) the leadscrew and the stud next to it, drawn
   /// where it comes nearest; for studs, the shaft before the last stud the
   /// train needs and that stud; for the cover, the shaft of the train's
-  /// largest gear, twice.
+  /// largest gear, twice. For an obstacle, the gear's shaft twice (the
+  /// distance is from it to the obstacle's centre); for a plane, the gear's
+  /// shaft twice.
   std::array<shaft_id, 2> between = {shaft_id::axle, shaft_id::leadscrew};
   /// What was measured, in `unit`: the centres against the chain (meets),
   /// the studs the train needs (studs), a stud's distance from the
   /// leadscrew (reach) or its banjo angle (angle), the distance between
-  /// two centres (shaft, gear), the train's most teeth (cover).
+  /// two centres (shaft, gear, obstacle), the train's most teeth (cover),
+  /// the plane the gear stands in (plane, its limit 0).
   double distance_mm = 0.0;
   /// The bound nearer the measure, which a fault names, and which way it
   /// bounds it: one of `lowest` and `highest`.
@@ -143,17 +183,21 @@ point axle_centre(const lathe_profile& p);
 inline point leadscrew_centre() { return {}; }
 
 /// Places `a` (1 to kMaxLayoutPairs pairs, drivers and driven of equal
-/// size, an idler for 1 pair) on `p`. The checks come in this order: meets,
-/// studs, the cover (only when the profile gives a largest gear), reach of
-/// each stud, angle of each stud (none when banjo-angle is
-/// the whole -180 to 180), each gear in position order against each shaft
-/// in the order axle, stud 1, stud 2, leadscrew, then the gears of a plane.
-/// A train with more studs than the banjo carries is placed as if it had
-/// them, with `placed` and `fits` false; a train with a gear too large for
-/// the cover is placed, and does not fit. Of two places with equal room the
-/// one with the larger banjo angle is taken for 1 and 2 pairs; for 3 pairs
-/// the room is found to within about 0.01 mm of the best over stud 2's
-/// every angle.
+/// size, an idler for 1 pair, the idlers of a layout above) on `p`. The
+/// checks come in this order: meets, studs, the cover (only when the
+/// profile gives a largest gear), reach of each stud, angle of each stud
+/// (none when banjo-angle is the whole -180 to 180), the plane of the
+/// axle's gear and of the leadscrew's (each only where its shaft does not
+/// take every plane), each gear in standing order against each shaft in the
+/// order axle, stud 1, stud 2, leadscrew, then the gears of a plane, then
+/// each gear against each obstacle of its plane. A train with more studs
+/// than the banjo carries is placed as if it had them, with `placed` and
+/// `fits` false; a train with a gear too large for the cover is placed, and
+/// does not fit. Of the assignment of planes and its mirror, the one the
+/// shafts allow, and of two allowed the one with more room (the first on a
+/// tie). Of two places with equal room the one with the larger banjo angle
+/// is taken on one stud; on two studs the room is found to within about
+/// 0.01 mm of the best over stud 2's every angle.
 train_layout place_train(const lathe_profile& p, const train_arrangement& a);
 
 /// The check of `l` that fails by the most, the studs check before any (its
@@ -161,17 +205,21 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a);
 const layout_check* worst_check(const train_layout& l);
 
 /// The arrangement of a train (`drivers` and `driven` in any order, without
-/// the profile's axle gear, which is added as the first driver) that fits
-/// with the most room, over every order of drivers and of driven ((k!)^2,
-/// the axle gear kept first). A 1-pair train takes the idler with the fewest
-/// teeth among `spare` (ascending tooth counts not in the train) that fits.
-/// With an axle gear, `drivers` holds one gear fewer than `driven`. Of
-/// orders with equal room the first is kept, the orders taken as
-/// std::next_permutation gives them from ascending drivers, and for each
-/// the driven from ascending. Nothing when no arrangement fits, the sizes
-/// do not match, 3 pairs meet a banjo of one stud, or a gear of the train
-/// has more teeth than the profile's largest gear (an idler too is no
-/// larger).
+/// the profile's axle gear, which is added as the first driver) that fits:
+/// of the layouts with the fewest gears that fit, the most room, over every
+/// order of drivers and of driven ((k!)^2, the axle gear kept first). So a
+/// 1-pair train takes one idler, and on two studs else two; a 2-pair train
+/// stands as A, B-C, D, and on two studs else with an idler before or after
+/// its compound. Idlers come from `spare` (ascending tooth counts not in
+/// the train): the fewest teeth that fit (two idlers: the fewest in all,
+/// then the fewer on stud 1), and for a 2-pair train's idler, of its orders
+/// and places the most room. With an axle gear, `drivers` holds one gear
+/// fewer than `driven`. Of orders with equal room the first is kept, the
+/// orders taken as std::next_permutation gives them from ascending drivers,
+/// and for each the driven from ascending, the idler before the compound
+/// first. Nothing when no arrangement fits, the sizes do not match, 3 pairs
+/// meet a banjo of one stud, or a gear of the train has more teeth than
+/// the profile's largest gear (an idler too is no larger).
 std::optional<train_arrangement> best_arrangement(const lathe_profile& p,
                                                   std::span<const int> drivers,
                                                   std::span<const int> driven,

@@ -26,6 +26,9 @@ std::string train_text(std::span<const int> drivers, std::span<const int> driven
 }
 
 std::string arrangement_text(const train_arrangement& a) {
+  if (a.drivers.size() == 1 && a.driven.size() == 1 && a.idler && a.stud2_idler)
+    return std::to_string(a.drivers[0]) + "-" + std::to_string(a.idler) + "-" +
+           std::to_string(a.stud2_idler) + "-" + std::to_string(a.driven[0]);
   return train_text(a.drivers, a.driven, a.idler);
 }
 
@@ -55,11 +58,13 @@ std::optional<train_arrangement> read_arrangement(std::string_view text, std::st
     ++p;
   }
   train_arrangement a;
-  if (std::count(seps.begin(), seps.end(), ':') == 0 && groups.size() == 3) {
-    // d-idler-n
+  if (std::count(seps.begin(), seps.end(), ':') == 0 &&
+      (groups.size() == 3 || groups.size() == 4)) {
+    // d-idler-n, or d-idler-idler-n on two studs
     a.drivers = {groups[0][0]};
-    a.driven = {groups[2][0]};
+    a.driven = {groups.back()[0]};
     a.idler = groups[1][0];
+    if (groups.size() == 4) a.stud2_idler = groups[2][0];
     return a;
   }
   for (const auto& g : groups) {

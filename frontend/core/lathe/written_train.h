@@ -20,13 +20,16 @@ namespace frontend {
 std::string train_text(std::span<const int> drivers, std::span<const int> driven, int idler = 0);
 
 /// The arrangement as read_arrangement takes it: train_text of its
-/// drivers, driven and idler.
+/// drivers, driven and idler; a 1-pair train with two idlers as
+/// driver-idler-idler-driven ("24-25-63-32"). A 2-pair train's idler is
+/// not written (the layout's positions show it).
 std::string arrangement_text(const train_arrangement& a);
 
 /// A train as written, "30:60-68:72" (driver:driven pairs joined by "-",
 /// in the order they go on, tooth counts 1 to common::kMaxTeeth, at most
 /// kMaxLayoutPairs pairs), or "40-65-40" for a 1-pair train with its
-/// idler. Nothing, with the reason in `error`, when it is neither.
+/// idler, "24-25-63-32" with an idler on each of two studs. Nothing, with the reason in `error`,
+/// when it is neither.
 std::optional<train_arrangement> read_arrangement(std::string_view text, std::string& error);
 
 }  // namespace frontend
