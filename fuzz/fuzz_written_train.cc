@@ -61,16 +61,15 @@ void check_layout(const frontend::train_layout& l) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::string error;
-  const std::optional<train_arrangement> a = frontend::read_arrangement(text, error);
+  const frontend::outcome<train_arrangement> a = frontend::read_arrangement(text);
   if (!a) {
+    const std::string& error = a.error().message;
     if (error.empty() || error.find('\n') != std::string::npos) __builtin_trap();
     return 0;
   }
   check_arrangement(*a);
   const std::string written = frontend::arrangement_text(*a);
-  std::string again_error;
-  const std::optional<train_arrangement> again = frontend::read_arrangement(written, again_error);
+  const frontend::outcome<train_arrangement> again = frontend::read_arrangement(written);
   if (!again || again->drivers != a->drivers || again->driven != a->driven ||
       again->idler != a->idler || frontend::arrangement_text(*again) != written)
     __builtin_trap();

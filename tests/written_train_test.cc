@@ -20,9 +20,8 @@ TEST(WrittenTrain, ReadsTrainsAsWrittenAndRefusesTheRest) {
                               {"40:40", {40}, {40}, 0},
                               {"40-65-40", {40}, {40}, 65},
                               {"20:30-35:40-45:50", {20, 35, 45}, {30, 40, 50}, 0}}) {
-    std::string error;
-    const auto a = read_arrangement(c.text, error);
-    ASSERT_TRUE(a) << c.text << ": " << error;
+    const auto a = read_arrangement(c.text);
+    ASSERT_TRUE(a) << c.text << ": " << a.error().message;
     EXPECT_EQ(a->drivers, c.drivers) << c.text;
     EXPECT_EQ(a->driven, c.driven) << c.text;
     EXPECT_EQ(a->idler, c.idler) << c.text;
@@ -30,9 +29,9 @@ TEST(WrittenTrain, ReadsTrainsAsWrittenAndRefusesTheRest) {
   }
   for (const char* bad : {"", "30", "30:", "30:60-", ":60", "30:60:70", "30-60", "30:0", "30:40000",
                           "a:b", "30:60-68:72-20:30-40:50", "30 :60"}) {
-    std::string error;
-    EXPECT_FALSE(read_arrangement(bad, error)) << bad;
-    EXPECT_NE(error, "") << bad;
+    const auto a = read_arrangement(bad);
+    EXPECT_FALSE(a) << bad;
+    EXPECT_NE(a.error().message, "") << bad;
   }
 }
 
@@ -48,9 +47,10 @@ TEST(WrittenTrain, TheReasonSaysWhatIsWrong) {
       {"20:30-35:40-45:50-55:60", "a train on the lathe has at most 3 pairs"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(read_arrangement(c.text, error)) << c.text;
-    EXPECT_EQ(error, c.error) << c.text;
+    const auto a = read_arrangement(c.text);
+    EXPECT_FALSE(a) << c.text;
+    EXPECT_EQ(a.error().kind, frontend::failure::usage) << c.text;
+    EXPECT_EQ(a.error().message, c.error) << c.text;
   }
 }
 

@@ -51,10 +51,12 @@ command_outcome<buy_report> run_buy(const options& o, const job& j, const search
   q.count = o.buy_count;
   q.best = o.best;
   for (const chart_thread& t : threads) {
-    target_ratio target;
-    out.result = chart_target(t, j, target);
-    if (!out.result.ok()) return out;
-    q.targets.push_back(target);
+    const outcome<target_ratio> target = chart_target(t, j);
+    if (!target) {
+      out.result = target.error();
+      return out;
+    }
+    q.targets.push_back(*target);
   }
   // The rules of each list: the job's, on that list's gears.
   const rules_for_list rules = [&o, &j](const std::vector<int>& teeth) {

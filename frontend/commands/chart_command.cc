@@ -85,9 +85,9 @@ std::vector<chart_thread> chart_threads(const options& o, bool defaults) {
   return threads;
 }
 
-status chart_target(const chart_thread& t, const job& j, target_ratio& target) {
-  target = thread_target(t.value, *j.leadscrew, j.fixed);
-  if (usable(target)) return status::done();
+outcome<target_ratio> chart_target(const chart_thread& t, const job& j) {
+  const target_ratio target = thread_target(t.value, *j.leadscrew, j.fixed);
+  if (usable(target)) return target;
   return status::usage(t.series == "threads"
                            ? "--threads \"" + t.name + "\": the ratio is out of range"
                            : "--leadscrew \"" + compact_pitch(*j.leadscrew) + "\": the ratio for " +
@@ -123,9 +123,12 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
   const split_rules unfitted_rules = rules_without_fit(o, j);
   for (size_t i = 0; i < r.rows.size(); ++i) {
     chart_row& row = r.rows[i];
-    target_ratio target;
-    out.result = chart_target({row.series, row.thread, row.value}, j, target);
-    if (!out.result.ok()) return out;
+    const outcome<target_ratio> aimed = chart_target({row.series, row.thread, row.value}, j);
+    if (!aimed) {
+      out.result = aimed.error();
+      return out;
+    }
+    const target_ratio& target = *aimed;
     out.result = searchable_teeth(j.teeth);
     if (!out.result.ok()) return out;
     progress_fn row_progress = [&](double share) {

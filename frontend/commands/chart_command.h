@@ -31,9 +31,9 @@ struct chart_thread {
 std::vector<chart_thread> chart_threads(const options& o, bool defaults);
 
 /// The ratio the change gears must give for `t` with `j`'s leadscrew and
-/// fixed gearing into `target`; a usage error naming the thread (or the
-/// leadscrew, for a thread of a series) when it is out of range.
-status chart_target(const chart_thread& t, const job& j, target_ratio& target);
+/// fixed gearing; a usage error naming the thread (or the leadscrew, for a
+/// thread of a series) when it is out of range.
+outcome<target_ratio> chart_target(const chart_thread& t, const job& j);
 
 /// Runs `chart` for the options `o` on `j`, which must have a leadscrew:
 /// one row per thread, the series in the order given (kDefaultChartSeries

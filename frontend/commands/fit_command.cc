@@ -53,10 +53,9 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   command_outcome<fit_report> out;
   fit_report& r = out.value;
   r.profile = profile;
-  std::string error;
-  std::optional<train_arrangement> a = read_arrangement(o.train_text, error);
+  outcome<train_arrangement> a = read_arrangement(o.train_text);
   if (!a) {
-    out.result = status::usage(quoted_train(o.train_text) + ": " + error);
+    out.result = status::usage(quoted_train(o.train_text) + ": " + a.error().message);
     return out;
   }
   if (profile.axle_gear && a->drivers.front() != profile.axle_gear) {

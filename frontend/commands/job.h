@@ -84,9 +84,11 @@ struct job_request {
 outcome<job> make_job(const options& o, const job_request& request, const gear_file& list,
                       const std::optional<gear_file>& profile_file, std::string date);
 
-/// What a command came to: its report, or how it failed (a usage error
-/// found on the way, such as a target beyond what a double holds, or a
-/// stop).
+/// What a command came to: its report and how it ended. Not an outcome<T>,
+/// since some failures carry their report: a train that does not fit is
+/// shown with the checks it fails. Otherwise `result` is a usage error found
+/// on the way (a target beyond what a double holds), a stop, and the report
+/// is not shown.
 template <class Report>
 struct command_outcome {
   status result;

@@ -32,7 +32,7 @@ std::string arrangement_text(const train_arrangement& a) {
   return train_text(a.drivers, a.driven, a.idler);
 }
 
-std::optional<train_arrangement> read_arrangement(std::string_view text, std::string& error) {
+outcome<train_arrangement> read_arrangement(std::string_view text) {
   // The tooth counts in groups between the "-", and every separator.
   std::vector<std::vector<int>> groups(1);
   std::vector<char> seps;
@@ -42,16 +42,14 @@ std::optional<train_arrangement> read_arrangement(std::string_view text, std::st
     int v = 0;
     auto [next, ec] = std::from_chars(p, end, v);
     if (ec != std::errc() || next == p || v < 1 || v > common::kMaxTeeth) {
-      error = std::string(kNotATrain) + " (tooth counts 1 to " + std::to_string(common::kMaxTeeth) +
-              ")";
-      return std::nullopt;
+      return status::usage(std::string(kNotATrain) + " (tooth counts 1 to " +
+                           std::to_string(common::kMaxTeeth) + ")");
     }
     groups.back().push_back(v);
     p = next;
     if (p == end) break;
     if ((*p != ':' && *p != '-') || p + 1 == end) {
-      error = kNotATrain;
-      return std::nullopt;
+      return status::usage(std::string(kNotATrain));
     }
     seps.push_back(*p);
     if (*p == '-') groups.emplace_back();
@@ -69,15 +67,14 @@ std::optional<train_arrangement> read_arrangement(std::string_view text, std::st
   }
   for (const auto& g : groups) {
     if (g.size() != 2) {
-      error = std::string(kNotATrain) + " (each pair driver:driven)";
-      return std::nullopt;
+      return status::usage(std::string(kNotATrain) + " (each pair driver:driven)");
     }
     a.drivers.push_back(g[0]);
     a.driven.push_back(g[1]);
   }
   if (static_cast<int>(a.driven.size()) > kMaxLayoutPairs) {
-    error = "a train on the lathe has at most " + std::to_string(kMaxLayoutPairs) + " pairs";
-    return std::nullopt;
+    return status::usage("a train on the lathe has at most " + std::to_string(kMaxLayoutPairs) +
+                         " pairs");
   }
   return a;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "frontend/core/lathe/train_layout.h"
+#include "frontend/core/status.h"
 
 namespace frontend {
 
@@ -28,9 +29,9 @@ std::string arrangement_text(const train_arrangement& a);
 /// A train as written, "30:60-68:72" (driver:driven pairs joined by "-",
 /// in the order they go on, tooth counts 1 to common::kMaxTeeth, at most
 /// kMaxLayoutPairs pairs), or "40-65-40" for a 1-pair train with its
-/// idler, "24-25-63-32" with an idler on each of two studs. Nothing, with the reason in `error`,
-/// when it is neither.
-std::optional<train_arrangement> read_arrangement(std::string_view text, std::string& error);
+/// idler, "24-25-63-32" with an idler on each of two studs; when it is
+/// neither, a usage error with the reason ("not a train such as ...").
+outcome<train_arrangement> read_arrangement(std::string_view text);
 
 }  // namespace frontend
 
