@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/example_lathe.h"
 #include "bench/table_cells.h"
 #include "bench/timing_reporter.h"
 #include "frontend/core/lathe/lathe_profile.h"
@@ -29,19 +30,9 @@ std::vector<int> thousand_gears() {
   return teeth;
 }
 
+// The two-stud bench lathe of examples/profiles/.
 frontend::lathe_profile bench_lathe() {
-  frontend::lathe_profile p;
-  p.module_mm = 1;
-  p.centres_mm = 115;
-  p.studs = 2;
-  p.reach_min_mm = 45;
-  p.reach_max_mm = 150;
-  p.angle_min_deg = -30;
-  p.angle_max_deg = 120;
-  p.axle_shaft_mm = 20;
-  p.leadscrew_shaft_mm = p.stud_shaft_mm = 16;
-  p.clearance_mm = 1;
-  return p;
+  return bench_support::read_example_lathe("bench-lathe.profile").profile;
 }
 
 // Tables as the search prepares them, or none (the branch and bound alone).
