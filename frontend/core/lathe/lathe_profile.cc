@@ -459,8 +459,8 @@ status settle_planes(const profile_draft& d, const profile_draft& defaults, lath
 bool profile_draft::any() const {
   return module_mm || dp || centres_mm || studs || reach_min_mm || reach_max_mm || angle_min_deg ||
          angle_max_deg || shaft_mm || axle_shaft_mm || leadscrew_shaft_mm || stud_shaft_mm ||
-         clearance_mm || axle_gear || largest_gear || planes || axle_planes ||
-         leadscrew_planes || !obstacles.empty();
+         clearance_mm || axle_gear || largest_gear || planes || axle_planes || leadscrew_planes ||
+         !obstacles.empty();
 }
 
 status read_profile_value(std::string_view key, std::string_view value, profile_draft& draft) {
