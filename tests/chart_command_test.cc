@@ -267,4 +267,32 @@ TEST(ChartCommand, AProfileWithoutFitShowsEveryTrainAndWhetherItFits) {
 }
 
 }  // namespace
-}  // namespace frontend
+
+// A chart too wide for 80 columns with its series column (the shafts of a
+// two-stud lathe) leaves it out: one series named in the header, more each
+// on a line before its rows.
+TEST(ChartCommand, ASeriesColumnTooWideForEightyColumnsGoesAboveTheRows) {
+  const std::vector<std::string> base = {
+      "chart", "-g", "mini-lathe.gears", "--profile", "bench-lathe.profile", "--fit"};
+  struct fold_case {
+    std::vector<std::string> more;
+    std::vector<std::string> shows;
+  };
+  const fold_case cases[] = {
+      {{},
+       {"\nthread          pitch    axle", "\nmetric-coarse:\nM1, M1.1, M1.2  0.25 mm",
+        "\nunc:\n#1 "}},
+      {{"-s", "metric-coarse"}, {"\nseries:     metric-coarse\n\nthread  "}},
+  };
+  for (const fold_case& c : cases) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const run_result r = run_on_examples(args);
+    ASSERT_EQ(r.status, 0) << r.errors;
+    for (const std::string& s : c.shows) EXPECT_NE(r.console.find(s), std::string::npos) << s;
+    std::istringstream lines(r.console);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  }
+}
+
+}  // namespace

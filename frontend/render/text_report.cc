@@ -14,8 +14,6 @@ bool is_one(const quantity& q) { return q.exact && q.exact_value == fraction{1, 
 
 /// The width the chart's narrow table keeps to, where its names allow.
 constexpr std::size_t kChartColumns = 80;
-/// The column of the narrow table that names a line's threads.
-constexpr std::size_t kThreadColumn = 1;
 
 // `names` joined by ", " on lines of at most `width` characters, each line
 // but the last ending in a comma; a name too long for `width` has a line of
@@ -35,8 +33,76 @@ std::vector<std::string> wrapped_names(const std::vector<std::string>& names, st
   return lines;
 }
 
-// The narrow table's rows with each line's thread names, in column
-// kThreadColumn, wrapped so that the table keeps to kChartColumns where
+// The column of `columns` that names a line's threads.
+std::size_t thread_column(const std::vector<column>& columns) {
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].heading == "thread") return c;
+  return 0;
+}
+
+// The width of `rows` under `columns` but for the thread names' column
+// (`skip`), the gaps included.
+std::size_t width_but(const std::vector<column>& columns,
+                      const std::vector<std::vector<std::string>>& rows, std::size_t skip) {
+  std::size_t others = 2 * (columns.size() - 1);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (c == skip) continue;
+    std::size_t width = columns[c].heading.size();
+    for (const std::vector<std::string>& row : rows) width = std::max(width, row[c].size());
+    others += width;
+  }
+  return others;
+}
+
+// What leaving the series column out came to (series_folded): the one
+// series a chart names in its header, or each line's series where a chart
+// has more, on a line of its own before the line's first row.
+struct folded_series {
+  std::string one;
+  std::vector<std::string> of_line;
+};
+
+// A chart whose table would pass kChartColumns, each name of a thread on a
+// row of its own, leaves its series column out.
+folded_series series_folded(std::vector<column>& columns,
+                            std::vector<std::vector<std::string>>& rows,
+                            const std::vector<std::vector<std::string>>& names) {
+  folded_series f;
+  if (rows.empty()) return f;
+  std::size_t longest = columns[thread_column(columns)].heading.size();
+  for (const std::vector<std::string>& line : names)
+    for (const std::string& name : line) longest = std::max(longest, name.size() + 1);
+  if (width_but(columns, rows, thread_column(columns)) + longest <= kChartColumns) return f;
+  bool one = true;
+  for (std::vector<std::string>& row : rows) {
+    one = one && row[0] == rows.front()[0];
+    f.of_line.push_back(row[0]);
+  }
+  if (one) {
+    f.one = rows.front()[0];
+    f.of_line.clear();
+  }
+  columns.erase(columns.begin());
+  for (std::vector<std::string>& row : rows) row.erase(row.begin());
+  return f;
+}
+
+// Before each wrapped row, the series line where a line of `f.of_line`
+// begins a series other than the line before it; `lines_of_row` the rows
+// each line came to.
+std::vector<std::string> series_lines(const folded_series& f,
+                                      const std::vector<std::size_t>& lines_of_row) {
+  std::vector<std::string> before;
+  for (std::size_t i = 0; i < f.of_line.size(); ++i) {
+    const bool starts = i == 0 || f.of_line[i] != f.of_line[i - 1];
+    before.push_back(starts ? f.of_line[i] + ":" : "");
+    before.insert(before.end(), lines_of_row[i] - 1, "");
+  }
+  return before;
+}
+
+// The narrow table's rows with each line's thread names, in the thread
+// column, wrapped so that the table keeps to kChartColumns where
 // its other columns leave room: further names on rows of their own, every
 // other cell of those blank; `lines_of_row`, where given, gets the rows
 // each row came to.
@@ -44,14 +110,9 @@ std::vector<std::vector<std::string>> with_names_wrapped(
     const std::vector<column>& columns, const std::vector<std::vector<std::string>>& rows,
     const std::vector<std::vector<std::string>>& names,
     std::vector<std::size_t>* lines_of_row = nullptr) {
-  std::size_t others = 2 * (columns.size() - 1);
-  std::size_t longest = columns[kThreadColumn].heading.size();
-  for (std::size_t c = 0; c < columns.size(); ++c) {
-    if (c == kThreadColumn) continue;
-    std::size_t width = columns[c].heading.size();
-    for (const std::vector<std::string>& row : rows) width = std::max(width, row[c].size());
-    others += width;
-  }
+  const std::size_t at = thread_column(columns);
+  const std::size_t others = width_but(columns, rows, at);
+  std::size_t longest = columns[at].heading.size();
   for (const std::vector<std::string>& line : names)
     for (const std::string& name : line) longest = std::max(longest, name.size() + 1);
   const std::size_t width =
@@ -61,10 +122,10 @@ std::vector<std::vector<std::string>> with_names_wrapped(
     const std::vector<std::string> lines = wrapped_names(names[r], width);
     if (lines_of_row) lines_of_row->push_back(lines.size());
     out.push_back(rows[r]);
-    out.back()[kThreadColumn] = lines.front();
+    out.back()[at] = lines.front();
     for (std::size_t l = 1; l < lines.size(); ++l) {
       out.emplace_back(columns.size());
-      out.back()[kThreadColumn] = lines[l];
+      out.back()[at] = lines[l];
     }
   }
   return out;
@@ -172,9 +233,19 @@ std::vector<std::string> line_threads(const chart_report& r, const std::vector<s
   return threads;
 }
 
+// A chart's narrow table, and the series it names once in the header when
+// it leaves the series column out (series_folded).
+struct chart_table {
+  std::string series;
+  std::string text;
+};
+
+std::string with_notes(const std::string& table, const std::vector<std::string>& notes,
+                       const std::vector<std::string>& before = {});
+
 // Each line's train as it goes on where it does, else as found; with a
 // profile, whether it fits.
-std::string trains_table(const chart_report& r) {
+chart_table trains_table(const chart_report& r) {
   std::vector<column> columns = {{"series"}, {"thread"},      {"pitch"},
                                  {"train"},  {"error", true}, {"within"}};
   if (r.placed) columns.push_back({"fits"});
@@ -193,20 +264,31 @@ std::string trains_table(const chart_report& r) {
     }
     rows.push_back(std::move(cells));
   }
-  std::string s = aligned_table(columns, with_names_wrapped(columns, rows, names));
+  chart_table t;
+  const folded_series folded = series_folded(columns, rows, names);
+  t.series = folded.one;
+  std::vector<std::size_t> lines_of_row;
+  const std::vector<std::vector<std::string>> wrapped =
+      with_names_wrapped(columns, rows, names, &lines_of_row);
+  t.text = with_notes(aligned_table(columns, wrapped), {}, series_lines(folded, lines_of_row));
   if (misfit)
-    s += "\nfits no: no arrangement of the train goes on this lathe; --fit picks\n"
-         "only trains that fit.\n";
-  return s;
+    t.text +=
+        "\nfits no: no arrangement of the train goes on this lathe; --fit picks\n"
+        "only trains that fit.\n";
+  return t;
 }
 
 // Under the table's lines (after its heading) the notes of `notes`, one per
-// line of the table or empty.
-std::string with_notes(const std::string& table, const std::vector<std::string>& notes) {
+// line of the table or empty, indented; before them the lines of `before`,
+// one per line of the table or empty.
+std::string with_notes(const std::string& table, const std::vector<std::string>& notes,
+                       const std::vector<std::string>& before) {
   std::string s;
   std::size_t from = 0;
   for (std::size_t line = 0; from < table.size(); ++line) {
     const std::size_t end = table.find('\n', from) + 1;
+    if (line > 0 && line - 1 < before.size() && !before[line - 1].empty())
+      s += before[line - 1] + "\n";
     s += table.substr(from, end - from);
     if (line > 0 && line - 1 < notes.size() && !notes[line - 1].empty())
       s += "  " + notes[line - 1] + "\n";
@@ -232,7 +314,7 @@ std::vector<std::string> near_miss_notes(const chart_report& r) {
 
 // Each line's gears by the shaft they go on, one column a place on the
 // lathe whatever the train's length (--fit: every pick fits).
-std::string places_table(const chart_report& r) {
+chart_table places_table(const chart_report& r) {
   std::vector<const train_layout*> layouts;
   for (const chart_row& row : r.rows) layouts.push_back(row.layout ? &*row.layout : nullptr);
   const std::vector<shaft_id> shafts = shaft_columns(layouts);
@@ -255,6 +337,9 @@ std::string places_table(const chart_report& r) {
     cells.push_back(row.within ? "yes" : "no");
     rows.push_back(std::move(cells));
   }
+  chart_table t;
+  const folded_series folded = series_folded(columns, rows, names);
+  t.series = folded.one;
   std::vector<std::size_t> lines_of_row;
   const std::vector<std::vector<std::string>> wrapped =
       with_names_wrapped(columns, rows, names, &lines_of_row);
@@ -265,7 +350,8 @@ std::string places_table(const chart_report& r) {
     notes.insert(notes.end(), lines_of_row[i] - 1, "");
     notes.push_back(by_line[i]);
   }
-  return with_notes(aligned_table(columns, wrapped), notes);
+  t.text = with_notes(aligned_table(columns, wrapped), notes, series_lines(folded, lines_of_row));
+  return t;
 }
 
 }  // namespace
@@ -321,13 +407,14 @@ rendered text_report(const find_report& r) {
 
 rendered text_report(const chart_report& r) {
   rendered out;
-  out.out = chart_header(r) + "\n";
-  if (r.wide)
-    out.out += wide_table(r);
-  else if (r.fit)
-    out.out += places_table(r);
-  else
-    out.out += trains_table(r);
+  if (r.wide) {
+    out.out = chart_header(r) + "\n" + wide_table(r);
+    return out;
+  }
+  const chart_table t = r.fit ? places_table(r) : trains_table(r);
+  out.out = chart_header(r);
+  if (!t.series.empty()) out.out += "series:     " + t.series + "\n";
+  out.out += "\n" + t.text;
   return out;
 }
 
