@@ -295,4 +295,4 @@ TEST(ChartCommand, ASeriesColumnTooWideForEightyColumnsGoesAboveTheRows) {
   }
 }
 
-}  // namespace
+}  // namespace frontend
