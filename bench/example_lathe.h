@@ -37,18 +37,21 @@ inline example_lathe read_example_lathe(const std::string& file, std::string_vie
     std::fprintf(stderr, "cannot read the profile %s\n", path.c_str());
     std::exit(1);
   }
-  frontend::gear_file lines;
   frontend::gear_file_rules headers;
   headers.headers_only = true;
-  const frontend::status read =
-      frontend::parse_gear_file(text.str() + std::string(more), path, headers, lines);
-  frontend::profile_outcome settled = frontend::settle_profile(lines.profile);
-  if (!read.ok() || !settled.profile) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(),
-                 (read.ok() ? settled.error : read.message).c_str());
+  const frontend::gear_file_reading read =
+      frontend::parse_gear_file(text.str() + std::string(more), path, headers);
+  if (!read.file) {
+    std::fprintf(stderr, "%s\n", read.file.error().message.c_str());
     std::exit(1);
   }
-  return {*settled.profile, lines.leadscrew};
+  const frontend::outcome<frontend::lathe_profile> settled =
+      frontend::settle_profile(read.file->profile);
+  if (!settled) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), settled.error().message.c_str());
+    std::exit(1);
+  }
+  return {*settled, read.file->leadscrew};
 }
 
 }  // namespace bench_support
