@@ -41,8 +41,12 @@ class math_arguments {
   double between(double lo, double hi) { return lo + (hi - lo) * fraction(); }
   /// A double of any sign with an exponent in [-lowest, highest].
   double of_any_size(int lowest, int highest) {
+    // One draw a statement: the order of a call's arguments is the
+    // compiler's.
     const double sign = fraction() < 0.5 ? -1.0 : 1.0;
-    return sign * std::ldexp(1.0 + fraction(), static_cast<int>(between(-lowest, highest + 1)));
+    const double mantissa = 1.0 + fraction();
+    const int exponent = static_cast<int>(between(-lowest, highest + 1));
+    return sign * std::ldexp(mantissa, exponent);
   }
 
  private:

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/browser.h"
+#include "tests/portable_math_cases.h"
 #include "tests/program_runner.h"
 
 namespace testing_support {
@@ -78,46 +79,6 @@ std::string listing(const temp_dir& dir) {
 
 // ---- The module under Node, against the program ----------------------------
 
-std::vector<std::string> cells_of(const std::string& line);
-std::vector<std::string> lines_of(const std::string& text);
-
-// The numbers of a cell: "-31.6 64.0;-59.3 19.4" or "14".
-std::vector<double> numbers_of(const std::string& cell) {
-  std::vector<double> v;
-  std::string s = cell;
-  std::replace(s.begin(), s.end(), ';', ' ');
-  std::istringstream in(s);
-  double x;
-  while (in >> x) v.push_back(x);
-  return v;
-}
-
-// The CSV `page` is `program`'s, every cell alike but the lengths of the
-// layout (the studs' places, the room), which come from sines, arc
-// cosines and square roots: the C library of the WebAssembly build rounds
-// some of those in the last bit otherwise than the native one, so these may
-// differ in the last digits; within a micrometre they are the same.
-void expect_same_but_layout_lengths(const std::string& page, const std::string& program) {
-  const std::vector<std::string> a = lines_of(page), b = lines_of(program);
-  ASSERT_EQ(a.size(), b.size()) << page;
-  ASSERT_FALSE(b.empty());
-  ASSERT_EQ(a[0], b[0]);
-  const std::vector<std::string> head = cells_of(b[0]);
-  for (std::size_t i = 1; i < b.size(); ++i) {
-    const std::vector<std::string> x = cells_of(a[i]), y = cells_of(b[i]);
-    ASSERT_EQ(x.size(), y.size()) << a[i];
-    for (std::size_t k = 0; k < y.size(); ++k) {
-      if (x[k] == y[k]) continue;
-      ASSERT_TRUE(head[k] == "studs" || head[k] == "room_mm")
-          << "row " << i << ", " << head[k] << ": " << x[k] << " against " << y[k];
-      const std::vector<double> u = numbers_of(x[k]), w = numbers_of(y[k]);
-      ASSERT_EQ(u.size(), w.size()) << x[k] << " against " << y[k];
-      for (std::size_t n = 0; n < u.size(); ++n)
-        EXPECT_NEAR(u[n], w[n], 1e-3) << head[k] << " of row " << i;
-    }
-  }
-}
-
 struct module_case {
   const char* name;
   std::vector<std::string> args;
@@ -140,8 +101,7 @@ TEST_P(WebModule, WritesWhatTheProgramWrites) {
   web.args = {source("web/run_module.js"), module_script(), "."};
   web.args.insert(web.args.end(), GetParam().args.begin(), GetParam().args.end());
   const run_result page = run_program(web_dir, node.c_str(), "", web);
-  if (page.console != program.console)
-    expect_same_but_layout_lengths(page.console, program.console);
+  EXPECT_EQ(page.console, program.console);
   EXPECT_EQ(page.errors, program.errors);
   EXPECT_EQ(page.status, program.status);
   EXPECT_EQ(listing(web_dir), listing(native_dir));
@@ -161,11 +121,15 @@ const module_case kModuleCases[] = {
     {"ChartSeriesFit",
      {"chart", "-g", "mini-lathe.gears", "-s", "metric-coarse", "--fit", "--csv"}},
     {"ChartUncTwoStuds", {"chart", "--profile", "bench-lathe.profile", "--fit", "-s", "unc"}},
+    {"ChartThreePairsTwoStuds",
+     {"chart", "--profile", "bench-lathe.profile", "--fit", "-s", "metric-coarse,bsw", "-p", "3",
+      "--csv"}},
     {"ChartPageToFile", {"chart", "-g", "mini-lathe.gears", "-s", "me", "--html", "-o", "c.html"}},
     {"FitFits", {"fit", "-g", "mini-lathe.gears", "20:50-40:60", "-t", "0.4mm", "--csv"}},
     {"FitDoesNotFit", {"fit", "-g", "mini-lathe.gears", "80:20-80:20"}},
     {"FitTwoStuds", {"fit", "--profile", "bench-lathe.profile", "30:60-68:72", "-t", "1.5mm"}},
     {"Draw", {"draw", "-g", "mini-lathe.gears", "20:50-40:60"}},
+    {"DrawTwoStuds", {"draw", "--profile", "bench-lathe.profile", "30:60-68:72", "-t", "1.5mm"}},
     {"BuyOneGear", {"buy", "-g", "mini-lathe.gears", "-s", "metric-coarse", "--csv"}},
     {"UsageError", {"find", "-g", "mini-lathe.gears", "-t", "M999"}},
     {"MissingGearList", {"find", "-g", "none.gears", "-t", "1mm"}},
@@ -182,6 +146,17 @@ TEST(WebModule, DecimalTextHoldsInTheWebAssemblyBuild) {
   const tool_run run = run_tool({"node", web_build() + "/web/decimal_check.js"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "ok\n");
+}
+
+// The layout's sines, arc cosines and the rest are this build's bits for
+// bits, and within an ulp of the WebAssembly build's C library.
+TEST(WebModule, PortableMathGivesTheProgramsBits) {
+  SKIP_WITHOUT_WEB(false);
+  const tool_run run = run_tool({"node", web_build() + "/web/portable_math_check.js"});
+  std::string here;
+  for (const math_function& f : math_functions()) here += result_bits(f) + "\n";
+  EXPECT_EQ(run.output, here);
+  EXPECT_EQ(run.status, 0);
 }
 
 // ---- The page in Chromium --------------------------------------------------
