@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -161,22 +162,31 @@ TEST(WebModule, PortableMathGivesTheProgramsBits) {
 
 // ---- The page in Chromium --------------------------------------------------
 
-// What the page showed once it had run the setup in its address.
+// What the page showed once it had run the setup in its address and the
+// steps it was given.
 struct page_view {
-  int status = -1;  ///< the driver's: 0 when the page finished
+  int status = -1;  ///< the driver's: 0 when the page finished every step
   std::string results, state, requests, log, driver_output;
   std::string screenshot;  ///< the PNG's bytes
   std::string url;         ///< the page's own address, without its fragment
+  /// What the steps saved, by name.
+  std::map<std::string, std::string> saved;
 };
 
-page_view open_page(const std::string& fragment, int width, int height) {
+// Opens the page at `fragment` and does `steps` (page_driver.js's, a JSON
+// array) once it has run it.
+page_view open_page(const std::string& fragment, int width, int height,
+                    const std::string& steps = "[]") {
   temp_dir dir, profile;
   const std::string page = dir.file("toothset.html");
   fs::copy_file(page_file(), page);
+  dir.write("steps.json", steps);
   page_view v;
   v.url = "file://" + page;
   std::vector<std::string> argv = {"node",
                                    source("web/page_driver.js"),
+                                   "--steps",
+                                   dir.file("steps.json"),
                                    v.url + "#" + fragment,
                                    std::to_string(width),
                                    std::to_string(height),
@@ -190,6 +200,8 @@ page_view open_page(const std::string& fragment, int width, int height) {
   v.requests = dir.read("out/requests.txt");
   v.log = dir.read("out/log.txt");
   v.screenshot = dir.read("out/screenshot.png");
+  for (const auto& e : fs::directory_iterator(dir.file("out")))
+    v.saved[e.path().filename().string()] = file_text(e.path().string());
   return v;
 }
 
@@ -381,6 +393,150 @@ TEST(WebPage, ShowsTheProgramsErrorWhole) {
   ASSERT_EQ(refused.status, 2);
   expect_rows_in_order(v.results, lines_of(refused.errors));
   EXPECT_EQ(v.state, "failed (status 2)");
+  expect_nothing_fetched(v);
+}
+
+// ---- The page used as a person uses it: typing, Stop, reloading --------
+
+std::string json_text(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+// page_driver.js's steps, as JSON.
+std::string step_do(const std::string& script) { return "{\"do\": " + json_text(script) + "}"; }
+std::string step_until(const std::string& condition, int seconds = 60) {
+  return "{\"until\": " + json_text(condition) + ", \"seconds\": " + std::to_string(seconds) + "}";
+}
+std::string step_save(const std::string& name, const std::string& value) {
+  return "{\"save\": " + json_text(name) + ", \"value\": " + json_text(value) + "}";
+}
+std::string steps_of(const std::vector<std::string>& steps) {
+  std::string all = "[";
+  for (const std::string& s : steps) all += (all.size() > 1 ? ",\n" : "") + s;
+  return all + "]";
+}
+
+// A script that types `value` into the field `id`, as a person would: the
+// page hears the field change.
+std::string typed(const std::string& id, const std::string& value) {
+  return "(() => { const f = document.getElementById('" + id + "'); f.value = '" + value +
+         "'; f.dispatchEvent(new Event('input', {bubbles: true}));"
+         " f.dispatchEvent(new Event('change', {bubbles: true})); })()";
+}
+std::string pressed(const std::string& id) {
+  return "document.getElementById('" + id + "').click()";
+}
+// The page has finished its n-th command line.
+std::string runs_done(int n) {
+  return "document.body.dataset.runs === '" + std::to_string(n) + "'";
+}
+
+const char* const kThirtyGears =
+    "20,24,25,28,30,32,33,35,36,38,40,42,44,45,46,48,50,52,54,55,56,57,60,63,65,70,72,75,80,90";
+
+TEST(WebPage, StopEndsALongSearchWhoseProgressShowsAndThePageRunsOn) {
+  SKIP_WITHOUT_WEB(true);
+  const std::string setup =
+      std::string("gears=teeth&teeth=") + kThirtyGears + "&leadscrew=8tpi&target=1.5mm";
+  const std::string bar = "document.getElementById('progress')";
+  page_view v = open_page(
+      setup, 360, 800,
+      steps_of({
+          // Nine pairs of thirty gears: far longer than the test waits.
+          step_do(typed("pairs", "9")),
+          step_do(pressed("run")),
+          step_until("!" + bar + ".hidden && " + bar + ".value > 0"),
+          step_save("running.txt", "[" + bar + ".value > 0, document.getElementById('run')" +
+                                       ".disabled, document.getElementById('stop').disabled]"),
+          step_do(pressed("stop")),
+          step_until(runs_done(2)),
+          step_save("stopped.txt",
+                    "[document.getElementById('state').textContent, "
+                    "document.getElementById('errors').textContent, " +
+                        bar +
+                        ".hidden, document.getElementById('run').disabled, "
+                        "document.getElementById('stop').disabled].join('|')"),
+          // A fresh worker runs the next command.
+          step_do(typed("pairs", "3")),
+          step_do(pressed("run")),
+          step_until(runs_done(3)),
+      }));
+  ASSERT_EQ(v.status, 0) << v.driver_output << v.saved["step.txt"] << v.state;
+  EXPECT_EQ(v.saved["running.txt"], "true,true,false");
+  EXPECT_EQ(v.saved["stopped.txt"], "stopped|Stopped.\n|true|false|true");
+  const run_result found =
+      program({"find", "--teeth", kThirtyGears, "-l", "8tpi", "-t", "1.5mm", "-p", "3", "--csv"});
+  ASSERT_EQ(found.status, 0) << found.errors;
+  expect_rows_in_order(
+      v.results, csv_lines(found.console, {"rank", "train", "ratio", "pitch", "error_percent"}));
+  EXPECT_EQ(v.results.find("Stopped."), std::string::npos) << v.results;
+  expect_nothing_fetched(v);
+}
+
+TEST(WebPage, ASetupTypedIsKeptInStorageAndItsLinkReproducesIt) {
+  SKIP_WITHOUT_WEB(true);
+  const std::string setup = "JSON.stringify(readSetup())";
+  std::vector<std::string> typing = {
+      step_do(typed("gear-source", "teeth")),
+      step_do(typed("teeth", "20,25,30,35,40,45,50,55,60,65,70,75,80")),
+      step_do(typed("leadscrew", "8tpi")),
+      step_do(typed("target", "0.75mm")),
+      step_do(typed("best", "5")),
+      // No profile: the shipped lathe's, filled in at the start, cleared.
+      step_do("document.querySelectorAll('#profile input').forEach(i => { i.value = ''; "
+              "i.dispatchEvent(new Event('input', {bubbles: true})); })"),
+      step_save("typed.txt", setup),
+      step_save("link.txt", "location.hash"),
+      step_save("stored.txt", "localStorage.getItem('toothset.setup')"),
+      // The page again, without the address's setup: from storage.
+      step_do("location.replace(location.href.split('#')[0])"),
+      step_until("location.hash === '' && document.body.dataset.done === '1'"),
+      step_save("restored.txt", setup),
+  };
+  page_view typed_in = open_page("", 360, 800, steps_of(typing));
+  ASSERT_EQ(typed_in.status, 0) << typed_in.driver_output << typed_in.saved["step.txt"];
+  const std::string link = typed_in.saved["link.txt"];
+  EXPECT_EQ(typed_in.saved["stored.txt"], link);
+  EXPECT_EQ(typed_in.saved["restored.txt"], typed_in.saved["typed.txt"]);
+  EXPECT_EQ(typed_in.saved["typed.txt"],
+            "{\"gears\":\"teeth\",\"teeth\":\"20,25,30,35,40,45,50,55,60,65,70,75,80\","
+            "\"leadscrew\":\"8tpi\",\"target\":\"0.75mm\",\"best\":\"5\",\"count\":\"1\"}");
+
+  // The link opened in another browser: the same setup, run at once.
+  ASSERT_EQ(link.rfind("#", 0), 0u) << link;
+  page_view linked =
+      open_page(link.substr(1), 1280, 900, steps_of({step_save("setup.txt", setup)}));
+  ASSERT_EQ(linked.status, 0) << linked.driver_output << linked.state;
+  EXPECT_EQ(linked.saved["setup.txt"], typed_in.saved["typed.txt"]);
+  const run_result found = program({"find", "--teeth", "20,25,30,35,40,45,50,55,60,65,70,75,80",
+                                    "-l", "8tpi", "-t", "0.75mm", "-n", "5", "--csv"});
+  ASSERT_EQ(found.status, 0) << found.errors;
+  expect_rows_in_order(linked.results, csv_lines(found.console, {"rank", "train", "ratio"}));
+  expect_nothing_fetched(linked);
+}
+
+TEST(WebPage, PrintableChartOpensTheProgramsChartPageInAWindow) {
+  SKIP_WITHOUT_WEB(true);
+  page_view v = open_page(
+      std::string(kMiniProfile) + "&command=chart&series=me", 1280, 900,
+      steps_of({step_do(pressed("print-chart")), {"{\"popup\": \"chart.txt\", \"seconds\": 60}"}}));
+  ASSERT_EQ(v.status, 0) << v.driver_output << v.saved["step.txt"];
+  const std::string shown = v.saved["chart.txt"];
+  EXPECT_EQ(shown.rfind("blob:null/", 0), 0u) << shown;
+  // The program's chart page: its title, its threads in order.
+  const run_result chart = program(
+      {"chart", "-g", "mini-lathe.gears", "--profile", "mini-lathe.profile", "-s", "me", "--csv"});
+  ASSERT_EQ(chart.status, 0) << chart.errors;
+  std::vector<std::string> expected = {
+      "The change gears of a 7x12 mini lathe: the stock set and 21, 55, 57, 65."};
+  for (const std::string& row : csv_lines(chart.console, {"thread"})) expected.push_back(row);
+  ASSERT_GE(expected.size(), 3u);
+  expect_rows_in_order(shown, expected);
   expect_nothing_fetched(v);
 }
 
