@@ -60,11 +60,30 @@ std::string web_missing(bool browser) {
     }                                                           \
   } while (false)
 
+// `text` as a JavaScript or JSON string.
+std::string json_quoted(const std::string& text) {
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
 // A directory with the shipped lathes' files, as a user has them.
 void put_examples(const temp_dir& dir) {
   for (const char* name :
        {"mini-lathe.gears", "mini-lathe.profile", "TOOTHSET.DAT", "bench-lathe.profile"})
     dir.write(name, file_text(source("examples/") + name));
+}
+
+// The program run on `args` in a directory of the shipped lathes' files.
+run_result program(const std::vector<std::string>& args) {
+  temp_dir dir;
+  put_examples(dir);
+  run_options o;
+  o.args = args;
+  return run_program(dir, toothset_binary(), "", o);
 }
 
 // Every file of `dir` and its bytes, by name.
@@ -147,6 +166,97 @@ TEST(WebModule, DecimalTextHoldsInTheWebAssemblyBuild) {
   const tool_run run = run_tool({"node", web_build() + "/web/decimal_check.js"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output, "ok\n");
+}
+
+// A module held to a small memory, as on a small device: a command that
+// runs out of it ends as the program ends then, and the module runs the
+// next command.
+struct memory_case {
+  const char* name;
+  std::vector<std::string> args;
+  std::string big_file;  ///< a file of this name, too large for the memory
+};
+
+void PrintTo(const memory_case& c, std::ostream* os) { *os << c.name; }
+
+class WebModuleMemory : public testing::TestWithParam<memory_case> {};
+
+TEST_P(WebModuleMemory, RunningOutIsAFailureAndTheNextCommandRuns) {
+  SKIP_WITHOUT_WEB(false);
+  temp_dir first, next;
+  if (!GetParam().big_file.empty()) {
+    std::string lines;
+    for (int i = 0; i < 2000000; ++i) lines += "20\n25\n30\n35\n40\n45\n";
+    first.write(GetParam().big_file, lines);
+  }
+  put_examples(next);
+  const std::vector<std::string> then = {"find", "-g", "mini-lathe.gears", "-t", "1mm", "--csv"};
+  const std::string node = on_path("node");
+  run_options alone;
+  alone.args = {source("web/run_module.js"), "--memory-cap", "40", module_script(), first.path()};
+  alone.args.insert(alone.args.end(), GetParam().args.begin(), GetParam().args.end());
+  run_options both = alone;
+  both.args.push_back("--then");
+  both.args.push_back(next.path());
+  both.args.insert(both.args.end(), then.begin(), then.end());
+
+  const run_result failed = run_program(first, node.c_str(), "", alone);
+  EXPECT_EQ(failed.console, "");
+  EXPECT_EQ(failed.errors, "toothset: out of memory\n");
+  EXPECT_EQ(failed.status, 1);
+  const run_result after = run_program(first, node.c_str(), "", both);
+  const run_result expected = program(then);
+  ASSERT_EQ(expected.status, 0) << expected.errors;
+  EXPECT_EQ(after.console, expected.console);
+  EXPECT_EQ(after.errors, "toothset: out of memory\n");
+  EXPECT_EQ(after.status, 0);
+}
+
+const memory_case kMemoryCases[] = {
+    {"SearchTooLarge",
+     {"find", "--teeth",
+      "20,24,25,28,30,32,33,35,36,38,40,42,44,45,46,48,50,52,54,55,56,57,60,63,65,70,72,75,80,90",
+      "-l", "8tpi", "-t", "1.5mm", "-p", "8"},
+     ""},
+    // Too large to be handed to the command at all.
+    {"GearListTooLarge", {"find", "-g", "big.gears", "-t", "1mm"}, "big.gears"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WebModuleMemory, testing::ValuesIn(kMemoryCases),
+                         [](const testing::TestParamInfo<memory_case>& c) {
+                           return std::string(c.param.name);
+                         });
+
+// web/module_runner.js, which the page's worker runs its commands through,
+// on a module of its own that fails once as a module fails inside (a trap):
+// the next command gets a fresh module, and that one is kept.
+TEST(WebModule, AFailureInsideTheModuleGetsTheNextCommandAFreshModule) {
+  SKIP_WITHOUT_WEB(false);
+  const std::string script =
+      "const {moduleRunner} = require(" + json_quoted(source("web/module_runner.js")) + R"();
+let made = 0;
+const make = options => {
+  const n = ++made;
+  return {ready: Promise.resolve({runCommand(args) {
+    if (args[0] === 'fail') throw new WebAssembly.RuntimeError('unreachable');
+    return {out: `module ${n} ${options.tag}: ${args.join(' ')}\n`, err: '', status: 0, files: {}};
+  }})};
+};
+const runner = moduleRunner(make, {tag: 'x'});
+(async () => {
+  for (const args of [['find'], ['fail'], ['chart'], ['buy']]) {
+    const r = await runner.run(args, {}, '');
+    process.stdout.write(r.out + r.err + r.status + '\n');
+  }
+})();
+)";
+  const tool_run run = run_tool({"node", "-e", script});
+  EXPECT_EQ(run.output,
+            "module 1 x: find\n0\n"
+            "toothset: the page could not finish (unreachable); it starts afresh\n1\n"
+            "module 2 x: chart\n0\n"
+            "module 2 x: buy\n0\n");
+  EXPECT_EQ(run.status, 0);
 }
 
 // The layout's sines, arc cosines and the rest are this build's bits for
@@ -308,14 +418,6 @@ void expect_rows_in_order(const std::string& shown, const std::vector<std::strin
   }
 }
 
-run_result program(const std::vector<std::string>& args) {
-  temp_dir dir;
-  put_examples(dir);
-  run_options o;
-  o.args = args;
-  return run_program(dir, toothset_binary(), "", o);
-}
-
 // The mini lathe's profile as the page's form holds it.
 const char* const kMiniProfile =
     "gears=mini-lathe&p.module=1&p.centres=82%20mm&p.studs=1&p.stud-reach=44%20to%20110%20mm"
@@ -398,22 +500,14 @@ TEST(WebPage, ShowsTheProgramsErrorWhole) {
 
 // ---- The page used as a person uses it: typing, Stop, reloading --------
 
-std::string json_text(const std::string& text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 // page_driver.js's steps, as JSON.
-std::string step_do(const std::string& script) { return "{\"do\": " + json_text(script) + "}"; }
+std::string step_do(const std::string& script) { return "{\"do\": " + json_quoted(script) + "}"; }
 std::string step_until(const std::string& condition, int seconds = 60) {
-  return "{\"until\": " + json_text(condition) + ", \"seconds\": " + std::to_string(seconds) + "}";
+  return "{\"until\": " + json_quoted(condition) + ", \"seconds\": " + std::to_string(seconds) +
+         "}";
 }
 std::string step_save(const std::string& name, const std::string& value) {
-  return "{\"save\": " + json_text(name) + ", \"value\": " + json_text(value) + "}";
+  return "{\"save\": " + json_quoted(name) + ", \"value\": " + json_quoted(value) + "}";
 }
 std::string steps_of(const std::vector<std::string>& steps) {
   std::string all = "[";

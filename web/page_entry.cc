@@ -5,6 +5,7 @@
 #include <emscripten/val.h>
 
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,18 @@ std::vector<std::string> strings_of(const val& array) {
 // runCommand(["find", "-g", "lathe.gears", ...], {"lathe.gears": "..."},
 // "2026-12-25"): {out, err, status, files: {name: text}}.
 val run_command(val args, val files, std::string today) {
-  std::map<std::string, std::string> disk;
-  for (const std::string& name : strings_of(val::global("Object").call<val>("keys", files)))
-    disk[name] = files[name].as<std::string>();
-  script_progress progress;
-  const page_result r = run_page(strings_of(args), disk, today, &progress);
+  page_result r;
+  try {
+    std::map<std::string, std::string> disk;
+    for (const std::string& name : strings_of(val::global("Object").call<val>("keys", files)))
+      disk[name] = files[name].as<std::string>();
+    script_progress progress;
+    r = run_page(strings_of(args), disk, today, &progress);
+  } catch (const std::bad_alloc&) {
+    // A gear list too large for the memory the page has, before the
+    // command could start: as the program ends then.
+    r = out_of_memory();
+  }
   val written = val::object();
   for (const auto& [name, text] : r.files) written.set(name, text);
   val result = val::object();
