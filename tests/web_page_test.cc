@@ -21,6 +21,7 @@
 #include "tests/browser.h"
 #include "tests/portable_math_cases.h"
 #include "tests/program_runner.h"
+#include "web/report_table.h"
 
 namespace testing_support {
 namespace {
@@ -379,6 +380,44 @@ std::vector<std::string> csv_lines(const std::string& csv,
   return rows;
 }
 
+// The columns of a find's table for a thread that the page shows.
+const std::vector<std::string> kFindColumns = {"train", "idler", "pitch", "error", "fits"};
+
+// The setting's lines of the program's text report, then its table's
+// heading and rows, each its cells in `columns` (all when none) joined by
+// tabs, as the page's table reads as text.
+std::vector<std::string> table_lines(const std::string& text,
+                                     const std::vector<std::string>& columns = {}) {
+  const web::report_table split = web::split_report_table(text);
+  std::vector<std::string> lines;
+  std::istringstream setting(split.setting);
+  for (std::string line; std::getline(setting, line);)
+    if (!line.empty()) lines.push_back(line);
+  for (const std::vector<std::string>& cells : split.cells) {
+    std::string row;
+    bool first = true;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (!columns.empty() &&
+          std::find(columns.begin(), columns.end(), split.cells[0][i]) == columns.end())
+        continue;
+      if (!first) row += '\t';
+      first = false;
+      row += cells[i];
+    }
+    while (!row.empty() && row.back() == '\t') row.pop_back();
+    lines.push_back(row);
+  }
+  return lines;
+}
+
+// The cell under `heading` in the `row`-th row (from 1) of the program's
+// text table.
+std::string table_cell(const std::string& text, std::size_t row, const std::string& heading) {
+  const web::report_table split = web::split_report_table(text);
+  const auto at = std::find(split.cells.at(0).begin(), split.cells.at(0).end(), heading);
+  return split.cells.at(row).at(static_cast<std::size_t>(at - split.cells.at(0).begin()));
+}
+
 // The texts an SVG draws, in order: each <text> element's content.
 std::vector<std::string> svg_texts(const std::string& svg) {
   std::vector<std::string> texts;
@@ -433,12 +472,11 @@ TEST(WebPage, OnAPhoneFindShowsTheTrainsAndATappedTrainsChecksAndPicture) {
     args.insert(args.begin() + 1, base.begin(), base.end());
     return args;
   };
-  const run_result found = program(with({"find", "-t", "1mm", "--fit", "--csv"}));
+  const run_result found = program(with({"find", "-t", "1mm", "--fit"}));
   ASSERT_EQ(found.status, 0) << found.errors;
-  expect_rows_in_order(
-      v.results, csv_lines(found.console, {"rank", "train", "ratio", "pitch", "error_percent"}));
+  expect_rows_in_order(v.results, table_lines(found.console, kFindColumns));
   // The second train, tapped: the program's checks, whole, and its picture.
-  const std::string second = cells_of(lines_of(found.console)[2])[4];
+  const std::string second = table_cell(found.console, 2, "train");
   const run_result checks = program(with({"fit", second, "-t", "1mm"}));
   expect_rows_in_order(v.results, lines_of(checks.console));
   const run_result picture = program(with({"draw", second, "-t", "1mm"}));
@@ -458,12 +496,10 @@ TEST(WebPage, OnADesktopChartShowsTheProgramsChart) {
   const page_view v = open_page(
       std::string(kMiniProfile) + "&command=chart&series=metric-coarse,unc&fit=1", 1280, 900);
   ASSERT_EQ(v.status, 0) << v.driver_output << v.state;
-  const run_result chart =
-      program({"chart", "-g", "mini-lathe.gears", "--profile", "mini-lathe.profile", "-s",
-               "metric-coarse,unc", "--fit", "--csv"});
+  const run_result chart = program({"chart", "-g", "mini-lathe.gears", "--profile",
+                                    "mini-lathe.profile", "-s", "metric-coarse,unc", "--fit"});
   ASSERT_EQ(chart.status, 0) << chart.errors;
-  expect_rows_in_order(
-      v.results, csv_lines(chart.console, {"thread", "pitch", "train", "error_percent", "within"}));
+  expect_rows_in_order(v.results, table_lines(chart.console));
   EXPECT_NE(v.results.find("Printable chart"), std::string::npos);
   expect_nothing_fetched(v);
   keep_screenshot(v, "web-desktop.png");
@@ -480,10 +516,9 @@ TEST(WebPage, BuyShowsTheProgramsCandidates) {
       1280, 900);
   ASSERT_EQ(v.status, 0) << v.driver_output << v.state;
   const run_result buy = program({"buy", "--teeth", "20,25,30,35,40,45,50,60,80", "-l", "1.5mm",
-                                  "-s", "metric-fine", "-n", "3", "--csv"});
+                                  "-s", "metric-fine", "-n", "3"});
   ASSERT_EQ(buy.status, 0) << buy.errors;
-  expect_rows_in_order(
-      v.results, csv_lines(buy.console, {"rank", "teeth", "within", "within_before", "gained"}));
+  expect_rows_in_order(v.results, table_lines(buy.console));
   expect_nothing_fetched(v);
 }
 
@@ -564,10 +599,9 @@ TEST(WebPage, StopEndsALongSearchWhoseProgressShowsAndThePageRunsOn) {
   EXPECT_EQ(v.saved["running.txt"], "true,true,false");
   EXPECT_EQ(v.saved["stopped.txt"], "stopped|Stopped.\n|true|false|true");
   const run_result found =
-      program({"find", "--teeth", kThirtyGears, "-l", "8tpi", "-t", "1.5mm", "-p", "3", "--csv"});
+      program({"find", "--teeth", kThirtyGears, "-l", "8tpi", "-t", "1.5mm", "-p", "3"});
   ASSERT_EQ(found.status, 0) << found.errors;
-  expect_rows_in_order(
-      v.results, csv_lines(found.console, {"rank", "train", "ratio", "pitch", "error_percent"}));
+  expect_rows_in_order(v.results, table_lines(found.console, kFindColumns));
   EXPECT_EQ(v.results.find("Stopped."), std::string::npos) << v.results;
   expect_nothing_fetched(v);
 }
@@ -608,9 +642,9 @@ TEST(WebPage, ASetupTypedIsKeptInStorageAndItsLinkReproducesIt) {
   ASSERT_EQ(linked.status, 0) << linked.driver_output << linked.state;
   EXPECT_EQ(linked.saved["setup.txt"], typed_in.saved["typed.txt"]);
   const run_result found = program({"find", "--teeth", "20,25,30,35,40,45,50,55,60,65,70,75,80",
-                                    "-l", "8tpi", "-t", "0.75mm", "-n", "5", "--csv"});
+                                    "-l", "8tpi", "-t", "0.75mm", "-n", "5"});
   ASSERT_EQ(found.status, 0) << found.errors;
-  expect_rows_in_order(linked.results, csv_lines(found.console, {"rank", "train", "ratio"}));
+  expect_rows_in_order(linked.results, table_lines(found.console, kFindColumns));
   expect_nothing_fetched(linked);
 }
 

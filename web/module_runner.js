@@ -7,18 +7,21 @@
 'use strict';
 
 // makeModule(options): the module's factory (ToothsetModule); `options`
-// go to each module made (onProgress). run(args, files, today) resolves
-// with {out, err, status, files} as runCommand gives it.
+// go to each module made (onProgress). run(args, files, today, table)
+// resolves with {out, err, status, files} as runCommand gives it, and with
+// `table`, the table of `out` (reportTable), when asked for.
 function moduleRunner(makeModule, options) {
   let module = null;
   const fresh = () => { module = makeModule(Object.assign({}, options)).ready; };
   fresh();
   return {
     ready: () => module,
-    async run(args, files, today) {
+    async run(args, files, today, table = false) {
       const m = await module;
       try {
-        return m.runCommand(args, files, today);
+        const result = m.runCommand(args, files, today);
+        if (table) result.table = m.reportTable(result.out);
+        return result;
       } catch (e) {
         fresh();
         const why = e instanceof Error ? e.message : 'an error of its own';

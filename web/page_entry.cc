@@ -11,6 +11,7 @@
 
 #include "frontend/core/threads/thread_series.h"
 #include "web/page_run.h"
+#include "web/report_table.h"
 
 namespace web {
 namespace {
@@ -58,6 +59,22 @@ val run_command(val args, val files, std::string today) {
   return result;
 }
 
+// reportTable(text): {setting, cells: [[heading, ...], [cell, ...], ...]}
+// of a report the program wrote as text.
+val report_table_of(std::string text) {
+  const report_table split = split_report_table(text);
+  val cells = val::array();
+  for (const std::vector<std::string>& line : split.cells) {
+    val row = val::array();
+    for (const std::string& cell : line) row.call<void>("push", cell);
+    cells.call<void>("push", row);
+  }
+  val table = val::object();
+  table.set("setting", split.setting);
+  table.set("cells", cells);
+  return table;
+}
+
 // [{key, sample}, ...] of the lathe's profile, in the profile's order.
 val profile_form() {
   val fields = val::array();
@@ -85,4 +102,5 @@ EMSCRIPTEN_BINDINGS(toothset_page) {
   emscripten::function("runCommand", &web::run_command);
   emscripten::function("profileForm", &web::profile_form);
   emscripten::function("seriesList", &web::series_list);
+  emscripten::function("reportTable", &web::report_table_of);
 }
