@@ -25,8 +25,8 @@ TEST(ReportTable, GivesBackTheCellsOfAnAlignedTable) {
   const std::vector<frontend::column> columns = {
       {"rank", true}, {"train"}, {"A", true}, {"idler", true}, {"pitch", true}, {"newly within"}};
   const table_cells rows = {{"1", "45:55-50:65", "45", "", "0.9991259 mm", "M1.6, M1.8"},
-                      {"10", "50-20-80", "", "20", "1 mm", ""},
-                      {"2", "21:40", "120", "", "0.5 mm", "M36"}};
+                            {"10", "50-20-80", "", "20", "1 mm", ""},
+                            {"2", "21:40", "120", "", "0.5 mm", "M36"}};
   table_cells expected = {{"rank", "train", "A", "idler", "pitch", "newly within"}};
   expected.insert(expected.end(), rows.begin(), rows.end());
   const std::string setting = "target:     thread 1 mm\nleadscrew:  16 tpi\n\n";
