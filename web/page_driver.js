@@ -16,7 +16,6 @@
 //   {"until": EXPR, "seconds": S}   waits until EXPR is true (S: 60)
 //   {"save": NAME, "value": EXPR}   writes EXPR's text to OUT_DIR/NAME
 //   {"append": NAME, "value": EXPR} adds EXPR's text and a newline to it
-//   {"reload": true}                reloads the page, waits as at the start
 //   {"popup": NAME}                 the text of the next window the page
 //                                   opens, once loaded, to OUT_DIR/NAME
 // Exit status 0 when the page finished and every step was done within its
@@ -160,11 +159,6 @@ async function doStep(step, sessionId) {
   if ('append' in step) {
     fs.appendFileSync(file(step.append), String(await evaluate(step.value, sessionId)) + '\n');
     return true;
-  }
-  if ('reload' in step) {
-    await send('Page.reload', {}, sessionId);
-    await sleep(50);
-    return until(`document.body && document.body.dataset.done === '1'`, sessionId, kSeconds);
   }
   if ('popup' in step) {
     const text = await popupText(seconds);
