@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
-# The page against the program, side by side in one run: each case once
-# in the page (headless Chromium, the page's own timer of the command, on
-# the worker's one thread) and in the program pinned to one CPU (the best
-# of five runs). Needs the page built (cmake --preset web && cmake --build
-# build-web) and the program (build/toothset), Node and Chromium.
-#   bench/web_speed.sh
+# The page against the program, side by side in one run. Each case in the
+# page (headless Chromium, the page's own timer from handing the command
+# to its worker to the answer, on the worker's one thread): the first run,
+# with the module just compiled, then RUNS more with Run pressed again,
+# whose median is the page's figure; and the program pinned to one CPU
+# (taskset -c 0), the median wall time of RUNS runs, its start included.
+# Needs the page built (cmake --preset web && cmake --build build-web),
+# the program (build/toothset), Node and Chromium.
+#   bench/web_speed.sh [RUNS]     RUNS: default 9
 set -euo pipefail
 cd "$(dirname "$0")/.."
+runs=${1:-9}
 page=build-web/toothset.html
 program=build/toothset
 work=$(mktemp -d)
@@ -19,33 +23,51 @@ flags=(--headless --disable-gpu --disable-quic --no-first-run --disable-backgrou
 
 gears30=20,24,25,28,30,32,33,35,36,38,40,42,44,45,46,48,50,52,54,55,56,57,60,63,65,70,72,75,80,90
 mini="gears=mini-lathe&p.module=1&p.centres=82%20mm&p.studs=1&p.stud-reach=44%20to%20110%20mm&p.shaft=12%20mm&p.axle-shaft=16%20mm&p.clearance=1%20mm"
+# Each case: its name, the page's setup, the program's command line (the
+# page runs it with its own file names, and writes the table as text). The
+# last one is long enough for the search to outweigh the program's start.
 cases=(
-  "chart metric-coarse,unc, mini lathe, --fit|$mini&command=chart&series=metric-coarse,unc&fit=1|chart -g mini-lathe.gears --profile mini-lathe.profile -s metric-coarse,unc --fit --csv"
-  "find, 30 gears, 3 pairs|gears=teeth&teeth=$gears30&leadscrew=8tpi&target=1.5mm&pairs=3|find --teeth $gears30 -l 8tpi -t 1.5mm -p 3 --csv"
+  "chart metric-coarse,unc, mini lathe, --fit|$mini&command=chart&series=metric-coarse,unc&fit=1|chart -g mini-lathe.gears --profile mini-lathe.profile -s metric-coarse,unc --fit"
+  "find, 30 gears, 3 pairs|gears=teeth&teeth=$gears30&leadscrew=8tpi&target=1.5mm&pairs=3|find --teeth $gears30 -l 8tpi -t 1.5mm -p 3"
+  "find, 30 gears, 6 pairs|gears=teeth&teeth=$gears30&leadscrew=8tpi&target=1.5mm&pairs=6|find --teeth $gears30 -l 8tpi -t 1.5mm -p 6"
 )
 
-best_native() {
-  local best=
-  for _ in 1 2 3 4 5; do
+# The page's steps: Run pressed again `runs` times, each time's seconds
+# kept once the run has finished.
+steps='[{"save": "first.txt", "value": "document.body.dataset.lastSeconds"}'
+for ((i = 2; i <= runs + 1; ++i)); do
+  steps+=","
+  steps+="{\"do\": \"document.getElementById('run').click()\"},"
+  steps+="{\"until\": \"document.body.dataset.runs === '$i'\"},"
+  steps+="{\"append\": \"warm.txt\", \"value\": \"document.body.dataset.lastSeconds\"}"
+done
+steps+=']'
+echo "$steps" >"$work/steps.json"
+
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+native_seconds() {
+  for ((i = 0; i < runs; ++i)); do
     local s e
     s=$(date +%s.%N)
     (cd "$work" && taskset -c 0 "$OLDPWD/$program" "$@" >/dev/null)
     e=$(date +%s.%N)
-    best=$(echo "$s $e ${best:-1e9}" | awk '{d = $2 - $1; print (d < $3 ? d : $3)}')
-  done
-  echo "$best"
+    echo "$s $e" | awk '{print $2 - $1}'
+  done | median
 }
 
-printf '%-40s %10s %10s %7s\n' case "page s" "native s" ratio
+printf '%-40s %9s %9s %9s %7s\n' case "page 1st" "page s" "native s" ratio
 for c in "${cases[@]}"; do
   IFS='|' read -r name fragment args <<<"$c"
   rm -rf "$work/out" "$work/profile"
-  node web/page_driver.js "file://$work/toothset.html#$fragment" 1280 900 "$work/out" \
-    "$(command -v chromium)" "${flags[@]}" --user-data-dir="$work/profile" >/dev/null
-  in_page=$(cat "$work/out/seconds.txt")
+  node web/page_driver.js --steps "$work/steps.json" "file://$work/toothset.html#$fragment" \
+    1280 900 "$work/out" "$(command -v chromium)" "${flags[@]}" --user-data-dir="$work/profile" \
+    >/dev/null
+  first=$(cat "$work/out/first.txt")
+  in_page=$(median <"$work/out/warm.txt")
   # shellcheck disable=SC2086
-  native=$(best_native $args)
-  printf '%-40s %10.3f %10.3f %7.1f\n' "$name" "$in_page" "$native" \
+  native=$(native_seconds $args)
+  printf '%-40s %9.3f %9.3f %9.3f %7.1f\n' "$name" "$first" "$in_page" "$native" \
     "$(echo "$in_page $native" | awk '{print $1 / $2}')"
 done
 printf 'page file: %d bytes\n' "$(stat -c %s "$page")"

@@ -1,6 +1,7 @@
 # Writes the page: web/page.html with the module's script and the shipped
 # lathes' files in place of its markers. Run as
-#   cmake -DTEMPLATE=... -DMODULE=... -DEXAMPLES=... -DOUTPUT=... -P make_page.cmake
+#   cmake -DTEMPLATE=... -DMODULE=... -DRUNNER=... -DEXAMPLES=... -DOUTPUT=... -P make_page.cmake
+# RUNNER (web/module_runner.js) follows the module's script in its element.
 cmake_minimum_required(VERSION 3.20)
 
 # `text` as a JavaScript string literal that is safe inside a <script>.
@@ -15,6 +16,8 @@ endfunction()
 
 file(READ ${TEMPLATE} page)
 file(READ ${MODULE} module)
+file(READ ${RUNNER} runner)
+string(APPEND module "\n${runner}")
 # The module's script stands in a <script> element of its own.
 string(FIND "${module}" "</script" closing)
 if(NOT closing EQUAL -1)

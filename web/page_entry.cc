@@ -5,11 +5,13 @@
 #include <emscripten/val.h>
 
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "frontend/core/threads/thread_series.h"
 #include "web/page_run.h"
+#include "web/report_table.h"
 
 namespace web {
 namespace {
@@ -35,11 +37,18 @@ std::vector<std::string> strings_of(const val& array) {
 // runCommand(["find", "-g", "lathe.gears", ...], {"lathe.gears": "..."},
 // "2026-12-25"): {out, err, status, files: {name: text}}.
 val run_command(val args, val files, std::string today) {
-  std::map<std::string, std::string> disk;
-  for (const std::string& name : strings_of(val::global("Object").call<val>("keys", files)))
-    disk[name] = files[name].as<std::string>();
-  script_progress progress;
-  const page_result r = run_page(strings_of(args), disk, today, &progress);
+  page_result r;
+  try {
+    std::map<std::string, std::string> disk;
+    for (const std::string& name : strings_of(val::global("Object").call<val>("keys", files)))
+      disk[name] = files[name].as<std::string>();
+    script_progress progress;
+    r = run_page(strings_of(args), disk, today, &progress);
+  } catch (const std::bad_alloc&) {
+    // A gear list too large for the memory the page has, before the
+    // command could start: as the program ends then.
+    r = out_of_memory();
+  }
   val written = val::object();
   for (const auto& [name, text] : r.files) written.set(name, text);
   val result = val::object();
@@ -48,6 +57,22 @@ val run_command(val args, val files, std::string today) {
   result.set("status", r.status);
   result.set("files", written);
   return result;
+}
+
+// reportTable(text): {setting, cells: [[heading, ...], [cell, ...], ...]}
+// of a report the program wrote as text.
+val report_table_of(std::string text) {
+  const report_table split = split_report_table(text);
+  val cells = val::array();
+  for (const std::vector<std::string>& line : split.cells) {
+    val row = val::array();
+    for (const std::string& cell : line) row.call<void>("push", cell);
+    cells.call<void>("push", row);
+  }
+  val table = val::object();
+  table.set("setting", split.setting);
+  table.set("cells", cells);
+  return table;
 }
 
 // [{key, sample}, ...] of the lathe's profile, in the profile's order.
@@ -77,4 +102,5 @@ EMSCRIPTEN_BINDINGS(toothset_page) {
   emscripten::function("runCommand", &web::run_command);
   emscripten::function("profileForm", &web::profile_form);
   emscripten::function("seriesList", &web::series_list);
+  emscripten::function("reportTable", &web::report_table_of);
 }

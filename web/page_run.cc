@@ -30,14 +30,22 @@ page_result run_page(const std::vector<std::string>& args,
   try {
     result.status = frontend::run_front_end(args, env);
   } catch (const std::bad_alloc&) {
-    result.err += "toothset: out of memory\n";
-    result.status = frontend::exit_status(frontend::failure::input);
+    const page_result failed = out_of_memory();
+    result.err += failed.err;
+    result.status = failed.status;
   } catch (const std::exception& e) {
     result.err += std::string("toothset: ") + e.what() + "\n";
     result.status = frontend::exit_status(frontend::failure::input);
   }
   for (const std::string& name : disk.written) result.files[name] = disk.files[name];
   return result;
+}
+
+page_result out_of_memory() {
+  page_result r;
+  r.err = "toothset: out of memory\n";
+  r.status = frontend::exit_status(frontend::failure::input);
+  return r;
 }
 
 std::vector<profile_field> profile_fields() {

@@ -31,6 +31,10 @@ page_result run_page(const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& files, const std::string& today,
                      frontend::progress_display* progress);
 
+/// What a command that ran out of memory leaves: status 1 and "toothset:
+/// out of memory" on standard error, as the program ends then.
+page_result out_of_memory();
+
 /// The keys of the lathe's profile, as a form asks for them, and a sample
 /// value of each, as a profile line takes it ("82 mm").
 struct profile_field {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "frontend/cli/chart_pick.h"
 #include "frontend/cli/command_line.h"
 #include "frontend/cli/command_table.h"
 #include "frontend/cli/exit_status.h"
@@ -130,11 +131,9 @@ class progress_line_display : public progress_display {
   platform::progress_line line_;
 };
 
-// The split search of the program, on `threads` threads. The rows of a
-// chart all search the same gears for the same sizes, so the list is
-// prepared once, at the first row, and kept for the others.
+// The split search of the program, on `threads` threads; a chart's rows
+// on gears prepared once.
 search_functions program_search(unsigned threads) {
-  auto prepared = std::make_shared<std::optional<split_tables>>();
   search_functions s;
   // Its workers, started at the first search that wants them and kept for
   // the run, so that the rows of a chart do not start threads each.
@@ -147,22 +146,7 @@ search_functions program_search(unsigned threads) {
     on_all.pool = pool.get();
     return find_trains(teeth, target, on_all, progress, rules);
   };
-  s.pick = [prepared, threads, pool](const std::vector<int>& teeth, const target_ratio& target,
-                                     int max_pairs, double accuracy, const progress_fn& progress,
-                                     const split_rules& rules) {
-    if (!*prepared) {
-      // The preparation counts as the start of the first row.
-      *prepared = prepare_split(teeth, max_pairs,
-                                [&progress](double) { return progress && progress(0.0); });
-      if (!*prepared) {
-        chart_pick stopped;
-        stopped.stopped = true;
-        return stopped;
-      }
-    }
-    return pick_for_chart_prepared(**prepared, target, max_pairs, accuracy, progress, rules,
-                                   threads, pool.get());
-  };
+  s.pick = chart_pick_prepared_once(threads, pool);
   s.buy = [threads](const buy_query& query, const rules_for_list& rules,
                     const progress_fn& progress) {
     buy_query on_all = query;

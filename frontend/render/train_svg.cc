@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontend/render/check_text.h"
+#include "util/portable_math.h"
 
 namespace frontend {
 namespace {
@@ -167,9 +168,9 @@ std::string tooth_points(point c, int teeth, double tip, double root) {
       const double a = step * (t + kShare[k]);
       const double r = (k == 0 || k == 3) ? root : tip;
       if (!points.empty()) points += ' ';
-      points += svg_number(c.x + r * std::cos(a));
+      points += svg_number(c.x + r * util::cos(a));
       points += ',';
-      points += svg_number(c.y - r * std::sin(a));
+      points += svg_number(c.y - r * util::sin(a));
     }
   }
   return points;
@@ -179,7 +180,7 @@ std::string tooth_points(point c, int teeth, double tip, double root) {
 // frame: (-r sin a, r cos a) in the layout's.
 point banjo_point(double r, double a_deg) {
   const double a = a_deg * std::numbers::pi / 180.0;
-  return drawn({-r * std::sin(a), r * std::cos(a)});
+  return drawn({-r * util::sin(a), r * util::cos(a)});
 }
 
 // The extent of the band of the banjo's reach, between its angles: its
@@ -472,10 +473,10 @@ double label_cover(double score, double x, double top, double width, double heig
     for (int j = 0; j <= 4; ++j) {
       const point q{x + width * i / 6.0, top + height * j / 4.0};
       for (const gear_drawing& g : gears)
-        if (std::hypot(q.x - g.centre.x, q.y - g.centre.y) < g.gear->tip_radius_mm + 0.5)
+        if (util::hypot(q.x - g.centre.x, q.y - g.centre.y) < g.gear->tip_radius_mm + 0.5)
           score += 1.0;
       for (const shaft_drawing& other : shafts)
-        if (std::hypot(q.x - other.centre.x, q.y - other.centre.y) < other.radius + 0.5)
+        if (util::hypot(q.x - other.centre.x, q.y - other.centre.y) < other.radius + 0.5)
           score += 1.0;
       for (const box& placed : taken)
         if (q.x >= placed.x0 && q.x <= placed.x1 && q.y >= placed.y0 && q.y <= placed.y1)
@@ -500,7 +501,7 @@ std::vector<label_block> labels_of(const std::vector<shaft_drawing>& shafts,
     double reach = 0.0;
     label_block b = label_lines(s, gears, reach);
     double out_x = s.centre.x - mid.x, out_y = s.centre.y - mid.y;
-    const double len = std::hypot(out_x, out_y);
+    const double len = util::hypot(out_x, out_y);
     if (len < 1e-6) {
       out_x = 1.0;
       out_y = 0.0;
@@ -517,8 +518,8 @@ std::vector<label_block> labels_of(const std::vector<shaft_drawing>& shafts,
     // from the middle of the train first.
     double best_score = HUGE_VAL, left = 0.0, top = 0.0;
     for (int k = 0; k < 16; ++k) {
-      const double a = std::atan2(out_y, out_x) + k * std::numbers::pi / 8.0;
-      const double dx = std::cos(a), dy = std::sin(a);
+      const double a = util::atan2(out_y, out_x) + k * std::numbers::pi / 8.0;
+      const double dx = util::cos(a), dy = util::sin(a);
       const point anchor{s.centre.x + dx * (reach + 2.5), s.centre.y + dy * (reach + 2.5)};
       const std::string_view text_anchor = dx > 0.35 ? "start" : dx < -0.35 ? "end" : "middle";
       // Below the anchor when pointing down, above when pointing up,
@@ -529,7 +530,7 @@ std::vector<label_block> labels_of(const std::vector<shaft_drawing>& shafts,
       const double x = text_anchor == "start" ? anchor.x
                        : text_anchor == "end" ? anchor.x - width
                                               : anchor.x - width / 2.0;
-      const double score = label_cover(0.2 * (1.0 - std::cos(k * std::numbers::pi / 8.0)), x, t,
+      const double score = label_cover(0.2 * (1.0 - util::cos(k * std::numbers::pi / 8.0)), x, t,
                                        width, height, shafts, gears, taken);
       if (score < best_score) {
         best_score = score;

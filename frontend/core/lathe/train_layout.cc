@@ -9,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "util/portable_math.h"
+
 namespace frontend {
 namespace {
 
@@ -69,9 +71,9 @@ struct frame {
   }
 };
 
-double banjo_angle(point s) { return std::atan2(-s.x, s.y); }
-point at_angle(double r, double a) { return {-r * std::sin(a), r * std::cos(a)}; }
-double dist(point a, point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double banjo_angle(point s) { return util::atan2(-s.x, s.y); }
+point at_angle(double r, double a) { return {-r * util::sin(a), r * util::cos(a)}; }
+double dist(point a, point b) { return util::hypot(a.x - b.x, a.y - b.y); }
 
 // A chain of links from the axle to the leadscrew closes when the centres lie
 // between the longest link less the others and the sum of all.
@@ -95,7 +97,7 @@ std::optional<double> stud_angle(double centres, double from_axle, double from_l
     return std::nullopt;
   const double y =
       (from_lead * from_lead - from_axle * from_axle + centres * centres) / (2 * centres);
-  return std::acos(std::clamp(y / from_lead, -1.0, 1.0));
+  return util::acos(std::clamp(y / from_lead, -1.0, 1.0));
 }
 
 // --- A train as a chain of shafts: the gears on each, their planes, and
@@ -274,7 +276,7 @@ double obstacle_slack(const frame& f, const chain_needs& n, int s, point at) {
     const double need = n.obstacle[o * kShafts + static_cast<std::size_t>(s)];
     if (need == kNone) continue;
     const lathe_obstacle& ob = (*f.obstacles)[o];
-    v = std::min(v, std::hypot(at.x - ob.x_mm, at.y - ob.y_mm) - need);
+    v = std::min(v, util::hypot(at.x - ob.x_mm, at.y - ob.y_mm) - need);
   }
   return v;
 }
@@ -370,7 +372,7 @@ struct two_stud_train {
     return {{along * ux - branch * h * uy, c + along * uy + branch * h * ux}, s2, d};
   }
   two_stud_places studs_at(double t, int branch) const {
-    return studs_at(std::cos(t), std::sin(t), branch);
+    return studs_at(util::cos(t), util::sin(t), branch);
   }
 
   // The least slack of the moving checks at stud 2's angle t (cos, sin given).
@@ -381,13 +383,13 @@ struct two_stud_train {
                          rs1 - f.reach_min_mm, f.reach_max_mm - rs1});
     if (f.angle_limited)
       v = std::min({v, f.angle_slack(t, stud2_to_lead),
-                    f.angle_slack(std::atan2(-s.stud1.x, s.stud1.y), rs1)});
+                    f.angle_slack(util::atan2(-s.stud1.x, s.stud1.y), rs1)});
     if (!f.obstacles->empty())
       v = std::min({v, obstacle_slack(f, needs, 1, s.stud1), obstacle_slack(f, needs, 2, s.stud2)});
     return v;
   }
   double room_at(double t, int branch) const {
-    return room_at(t, std::cos(t), std::sin(t), branch);
+    return room_at(t, util::cos(t), util::sin(t), branch);
   }
 };
 
@@ -447,9 +449,9 @@ std::optional<three_pair_place> sweep_three_pairs(const two_stud_train& train,
     const int n = std::max(4, static_cast<int>(std::ceil((hi - lo) / step)));
     const double h = (hi - lo) / n;
     // The samples' cos and sin by rotation, not by a call each.
-    const double ch = std::cos(h), sh = std::sin(h);
+    const double ch = util::cos(h), sh = util::sin(h);
     for (int branch : {1, -1}) {
-      double cs = std::cos(lo), sn = std::sin(lo);
+      double cs = util::cos(lo), sn = util::sin(lo);
       double before = kNone, here = train.room_at(lo, cs, sn, branch);
       if (here >= ceiling) return three_pair_place{here, lo, branch};
       for (int i = 0; i <= n; ++i) {
@@ -532,7 +534,7 @@ three_pair_place best_three_pair_place(const two_stud_train& train, double floor
       std::min({train.fixed, d_hi - train.stud2_needs, c + r1 - train.stud1_needs,
                 c + r1 - f.reach_min_mm, f.reach_max_mm - std::fabs(c - r1), enough});
   auto angle_of = [&](double d) {
-    return std::acos(std::clamp((r3 * r3 + c * c - d * d) / (2 * r3 * c), -1.0, 1.0));
+    return util::acos(std::clamp((r3 * r3 + c * c - d * d) / (2 * r3 * c), -1.0, 1.0));
   };
   const double t_lo = angle_of(d_lo), t_hi = angle_of(d_hi);
   double a_lo = -std::numbers::pi, a_hi = std::numbers::pi;
