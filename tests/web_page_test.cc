@@ -461,7 +461,7 @@ void expect_rows_in_order(const std::string& shown, const std::vector<std::strin
 // The mini lathe's profile as the page's form holds it.
 const char* const kMiniProfile =
     "gears=mini-lathe&p.module=1&p.centres=82%20mm&p.studs=1&p.stud-reach=44%20to%20110%20mm"
-    "&p.shaft=12%20mm&p.axle-shaft=16%20mm&p.clearance=1%20mm";
+    "&p.shaft=12%20mm&p.axle-shaft=16%20mm&p.clearance=1%20mm&p.largest-gear=80";
 
 TEST(WebPage, OnAPhoneFindShowsTheTrainsAndATappedTrainsChecksAndPicture) {
   SKIP_WITHOUT_WEB(true);
