@@ -16,6 +16,7 @@
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/threads/pitch.h"
 #include "layout_fixture.h"
+#include "util/worker_pool.h"
 
 namespace frontend {
 namespace {
@@ -155,11 +156,15 @@ TEST_P(GearBuy, RanksAsThePlainLoopOfOneChartPerCandidate) {
   };
   const std::vector<plain_row> want = plain_loop(q, rules);
   ASSERT_EQ(want.empty(), !c.some_help);
-  for (unsigned threads : {1u, 3u}) {
+  // One thread, three of the search's own, and three from a pool kept for
+  // more than one search (as the program keeps one for its run).
+  util::worker_pool pool(2);
+  for (const auto& [threads, kept] : {std::pair{1u, false}, {3u, false}, {3u, true}, {3u, true}}) {
     q.threads = threads;
+    q.pool = kept ? &pool : nullptr;
     const buy_result got = find_gears_to_buy(q, rules, {});
     ASSERT_FALSE(got.stopped);
-    ASSERT_EQ(got.ranked.size(), want.size()) << threads;
+    ASSERT_EQ(got.ranked.size(), want.size()) << threads << (kept ? " from the pool" : "");
     for (std::size_t i = 0; i < want.size(); ++i) {
       const buy_candidate& g = got.ranked[i];
       const plain_row& w = want[i];

@@ -147,10 +147,11 @@ search_functions program_search(unsigned threads) {
     return find_trains(teeth, target, on_all, progress, rules);
   };
   s.pick = chart_pick_prepared_once(threads, pool);
-  s.buy = [threads](const buy_query& query, const rules_for_list& rules,
-                    const progress_fn& progress) {
+  s.buy = [threads, pool](const buy_query& query, const rules_for_list& rules,
+                          const progress_fn& progress) {
     buy_query on_all = query;
     on_all.threads = threads;
+    on_all.pool = pool.get();
     return find_gears_to_buy(on_all, rules, progress);
   };
   return s;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 
 #include "common/limits.h"
 
@@ -197,18 +199,18 @@ class buy_pass {
       }
     };
     const unsigned count = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(n)));
-    std::vector<std::thread> workers;
-    for (unsigned w = 1; w < count; ++w) {
-      // A thread that cannot be started (no memory for its stack) leaves
-      // its share to the others, down to the calling thread alone.
-      try {
-        workers.emplace_back(work, false);
-      } catch (const std::system_error&) {
-        break;
-      }
-    }
+    // The helpers come from the caller's pool, or else from one of this
+    // pass's own; a thread that cannot be started (no memory for its stack)
+    // leaves its share to the others, down to the calling thread alone.
+    std::optional<util::worker_pool> own_pool;
+    util::worker_pool* pool = q_.pool;
+    if (!pool && count > 1) pool = &own_pool.emplace(count - 1);
+    const unsigned offered = pool ? std::min(count - 1, pool->size()) : 0;
+    const std::function<void(unsigned)> body = [&work](unsigned) { work(false); };
+    if (offered > 0) pool->begin(offered, &body);
     work(true);
-    for (std::thread& w : workers) w.join();
+    while (offered > 0 && !pool->end(std::chrono::milliseconds(20))) {
+    }
     if (failure) std::rethrow_exception(failure);
   }
 

@@ -18,6 +18,7 @@
 
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/threads/target.h"
+#include "util/worker_pool.h"
 
 namespace frontend {
 
@@ -46,6 +47,9 @@ struct buy_query {
   /// The threads to work on, the calling thread counted in (0 or 1: the
   /// calling thread alone). Every count gives the same result.
   unsigned threads = 1;
+  /// Workers kept by the caller for its run, the others' threads taken
+  /// from it; none: threads started for this search alone.
+  util::worker_pool* pool = nullptr;
 };
 
 /// The rules of the search for a gear list: called once for the list at
