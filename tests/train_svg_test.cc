@@ -389,6 +389,19 @@ TEST(TrainSvg, ObstaclesOutlinedAndInRedWhereAGearFoulsThem) {
   EXPECT_EQ(pic.get("gear-A").attribute("stroke"), kFaultColour);
 }
 
+// The gear cover's limit stands in the legend where the profile has one.
+TEST(TrainSvg, TheCoversLargestGearInTheLegend) {
+  frontend::lathe_profile p = testing_support::mini_lathe();
+  const named_layout plain = testing_support::placed("Plain", p, {20, 40}, {50, 60});
+  EXPECT_EQ(picture(train_svg(plain.profile, plain.layout, titled())).svg.find("gear cover"),
+            std::string::npos);
+  p.largest_gear = 80;
+  const named_layout covered = testing_support::placed("Covered", p, {20, 40}, {50, 60});
+  EXPECT_NE(picture(train_svg(covered.profile, covered.layout, titled()))
+                .svg.find(">gear cover: at most 80 teeth<"),
+            std::string::npos);
+}
+
 TEST(TrainSvg, EachOfTwoIdlersDrawnWhereItStands) {
   frontend::lathe_profile p = testing_support::mini_lathe(2);
   p.reach_min_mm = 20;

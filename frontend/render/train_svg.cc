@@ -24,6 +24,8 @@ constexpr double kAdvance = 0.6;
 constexpr std::string_view kShaftFill = "#d9d9d9", kShaftStroke = "#555555";
 constexpr std::string_view kReachFill = "#f8f3e6", kReachStroke = "#c8b88a",
                            kTextColour = "#222222";
+// The legend's swatch of the gear cover: an outline alone.
+constexpr std::string_view kCoverSwatch = "#ffffff";
 
 struct box {
   double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
@@ -603,6 +605,10 @@ std::vector<std::vector<legend_entry>> legend_rows(const lathe_profile& p,
   if (p.angle_max_deg - p.angle_min_deg < 360.0)
     reach += ", " + svg_number(p.angle_min_deg) + " to " + svg_number(p.angle_max_deg) + " degrees";
   entries.push_back({kReachFill, reach, 0});
+  // The gear cover takes no gear of more teeth than its largest.
+  if (p.largest_gear > 0)
+    entries.push_back(
+        {kCoverSwatch, "gear cover: at most " + std::to_string(p.largest_gear) + " teeth", 0});
   for (legend_entry& e : entries)
     e.width = kCaptionSize * 2.0 + text_width(e.text, kCaptionSize) + 4.0;
   std::vector<std::vector<legend_entry>> legend;
@@ -823,7 +829,7 @@ void write_captions(svg_writer& w, const train_svg_options& o, const picture_fra
       w.attr("width", kCaptionSize * 1.6);
       w.attr("height", kCaptionSize * 0.8);
       w.attr("fill", e.colour);
-      if (e.colour == kReachFill) {
+      if (e.colour == kReachFill || e.colour == kCoverSwatch) {
         w.attr("stroke", kReachStroke);
         w.attr("stroke-width", 0.25);
       }
