@@ -31,7 +31,7 @@ std::vector<std::string> subject_parts(const train_layout& l, const check_subjec
 
 // A value of `c`'s measure, or one of its bounds, as its unit counts.
 std::string value_text(const layout_check& c, double v) {
-  if (c.unit == check_unit::studs || c.unit == check_unit::teeth)
+  if (c.unit == check_unit::studs || c.unit == check_unit::teeth || c.unit == check_unit::plane)
     return std::to_string(static_cast<int>(v));
   return util::one_decimal(v);
 }
@@ -126,6 +126,8 @@ std::string check_unit_text(check_unit u) {
       return "studs";
     case check_unit::teeth:
       return "teeth";
+    case check_unit::plane:
+      return "plane";
   }
   return "";
 }

@@ -191,14 +191,15 @@ std::optional<plane_set> plane_numbers(std::span<const std::string_view> words) 
 std::optional<lathe_obstacle> obstacle_of(std::string_view value) {
   const std::vector<std::string_view> words = words_of(value);
   std::size_t planes_at = 0;
-  while (planes_at < words.size() && words[planes_at] != "planes") ++planes_at;
+  while (planes_at < words.size() && !util::equal_ignoring_case(words[planes_at], "planes"))
+    ++planes_at;
   std::string body;
   for (std::size_t i = 0; i < planes_at; ++i) body += (i ? " " : "") + std::string(words[i]);
   double scale = 1.0;
   const std::string_view tail =
       body.size() >= 2 ? std::string_view(body).substr(body.size() - 2) : "";
-  if (tail == "mm" || tail == "in") {
-    scale = tail == "in" ? kMmPerInch : 1.0;
+  if (util::equal_ignoring_case(tail, "mm") || util::equal_ignoring_case(tail, "in")) {
+    scale = util::equal_ignoring_case(tail, "in") ? kMmPerInch : 1.0;
     body.resize(body.size() - 2);
   }
   const std::vector<std::string_view> numbers = words_of(body);
@@ -319,6 +320,9 @@ status read_value(const profile_key& k, std::string_view value, profile_draft& d
     case profile_reader::obstacle: {
       const std::optional<lathe_obstacle> o = obstacle_of(value);
       if (!o) return refuse(k, refusal(k.reader));
+      if (std::fabs(o->x_mm) > kMostLengthMm || std::fabs(o->y_mm) > kMostLengthMm ||
+          o->diameter_mm > kMostLengthMm)
+        return refuse(k, beyond(k.reader));
       draft.obstacles.push_back(*o);
       return status::done();
     }

@@ -842,6 +842,7 @@ void add_plane_checks(const frame& f, const mounted_train& t, check_list& list) 
     c.distance_mm = g->plane;
     c.limit_mm = 0;
     c.side = limit_side::at_least;
+    c.unit = check_unit::plane;
     // No length to it: held, it leaves the room to the other checks.
     list.add(c, holds_plane(allowed, g->plane) ? std::numeric_limits<double>::infinity() : -1.0);
   }
@@ -907,6 +908,7 @@ void add_obstacle_checks(const frame& f, const mounted_train& t, const shaft_pla
       c.between = {g.shaft, g.shaft};
       c.distance_mm = dist(places.centre(g.shaft), {ob.x_mm, ob.y_mm});
       c.limit_mm = g.tip_radius_mm + ob.diameter_mm / 2 + f.clearance_mm;
+      c.lowest = c.limit_mm;
       list.add(c, c.distance_mm - c.limit_mm);
     }
   }

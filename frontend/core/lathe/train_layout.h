@@ -122,6 +122,7 @@ enum class check_unit {
   degrees,  ///< a banjo angle
   studs,    ///< a count of studs
   teeth,    ///< a gear's tooth count (the cover)
+  plane,    ///< the plane a gear stands in, 1 nearest the headstock
 };
 
 /// One check of a placement.
