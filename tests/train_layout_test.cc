@@ -613,6 +613,25 @@ TEST(TrainLayout, AnObstacleFoulsTheGearsOfItsPlanesOnly) {
                 "20 on the axle fouls obstacle 1: 0.0 mm from its centre, needs 17.0"});
 }
 
+// Stud 2 swept onto the axle's centre, where the two circles that place
+// stud 1 have one centre: a place that fouls, with every number finite.
+TEST(TrainLayout, StudTwoOnTheAxlesCentreIsAFoulNotANumberLost) {
+  lathe_profile p = testing_support::mini_lathe(2);
+  p.centres_mm = 115;
+  p.reach_min_mm = 45;
+  p.reach_max_mm = 150;
+  p.angle_min_deg = -30;
+  p.angle_max_deg = 120;
+  // 200-2002-200-30: the idlers' links 1101 and 1101, stud 2 115 from the
+  // leadscrew, as far as the axle.
+  const train_layout l = place_train(p, {{200}, {30}, 2002, 200});
+  EXPECT_FALSE(l.fits);
+  for (const point& s : l.studs) EXPECT_TRUE(std::isfinite(s.x) && std::isfinite(s.y));
+  for (const layout_check& c : l.checks)
+    EXPECT_FALSE(std::isnan(c.distance_mm)) << static_cast<int>(c.kind);
+  EXPECT_FALSE(std::isnan(l.room_mm));
+}
+
 TEST(TrainLayout, ATouchAtTheClearanceIsTheClearance) {
   // The 50 on the stud stands exactly its tip, the axle's radius and the
   // clearance from the axle; the 80s of 20:80-80:40 likewise.

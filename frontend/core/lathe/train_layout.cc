@@ -366,6 +366,9 @@ struct two_stud_train {
     const point s2{-stud2_to_lead * sin_t, stud2_to_lead * cos_t};
     const double dx = s2.x, dy = s2.y - c;
     const double d = std::sqrt(dx * dx + dy * dy);
+    // Stud 2 on the axle's centre: stud 1 stands anywhere on one circle
+    // about it, and the place fouls the axle whatever it is.
+    if (d < kLimitToleranceMm) return {{branch * r1, c}, s2, d};
     const double along = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
     const double h = std::sqrt(std::max(0.0, r1 * r1 - along * along));
     const double ux = dx / d, uy = dy / d;
