@@ -110,26 +110,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   t.driven = {127};
   t.ratio = 40.0 / 127.0;
   t.error_percent = 1.0;
-  env.search.find = [&t](const std::vector<int>& teeth, const frontend::target_ratio& target,
+  env.search.find = [&t](const std::vector<int>&, const frontend::target_ratio& target,
                          const frontend::split_query& q, const frontend::progress_fn&,
                          const frontend::split_rules&) {
-    if (teeth.empty() || !(target.value > 0) || q.best < 1 || q.max_pairs < 1 || q.max_pairs > 10)
-      __builtin_trap();
+    // The teeth may be none: a gear cover can leave out every gear.
+    if (!(target.value > 0) || q.best < 1 || q.max_pairs < 1 || q.max_pairs > 10) __builtin_trap();
     return frontend::split_result{{t}, false};
   };
-  env.search.pick = [&t](const std::vector<int>& teeth, const frontend::target_ratio& target,
-                         int pairs, double accuracy, const frontend::progress_fn&,
+  env.search.pick = [&t](const std::vector<int>&, const frontend::target_ratio& target, int pairs,
+                         double accuracy, const frontend::progress_fn&,
                          const frontend::split_rules&) {
-    if (teeth.empty() || !(target.value > 0) || pairs < 1 || pairs > 10 || !(accuracy >= 0))
-      __builtin_trap();
+    if (!(target.value > 0) || pairs < 1 || pairs > 10 || !(accuracy >= 0)) __builtin_trap();
     frontend::chart_pick p;
     p.pick = t;
     return p;
   };
   env.search.buy = [](const frontend::buy_query& q, const frontend::rules_for_list&,
                       const frontend::progress_fn&) {
-    if (q.teeth.empty() || q.targets.empty() || q.from < 1 || q.from > q.to ||
-        q.to > common::kMaxTeeth || (q.count != 1 && q.count != 2) || q.best < 1)
+    if (q.targets.empty() || q.from < 1 || q.from > q.to || q.to > common::kMaxTeeth ||
+        (q.count != 1 && q.count != 2) || q.best < 1)
       __builtin_trap();
     frontend::buy_result r;
     r.base.resize(q.targets.size());

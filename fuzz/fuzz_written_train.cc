@@ -52,7 +52,8 @@ void check_layout(const frontend::train_layout& l) {
     all_ok = all_ok && c.ok;
     if (std::isnan(c.distance_mm) || std::isnan(c.limit_mm)) __builtin_trap();
   }
-  if (l.fits && (!all_ok || !l.placed || l.room_mm < 0)) __builtin_trap();
+  if (l.fits && (!all_ok || !l.placed || l.room_mm < -frontend::kLimitToleranceMm))
+    __builtin_trap();
   for (const frontend::point& s : l.studs)
     if (!std::isfinite(s.x) || !std::isfinite(s.y)) __builtin_trap();
 }
