@@ -243,6 +243,28 @@ struct chart_table {
 std::string with_notes(const std::string& table, const std::vector<std::string>& notes,
                        const std::vector<std::string>& before = {});
 
+// A chart's lines laid out as its narrow table: the series column folded
+// where it would pass kChartColumns, the names wrapped, and each line's
+// note of `notes` (one a line, or none at all) under the last row its
+// names take.
+chart_table laid_out(std::vector<column> columns, std::vector<std::vector<std::string>> rows,
+                     const std::vector<std::vector<std::string>>& names,
+                     const std::vector<std::string>& notes) {
+  chart_table t;
+  const folded_series folded = series_folded(columns, rows, names);
+  t.series = folded.one;
+  std::vector<std::size_t> lines_of_row;
+  const std::vector<std::vector<std::string>> wrapped =
+      with_names_wrapped(columns, rows, names, &lines_of_row);
+  std::vector<std::string> under;
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    under.insert(under.end(), lines_of_row[i] - 1, "");
+    under.push_back(notes[i]);
+  }
+  t.text = with_notes(aligned_table(columns, wrapped), under, series_lines(folded, lines_of_row));
+  return t;
+}
+
 // Each line's train as it goes on where it does, else as found; with a
 // profile, whether it fits.
 chart_table trains_table(const chart_report& r) {
@@ -264,13 +286,7 @@ chart_table trains_table(const chart_report& r) {
     }
     rows.push_back(std::move(cells));
   }
-  chart_table t;
-  const folded_series folded = series_folded(columns, rows, names);
-  t.series = folded.one;
-  std::vector<std::size_t> lines_of_row;
-  const std::vector<std::vector<std::string>> wrapped =
-      with_names_wrapped(columns, rows, names, &lines_of_row);
-  t.text = with_notes(aligned_table(columns, wrapped), {}, series_lines(folded, lines_of_row));
+  chart_table t = laid_out(columns, rows, names, {});
   if (misfit)
     t.text +=
         "\nfits no: no arrangement of the train goes on this lathe; --fit picks\n"
@@ -337,21 +353,7 @@ chart_table places_table(const chart_report& r) {
     cells.push_back(row.within ? "yes" : "no");
     rows.push_back(std::move(cells));
   }
-  chart_table t;
-  const folded_series folded = series_folded(columns, rows, names);
-  t.series = folded.one;
-  std::vector<std::size_t> lines_of_row;
-  const std::vector<std::vector<std::string>> wrapped =
-      with_names_wrapped(columns, rows, names, &lines_of_row);
-  // A line's note goes under the last row its names take.
-  std::vector<std::string> notes;
-  const std::vector<std::string> by_line = near_miss_notes(r);
-  for (std::size_t i = 0; i < by_line.size(); ++i) {
-    notes.insert(notes.end(), lines_of_row[i] - 1, "");
-    notes.push_back(by_line[i]);
-  }
-  t.text = with_notes(aligned_table(columns, wrapped), notes, series_lines(folded, lines_of_row));
-  return t;
+  return laid_out(columns, rows, names, near_miss_notes(r));
 }
 
 }  // namespace
