@@ -280,18 +280,25 @@ std::optional<std::string> read_whole_file(disk_interface& disk, const std::stri
 }
 
 capped_reading read_file_up_to(disk_interface& disk, const std::string& name, std::size_t most) {
+  const auto failed = [](int fallback) {
+    capped_reading r;
+    r.reason = std::strerror(errno != 0 ? errno : fallback);
+    return r;
+  };
+  errno = 0;
   auto file = disk.open_for_reading(name.c_str());
-  if (!file) return {};
+  if (!file) return failed(ENOENT);
   std::string bytes;
   char buf[65536];
   for (;;) {
+    errno = 0;
     long n = file->read(buf, sizeof buf);
-    if (n < 0) return {};
+    if (n < 0) return failed(EIO);
     if (n == 0) break;
-    if (static_cast<size_t>(n) > most - bytes.size()) return {std::nullopt, true};
+    if (static_cast<size_t>(n) > most - bytes.size()) return {std::nullopt, true, {}};
     bytes.append(buf, static_cast<size_t>(n));
   }
-  return {std::move(bytes), false};
+  return {std::move(bytes), false, {}};
 }
 
 bool write_whole_file(disk_interface& disk, const std::string& name, std::string_view text) {

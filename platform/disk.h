@@ -95,6 +95,9 @@ std::optional<std::string> read_whole_file(disk_interface& disk, const std::stri
 struct capped_reading {
   std::optional<std::string> bytes;  ///< the whole file; nothing when not read
   bool too_large = false;            ///< the file holds more than it may
+  /// Why it was not read, as the system says ("No such file or directory");
+  /// a disk of its own that gives no reason has no such file.
+  std::string reason;
 };
 
 /// As read_whole_file, for a file of at most `most` bytes: reading stops at

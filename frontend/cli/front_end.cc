@@ -50,16 +50,13 @@ status write_result(front_end_env& env, const std::string& text) {
 // its warnings to standard error.
 outcome<gear_file> read_list_file(front_end_env& env, const std::string& name,
                                   const std::string& what, const gear_file_rules& rules) {
-  errno = 0;
   const platform::capped_reading bytes =
       platform::read_file_up_to(env.disk, name, kMaxListFileBytes);
   if (bytes.too_large)
     return status::input("the " + what + " " + quoted(name) + " holds more than " +
                          std::to_string(kMaxListFileBytes >> 20) + " MiB");
   if (!bytes.bytes) {
-    // The system's reason; a disk of its own that gives none has no such file.
-    const std::string why = std::strerror(errno != 0 ? errno : ENOENT);
-    return status::input("cannot read the " + what + " " + quoted(name) + ": " + why +
+    return status::input("cannot read the " + what + " " + quoted(name) + ": " + bytes.reason +
                          (what == "gear list"
                               ? "; -g FILE names another"
                               : "; 'toothset profiles' lists the lathes known by name"));
