@@ -79,9 +79,9 @@ TEST(TrainFit, TheAxleGearMeetsAListGearOfItsCount) {
   // The axle's 40 alone: no mesh of its count, no train without it.
   const std::vector<int> one_40 = {20, 24, 33, 40, 50, 52, 60, 66, 72, 80};
   EXPECT_FALSE(fitting_arrangement(p, one_40, std::vector<int>{72}, std::vector<int>{80}));
-  EXPECT_FALSE(takes_axle_mesh(p, one_40, std::vector<int>{72}, std::vector<int>{80}));
+  EXPECT_FALSE(takes_axle_mesh(p.axle_gear, one_40, std::vector<int>{72}, std::vector<int>{80}));
   // Nor when the train uses the list's 40 already.
-  EXPECT_FALSE(takes_axle_mesh(p, teeth, std::vector<int>{60}, std::vector<int>{40}));
+  EXPECT_FALSE(takes_axle_mesh(p.axle_gear, teeth, std::vector<int>{60}, std::vector<int>{40}));
 
   // Without --fit the search's filter widens the train by the mesh, up to
   // the largest train asked for.
@@ -90,12 +90,12 @@ TEST(TrainFit, TheAxleGearMeetsAListGearOfItsCount) {
   g.drivers[0] = 72;
   g.driven[0] = 80;
   train_gears one = g;
-  ASSERT_TRUE(axle_gear_filter(p, teeth, 2)(g));
+  ASSERT_TRUE(axle_gear_filter(p.axle_gear, teeth, 2)(g));
   EXPECT_EQ(g.pairs, 2);
   EXPECT_THAT(std::vector<int>(g.drivers.begin(), g.drivers.begin() + 2), ElementsAre(40, 72));
   EXPECT_THAT(std::vector<int>(g.driven.begin(), g.driven.begin() + 2), ElementsAre(40, 80));
-  EXPECT_FALSE(axle_gear_filter(p, teeth, 1)(one));
-  EXPECT_FALSE(axle_gear_filter(p, one_40, 2)(one));
+  EXPECT_FALSE(axle_gear_filter(p.axle_gear, teeth, 1)(one));
+  EXPECT_FALSE(axle_gear_filter(p.axle_gear, one_40, 2)(one));
 }
 
 TEST(TrainFit, TwoStudsCarryIdlersWhereOneStudCannotReach) {

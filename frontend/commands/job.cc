@@ -104,10 +104,7 @@ split_rules search_rules(const options& o, const job& j) {
   if (o.fit && j.profile) {
     rules.filter = fit_filter(*j.profile, j.teeth);
   } else if (j.axle_gear) {
-    // The axle gear counts without a whole profile too.
-    lathe_profile axle_only = j.profile ? *j.profile : lathe_profile{};
-    axle_only.axle_gear = j.axle_gear;
-    rules.filter = axle_gear_filter(axle_only, j.teeth, o.pairs);
+    rules.filter = axle_gear_filter(j.axle_gear, j.teeth, o.pairs);
   }
   return rules;
 }

@@ -37,25 +37,23 @@ void add_axle_pair(int axle, train_gears& g) {
 
 }  // namespace
 
-bool takes_axle_mesh(const lathe_profile& p, const std::vector<int>& teeth,
-                     std::span<const int> drivers, std::span<const int> driven) {
-  const int axle = p.axle_gear;
+bool takes_axle_mesh(int axle, const std::vector<int>& teeth, std::span<const int> drivers,
+                     std::span<const int> driven) {
   if (axle <= 0 || std::find(drivers.begin(), drivers.end(), axle) != drivers.end()) return false;
   const auto have = std::count(teeth.begin(), teeth.end(), axle);
   const auto used = std::count(driven.begin(), driven.end(), axle);
   return have - used >= 2;
 }
 
-train_filter axle_gear_filter(const lathe_profile& p, const std::vector<int>& teeth,
-                              int max_pairs) {
-  return [p, teeth, max_pairs](train_gears& g) {
+train_filter axle_gear_filter(int axle_gear, const std::vector<int>& teeth, int max_pairs) {
+  return [axle_gear, teeth, max_pairs](train_gears& g) {
     const auto end = g.drivers.begin() + g.pairs;
-    if (std::find(g.drivers.begin(), end, p.axle_gear) != end) return true;
+    if (std::find(g.drivers.begin(), end, axle_gear) != end) return true;
     if (g.pairs >= std::min(max_pairs, common::kMaxPairs)) return false;
     const std::span<const int> drivers(g.drivers.data(), static_cast<size_t>(g.pairs));
     const std::span<const int> driven(g.driven.data(), static_cast<size_t>(g.pairs));
-    if (!takes_axle_mesh(p, teeth, drivers, driven)) return false;
-    add_axle_pair(p.axle_gear, g);
+    if (!takes_axle_mesh(axle_gear, teeth, drivers, driven)) return false;
+    add_axle_pair(axle_gear, g);
     return true;
   };
 }
@@ -81,7 +79,7 @@ std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
                                                 std::span<const int> driven) {
   const int pairs = static_cast<int>(driven.size());
   if (pairs < 1 || pairs > kMaxLayoutPairs) return std::nullopt;
-  if (takes_axle_mesh(p, teeth, drivers, driven)) {
+  if (takes_axle_mesh(p.axle_gear, teeth, drivers, driven)) {
     if (pairs == kMaxLayoutPairs) return std::nullopt;
     std::vector<int> with_drivers(drivers.begin(), drivers.end()),
         with_driven(driven.begin(), driven.end());

@@ -43,19 +43,21 @@ std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::ve
                                            std::span<const int> drivers,
                                            std::span<const int> driven);
 
-/// Whether a train of `drivers` and `driven` whose drivers do not hold the
-/// profile's axle gear can take it as one more pair, the axle gear meshing
-/// a gear of the list of its count: `teeth` (which holds the axle gear as
+/// Whether a train of `drivers` and `driven` whose drivers do not hold
+/// `axle_gear` (the teeth of the gear fixed on the driving axle; 0: none)
+/// can take it as one more pair, the axle gear meshing a gear of the list
+/// of its count: `teeth` (which holds the axle gear as
 /// one more gear) has two of that count beyond what the train uses. A mesh
 /// of one count gives 1:1, so the ratio stays.
-bool takes_axle_mesh(const lathe_profile& p, const std::vector<int>& teeth,
-                     std::span<const int> drivers, std::span<const int> driven);
+bool takes_axle_mesh(int axle_gear, const std::vector<int>& teeth, std::span<const int> drivers,
+                     std::span<const int> driven);
 
-/// The search's filter with an axle gear and no `--fit`: keeps a train
+/// The search's filter with an axle gear (`axle_gear` teeth, above 0) and
+/// no `--fit`, whether or not the lathe's profile is whole: keeps a train
 /// whose drivers hold the axle gear, and one that takes it as a mesh
 /// (takes_axle_mesh), widened by that pair, when it then has at most
 /// `max_pairs` pairs.
-train_filter axle_gear_filter(const lathe_profile& p, const std::vector<int>& teeth, int max_pairs);
+train_filter axle_gear_filter(int axle_gear, const std::vector<int>& teeth, int max_pairs);
 
 /// The search's filter for `--fit`: keeps a train when fitting_arrangement
 /// finds one, widened as it says. `teeth` must hold the axle gear when the
