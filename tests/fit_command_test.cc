@@ -522,6 +522,27 @@ std::string example(const std::string& name) {
   return s.str();
 }
 
+// A --profile file's shaft: sizes every shaft of its lathe, the gear list's
+// axle-shaft: (the mini lathe's 16 mm) none of them: on the 7x14 with its
+// 23 mm shafts the 80 on stud 1 does not clear the spindle, and find --fit
+// does not offer the train.
+TEST(FitCommand, TheProfileFilesShaftIsEveryShaftOfItsLathe) {
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT", example("mini-lathe.gears"));
+  const run_result r =
+      run_toothset_with(dir, {"fit", "--profile", "vevor-7x14", "54:50-80:57-30:60"});
+  EXPECT_EQ(r.status, 3) << r.errors;
+  EXPECT_NE(
+      r.console.find("shaft  80 on stud 1 / the axle                52.0  at least 53.5  mm     "
+                     "80 on stud 1 fouls the axle"),
+      std::string::npos)
+      << r.console;
+  const run_result found = run_toothset_with(dir, {"find", "--profile", "vevor-7x14", "--fit", "-p",
+                                                   "3", "-t", "1.5mm", "-n", "40", "--csv"});
+  ASSERT_EQ(found.status, 0) << found.errors;
+  EXPECT_EQ(found.console.find("54:50-80:57-30:60"), std::string::npos);
+}
+
 // The bench lathe's 30:60-68:72 puts the 68 on the stud too near the axle:
 // the picture outlines the 68 and the axle, joins the stud to the axle in
 // red, and lists the fault, as the fit report words it.

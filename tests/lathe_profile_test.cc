@@ -262,6 +262,27 @@ TEST(LatheProfile, MergeTakesTheOverValuesAndRangesWhole) {
   EXPECT_FALSE(back.dp);
 }
 
+// The shaft keys and the plane keys come from one side: a --profile file's
+// shaft: is every shaft of its lathe, not one beside the gear list's
+// axle-shaft:, nor its planes: 2 beside the list's plane of a third.
+TEST(LatheProfile, MergeTakesTheShaftsAndThePlanesFromOneSide) {
+  profile_draft under = mini_lathe_draft();  // shaft: 12 mm, axle-shaft: 16 mm
+  ASSERT_TRUE(read_profile_value("planes", "3", under).ok());
+  ASSERT_TRUE(read_profile_value("axle-planes", "3", under).ok());
+  const profile_draft over = read_all({{"shaft", "23 mm"}, {"planes", "2"}});
+  const profile_draft m = merge(over, under);
+  EXPECT_EQ(*m.shaft_mm, 23);
+  EXPECT_FALSE(m.axle_shaft_mm);
+  EXPECT_EQ(*m.planes, 2);
+  EXPECT_FALSE(m.axle_planes);
+  const lathe_profile p = *settle_profile(m);
+  EXPECT_EQ(p.axle_shaft_mm, 23);
+  // A file without either keeps the list's.
+  const profile_draft kept = merge(read_all({{"centres", "90 mm"}}), under);
+  EXPECT_EQ(*kept.axle_shaft_mm, 16);
+  EXPECT_EQ(*kept.axle_planes, *under.axle_planes);
+}
+
 TEST(LatheProfile, TextReadsBackToTheSameProfile) {
   profile_draft d = mini_lathe_draft();
   d.angle_min_deg = -20.0;

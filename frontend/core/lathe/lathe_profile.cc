@@ -499,16 +499,25 @@ profile_draft merge(const profile_draft& over, const profile_draft& under) {
   const bool angle_over = over.angle_min_deg || over.angle_max_deg;
   m.angle_min_deg = angle_over ? over.angle_min_deg : under.angle_min_deg;
   m.angle_max_deg = angle_over ? over.angle_max_deg : under.angle_max_deg;
-  m.shaft_mm = pick(over.shaft_mm, under.shaft_mm);
-  m.axle_shaft_mm = pick(over.axle_shaft_mm, under.axle_shaft_mm);
-  m.leadscrew_shaft_mm = pick(over.leadscrew_shaft_mm, under.leadscrew_shaft_mm);
-  m.stud_shaft_mm = pick(over.stud_shaft_mm, under.stud_shaft_mm);
+  // The shafts' sizes go together too: "shaft:" is every shaft without a
+  // key of its own, so an axle-shaft: beneath it would stand for another
+  // lathe's axle.
+  const profile_draft& shafts =
+      over.shaft_mm || over.axle_shaft_mm || over.leadscrew_shaft_mm || over.stud_shaft_mm ? over
+                                                                                           : under;
+  m.shaft_mm = shafts.shaft_mm;
+  m.axle_shaft_mm = shafts.axle_shaft_mm;
+  m.leadscrew_shaft_mm = shafts.leadscrew_shaft_mm;
+  m.stud_shaft_mm = shafts.stud_shaft_mm;
   m.clearance_mm = pick(over.clearance_mm, under.clearance_mm);
   m.axle_gear = pick(over.axle_gear, under.axle_gear);
   m.largest_gear = pick(over.largest_gear, under.largest_gear);
-  m.planes = pick(over.planes, under.planes);
-  m.axle_planes = pick(over.axle_planes, under.axle_planes);
-  m.leadscrew_planes = pick(over.leadscrew_planes, under.leadscrew_planes);
+  // As do the planes and the planes each end's gear may take.
+  const profile_draft& planes =
+      over.planes || over.axle_planes || over.leadscrew_planes ? over : under;
+  m.planes = planes.planes;
+  m.axle_planes = planes.axle_planes;
+  m.leadscrew_planes = planes.leadscrew_planes;
   m.obstacles = over.obstacles.empty() ? under.obstacles : over.obstacles;
   return m;
 }

@@ -105,7 +105,9 @@ inline constexpr std::string_view kNeededProfileKeys =
 status read_profile_value(std::string_view key, std::string_view value, profile_draft& draft);
 
 /// `over` where it has a value, else `under`: a --profile file over the gear
-/// list's own lines.
+/// list's own lines. Keys that describe one thing together come from one
+/// side, the side of `over` where it gives any of them: module: and dp:,
+/// each range's two ends, the four shaft keys, and the three plane keys.
 profile_draft merge(const profile_draft& over, const profile_draft& under);
 
 /// The complete profile of `draft`, or else failure::usage with the reason,
