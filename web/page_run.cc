@@ -49,25 +49,9 @@ page_result out_of_memory() {
 }
 
 std::vector<profile_field> profile_fields() {
-  // A sample of each key's value; a key the table gains shows with none.
-  static const std::map<std::string_view, std::string_view> samples = {
-      {"module", "1"},
-      {"dp", "24"},
-      {"centres", "82 mm"},
-      {"studs", "1"},
-      {"stud-reach", "44 to 110 mm"},
-      {"banjo-angle", "-30 to 120"},
-      {"shaft", "12 mm"},
-      {"axle-shaft", "16 mm"},
-      {"leadscrew-shaft", "12 mm"},
-      {"stud-shaft", "12 mm"},
-      {"clearance", "1 mm"},
-      {"axle-gear", "20"},
-  };
   std::vector<profile_field> fields;
   for (const frontend::profile_key& k : frontend::profile_keys()) {
-    auto it = samples.find(k.key);
-    fields.push_back({k.key, it == samples.end() ? std::string_view() : it->second});
+    fields.push_back({k.key, k.sample});
   }
   return fields;
 }
