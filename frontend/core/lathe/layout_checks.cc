@@ -47,13 +47,13 @@ void add_stud_checks(const lathe_profile& p, const std::vector<point>& studs, ch
     c.kind = check_kind::reach;
     c.subject.shafts = {stud_id(i + 1)};
     c.between = {shaft_id::leadscrew, stud_id(i + 1)};
-    c.distance_mm = dist(studs[i], lead);
-    const bool low = c.distance_mm - p.reach_min_mm < p.reach_max_mm - c.distance_mm;
-    c.limit_mm = low ? p.reach_min_mm : p.reach_max_mm;
+    c.measure = dist(studs[i], lead);
+    const bool low = c.measure - p.reach_min_mm < p.reach_max_mm - c.measure;
+    c.limit = low ? p.reach_min_mm : p.reach_max_mm;
     c.side = low ? limit_side::at_least : limit_side::at_most;
     c.lowest = p.reach_min_mm;
     c.highest = p.reach_max_mm;
-    list.add(c, reach_slack(p, c.distance_mm));
+    list.add(c, reach_slack(p, c.measure));
   }
   if (!angle_limited(p)) return;
   for (std::size_t i = 0; i < studs.size(); ++i) {
@@ -62,9 +62,9 @@ void add_stud_checks(const lathe_profile& p, const std::vector<point>& studs, ch
     c.subject.shafts = {stud_id(i + 1)};
     c.between = {shaft_id::leadscrew, stud_id(i + 1)};
     const double a_rad = banjo_angle(studs[i]);
-    c.distance_mm = a_rad / kRadPerDeg;
+    c.measure = a_rad / kRadPerDeg;
     const bool low = a_rad - p.angle_min_deg * kRadPerDeg < p.angle_max_deg * kRadPerDeg - a_rad;
-    c.limit_mm = low ? p.angle_min_deg : p.angle_max_deg;
+    c.limit = low ? p.angle_min_deg : p.angle_max_deg;
     c.side = low ? limit_side::at_least : limit_side::at_most;
     c.lowest = p.angle_min_deg;
     c.highest = p.angle_max_deg;
@@ -86,8 +86,8 @@ void add_plane_checks(const lathe_profile& p, const gear_chain& chain, check_lis
     c.subject.gears = {g->position};
     const auto shaft = static_cast<shaft_id>(g->shaft);
     c.between = {shaft, shaft};
-    c.distance_mm = g->plane;
-    c.limit_mm = 0;
+    c.measure = g->plane;
+    c.limit = 0;
     c.side = limit_side::at_least;
     c.unit = check_unit::plane;
     // No length to it: held, it leaves the room to the other checks.
@@ -107,7 +107,7 @@ void add_clearance_check(const lathe_profile& p, const gear_chain& chain, const 
     const lathe_obstacle& ob = p.obstacles[static_cast<std::size_t>(r.other)];
     c.subject = {{position}, {}, {r.other}};
     c.between = {from, from};
-    c.distance_mm = dist(at, {ob.x_mm, ob.y_mm});
+    c.measure = dist(at, {ob.x_mm, ob.y_mm});
   } else {
     const auto to = static_cast<shaft_id>(r.to);
     if (r.kind == check_kind::shaft)
@@ -115,11 +115,11 @@ void add_clearance_check(const lathe_profile& p, const gear_chain& chain, const 
     else
       c.subject = {{position, chain.gear(r.other).position}, {}, {}};
     c.between = {from, to};
-    c.distance_mm = dist(at, places.centre(r.to));
+    c.measure = dist(at, places.centre(r.to));
   }
-  c.limit_mm = r.need;
+  c.limit = r.need;
   c.lowest = r.need;
-  list.add(c, c.distance_mm - c.limit_mm);
+  list.add(c, c.measure - c.limit);
 }
 
 }  // namespace
@@ -131,9 +131,9 @@ layout_check meets_check(const lathe_profile& p, int studs, const chain_span& sp
   c.subject.shafts = {shaft_id::stud1};
   if (studs > 1) c.subject.shafts.push_back(shaft_id::stud2);
   c.between = {shaft_id::leadscrew, studs > 1 ? shaft_id::stud2 : shaft_id::stud1};
-  c.distance_mm = centres;
+  c.measure = centres;
   const bool too_far = centres > span.longest, too_close = centres < span.shortest;
-  c.limit_mm = too_close ? span.shortest : span.longest;
+  c.limit = too_close ? span.shortest : span.longest;
   c.side = too_close ? limit_side::at_least : limit_side::at_most;
   c.lowest = span.shortest;
   c.highest = span.longest;
@@ -148,8 +148,8 @@ layout_check studs_check(int needed, int carried) {
   const shaft_id last = stud_id(static_cast<std::size_t>(needed));
   c.subject.shafts = {last};
   c.between = {needed == 1 ? shaft_id::axle : shaft_id::stud1, last};
-  c.distance_mm = needed;
-  c.limit_mm = carried;
+  c.measure = needed;
+  c.limit = carried;
   c.side = limit_side::at_most;
   c.highest = carried;
   c.unit = check_unit::studs;
@@ -168,8 +168,8 @@ std::vector<layout_check> unplaceable_checks(const lathe_profile& p, int pairs) 
   layout_check studs;
   studs.kind = check_kind::studs;
   studs.between = {shaft_id::stud1, shaft_id::stud2};
-  studs.distance_mm = pairs - 1;
-  studs.limit_mm = p.studs;
+  studs.measure = pairs - 1;
+  studs.limit = p.studs;
   studs.side = limit_side::at_most;
   studs.ok = false;
   return {meets, studs};
@@ -182,7 +182,7 @@ bool under_cover(const lathe_profile& p, int teeth) {
 layout_check cover_check(const std::vector<mounted_gear>& gears, int largest) {
   layout_check c;
   c.kind = check_kind::cover;
-  c.limit_mm = largest;
+  c.limit = largest;
   c.side = limit_side::at_most;
   c.highest = largest;
   c.unit = check_unit::teeth;
@@ -194,7 +194,7 @@ layout_check cover_check(const std::vector<mounted_gear>& gears, int largest) {
   if (!most) return c;
   if (c.subject.gears.empty()) c.subject.gears.push_back(most->position);
   c.between = {most->shaft, most->shaft};
-  c.distance_mm = most->teeth;
+  c.measure = most->teeth;
   c.ok = most->teeth <= largest;
   return c;
 }

@@ -144,10 +144,10 @@ struct layout_check {
   /// leadscrew (reach) or its banjo angle (angle), the distance between
   /// two centres (shaft, gear, obstacle), the train's most teeth (cover),
   /// the plane the gear stands in (plane, its limit 0).
-  double distance_mm = 0.0;
+  double measure = 0.0;
   /// The bound nearer the measure, which a fault names, and which way it
   /// bounds it: one of `lowest` and `highest`.
-  double limit_mm = 0.0;
+  double limit = 0.0;
   limit_side side = limit_side::at_least;  ///< shaft and gear: at least
   /// Every value the measure may take, in `unit`: from `lowest` to
   /// `highest`, an end without a bound infinite (shaft and gear: at least
