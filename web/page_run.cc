@@ -5,7 +5,7 @@
 
 #include "frontend/cli/exit_status.h"
 #include "frontend/core/lathe/profile_keys.h"
-#include "web/memory_disk.h"
+#include "platform/memory_disk.h"
 #include "web/page_search.h"
 
 namespace web {
@@ -14,7 +14,7 @@ page_result run_page(const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& files, const std::string& today,
                      frontend::progress_display* progress) {
   page_result result;
-  memory_disk disk;
+  platform::memory_disk disk;
   disk.files = files;
   frontend::front_end_env env{
       disk,
