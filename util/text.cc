@@ -99,6 +99,12 @@ std::string printable(std::string_view text, size_t most_chars) {
   return s;
 }
 
+std::string message_line(std::string_view text) {
+  std::string line(kMessageHead);
+  line.append(text).push_back('\n');
+  return line;
+}
+
 std::string quoted(std::string_view s) { return "\"" + printable(s) + "\""; }
 
 }  // namespace util

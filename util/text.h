@@ -33,6 +33,13 @@ bool ends_with_ignoring_case(std::string_view text, std::string_view tail);
 /// `most_chars` characters, "..." then marking the cut.
 std::string printable(std::string_view text, size_t most_chars = SIZE_MAX);
 
+/// What begins each line that the program writes of itself, a message on
+/// the standard error or the progress line ("toothset: out of memory").
+inline constexpr std::string_view kMessageHead = "toothset: ";
+
+/// `text` as the program's message line: kMessageHead, `text`, a newline.
+std::string message_line(std::string_view text);
+
 /// `s` between double quotes, as a message names a file, a line or a value
 /// ("\"TOOTHSET.DAT\""), printable: a control byte shows as "?", so that
 /// no text given can move the terminal's cursor or change its colours.

@@ -5,6 +5,7 @@
 #include "frontend/render/render.h"
 #include "frontend/render/text_table.h"
 #include "frontend/render/train_text.h"
+#include "util/text.h"
 
 namespace frontend {
 namespace {
@@ -101,7 +102,7 @@ rendered csv_report(const buy_report& r) {
         {std::to_string(row.rank), teeth_text(row.teeth), std::to_string(row.within),
          std::to_string(r.within_before), std::to_string(row.pairs_sum), full_number(row.error_sum),
          joined(row.gained, " "), std::to_string(row.fewer_pairs), std::to_string(row.nearer)});
-  if (r.rows.empty()) out.notes = "toothset: " + nothing_helps(r) + "\n";
+  if (r.rows.empty()) out.notes = util::message_line(nothing_helps(r));
   return out;
 }
 
