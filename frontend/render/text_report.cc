@@ -4,6 +4,7 @@
 #include "frontend/core/lathe/written_train.h"
 #include "frontend/render/check_text.h"
 #include "frontend/render/render.h"
+#include "frontend/render/setting_lines.h"
 #include "frontend/render/text_table.h"
 #include "frontend/render/train_text.h"
 
@@ -168,17 +169,7 @@ std::string header(const find_report& r) {
 
 // The header lines of chart's table.
 std::string chart_header(const chart_report& r) {
-  std::string s = "leadscrew:  " + describe(*r.setting.leadscrew) + "\n";
-  if (!is_one(r.setting.fixed)) s += "fixed:      " + amount_text(r.setting.fixed) + "\n";
-  s += "gears:      " + std::to_string(r.setting.gears) + ", " +
-       trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
-  if (const std::string cover = cover_text(r.setting); !cover.empty())
-    s += "cover:      " + cover + "\n";
-  s += "accuracy:   " + short_number(r.accuracy, 6) +
-       " %: the fewest pairs within it, else the nearest train\n";
-  if (!r.default_series.empty()) s += "series:     " + default_series_text(r.default_series) + "\n";
-  s += "error:      " + std::string(kLeadErrorText) + "\n";
-  return s;
+  return setting_text(setting_lines(r.setting, r.accuracy, r.default_series, nullptr, true));
 }
 
 // Every column, a row per thread.

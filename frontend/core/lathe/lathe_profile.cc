@@ -3,7 +3,6 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -20,11 +19,7 @@
 namespace frontend {
 namespace {
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+using util::trim;
 
 // A plain decimal: an optional minus, digits, an optional point and digits.
 // from_chars alone would also take exponents, "inf" and "nan".
@@ -330,15 +325,7 @@ outcome<profile_value> read_value(const profile_key& k, std::string_view value) 
 }
 
 // A length for the profile's text: at most four decimals, no trailing zeros.
-std::string number_text(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.4f", v);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
-}
+std::string number_text(double v) { return util::trimmed_decimal(v, 4); }
 
 // An obstacle as a line gives it, in mm.
 std::string obstacle_text(const lathe_obstacle& o) {
