@@ -78,10 +78,11 @@ TEST(FitCommand, ChecksOneArrangementAndSaysWhetherItFits) {
       << r.console;
   EXPECT_NE(r.console.find("It does not fit.\n"), std::string::npos);
 
-  // A 1-pair train is given the fewest-teeth idler that fits.
+  // A 1-pair train written without its idler takes the one find gives it.
   r = run({"fit", "40:40"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "train:      40-50-40") << r.console;
+  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "train:      40:50:40 (40:40 as it goes on)")
+      << r.console;
 
   r = run({"fit", "20:50-40:60", "--csv"});
   EXPECT_EQ(r.status, 0);
@@ -148,7 +149,8 @@ TEST(FitCommand, UsageErrorsNameWhatIsWrong) {
       {{"fit"}, kMiniLathe, "toothset: fit needs a train such as 30:60-68:72\n", 2},
       {{"fit", "30:60-68"},
        kMiniLathe,
-       "toothset: train \"30:60-68\": not a train such as 30:60-68:72 (each pair driver:driven)\n",
+       "toothset: train \"30:60-68\": not a train such as 30:60-68:72 (one gear on the axle and "
+       "one on the leadscrew)\n",
        2},
       {{"fit", "20:50-40:127"},
        kMiniLathe,
@@ -214,7 +216,8 @@ TEST(FitCommand, TheAxleGearIsNoChangeGear) {
       "STARTOFDATA\n30\n45\n60\n80\n";
   run_result r = run({"fit", "40:60"}, gears);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "train:      40-45-60") << r.console;
+  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "train:      40:45:60 (40:60 as it goes on)")
+      << r.console;
   r = run({"fit", "40:40"}, gears);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.errors,
@@ -323,8 +326,8 @@ TEST(FitCommand, FindWithFitShowsOnlyTrainsThatGoOnAndHowTheyGoOn) {
             "gears:      14, trains of 1 to 2 pairs, only those that fit\n"
             "\n"
             "rank  train         A   B   C   D  idler  ratio   pitch  error  fits\n"
-            "   1  20-80-20     20          20     80      1  16 tpi  exact  yes\n"
-            "   2  40-50-40     40          40     50      1  16 tpi  exact  yes\n"
+            "   1  20:80:20     20          20     80      1  16 tpi  exact  yes\n"
+            "   2  40:50:40     40          40     50      1  16 tpi  exact  yes\n"
             "   3  80:20-20:80  80  20  20  80             1  16 tpi  exact  yes\n");
 }
 
@@ -339,7 +342,7 @@ TEST(FitCommand, FindWithFitWidensATrainThatCannotGoOnAsItIs) {
   EXPECT_EQ(r.errors, "");
   EXPECT_EQ(r.console,
             "rank,pairs,drivers,driven,train,ratio,pitch,error_percent,idler,layout,studs,room_mm\n"
-            "1,1,45,45,45-80-45,1,,0,80,\"A, idler, D\",\"-47.172555580549165 41\",18.5\n"
+            "1,1,45,45,45:80:45,1,,0,80,\"A, idler, D\",\"-47.172555580549165 41\",18.5\n"
             "2,2,\"45 80\",\"45 80\",80:45-45:80,1,,0,,\"A, B-C, D\",\"-47.172555580549165 41\","
             "18.5\n");
 }
@@ -452,16 +455,16 @@ TEST(FitCommand, WhenNoTrainFitsFindSaysWhyAndWhatWouldHelp) {
   const none_case cases[] = {
       {{"find", mini, "--teeth", "20,25,40", "--fit", "-r", "0.5"},
        "None of the trains of 1 to 2 pairs fits this lathe; the best of them:\n"
-       "20-25-40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
+       "20:25:40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
        "Trains of 3 pairs (-p 3) need a banjo of two studs (\"studs: 2\"); this one carries 1.\n"},
       // A one-stud banjo given -p 3 is told so too.
       {{"find", mini, "--teeth", "20,25,40", "--fit", "-r", "0.5", "-p", "3"},
        "None of the trains of 1 to 3 pairs fits this lathe; the best of them:\n"
-       "20-25-40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
+       "20:25:40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
        "Trains of 3 pairs (-p 3) need a banjo of two studs (\"studs: 2\"); this one carries 1.\n"},
       {{"find", bench, "--teeth", "20,30,40,50", "--fit", "-r", "0.5"},
        "None of the trains of 1 to 2 pairs fits this lathe; the best of them:\n"
-       "20-50-40 (exact): the axle and the leadscrew are 35.0 mm too far apart.\n"
+       "20:50:40 (exact): the axle and the leadscrew are 35.0 mm too far apart.\n"
        "-p 3 adds trains of 3 pairs, which take both studs.\n"},
   };
   for (const none_case& c : cases) {
