@@ -145,6 +145,9 @@ TEST(FitCommand, UsageErrorsNameWhatIsWrong) {
     int status;
   };
   const std::string no_profile = "STARTOFDATA\n20\n40\n60\n";
+  const std::string two_studs =
+      "module: 1\ncentres: 150 mm\nstuds: 2\nstud-reach: 20 to 200 mm\nshaft: 10 mm\n"
+      "STARTOFDATA\n";
   const bad_case cases[] = {
       {{"fit"}, kMiniLathe, "toothset: fit needs a train such as 30:60-68:72\n", 2},
       {{"fit", "30:60-68"},
@@ -164,6 +167,19 @@ TEST(FitCommand, UsageErrorsNameWhatIsWrong) {
        kMiniLathe,
        "toothset: train \"20:60-60:127\": the gear list holds one 60 where the train takes two, "
        "and no 127\n",
+       2},
+      // Every idler is counted, the second too, whichever form writes it.
+      {{"fit", "40-30-30-40"},
+       two_studs + "40\n40\n30\n",
+       "toothset: train \"40-30-30-40\": the gear list holds one 30 where the train takes two\n",
+       2},
+      {{"fit", "40:30:99:40"},
+       two_studs + "40\n40\n30\n",
+       "toothset: train \"40:30:99:40\": the gear list holds no 99\n",
+       2},
+      {{"fit", "56:60:40-24:48"},
+       two_studs + "56\n40\n24\n48\n",
+       "toothset: train \"56:60:40-24:48\": the gear list holds no 60\n",
        2},
       {{"fit", "20:30-35:40-45:50-55:60"},
        kMiniLathe,
