@@ -109,17 +109,17 @@ TEST(FitCommand, AChainStretchedStraightLeavesNoRoom) {
       << r.console;
   EXPECT_NE(r.console.find("\nIt fits, with 0.0 mm of room.\n"), std::string::npos) << r.console;
 
-  // The search weighs that room too: 68:48-30:90 has 3.0 mm, but either
-  // arrangement of 68:60-30:72 none, and the stud on the centre line
-  // stands at x 0, not -0.
+  // Of equal error and pairs the train of more room ranks first:
+  // 68:48-30:90 has 3.0 mm, either arrangement of 68:60-30:72 none; and the
+  // stud on the centre line stands at x 0, not -0.
   r = run({"find", "-t", "1.5mm", "--fit", "--csv", "-n", "2"}, kBenchLathe);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.console,
             "rank,pairs,drivers,driven,train,ratio,pitch,error_percent,idler,layout,studs,room_mm\n"
-            "1,2,\"30 68\",\"60 72\",30:72-68:60,0.4722222222222222,1.4993055555555554,"
-            "-0.046296296296296294,,\"A, B-C, D\",\"0 64\",0\n"
-            "2,2,\"30 68\",\"48 90\",30:90-68:48,0.4722222222222222,1.4993055555555554,"
-            "-0.046296296296296294,,\"A, B-C, D\",\"-13.217304776604626 56.47391304347826\",3\n");
+            "1,2,\"30 68\",\"48 90\",30:90-68:48,0.4722222222222222,1.4993055555555554,"
+            "-0.046296296296296294,,\"A, B-C, D\",\"-13.217304776604626 56.47391304347826\",3\n"
+            "2,2,\"30 68\",\"60 72\",30:72-68:60,0.4722222222222222,1.4993055555555554,"
+            "-0.046296296296296294,,\"A, B-C, D\",\"0 64\",0\n");
 }
 
 TEST(FitCommand, EachCheckHasItsUnitAndItsWholeRange) {
@@ -326,8 +326,8 @@ TEST(FitCommand, AGearTooLargeForTheCoverDoesNotGoOn) {
             "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
             "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
             "\n"
-            "series   thread  pitch  axle  stud 1  leadscrew       error  within\n"
-            "threads  1mm     1 mm     45   55-50         65  -0.08741 %  yes\n");
+            "series   thread  pitch  axle  stud 1  leadscrew       error  within     room\n"
+            "threads  1mm     1 mm     45   55-50         65  -0.08741 %  yes     13.5 mm\n");
 }
 
 TEST(FitCommand, FindWithFitShowsOnlyTrainsThatGoOnAndHowTheyGoOn) {
@@ -341,10 +341,10 @@ TEST(FitCommand, FindWithFitShowsOnlyTrainsThatGoOnAndHowTheyGoOn) {
             "ratio:      1\n"
             "gears:      14, trains of 1 to 2 pairs, only those that fit\n"
             "\n"
-            "rank  train         A   B   C   D  idler  ratio   pitch  error  fits\n"
-            "   1  20:80:20     20          20     80      1  16 tpi  exact  yes\n"
-            "   2  40:50:40     40          40     50      1  16 tpi  exact  yes\n"
-            "   3  80:20-20:80  80  20  20  80             1  16 tpi  exact  yes\n");
+            "rank  train         A   B   C   D  idler  ratio   pitch  error  fits    room\n"
+            "   1  20:80:20     20          20     80      1  16 tpi  exact  yes   6.0 mm\n"
+            "   2  40:50:40     40          40     50      1  16 tpi  exact  yes   1.0 mm\n"
+            "   3  80:20-20:80  80  20  20  80             1  16 tpi  exact  yes   6.0 mm\n");
 }
 
 TEST(FitCommand, FindWithFitWidensATrainThatCannotGoOnAsItIs) {
@@ -442,8 +442,8 @@ TEST(FitCommand, ANearMissIsNamedWithWhyItDoesNotGoOn) {
     run_result r = run({"find", "--fit", "-t", "2mm", "-n", "1"}, gears);
     EXPECT_EQ(r.status, 0);
     const std::string table =
-        "rank  train         A   B   C   D        ratio        pitch      error  fits\n"
-        "   1  40:50-55:35  40  50  55  35  1.257142857  1.995714 mm  -0.2143 %  yes\n";
+        "rank  train         A   B   C   D        ratio        pitch      error  fits    room\n"
+        "   1  40:50-55:35  40  50  55  35  1.257142857  1.995714 mm  -0.2143 %  yes   1.0 mm\n";
     EXPECT_EQ(r.console.substr(r.console.find("rank ")),
               table + (c.noted ? "\n21:20-60:50 (+0.0125 %) would come first, but does not "
                                  "fit:\nthe axle and the leadscrew are 1.5 mm too far apart.\n"
@@ -451,12 +451,12 @@ TEST(FitCommand, ANearMissIsNamedWithWhyItDoesNotGoOn) {
     r = run({"chart", "--fit", "--threads", "2mm,1mm"}, gears);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.console.substr(r.console.find("series ")),
-              "series   thread  pitch  axle  stud 1  leadscrew       error  within\n"
-              "threads  2mm     2 mm     40   50-55         35   -0.2143 %  no\n" +
+              "series   thread  pitch  axle  stud 1  leadscrew       error  within     room\n"
+              "threads  2mm     2 mm     40   50-55         35   -0.2143 %  no       1.0 mm\n" +
                   std::string(c.noted ? "  21:20-60:50 would be within; the axle and the "
                                         "leadscrew are 1.5 mm too far apart\n"
                                       : "") +
-                  "threads  1mm     1 mm     45   55-50         65  -0.08741 %  yes\n");
+                  "threads  1mm     1 mm     45   55-50         65  -0.08741 %  yes     13.5 mm\n");
   }
 }
 
