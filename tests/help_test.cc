@@ -207,9 +207,10 @@ Which gear to buy, so that more threads of a chart come within the accuracy.
 )help"},
       {std::optional<command>(command::fit),
        R"help(Usage: toothset fit TRAIN [options]
-Whether one arrangement of a train, such as 30:60-68:72 or 40-65-40 (a 1-pair
-train with its idler), fits on the lathe: each check, its ratio and the pitch it
-cuts. Exit status 0 when it fits, 3 when it does not.
+Whether one arrangement of a train fits on the lathe: each check, its ratio and
+the pitch it cuts. A train is written in the order its gears go on, a colon
+between two gears that mesh, a hyphen between two on one stud: 30:60-68:72,
+20:40:80 (20 driving 80 through an idler 40), 56:60:40-24:48. Exit status 0 when it fits, 3 when it does not.
 
   -t, --thread PITCH     the thread the train is for, to show its error
                          (as find takes it: 1.5mm, M6)

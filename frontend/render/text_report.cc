@@ -178,6 +178,7 @@ std::string wide_table(const chart_report& r) {
                                  {"drivers"},     {"driven"}, {"ratio", true}, {"cuts", true},
                                  {"error", true}, {"within"}};
   if (r.placed) columns.push_back({"on the lathe"});
+  if (r.fit) columns.push_back({"room", true});
   std::vector<std::vector<std::string>> rows;
   for (const chart_row& row : r.rows) {
     std::vector<std::string> cells = {row.series, row.thread, describe(row.value)};
@@ -191,6 +192,7 @@ std::string wide_table(const chart_report& r) {
     cells.push_back(row.within ? "yes" : "no");
     if (r.placed)
       cells.push_back(row.layout ? positions_text(*row.layout) : row.pick ? "does not fit" : "");
+    if (r.fit) cells.push_back(row.layout ? room_text(*row.layout) : "");
     rows.push_back(std::move(cells));
   }
   return aligned_table(columns, rows);
@@ -328,7 +330,7 @@ chart_table places_table(const chart_report& r) {
   std::vector<column> columns = {{"series"}, {"thread"}, {"pitch"}};
   for (shaft_id s : shafts) columns.push_back({shaft_heading(s), true});
   if (shafts.empty()) columns.push_back({"train"});
-  columns.insert(columns.end(), {{"error", true}, {"within"}});
+  columns.insert(columns.end(), {{"error", true}, {"within"}, {"room", true}});
   std::vector<std::vector<std::string>> rows, names;
   for (const std::vector<std::size_t>& line : r.lines) {
     const chart_row& row = r.rows[line.front()];
@@ -342,6 +344,7 @@ chart_table places_table(const chart_report& r) {
     cells.insert(cells.end(), gears.begin(), gears.end());
     cells.push_back(row.pick ? table_error(*row.pick) : "");
     cells.push_back(row.within ? "yes" : "no");
+    cells.push_back(row.layout ? room_text(*row.layout) : "");
     rows.push_back(std::move(cells));
   }
   return laid_out(columns, rows, names, near_miss_notes(r));
@@ -374,6 +377,7 @@ rendered text_report(const find_report& r) {
   if (r.thread) columns.push_back({"pitch", true});
   columns.push_back({"error", true});
   if (r.placed) columns.push_back({"fits"});
+  if (r.placed && r.setting.fit) columns.push_back({"room", true});
   std::vector<std::vector<std::string>> rows;
   for (const find_row& row : r.rows) {
     const train& t = row.value;
@@ -389,6 +393,7 @@ rendered text_report(const find_report& r) {
     if (r.thread) cells.push_back(table_pitch(*row.pitch_cut, r.thread->unit));
     cells.push_back(table_error(t));
     if (r.placed) cells.push_back(row.layout ? "yes" : "no");
+    if (r.placed && r.setting.fit) cells.push_back(row.layout ? room_text(*row.layout) : "");
     rows.push_back(std::move(cells));
   }
   out.out += aligned_table(columns, rows);
