@@ -93,6 +93,8 @@ std::string printable(std::string_view text, size_t most_chars) {
   return s;
 }
 
-std::string quoted(std::string_view s) { return "\"" + printable(s) + "\""; }
+std::string quoted(std::string_view s) { return "\"" + printable(s, kQuotedChars) + "\""; }
+
+std::string quoted_name(std::string_view s) { return "\"" + printable(s, 4096) + "\""; }
 
 }  // namespace util

@@ -33,10 +33,19 @@ bool ends_with_ignoring_case(std::string_view text, std::string_view tail);
 /// `most_chars` characters, "..." then marking the cut.
 std::string printable(std::string_view text, size_t most_chars = SIZE_MAX);
 
-/// `s` between double quotes, as a message names a file, a line or a value
-/// ("\"TOOTHSET.DAT\""), printable: a control byte shows as "?", so that
-/// no text given can move the terminal's cursor or change its colours.
+/// How many characters of a value a message repeats: a value of megabytes
+/// (a --teeth list pasted whole) would give an error line of that size.
+inline constexpr size_t kQuotedChars = 60;
+
+/// `s` between double quotes, as a message names a line or a value
+/// ("\"1/4-99 UNC\""), printable: a control byte shows as "?", so that no
+/// text given can move the terminal's cursor or change its colours; cut
+/// after kQuotedChars characters, "..." marking the cut.
 std::string quoted(std::string_view s);
+
+/// As quoted, for the name of a file ("\"TOOTHSET.DAT\""): cut only where
+/// no system takes a path so long (4096 characters).
+std::string quoted_name(std::string_view s);
 
 /// `v` with one digit after the point ("43.5"), as the checks of a layout
 /// and their tables show lengths and angles; never "-0.0".

@@ -53,13 +53,13 @@ outcome<gear_file> read_list_file(front_end_env& env, const std::string& name,
   const platform::capped_reading bytes =
       platform::read_file_up_to(env.disk, name, kMaxListFileBytes);
   if (bytes.too_large)
-    return status::input("the " + what + " " + quoted(name) + " holds more than " +
+    return status::input("the " + what + " " + util::quoted_name(name) + " holds more than " +
                          std::to_string(kMaxListFileBytes >> 20) + " MiB");
   if (!bytes.bytes) {
-    return status::input("cannot read the " + what + " " + quoted(name) + ": " + bytes.reason +
-                         (what == "gear list"
-                              ? "; -g FILE names another"
-                              : "; 'toothset profiles' lists the lathes known by name"));
+    return status::input(
+        "cannot read the " + what + " " + util::quoted_name(name) + ": " + bytes.reason +
+        (what == "gear list" ? "; -g FILE names another"
+                             : "; 'toothset profiles' lists the lathes known by name"));
   }
   gear_file_reading read = parse_gear_file(*bytes.bytes, name, rules);
   for (const std::string& w : read.warnings) env.write_err("toothset: " + w + "\n");
@@ -113,7 +113,7 @@ status deliver(front_end_env& env, const options& o, const command_output& outpu
   if (!o.output_file) return write_result(env, text.out);
   const std::string failed = env.disk.replace_whole_file(o.output_file->c_str(), text.out);
   if (failed.empty()) return status::done();
-  return status::input("cannot write " + quoted(*o.output_file) + ": " + failed);
+  return status::input("cannot write " + util::quoted_name(*o.output_file) + ": " + failed);
 }
 
 class progress_line_display : public progress_display {
