@@ -290,10 +290,11 @@ TEST(FrontEnd, TargetsBeyondADoubleAreOutOfRange) {
   const std::string tiny = "0." + std::string(317, '0') + "1";       // subnormal
   const std::string vanishing = "0." + std::string(329, '0') + "1";  // rounds to 0
   const std::string small = "0." + std::string(307, '0') + "3";      // errors overflow
-  const std::string out = "\": the ratio is out of range\nTry 'toothset find --help'.\n";
-  const std::string e_tiny = "toothset: --ratio \"" + tiny + out;
-  const std::string e_vanishing = "toothset: --ratio \"" + vanishing + out;
-  const std::string e_small = "toothset: --ratio \"" + small + out;
+  // The message repeats the first 60 characters of the value.
+  const std::string out = "...\": the ratio is out of range\nTry 'toothset find --help'.\n";
+  const std::string e_tiny = "toothset: --ratio \"" + tiny.substr(0, 60) + out;
+  const std::string e_vanishing = "toothset: --ratio \"" + vanishing.substr(0, 60) + out;
+  const std::string e_small = "toothset: --ratio \"" + small.substr(0, 60) + out;
   const cli_case cases[] = {
       // Errors of about -100 %, not -inf.
       {{"find", "-r", huge, "-n", "2"},
@@ -583,8 +584,8 @@ TEST(FrontEnd, EachEndingKeepsItsKindAndExitStatus) {
     bool out;  // a report on standard output
   };
   const std::string tiny = "0." + std::string(317, '0') + "1";
-  const std::string e_tiny = "toothset: --ratio \"" + tiny +
-                             "\": the ratio is out of range\nTry 'toothset find --help'.\n";
+  const std::string e_tiny = "toothset: --ratio \"" + tiny.substr(0, 60) +
+                             "...\": the ratio is out of range\nTry 'toothset find --help'.\n";
   const ending_case cases[] = {
       {{"find", "-r", "2"}, false, "", 0, true},
       // A stop is no usage error: nothing written, no hint.

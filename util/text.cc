@@ -105,6 +105,8 @@ std::string message_line(std::string_view text) {
   return line;
 }
 
-std::string quoted(std::string_view s) { return "\"" + printable(s) + "\""; }
+std::string quoted(std::string_view s) { return "\"" + printable(s, kQuotedChars) + "\""; }
+
+std::string quoted_name(std::string_view s) { return "\"" + printable(s, 4096) + "\""; }
 
 }  // namespace util

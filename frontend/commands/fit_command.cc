@@ -9,11 +9,12 @@
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/lathe/written_train.h"
 #include "frontend/core/split/train_rank.h"
+#include "util/text.h"
 
 namespace frontend {
 namespace {
 
-std::string quoted_train(const std::string& text) { return "train \"" + text + "\""; }
+std::string quoted_train(const std::string& text) { return "train " + util::quoted(text); }
 
 // A count of gears as a message says it: "no", "one", "two", "three", 4...
 std::string count_text(std::size_t n) {

@@ -17,7 +17,7 @@ using util::quoted;
 // for one: nothing with --teeth.
 std::string or_in_gear_list(const options& o, const std::string& lines) {
   if (o.teeth) return {};
-  return " or " + lines + " before STARTOFDATA in " + quoted(o.gears);
+  return " or " + lines + " before STARTOFDATA in " + util::quoted_name(o.gears);
 }
 
 // The profile's lines: the profile file's over the gear list's own.
@@ -41,7 +41,8 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
                          or_in_gear_list(o, "profile lines such as \"module: 1\""));
   outcome<lathe_profile> settled = settle_profile(draft);
   if (!settled)
-    return status::usage("profile of " + quoted(o.profile_file ? *o.profile_file : o.gears) + ": " +
+    return status::usage("profile of " +
+                         util::quoted_name(o.profile_file ? *o.profile_file : o.gears) + ": " +
                          settled.error().message);
   return std::optional<lathe_profile>(std::move(*settled));
 }
