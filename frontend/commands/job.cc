@@ -83,6 +83,11 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
     return status::usage(
         (request.leadscrew ? std::string(request.command) : "--thread " + quoted(o.thread_text)) +
         ": no leadscrew; give --leadscrew PITCH" + or_in_gear_list(o, "a \"leadscrew:\" line"));
+  // The dial counts with a profile or without the rest of one.
+  j.dial = draft.dial;
+  if (request.dial && !j.dial)
+    return status::usage(std::string(request.command) + ": no thread dial; give --profile FILE" +
+                         or_in_gear_list(o, "a \"thread-dial:\" line"));
   return j;
 }
 

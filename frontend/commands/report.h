@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "frontend/commands/fit_report.h"
+#include "frontend/core/dial/dial_rule.h"
+#include "frontend/core/dial/thread_dial.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/quantity.h"
@@ -155,8 +157,27 @@ struct profiles_report {
   std::vector<profile_row> rows;
 };
 
+/// One thread of `dial` and where the half nut may close for it.
+struct dial_row {
+  std::string series;  ///< the series' name, "threads" for own pitches, "thread" for --thread
+  std::string thread;  ///< the thread's name, or the pitch as given
+  pitch value;
+  int starts = 1;  ///< its starts: the dial serves its lead
+  dial_verdict verdict;
+};
+
+/// `dial`'s report: the leadscrew, the dial and a row per thread.
+struct dial_report {
+  pitch leadscrew;
+  thread_dial dial;
+  std::vector<dial_row> rows;  ///< in the order asked
+  /// The series shown when none were asked for, as chart_report's.
+  std::vector<std::string> default_series;
+};
+
 /// Any report.
-using report = std::variant<find_report, chart_report, fit_report, buy_report, profiles_report>;
+using report =
+    std::variant<find_report, chart_report, fit_report, buy_report, profiles_report, dial_report>;
 
 }  // namespace frontend
 

@@ -117,6 +117,8 @@ std::string_view refusal(profile_reader reader) {
       return "not plane numbers such as 1 or 1 2";
     case profile_reader::obstacle:
       return "not an obstacle such as 0 82 50 mm planes 2";
+    case profile_reader::thread_dial:
+      return "not a dial such as 16 teeth 8 marks";
   }
   return {};
 }
@@ -141,6 +143,7 @@ std::string beyond(profile_reader reader) {
     case profile_reader::angle_range:
     case profile_reader::plane_count:
     case profile_reader::plane_list:
+    case profile_reader::thread_dial:
       break;
   }
   return std::string(refusal(reader));
@@ -156,6 +159,7 @@ bool given(const profile_key& k, const profile_draft& draft) {
   if (k.repeatable) return false;
   if (k.reader == profile_reader::module || k.reader == profile_reader::diametral_pitch)
     return draft.module_mm.has_value();
+  if (k.reader == profile_reader::thread_dial) return draft.dial.has_value();
   return (k.number && draft.*k.number) || (k.range_top && draft.*k.range_top) ||
          (k.count && draft.*k.count);
 }
@@ -326,6 +330,12 @@ status read_value(const profile_key& k, std::string_view value, profile_draft& d
       draft.obstacles.push_back(*o);
       return status::done();
     }
+    case profile_reader::thread_dial: {
+      outcome<thread_dial> d = read_thread_dial(value);
+      if (!d) return refuse(k, d.error().message);
+      draft.dial = std::move(*d);
+      return status::done();
+    }
   }
   return status::done();
 }
@@ -383,6 +393,9 @@ std::optional<std::string> value_text(const profile_key& k, const profile_draft&
       return planes_text(static_cast<plane_set>(*(draft.*k.count)));
     case profile_reader::obstacle:
       return std::nullopt;  // a line each: see profile_text
+    case profile_reader::thread_dial:
+      if (!draft.dial) return std::nullopt;
+      return thread_dial_text(*draft.dial);
   }
   return std::nullopt;
 }
@@ -464,7 +477,7 @@ bool profile_draft::any() const {
   return module_mm || dp || centres_mm || studs || reach_min_mm || reach_max_mm || angle_min_deg ||
          angle_max_deg || shaft_mm || axle_shaft_mm || leadscrew_shaft_mm || stud_shaft_mm ||
          clearance_mm || axle_gear || largest_gear || planes || axle_planes || leadscrew_planes ||
-         !obstacles.empty();
+         !obstacles.empty() || dial;
 }
 
 status read_profile_value(std::string_view key, std::string_view value, profile_draft& draft) {
@@ -519,6 +532,7 @@ profile_draft merge(const profile_draft& over, const profile_draft& under) {
   m.axle_planes = planes.axle_planes;
   m.leadscrew_planes = planes.leadscrew_planes;
   m.obstacles = over.obstacles.empty() ? under.obstacles : over.obstacles;
+  m.dial = over.dial ? over.dial : under.dial;
   return m;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/core/dial/thread_dial.h"
 #include "frontend/core/status.h"
 
 namespace frontend {
@@ -81,6 +82,7 @@ struct profile_draft {
   /// Plane sets, as plane_set.
   std::optional<int> axle_planes, leadscrew_planes;
   std::vector<lathe_obstacle> obstacles;  ///< from "obstacle:", which may come more than once
+  std::optional<thread_dial> dial;        ///< from "thread-dial:"
   /// Whether any profile key was given at all.
   bool any() const;
 };

@@ -13,7 +13,7 @@ using r = profile_reader;
 
 constexpr std::string_view kLengthUnit = "mm or in";
 
-const std::array<profile_key, 17> kProfileKeys = {{
+const std::array<profile_key, 18> kProfileKeys = {{
     {"module", r::module, "", "the gears' module", "mm", &d::module_mm},
     {"dp", r::diametral_pitch, "", "the gears' diametral pitch, in place of a module",
      "teeth per inch of pitch diameter", &d::dp},
@@ -63,6 +63,11 @@ const std::array<profile_key, 17> kProfileKeys = {{
      "for the planes it stands in (every plane when not said); no gear of those planes comes "
      "nearer than the clearance; one line each",
      kLengthUnit, nullptr, nullptr, nullptr, true},
+    {"thread-dial", r::thread_dial, "",
+     "the thread dial: the teeth of its worm wheel (or of each wheel it can take, the one to use "
+     "named by toothset dial), then the marks on its face, as 16 teeth 8 marks or 40 42 teeth 8 "
+     "marks",
+     ""},
 }};
 
 // The edits that turn `a` into `b`: a letter put in, taken out or

@@ -28,7 +28,8 @@ enum class profile_reader {
   tooth_count,      ///< a whole number above 0: "56"
   plane_count,      ///< a whole number, 2 or 3
   plane_list,       ///< plane numbers, 1 to 3, blanks between: "1", "1 2"
-  obstacle,  ///< "X Y D", a unit after D or mm, then "planes P" or not: "0 82 50 mm planes 2"
+  obstacle,     ///< "X Y D", a unit after D or mm, then "planes P" or not: "0 82 50 mm planes 2"
+  thread_dial,  ///< wheels' teeth, "teeth", marks, "marks": "16 teeth 8 marks" (read_thread_dial)
 };
 
 /// One key of the profile, and where its value goes in a profile_draft.
@@ -50,7 +51,7 @@ struct profile_key {
 /// Every profile key, in the order the profile's text and the man page
 /// list them: module, dp, centres, studs, stud-reach, banjo-angle, shaft,
 /// axle-shaft, leadscrew-shaft, stud-shaft, clearance, axle-gear,
-/// largest-gear, planes, axle-planes, leadscrew-planes, obstacle.
+/// largest-gear, planes, axle-planes, leadscrew-planes, obstacle, thread-dial.
 std::span<const profile_key> profile_keys();
 
 /// The table's row of `key` (lower case, without its colon); nothing when
