@@ -85,6 +85,62 @@ TEST(DialCommand, SeveralWheelsNameTheOneToUseAndAStartedThreadItsLead) {
             "counted on from it the way the dial turns.\n");
 }
 
+// find and chart on a lathe with a dial: a column for the lead each train
+// cuts, which only a train that cuts the thread's own lead exactly can
+// close on a mark for; find's header for the thread itself.
+TEST(DialCommand, FindAndChartSayItForTheLeadEachTrainCuts) {
+  temp_dir dir;
+  dir.write("lathe.profile", "leadscrew: 8 tpi\nthread-dial: 16 teeth 8 marks\n");
+  const run_result chart =
+      run_toothset_with(dir, {"chart", "--teeth", "20,30,40,50,60,127", "--profile",
+                              "lathe.profile", "--threads", "1mm,10tpi,13tpi,16tpi", "-p", "1"});
+  EXPECT_EQ(chart.status, 0);
+  EXPECT_EQ(chart.errors, "");
+  EXPECT_EQ(chart.console,
+            "leadscrew:  8 tpi\n"
+            "dial:       16 teeth, 8 marks: 2 in a turn, 0.25 in from mark to mark\n"
+            "gears:      6, trains of 1 pair\n"
+            "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+            "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
+            "\n"
+            "series   thread  pitch   train    error  within  dial\n"
+            "threads  1mm     1 mm    40:127   exact  yes     keep closed\n"
+            "threads  10tpi   10 tpi  40:50    exact  yes     every 2nd\n"
+            "threads  13tpi   13 tpi  30:50   -2.5 %  no      keep closed\n"
+            "threads  16tpi   16 tpi  20:40    exact  yes     anywhere\n"
+            "\n"
+            "dial keep closed: no mark of the thread dial serves the lead the train\n"
+            "cuts: keep the half nut closed; reverse the spindle to return.\n");
+
+  const run_result find =
+      run_toothset_with(dir, {"find", "--teeth", "20,30,40,50,60,127", "--profile", "lathe.profile",
+                              "-t", "10tpi", "-n", "2", "-p", "1", "--csv"});
+  EXPECT_EQ(find.status, 0);
+  EXPECT_EQ(find.errors, "");
+  EXPECT_EQ(find.console,
+            "rank,pairs,drivers,driven,train,ratio,pitch,error_percent,dial\n"
+            "1,1,40,50,40:50,0.8,10,0,\"every 2nd\"\n"
+            "2,1,50,60,50:60,0.8333333333333334,9.6,+4.166666666666667,\"keep closed\"\n");
+
+  const run_result header =
+      run_toothset_with(dir, {"find", "--teeth", "20,30,40,50,60,127", "--profile", "lathe.profile",
+                              "-t", "1mm", "-n", "1", "-p", "1"});
+  EXPECT_EQ(header.status, 0);
+  EXPECT_EQ(header.console,
+            "target:     thread 1 mm\n"
+            "leadscrew:  8 tpi\n"
+            "dial:       keep the half nut closed; reverse the spindle to return (in step again "
+            "after 127 mm)\n"
+            "ratio:      40/127 = 0.3149606299\n"
+            "gears:      6, trains of 1 pair\n"
+            "\n"
+            "rank  train   drivers  driven         ratio  pitch  error  dial\n"
+            "   1  40:127  40       127     0.3149606299   1 mm  exact  keep closed\n"
+            "\n"
+            "dial keep closed: no mark of the thread dial serves the lead the train\n"
+            "cuts: keep the half nut closed; reverse the spindle to return.\n");
+}
+
 TEST(DialCommand, RefusesALatheWithoutADialAndADialLineItCannotRead) {
   temp_dir dir;
   dir.write("TOOTHSET.DAT", "leadscrew: 8 tpi\nSTARTOFDATA\n20\n");

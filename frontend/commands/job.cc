@@ -122,4 +122,11 @@ std::optional<train_layout> layout_of(const job& j, const train& t) {
   return place_train(*j.profile, *a);
 }
 
+std::optional<dial_verdict> dial_of_train(const job& j, const train& t, pitch_unit unit) {
+  if (!j.dial || !j.leadscrew) return std::nullopt;
+  const quantity cut =
+      times(times(train_ratio(t.drivers, t.driven), pitch_in_mm(*j.leadscrew)), j.fixed);
+  return dial_verdict_for(*j.dial, *j.leadscrew, cut, unit);
+}
+
 }  // namespace frontend

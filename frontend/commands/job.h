@@ -13,6 +13,7 @@
 
 #include "frontend/commands/options.h"
 #include "frontend/commands/report.h"
+#include "frontend/core/dial/dial_rule.h"
 #include "frontend/core/dial/thread_dial.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
@@ -112,6 +113,11 @@ std::optional<train_layout> layout_of(const job& j, const train& t);
 /// The setting a report of `j` shows, for trains of 1 to `max_pairs` pairs,
 /// limited to those that fit where `fit`.
 report_setting setting_of(const job& j, int max_pairs, bool fit);
+
+/// Where `j` has a thread dial and a leadscrew: where the half nut may
+/// close for the lead `t` cuts, for a thread given in `unit`; nothing
+/// otherwise.
+std::optional<dial_verdict> dial_of_train(const job& j, const train& t, pitch_unit unit);
 
 /// Whether `t` is a ratio the search can work with: finite and above 0.
 inline bool usable(const target_ratio& t) { return t.value > 0 && t.value < HUGE_VAL; }

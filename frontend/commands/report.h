@@ -52,6 +52,9 @@ struct find_row {
   /// With a profile: the train as it goes on the lathe, placed, when an
   /// arrangement of it fits.
   std::optional<train_layout> layout;
+  /// A thread target on a lathe with a thread dial: where the half nut may
+  /// close for the lead the train cuts.
+  std::optional<dial_verdict> dial;
 };
 
 /// `find`'s report: the target and the trains shown.
@@ -74,6 +77,9 @@ struct find_report {
   /// without --fit, as near as it comes.
   std::optional<misfit_train> nearest_misfit;
   int studs = 0;  ///< the studs the banjo carries, with a profile
+  /// A thread target on a lathe with a thread dial: where the half nut may
+  /// close for its lead.
+  std::optional<dial_verdict> dial;
 };
 
 /// One thread of `chart` and the train picked for it.
@@ -94,6 +100,9 @@ struct chart_row {
   /// where this is not, else fewer pairs or less error) that misses the fit
   /// by less than kNearMissMm.
   std::optional<misfit_train> near_miss;
+  /// Where the lathe has a thread dial: where the half nut may close for
+  /// the lead `pick` cuts.
+  std::optional<dial_verdict> dial;
 };
 
 /// `chart`'s report.
@@ -115,6 +124,7 @@ struct chart_report {
   bool wide = false;  ///< the table shows every column, a row per thread
   std::string title;  ///< the page's title: --title, else the gear list's first free text
   std::string date;   ///< the day the page is made, as given; may be empty
+  std::optional<thread_dial> dial;  ///< the lathe's thread dial: rows carry their verdicts
 };
 
 /// One candidate of `buy`, by rank.

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/render/dial_text.h"
 #include "frontend/render/render.h"
 #include "frontend/render/train_svg.h"
 #include "frontend/render/train_text.h"
@@ -117,6 +118,10 @@ rendered html_report(const chart_report& r) {
        esc(short_number(r.accuracy, 6)) + " %: the fewest pairs within it, else the nearest train");
   fact("error", esc(std::string(kLeadErrorText)));
   if (!r.default_series.empty()) fact("series", esc(default_series_text(r.default_series)));
+  if (r.dial) {
+    fact("dial", esc(dial_setting_text(*r.dial, *r.setting.leadscrew)));
+    fact("keep closed", esc(std::string(kKeepClosedReverse)));
+  }
   if (!r.date.empty()) fact("made", esc(r.date));
   s += "</dl>\n";
   if (r.profile) {
@@ -142,10 +147,11 @@ rendered html_report(const chart_report& r) {
   while (at < r.lines.size()) {
     const std::string& series = r.rows[r.lines[at].front()].series;
     s += "<table>\n<thead>\n<tr><th class=\"series\" colspan=\"" +
-         std::string(r.profile ? "6" : "5") + "\">" + esc(series) +
+         std::to_string(5 + (r.dial ? 1 : 0) + (r.profile ? 1 : 0)) + "\">" + esc(series) +
          "</th></tr>\n<tr><th>thread</th><th>pitch</th><th>gears</th><th>error</th>"
          "<th>within</th>" +
-         (r.profile ? "<th>train</th>" : "") + "</tr>\n</thead>\n<tbody>\n";
+         (r.dial ? "<th>dial</th>" : "") + (r.profile ? "<th>train</th>" : "") +
+         "</tr>\n</thead>\n<tbody>\n";
     for (; at < r.lines.size() && r.rows[r.lines[at].front()].series == series; ++at) {
       const std::vector<std::size_t>& line = r.lines[at];
       const chart_row& row = r.rows[line.front()];
@@ -157,6 +163,7 @@ rendered html_report(const chart_report& r) {
       s += cell("gears", gears_cell(r, row));
       s += cell("number", row.pick ? esc(table_error(*row.pick)) : "");
       s += cell("within", row.within ? "\u2713 yes" : "\u2717 not within");
+      if (r.dial) s += cell("dial", row.dial ? esc(dial_cell(*row.dial)) : "");
       if (r.profile) s += cell("picture", picture(r, row, at));
       s += "</tr>\n";
     }

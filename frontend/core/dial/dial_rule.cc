@@ -59,11 +59,16 @@ std::optional<fraction> in_step_after(const fraction& leadscrew_mm, const fracti
 }
 
 dial_verdict dial_verdict_for(const thread_dial& dial, const pitch& leadscrew, const pitch& lead) {
+  return dial_verdict_for(dial, leadscrew, pitch_in_mm(lead), lead.unit);
+}
+
+dial_verdict dial_verdict_for(const thread_dial& dial, const pitch& leadscrew,
+                              const quantity& lead_mm, pitch_unit unit) {
   dial_verdict v;
   v.marks = dial.marks;
   v.several = dial.wheels.size() > 1;
-  v.across = metric(leadscrew.unit) != metric(lead.unit);
-  const quantity l = pitch_in_mm(leadscrew), p = pitch_in_mm(lead);
+  v.across = metric(leadscrew.unit) != metric(unit);
+  const quantity l = pitch_in_mm(leadscrew), p = lead_mm;
   if (!l.exact || !p.exact) return v;
   if (const std::optional<fraction> r = exact_over(l.exact_value, p.exact_value);
       r && r->den == 1) {

@@ -70,6 +70,13 @@ struct dial_verdict {
 /// closed.
 dial_verdict dial_verdict_for(const thread_dial& dial, const pitch& leadscrew, const pitch& lead);
 
+/// The same for a lead of `lead_mm` in mm, the lead a train cuts for a
+/// thread given in `unit` (which says whether it is metric or inch): a
+/// train that cuts the thread's lead only nearly cuts another lead, which
+/// no mark serves, and keeps the half nut closed.
+dial_verdict dial_verdict_for(const thread_dial& dial, const pitch& leadscrew,
+                              const quantity& lead_mm, pitch_unit unit);
+
 }  // namespace frontend
 
 #endif  // TOOTHSET_FRONTEND_CORE_DIAL_DIAL_RULE_H_
