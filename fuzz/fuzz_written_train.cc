@@ -50,7 +50,7 @@ void check_layout(const frontend::train_layout& l) {
   bool all_ok = true;
   for (const frontend::layout_check& c : l.checks) {
     all_ok = all_ok && c.ok;
-    if (std::isnan(c.distance_mm) || std::isnan(c.limit_mm)) __builtin_trap();
+    if (std::isnan(c.measure) || std::isnan(c.limit)) __builtin_trap();
   }
   if (l.fits && (!all_ok || !l.placed || l.room_mm < -frontend::kLimitToleranceMm))
     __builtin_trap();

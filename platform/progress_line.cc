@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/std_streams.h"
+#include "util/text.h"
 
 namespace platform {
 namespace {
@@ -67,17 +68,19 @@ std::string progress_text(std::optional<double> share_done, std::optional<double
   std::string candidates[4];
   int count = 0;
   if (!share_done) {
-    candidates[count++] = "toothset: preparing";
+    const std::string head(util::kMessageHead);
+    candidates[count++] = head + "preparing";
     candidates[count++] = "preparing";
   } else {
     double share = *share_done;
     if (!(share >= 0)) share = 0;
     if (share > 1) share = 1;
     const std::string percent = std::to_string(static_cast<int>(share * 100.0)) + " %";
+    const std::string head(util::kMessageHead);
     if (seconds_left && std::isfinite(*seconds_left) && *seconds_left >= 0)
       candidates[count++] =
-          "toothset: " + percent + " done, about " + time_left_text(*seconds_left) + " left";
-    candidates[count++] = "toothset: " + percent + " done";
+          head + percent + " done, about " + time_left_text(*seconds_left) + " left";
+    candidates[count++] = head + percent + " done";
     candidates[count++] = percent + " done";
     candidates[count++] = percent;
   }

@@ -34,9 +34,9 @@ using util::quoted;
 // input failure's line, or nothing for a stop; returns its exit status.
 int report_failure(front_end_env& env, const status& failed, const std::string& hint) {
   if (failed.kind == failure::usage)
-    env.write_err("toothset: " + failed.message + "\n" + hint + "\n");
+    env.write_err(util::message_line(failed.message) + hint + "\n");
   else if (!failed.message.empty())
-    env.write_err("toothset: " + failed.message + "\n");
+    env.write_err(util::message_line(failed.message));
   return exit_status(failed.kind);
 }
 
@@ -62,7 +62,7 @@ outcome<gear_file> read_list_file(front_end_env& env, const std::string& name,
                               : "; 'toothset profiles' lists the lathes known by name"));
   }
   gear_file_reading read = parse_gear_file(*bytes.bytes, name, rules);
-  for (const std::string& w : read.warnings) env.write_err("toothset: " + w + "\n");
+  for (const std::string& w : read.warnings) env.write_err(util::message_line(w));
   return std::move(read.file);
 }
 
@@ -77,7 +77,7 @@ outcome<gear_file> read_profile_file(front_end_env& env, const std::string& name
       env.disk.open_for_reading(name.c_str()) ? nullptr : shipped_profile_named(name);
   if (!shipped) return read_list_file(env, name, "profile", headers);
   gear_file_reading read = parse_gear_file(shipped->text, name, headers);
-  for (const std::string& w : read.warnings) env.write_err("toothset: " + w + "\n");
+  for (const std::string& w : read.warnings) env.write_err(util::message_line(w));
   return std::move(read.file);
 }
 
@@ -213,10 +213,10 @@ int main_with_arguments(int argc, char** argv, bool output_closed, unsigned thre
     return run_front_end(args, env);
   } catch (const std::bad_alloc&) {
     progress.erase();
-    platform::write_standard_error("toothset: out of memory\n");
+    platform::write_standard_error(util::message_line("out of memory"));
   } catch (const std::exception& e) {
     progress.erase();
-    platform::write_standard_error(std::string("toothset: ") + e.what() + "\n");
+    platform::write_standard_error(util::message_line(e.what()));
   }
   return exit_status(failure::input);
 }

@@ -68,7 +68,8 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
   if (!profile) return profile.error();
   j.profile = std::move(*profile);
   // The axle gear counts with a profile or without the rest of one.
-  j.axle_gear = j.profile ? j.profile->axle_gear : draft.axle_gear.value_or(0);
+  j.axle_gear =
+      j.profile ? j.profile->axle_gear : static_cast<int>(draft.number("axle-gear").value_or(0));
   if (j.axle_gear) {
     // The axle's own gear is one more gear, which every train drives from.
     j.teeth.insert(std::upper_bound(j.teeth.begin(), j.teeth.end(), j.axle_gear), j.axle_gear);
@@ -84,7 +85,7 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
         (request.leadscrew ? std::string(request.command) : "--thread " + quoted(o.thread_text)) +
         ": no leadscrew; give --leadscrew PITCH" + or_in_gear_list(o, "a \"leadscrew:\" line"));
   // The dial counts with a profile or without the rest of one.
-  j.dial = draft.dial;
+  if (const profile_value* d = draft.find("thread-dial")) j.dial = d->dial;
   if (request.dial && !j.dial)
     return status::usage(std::string(request.command) + ": no thread dial; give --profile FILE" +
                          or_in_gear_list(o, "a \"thread-dial:\" line"));

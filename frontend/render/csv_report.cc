@@ -6,6 +6,7 @@
 #include "frontend/render/dial_text.h"
 #include "frontend/render/render.h"
 #include "frontend/render/train_text.h"
+#include "util/text.h"
 
 namespace frontend {
 namespace {
@@ -57,12 +58,13 @@ rendered csv_report(const find_report& r) {
     out.out += csv_line(fields);
   }
   if (r.none_within)
-    out.notes = "toothset: no train is within " + short_number(*r.accuracy, 6) +
-                " %; the nearest is shown\n";
+    out.notes = util::message_line("no train is within " + short_number(*r.accuracy, 6) +
+                                   " %; the nearest is shown");
   if (const std::optional<misfit_train>& m = r.nearest_misfit)
-    out.notes = "toothset: none of the " + trains_of(r.setting.max_pairs, false) +
-                " fits this lathe; the best of them, " + arrangement_text(m->layout.arrangement) +
-                ", does not: " + miss_text(m->layout) + "\n";
+    out.notes = util::message_line("none of the " + trains_of(r.setting.max_pairs, false) +
+                                   " fits this lathe; the best of them, " +
+                                   arrangement_text(m->layout.arrangement) +
+                                   ", does not: " + miss_text(m->layout));
   return out;
 }
 

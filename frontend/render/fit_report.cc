@@ -61,7 +61,7 @@ rendered csv_report(const fit_report& r) {
   auto bound = [](double v) { return std::isfinite(v) ? full_number(v) : std::string(); };
   for (const layout_check& c : r.layout.checks)
     out.out +=
-        csv_line({check_kind_text(c.kind), subject_text(r.layout, c), full_number(c.distance_mm),
+        csv_line({check_kind_text(c.kind), subject_text(r.layout, c), full_number(c.measure),
                   bound(c.lowest), bound(c.highest), check_unit_text(c.unit), c.ok ? "yes" : "no"});
   return out;
 }

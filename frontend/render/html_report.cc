@@ -5,6 +5,7 @@
 
 #include "frontend/render/dial_text.h"
 #include "frontend/render/render.h"
+#include "frontend/render/setting_lines.h"
 #include "frontend/render/train_svg.h"
 #include "frontend/render/train_text.h"
 
@@ -90,12 +91,6 @@ std::string picture(const chart_report& r, const chart_row& row, std::size_t lin
   return train_svg(*r.profile, *l, o);
 }
 
-std::string gear_list(const std::vector<int>& teeth) {
-  std::string s;
-  for (std::size_t i = 0; i < teeth.size(); ++i) s += (i ? " " : "") + std::to_string(teeth[i]);
-  return s;
-}
-
 }  // namespace
 
 rendered html_report(const chart_report& r) {
@@ -108,20 +103,13 @@ rendered html_report(const chart_report& r) {
   auto fact = [&s](std::string_view key, const std::string& value) {
     s += "<dt>" + esc(key) + "</dt><dd>" + value + "</dd>\n";
   };
-  fact("leadscrew", esc(describe(*r.setting.leadscrew)));
-  if (!(r.setting.fixed.exact && r.setting.fixed.exact_value == fraction{1, 1}))
-    fact("fixed", esc(amount_text(r.setting.fixed)));
-  fact("gears",
-       esc(gear_list(r.teeth)) + " (" + esc(trains_of(r.setting.max_pairs, r.setting.fit)) + ")");
-  if (const std::string cover = cover_text(r.setting); !cover.empty()) fact("cover", esc(cover));
-  fact("accuracy",
-       esc(short_number(r.accuracy, 6)) + " %: the fewest pairs within it, else the nearest train");
-  fact("error", esc(std::string(kLeadErrorText)));
-  if (!r.default_series.empty()) fact("series", esc(default_series_text(r.default_series)));
+  std::vector<setting_line> setting =
+      setting_lines(r.setting, r.accuracy, r.default_series, &r.teeth, true);
   if (r.dial) {
-    fact("dial", esc(dial_setting_text(*r.dial, *r.setting.leadscrew)));
-    fact("keep closed", esc(std::string(kKeepClosedReverse)));
+    setting.insert(setting.begin() + 1, {"dial", dial_setting_text(*r.dial, *r.setting.leadscrew)});
+    setting.push_back({"keep closed", std::string(kKeepClosedReverse)});
   }
+  for (const setting_line& l : setting) fact(l.key, esc(l.value));
   if (!r.date.empty()) fact("made", esc(r.date));
   s += "</dl>\n";
   if (r.profile) {

@@ -5,6 +5,7 @@
 #include "frontend/render/check_text.h"
 #include "frontend/render/dial_text.h"
 #include "frontend/render/render.h"
+#include "frontend/render/setting_lines.h"
 #include "frontend/render/text_table.h"
 #include "frontend/render/train_text.h"
 
@@ -204,18 +205,12 @@ std::string header(const find_report& r) {
 
 // The header lines of chart's table.
 std::string chart_header(const chart_report& r) {
-  std::string s = "leadscrew:  " + describe(*r.setting.leadscrew) + "\n";
-  if (r.dial) s += "dial:       " + dial_setting_text(*r.dial, *r.setting.leadscrew) + "\n";
-  if (!is_one(r.setting.fixed)) s += "fixed:      " + amount_text(r.setting.fixed) + "\n";
-  s += "gears:      " + std::to_string(r.setting.gears) + ", " +
-       trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
-  if (const std::string cover = cover_text(r.setting); !cover.empty())
-    s += "cover:      " + cover + "\n";
-  s += "accuracy:   " + short_number(r.accuracy, 6) +
-       " %: the fewest pairs within it, else the nearest train\n";
-  if (!r.default_series.empty()) s += "series:     " + default_series_text(r.default_series) + "\n";
-  s += "error:      " + std::string(kLeadErrorText) + "\n";
-  return s;
+  std::vector<setting_line> lines =
+      setting_lines(r.setting, r.accuracy, r.default_series, nullptr, true);
+  // The dial beside the leadscrew it turns with.
+  if (r.dial)
+    lines.insert(lines.begin() + 1, {"dial", dial_setting_text(*r.dial, *r.setting.leadscrew)});
+  return setting_text(lines);
 }
 
 // Every column, a row per thread.
