@@ -67,11 +67,13 @@ TEST(Help, ListsEveryOptionOfTheTableAsTheManPageDoes) {
   const auto man = man_page_options();
   ASSERT_TRUE(man.count("Every command") && man.count("find") && man.count("chart") &&
               man.count("buy") && man.count("fit") && man.count("draw"));
-  for (command c : {command::find, command::chart, command::buy, command::fit, command::draw}) {
+  for (command c :
+       {command::find, command::chart, command::buy, command::fit, command::draw, command::dial}) {
     const std::string name = c == command::find    ? "find"
                              : c == command::chart ? "chart"
                              : c == command::buy   ? "buy"
                              : c == command::fit   ? "fit"
+                             : c == command::dial  ? "dial"
                                                    : "draw";
     std::set<std::string> from_table;
     for (const option_spec& o : option_table(c)) from_table.insert(option_head(o));
@@ -101,11 +103,12 @@ TEST(Help, EachHelpIsWhole) {
        toothset buy [options]   which gear to buy for more threads within
        toothset fit TRAIN       whether a train fits on the lathe, check by check
        toothset draw TRAIN      a picture of a train on the lathe, to scale (SVG)
+       toothset dial [options]  which marks of the thread dial to close the half nut on
        toothset profiles        the lathe profiles that come with the program
        toothset -h | --help     this help
        toothset --version       the version
 
-'toothset COMMAND --help' lists the options of find, chart, buy, fit, draw and profiles.
+'toothset COMMAND --help' lists the options of find, chart, buy, fit, draw, dial and profiles.
 )help"},
       {std::optional<command>(command::profiles),
        R"help(Usage: toothset profiles

@@ -8,6 +8,7 @@
 #include "frontend/cli/option_readers.h"
 #include "frontend/commands/buy_command.h"
 #include "frontend/commands/chart_command.h"
+#include "frontend/commands/dial_command.h"
 #include "frontend/commands/find_command.h"
 #include "frontend/commands/fit_command.h"
 #include "frontend/commands/profiles_command.h"
@@ -47,6 +48,10 @@ outcome<command_output> draw_run(const options& o, const job& j, const command_c
   return output_of(run_fit(o, j, *j.profile), output_format::svg);
 }
 
+outcome<command_output> dial_run(const options& o, const job& j, const command_context&) {
+  return output_of(run_dial(o, j), o.format);
+}
+
 outcome<command_output> profiles_run(const options&, const job&, const command_context&) {
   return output_of(run_profiles(), output_format::text);
 }
@@ -69,6 +74,8 @@ status fit_check(const options& o, bool gears_given) {
 }
 
 status profiles_check(const options&, bool) { return status::done(); }
+
+status dial_check(const options& o, bool gears_given) { return check_common(o, gears_given); }
 
 status draw_check(const options& o, bool gears_given) {
   if (status s = check_common(o, gears_given); !s.ok()) return s;
@@ -137,6 +144,19 @@ std::vector<command_spec> make_table() {
                draw_check,
                {"draw", true, false, true},
                draw_run});
+  t.push_back({command::dial,
+               "dial",
+               "dial [options]",
+               "which marks of the thread dial to close the half nut on",
+               "dial [-t PITCH] [-s LIST] [--threads LIST] [options]",
+               "For each thread, where the half nut may close: anywhere, on which marks of the\n"
+               "lathe's thread dial (a profile line such as \"thread-dial: 16 teeth 8 marks\"),\n"
+               "or not at all, the half nut kept closed.",
+               false,
+               option_table(command::dial),
+               dial_check,
+               {"dial", false, true, true, true},
+               dial_run});
   t.push_back({command::profiles,
                "profiles",
                "profiles",

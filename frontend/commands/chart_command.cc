@@ -117,6 +117,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
     row.thread = std::move(t.name);
     row.value = t.value;
   }
+  r.dial = j.dial;
   r.lines = lines_of(r.rows);
 
   const double rows = static_cast<double>(r.rows.size());
@@ -146,6 +147,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
       row.pitch_cut = pitch_cut(train_ratio(row.pick->drivers, row.pick->driven), row.value.unit,
                                 *j.leadscrew, j.fixed);
       row.layout = layout_of(j, *row.pick);
+      row.dial = dial_of_train(j, *row.pick, row.value.unit);
       if (j.profile && !row.layout) row.misfit = as_written_layout(j, *row.pick);
     }
     if (r.fit) {

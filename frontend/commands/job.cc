@@ -112,6 +112,11 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
     return status::usage(
         (request.leadscrew ? std::string(request.command) : "--thread " + quoted(o.thread_text)) +
         ": no leadscrew; give --leadscrew PITCH" + or_in_gear_list(o, "a \"leadscrew:\" line"));
+  // The dial counts with a profile or without the rest of one.
+  if (const profile_value* d = draft.find("thread-dial")) j.dial = d->dial;
+  if (request.dial && !j.dial)
+    return status::usage(std::string(request.command) + ": no thread dial; give --profile FILE" +
+                         or_in_gear_list(o, "a \"thread-dial:\" line"));
   return j;
 }
 
@@ -144,6 +149,13 @@ std::optional<train_layout> layout_of(const job& j, const train& t) {
       fitting_arrangement(*j.profile, j.teeth, t.drivers, t.driven);
   if (!a) return std::nullopt;
   return place_train(*j.profile, *a);
+}
+
+std::optional<dial_verdict> dial_of_train(const job& j, const train& t, pitch_unit unit) {
+  if (!j.dial || !j.leadscrew) return std::nullopt;
+  const quantity cut =
+      times(times(train_ratio(t.drivers, t.driven), pitch_in_mm(*j.leadscrew)), j.fixed);
+  return dial_verdict_for(*j.dial, *j.leadscrew, cut, unit);
 }
 
 }  // namespace frontend

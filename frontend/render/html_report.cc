@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "frontend/core/lathe/written_train.h"
+#include "frontend/render/dial_text.h"
 #include "frontend/render/render.h"
 #include "frontend/render/setting_lines.h"
 #include "frontend/render/train_svg.h"
@@ -110,9 +111,13 @@ rendered html_report(const chart_report& r) {
   auto fact = [&s](std::string_view key, const std::string& value) {
     s += "<dt>" + esc(key) + "</dt><dd>" + value + "</dd>\n";
   };
-  for (const setting_line& l :
-       setting_lines(r.setting, r.accuracy, r.default_series, &r.teeth, true))
-    fact(l.key, esc(l.value));
+  std::vector<setting_line> setting =
+      setting_lines(r.setting, r.accuracy, r.default_series, &r.teeth, true);
+  if (r.dial) {
+    setting.insert(setting.begin() + 1, {"dial", dial_setting_text(*r.dial, *r.setting.leadscrew)});
+    setting.push_back({"keep closed", std::string(kKeepClosedReverse)});
+  }
+  for (const setting_line& l : setting) fact(l.key, esc(l.value));
   if (!r.date.empty()) fact("made", esc(r.date));
   s += "</dl>\n";
   if (r.profile) {
@@ -138,10 +143,11 @@ rendered html_report(const chart_report& r) {
   while (at < r.lines.size()) {
     const std::string& series = r.rows[r.lines[at].front()].series;
     s += "<table>\n<thead>\n<tr><th class=\"series\" colspan=\"" +
-         std::string(r.profile ? "6" : "5") + "\">" + esc(series) +
+         std::to_string(5 + (r.dial ? 1 : 0) + (r.profile ? 1 : 0)) + "\">" + esc(series) +
          "</th></tr>\n<tr><th>thread</th><th>pitch</th><th>gears</th><th>error</th>"
          "<th>within</th>" +
-         (r.profile ? "<th>train</th>" : "") + "</tr>\n</thead>\n<tbody>\n";
+         (r.dial ? "<th>dial</th>" : "") + (r.profile ? "<th>train</th>" : "") +
+         "</tr>\n</thead>\n<tbody>\n";
     for (; at < r.lines.size() && r.rows[r.lines[at].front()].series == series; ++at) {
       const std::vector<std::size_t>& line = r.lines[at];
       const chart_row& row = r.rows[line.front()];
@@ -153,6 +159,7 @@ rendered html_report(const chart_report& r) {
       s += cell("gears", gears_cell(r, row));
       s += cell("number", row.pick ? esc(table_error(*row.pick)) : "");
       s += cell("within", row.within ? "\u2713 yes" : "\u2717 not within");
+      if (r.dial) s += cell("dial", row.dial ? esc(dial_cell(*row.dial)) : "");
       if (r.profile) s += cell("picture", picture(r, row, at));
       s += "</tr>\n";
     }
