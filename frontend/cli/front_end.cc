@@ -108,7 +108,9 @@ outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& 
 // Writes what the command came to: its notes, and its report to the
 // --output file or standard output.
 status deliver(front_end_env& env, const options& o, const command_output& output) {
-  const rendered text = render(output.value, output.format);
+  const bool table = output.format == output_format::text;
+  const rendered text =
+      render(output.value, table && env.tables_as ? *env.tables_as : output.format);
   if (!text.notes.empty()) env.write_err(text.notes);
   if (!o.output_file) return write_result(env, text.out);
   const std::string failed = env.disk.replace_whole_file(o.output_file->c_str(), text.out);
