@@ -133,7 +133,9 @@ outcome<output_file> open_output(front_end_env& env, const options& o, const com
 // (the --output file) or standard output.
 status deliver(front_end_env& env, const options& o, const command_output& output,
                platform::file_replacement* file) {
-  const rendered text = render(output.value, output.format);
+  const bool table = output.format == output_format::text;
+  const rendered text =
+      render(output.value, table && env.tables_as ? *env.tables_as : output.format);
   if (!text.notes.empty()) env.write_err(text.notes);
   if (!file) return write_result(env, text.out);
   const std::string failed = file->commit(text.out);
