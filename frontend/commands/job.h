@@ -13,12 +13,14 @@
 
 #include "frontend/commands/options.h"
 #include "frontend/commands/report.h"
+#include "frontend/core/gearbox/gearbox.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/status.h"
 #include "frontend/core/stock/gear_buy.h"
+#include "frontend/core/stock/compound.h"
 #include "frontend/core/stock/gear_file.h"
 #include "frontend/core/threads/pitch.h"
 #include "frontend/core/threads/target.h"
@@ -52,6 +54,11 @@ struct job {
   /// The gears of the list that do not go under the profile's gear cover
   /// (more teeth than its largest gear), ascending: left out of `teeth`.
   std::vector<int> too_large;
+  /// The quick-change gearbox, when the profile describes one; its
+  /// standard gears are among `teeth`.
+  std::optional<gearbox> box;
+  /// The gear list's compound parts; their gears are among `teeth`.
+  std::vector<compound_part> compounds;
   /// The first line of the gear list's free text, for a page's title.
   std::string gear_list_title;
   /// Today's date as the page shows it ("2026-12-25"); empty when unknown.

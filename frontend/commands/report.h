@@ -41,6 +41,14 @@ struct report_setting {
   std::vector<int> too_large;
 };
 
+/// Where a gearbox lathe's levers stand and the change gears it takes.
+struct box_setting {
+  std::string levers;  ///< as the plate names the position: "Q-X A-C"
+  std::string train;   ///< the change gears as they go on: "30-127-65", "30:127-120:60"
+  bool standard = false;  ///< the train is the standard gears
+  int changed = 0;        ///< gears that differ from the standard ones
+};
+
 /// One train of `find`, by rank.
 struct find_row {
   std::size_t rank = 0;  ///< 1 for the best
@@ -50,6 +58,8 @@ struct find_row {
   /// With a profile: the train as it goes on the lathe, placed, when an
   /// arrangement of it fits.
   std::optional<train_layout> layout;
+  /// On a gearbox lathe: the lever position and the gears as they go on.
+  std::optional<box_setting> box;
 };
 
 /// `find`'s report: the target and the trains shown.
@@ -72,6 +82,7 @@ struct find_report {
   /// without --fit, as near as it comes.
   std::optional<misfit_train> nearest_misfit;
   int studs = 0;  ///< the studs the banjo carries, with a profile
+  bool box = false;  ///< a gearbox lathe: rows carry their lever positions
 };
 
 /// One thread of `chart` and the train picked for it.
@@ -92,6 +103,8 @@ struct chart_row {
   /// where this is not, else fewer pairs or less error) that misses the fit
   /// by less than kNearMissMm.
   std::optional<misfit_train> near_miss;
+  /// On a gearbox lathe: the pick's lever position and gears.
+  std::optional<box_setting> box;
 };
 
 /// `chart`'s report.
@@ -113,6 +126,7 @@ struct chart_report {
   bool wide = false;  ///< the table shows every column, a row per thread
   std::string title;  ///< the page's title: --title, else the gear list's first free text
   std::string date;   ///< the day the page is made, as given; may be empty
+  bool box = false;   ///< a gearbox lathe: rows carry their lever positions
 };
 
 /// One candidate of `buy`, by rank.

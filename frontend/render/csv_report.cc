@@ -37,6 +37,7 @@ rendered csv_report(const find_report& r) {
   rendered out;
   std::vector<std::string> heading = {"rank",  "pairs", "drivers", "driven",
                                       "train", "ratio", "pitch",   "error_percent"};
+  if (r.box) heading.insert(heading.begin() + 5, "box");
   if (r.placed) heading.insert(heading.end(), kPlacedHeading.begin(), kPlacedHeading.end());
   out.out = csv_line(heading);
   for (const find_row& row : r.rows) {
@@ -50,6 +51,10 @@ rendered csv_report(const find_report& r) {
                                        full_number(t.ratio),
                                        row.pitch_cut ? full_number(*row.pitch_cut) : "",
                                        csv_error(t)};
+    if (row.box) {
+      fields[4] = row.box->train;
+      fields.insert(fields.begin() + 5, row.box->levers);
+    }
     if (r.placed) placed_fields(row.layout, fields);
     out.out += csv_line(fields);
   }
@@ -68,6 +73,7 @@ rendered csv_report(const chart_report& r) {
   std::vector<std::string> heading = {"series",   "thread",        "pitch", "pairs",
                                       "drivers",  "driven",        "train", "ratio",
                                       "achieved", "error_percent", "within"};
+  if (r.box) heading.insert(heading.begin() + 7, "box");
   if (r.placed) heading.insert(heading.end(), kPlacedHeading.begin(), kPlacedHeading.end());
   out.out = csv_line(heading);
   for (const chart_row& row : r.rows) {
@@ -79,6 +85,10 @@ rendered csv_report(const chart_report& r) {
                      full_number(p->ratio), full_number(row.pitch_cut), csv_error(*p)});
     } else {
       fields.insert(fields.end(), 7, "");
+    }
+    if (r.box) {
+      if (row.box) fields[6] = row.box->train;
+      fields.insert(fields.begin() + 7, row.box ? row.box->levers : "");
     }
     fields.push_back(row.within ? "yes" : "no");
     if (r.placed) placed_fields(row.layout, fields);
