@@ -83,9 +83,8 @@ box_answer answer_of(const job& j, std::size_t position, train t, double accurac
 // The answers of every position: what `each` finds there and the standard
 // gears with one changed, ranked, at most `best`.
 template <class Each>
-box_found over_positions(const job& j, const box_target_fn& aim, std::size_t best,
-                         double accuracy, const progress_fn& progress, const split_rules& rules,
-                         Each each) {
+box_found over_positions(const job& j, const box_target_fn& aim, std::size_t best, double accuracy,
+                         const progress_fn& progress, const split_rules& rules, Each each) {
   box_found out;
   const std::size_t n = j.box->positions.size();
   for (std::size_t p = 0; p < n; ++p) {
@@ -136,27 +135,28 @@ box_found find_on_box(const job& j, const box_target_fn& aim, int max_pairs, std
   split_query query;
   query.max_pairs = max_pairs;
   query.best = best;
-  return over_positions(
-      j, aim, best, accuracy_percent, progress, rules,
-      [&](const target_ratio& target, const progress_fn& share) -> std::optional<std::vector<train>> {
-        split_result r = search.find(j.teeth, target, query, share, rules);
-        if (r.stopped) return std::nullopt;
-        return std::move(r.trains);
-      });
+  return over_positions(j, aim, best, accuracy_percent, progress, rules,
+                        [&](const target_ratio& target,
+                            const progress_fn& share) -> std::optional<std::vector<train>> {
+                          split_result r = search.find(j.teeth, target, query, share, rules);
+                          if (r.stopped) return std::nullopt;
+                          return std::move(r.trains);
+                        });
 }
 
 box_found pick_on_box(const job& j, const box_target_fn& aim, int max_pairs,
                       double accuracy_percent, const search_functions& search,
                       const progress_fn& progress, const split_rules& rules) {
-  return over_positions(
-      j, aim, 1, accuracy_percent, progress, rules,
-      [&](const target_ratio& target, const progress_fn& share) -> std::optional<std::vector<train>> {
-        chart_pick r = search.pick(j.teeth, target, max_pairs, accuracy_percent, share, rules);
-        if (r.stopped) return std::nullopt;
-        std::vector<train> found;
-        if (r.pick) found.push_back(std::move(*r.pick));
-        return found;
-      });
+  return over_positions(j, aim, 1, accuracy_percent, progress, rules,
+                        [&](const target_ratio& target,
+                            const progress_fn& share) -> std::optional<std::vector<train>> {
+                          chart_pick r = search.pick(j.teeth, target, max_pairs, accuracy_percent,
+                                                     share, rules);
+                          if (r.stopped) return std::nullopt;
+                          std::vector<train> found;
+                          if (r.pick) found.push_back(std::move(*r.pick));
+                          return found;
+                        });
 }
 
 box_setting setting_of_answer(const job& j, const box_answer& a) {

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "frontend/commands/box_search.h"
-#include "frontend/commands/chart_command.h"
 #include "frontend/commands/near_miss.h"
 
 namespace frontend {
@@ -42,7 +41,9 @@ void find_on_box_lathe(const options& o, const job& j, const search_functions& s
                        const progress_fn& progress, command_outcome<find_report>& out) {
   find_report& r = out.value;
   r.box = true;
-  const double accuracy = o.accuracy.value_or(kChartAccuracy);
+  // Without --accuracy, as find ranks by error, only an exact answer comes
+  // before a nearer one for fewer gears changed.
+  const double accuracy = o.accuracy.value_or(0.0);
   const box_target_fn aim = [&](const quantity& fixed_and_box) {
     job at = {};
     at.leadscrew = j.leadscrew;
@@ -61,10 +62,10 @@ void find_on_box_lathe(const options& o, const job& j, const search_functions& s
     row.value = a.value;
     // What one start's pitch comes to through the box at that position.
     if (o.thread)
-      row.pitch_cut = pitch_cut(
-          train_ratio(row.value.drivers, row.value.driven), o.thread->unit, *j.leadscrew,
-          over(times(j.fixed, j.box->positions[a.position].ratio),
-               exactly(fraction{static_cast<fraction_term>(o.starts), 1})));
+      row.pitch_cut =
+          pitch_cut(train_ratio(row.value.drivers, row.value.driven), o.thread->unit, *j.leadscrew,
+                    over(times(j.fixed, j.box->positions[a.position].ratio),
+                         exactly(fraction{static_cast<fraction_term>(o.starts), 1})));
     row.layout = layout_of(j, row.value);
     return row;
   };
@@ -127,7 +128,8 @@ command_outcome<find_report> run_find(const options& o, const job& j,
       r.rows.push_back({0, std::move(t), std::nullopt, std::nullopt, std::nullopt});
   if (r.rows.empty() && !found.trains.empty()) {
     r.none_within = true;
-    r.rows.push_back({0, std::move(found.trains.front()), std::nullopt, std::nullopt, std::nullopt});
+    r.rows.push_back(
+        {0, std::move(found.trains.front()), std::nullopt, std::nullopt, std::nullopt});
   }
   for (size_t i = 0; i < r.rows.size(); ++i) {
     find_row& row = r.rows[i];

@@ -101,7 +101,8 @@ outcome<box_position> read_ratio_line(std::string_view line) {
   const std::vector<std::string> words = words_of(line);
   if (words.size() >= 2) {
     const number_reading r = read_number(words.back());
-    if (r.error == number_error::none) return box_position{joined(words, 0, words.size() - 1), r.value, {}};
+    if (r.error == number_error::none)
+      return box_position{joined(words, 0, words.size() - 1), r.value, {}};
   }
   return status::usage("gearbox-ratio: " + quoted(line) +
                        " is not a lever position and its ratio such as P-X A-D 8/3");
@@ -201,7 +202,8 @@ outcome<gearbox> settle_gearbox(const gearbox_lines& lines, const std::optional<
   box.standard = std::move(*standard);
   box.standard_ratio = ratio_of(box.standard);
   if (!lines.plate.empty() && !leadscrew)
-    return status::usage("gearbox: a plate's threads need the leadscrew; give a \"leadscrew:\" line");
+    return status::usage(
+        "gearbox: a plate's threads need the leadscrew; give a \"leadscrew:\" line");
   for (const std::string& line : lines.plate) {
     outcome<plate_entry> e = read_entry(line, *leadscrew, fixed, box.standard);
     if (!e) return e.error();

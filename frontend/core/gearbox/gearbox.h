@@ -38,8 +38,8 @@ struct box_position {
 
 /// A quick-change gearbox.
 struct gearbox {
-  train_arrangement standard;       ///< the standard change gears, as written
-  quantity standard_ratio;          ///< their ratio, idlers left out
+  train_arrangement standard;           ///< the standard change gears, as written
+  quantity standard_ratio;              ///< their ratio, idlers left out
   std::vector<box_position> positions;  ///< distinct lever positions, in plate order
   std::vector<plate_entry> entries;     ///< the plate's entries, in order
 };
