@@ -121,8 +121,9 @@ TEST(ProfilesCommand, EveryShippedLatheTakesTrains) {
     } else {
       args.insert(args.end(), {"--fit", "-r", "0.5"});
     }
-    args.insert(args.end(), {"--teeth",
-                             "20,20,24,30,33,35,40,40,45,48,50,52,55,57,60,65,66,70,72,75,80,80,90"});
+    args.insert(
+        args.end(),
+        {"--teeth", "20,20,24,30,33,35,40,40,45,48,50,52,55,57,60,65,66,70,72,75,80,80,90"});
     const run_result r = run_toothset_with(dir, args);
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(r.errors, "");

@@ -14,7 +14,8 @@ namespace frontend {
 /// One train placed: what `fit` prints and `draw` draws.
 struct fit_report {
   lathe_profile profile;
-  std::string train;  ///< the arrangement as written, with its idler
+  std::string train;   ///< the arrangement as written, with its idler
+  std::string levers;  ///< a gearbox lathe's lever position it cuts through; empty: none
   train_layout layout;
   double ratio = 0.0;               ///< the change gears' ratio
   std::optional<pitch> leadscrew;   ///< to tell the pitch cut

@@ -43,8 +43,8 @@ struct report_setting {
 
 /// Where a gearbox lathe's levers stand and the change gears it takes.
 struct box_setting {
-  std::string levers;  ///< as the plate names the position: "Q-X A-C"
-  std::string train;   ///< the change gears as they go on: "30-127-65", "30:127-120:60"
+  std::string levers;     ///< as the plate names the position: "Q-X A-C"
+  std::string train;      ///< the change gears as they go on: "30-127-65", "30:127-120:60"
   bool standard = false;  ///< the train is the standard gears
   int changed = 0;        ///< gears that differ from the standard ones
 };
@@ -81,7 +81,7 @@ struct find_report {
   /// With --fit, when no train fits but some can be made: the first train
   /// without --fit, as near as it comes.
   std::optional<misfit_train> nearest_misfit;
-  int studs = 0;  ///< the studs the banjo carries, with a profile
+  int studs = 0;     ///< the studs the banjo carries, with a profile
   bool box = false;  ///< a gearbox lathe: rows carry their lever positions
 };
 
@@ -169,8 +169,29 @@ struct profiles_report {
   std::vector<profile_row> rows;
 };
 
+/// `solve`'s report: from one known setting, the leadscrew's pitch or the
+/// gearbox's ratio at a lever position.
+struct solve_report {
+  std::string train;   ///< as given
+  quantity ratio;      ///< the change gears' ratio, idlers left out
+  pitch cut;           ///< the thread it cut
+  quantity fixed;      ///< the fixed gearing
+  std::string levers;  ///< the lever position; empty: none
+  /// The leadscrew's pitch in mm that makes it so, when that is what was
+  /// worked out.
+  std::optional<quantity> leadscrew_mm;
+  /// The box's ratio at `levers`, when that is what was worked out, on
+  /// `leadscrew`.
+  std::optional<quantity> box_ratio;
+  std::optional<pitch> leadscrew;
+  /// The plate's own ratio at `levers`, where the box has that position.
+  std::optional<quantity> plate_ratio;
+  bool agrees = false;  ///< `box_ratio` agrees with `plate_ratio`
+};
+
 /// Any report.
-using report = std::variant<find_report, chart_report, fit_report, buy_report, profiles_report>;
+using report =
+    std::variant<find_report, chart_report, fit_report, buy_report, profiles_report, solve_report>;
 
 }  // namespace frontend
 

@@ -28,6 +28,7 @@ rendered text_report(const fit_report& r) {
   rendered out;
   std::string& s = out.out;
   s = "train:      " + r.train + "\n";
+  if (!r.levers.empty()) s += "levers:     " + r.levers + "\n";
   s += "gears:      " + positions_text(r.layout) + "\n";
   s += "ratio:      " + short_number(r.ratio, 10) + "\n";
   if (r.pitch_cut)
@@ -68,7 +69,7 @@ rendered csv_report(const fit_report& r) {
 
 rendered svg_report(const fit_report& r) {
   train_svg_options o;
-  o.train = r.train;
+  o.train = r.levers.empty() ? r.train : r.train + " at " + r.levers;
   o.ratio = "ratio " + short_number(r.ratio, 10);
   if (r.pitch_cut) o.pitch = "cuts " + pitch_line(r);
   if (r.error_percent) o.pitch += " (" + error_line(r) + ")";

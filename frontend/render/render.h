@@ -43,6 +43,10 @@ rendered csv_report(const buy_report& r);
 /// text (profiles_report.cc).
 rendered text_report(const profiles_report& r);
 
+/// `solve`'s report as lines and as CSV (solve_report.cc).
+rendered text_report(const solve_report& r);
+rendered csv_report(const solve_report& r);
+
 /// `r` in `format`; a picture of a find or chart report is its table, and
 /// so is a page of any but a chart.
 rendered render(const report& r, output_format format);

@@ -299,7 +299,7 @@ chart_table trains_table(const chart_report& r) {
 // A gearbox lathe's chart, as its plate reads: the thread, the levers, and
 // the change gears where they are not the standard ones.
 chart_table box_table(const chart_report& r) {
-  std::vector<column> columns = {{"series"}, {"thread"}, {"pitch"},       {"levers"},
+  std::vector<column> columns = {{"series"}, {"thread"},      {"pitch"}, {"levers"},
                                  {"gears"},  {"error", true}, {"within"}};
   std::vector<std::vector<std::string>> rows, names;
   for (const std::vector<std::size_t>& line : r.lines) {
