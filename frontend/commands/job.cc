@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/core/lathe/train_fit.h"
+#include "frontend/core/lathe/written_train.h"
 #include "util/text.h"
 
 namespace frontend {
@@ -127,6 +128,10 @@ report_setting setting_of(const job& j, int max_pairs, bool fit) {
   s.fixed = j.fixed;
   if (j.profile) s.largest_gear = j.profile->largest_gear;
   s.too_large = j.too_large;
+  if (j.box) {
+    s.box_positions = j.box->positions.size();
+    s.standard_gears = arrangement_text(j.box->standard);
+  }
   return s;
 }
 

@@ -39,6 +39,10 @@ struct report_setting {
   int largest_gear = 0;  ///< the most teeth the lathe's gear cover takes; 0: no limit
   /// The gears of the list left out as too large for the cover, ascending.
   std::vector<int> too_large;
+  /// On a gearbox lathe: its lever positions, and its standard change gears
+  /// as written; 0 and empty without a box.
+  std::size_t box_positions = 0;
+  std::string standard_gears;
 };
 
 /// Where a gearbox lathe's levers stand and the change gears it takes.

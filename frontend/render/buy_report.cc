@@ -65,6 +65,7 @@ rendered text_report(const buy_report& r) {
     s += "fixed:      " + amount_text(r.setting.fixed) + "\n";
   s += "gears:      " + std::to_string(r.setting.gears) + ", " +
        trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
+  if (const std::string box = box_text(r.setting); !box.empty()) s += "gearbox:    " + box + "\n";
   if (const std::string cover = cover_text(r.setting); !cover.empty())
     s += "cover:      " + cover + "\n";
   s += "accuracy:   " + short_number(r.accuracy, 6) +

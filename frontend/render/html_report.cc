@@ -61,6 +61,11 @@ std::string cell(std::string_view cls, const std::string& body) {
 // The gears by position, as they go on: "A 45  B 55  C 50  D 65".
 std::string gears_cell(const chart_report& r, const chart_row& row) {
   if (!row.pick) return "no train";
+  // A gearbox lathe's row, as its plate reads: the levers, then the gears
+  // where they are not the standard ones.
+  if (row.box)
+    return "<span class=\"at\">levers</span>" + esc(row.box->levers) +
+           (row.box->standard ? std::string() : " " + esc(row.box->train));
   if (!r.placed) return esc(train_text(*row.pick));
   if (row.layout) {
     std::string g;
@@ -113,6 +118,7 @@ rendered html_report(const chart_report& r) {
   fact("gears",
        esc(gear_list(r.teeth)) + " (" + esc(trains_of(r.setting.max_pairs, r.setting.fit)) + ")");
   if (const std::string cover = cover_text(r.setting); !cover.empty()) fact("cover", esc(cover));
+  if (const std::string box = box_text(r.setting); !box.empty()) fact("gearbox", esc(box));
   fact("accuracy",
        esc(short_number(r.accuracy, 6)) + " %: the fewest pairs within it, else the nearest train");
   fact("error", esc(std::string(kLeadErrorText)));

@@ -149,21 +149,23 @@ std::string header(const find_report& r) {
     s += "target:     ratio " + amount_text(*r.ratio) + "\n";
   }
   if (!is_one(r.setting.fixed)) s += "fixed:      " + amount_text(r.setting.fixed) + "\n";
-  s += "ratio:      ";
-  if (r.box) {
-    s += "the change gears' at each lever position of the gearbox\n";
-  } else if (t.exact) {
-    const std::string f = to_text(fraction{t.num, t.den});
-    const std::string d = short_number(t.value, 10);
-    s += f == d ? f : f + " = " + d;
-  } else {
-    s += short_number(t.value, 10) + " (not exact)";
+  // On a gearbox lathe the change gears' ratio is one per lever position.
+  if (!r.box) {
+    s += "ratio:      ";
+    if (t.exact) {
+      const std::string f = to_text(fraction{t.num, t.den});
+      const std::string d = short_number(t.value, 10);
+      s += f == d ? f : f + " = " + d;
+    } else {
+      s += short_number(t.value, 10) + " (not exact)";
+    }
+    s += "\n";
   }
-  if (!r.box) s += "\n";
   s += "gears:      " + std::to_string(r.setting.gears) + ", " +
        trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
   if (const std::string cover = cover_text(r.setting); !cover.empty())
     s += "cover:      " + cover + "\n";
+  if (const std::string box = box_text(r.setting); !box.empty()) s += "gearbox:    " + box + "\n";
   if (r.accuracy) s += "accuracy:   " + short_number(*r.accuracy, 6) + " %\n";
   return s;
 }
@@ -176,6 +178,7 @@ std::string chart_header(const chart_report& r) {
        trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
   if (const std::string cover = cover_text(r.setting); !cover.empty())
     s += "cover:      " + cover + "\n";
+  if (const std::string box = box_text(r.setting); !box.empty()) s += "gearbox:    " + box + "\n";
   s += "accuracy:   " + short_number(r.accuracy, 6) +
        " %: the fewest pairs within it, else the nearest train\n";
   if (!r.default_series.empty()) s += "series:     " + default_series_text(r.default_series) + "\n";
