@@ -37,7 +37,7 @@ std::string box_lines() {
                            {"B-D", "6 6-1/2 8 9 9-1/2 10 11 11-1/2 14"},
                            {"A-C", "12 13 16 18 19 20 22 23 28"},
                            {"B-C", "24 26 32 36 38 40 44 46 56"}};
-  std::string s = "leadscrew: 4 tpi\nstandard-gears: 30-127-60\n";
+  std::string s = "leadscrew: 4 tpi\nstandard-gears: 30:127:60\n";
   for (const auto& r : rows) {
     std::string tpi = r[1];
     for (int c = 1; !tpi.empty(); ++c) {

@@ -71,13 +71,13 @@ TEST(BoxSearch, EveryEntryOfThe14x40PlateAtItsOwnLeversWithItsOwnGears) {
   ASSERT_EQ(plate.box.plate.size(), 36u);
   for (const std::string& line : plate.box.plate) {
     SCOPED_TRACE(line);
-    // "P-X A-D 3-1/4 tpi with 30-127-65": levers, thread, gears.
+    // "P-X A-D 3-1/4 tpi with 30:127:65": levers, thread, gears.
     const std::size_t tpi = line.find(" tpi");
     const std::size_t space = line.rfind(' ', tpi - 1);
     const std::string levers = line.substr(0, space);
     const std::string thread = line.substr(space + 1, tpi - space - 1);
     const std::size_t with = line.find(" with ");
-    const std::string gears = with == std::string::npos ? "30-127-60" : line.substr(with + 6);
+    const std::string gears = with == std::string::npos ? "30:127:60" : line.substr(with + 6);
     std::string amount = thread;  // 3-1/4 as 13/4
     if (const std::size_t dash = thread.find('-'); dash != std::string::npos) {
       const int whole = std::stoi(thread.substr(0, dash));

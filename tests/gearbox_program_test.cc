@@ -33,10 +33,10 @@ TEST_P(GearboxProgram, PrintsWhatTheLatheIsSetTo) {
   dir.write("lathe.gears", kGears);
   // The 14x40's plate with its 11-1/2 misprinted by 1 %.
   dir.write("misprint.profile",
-            "leadscrew: 4 tpi\nstandard-gears: 30-127-60\ngearbox: R-X A-D 5 tpi\n"
+            "leadscrew: 4 tpi\nstandard-gears: 30:127:60\ngearbox: R-X A-D 5 tpi\n"
             "gearbox: R-X B-D 10 tpi\ngearbox: Q-X A-D 4 tpi\ngearbox: Q-X B-D 8 tpi\n"
             "gearbox: P-X A-D 3 tpi\ngearbox: P-X B-D 6 tpi\n"
-            "gearbox: R-X B-D 11-3/8 tpi with 30-127-69\n");
+            "gearbox: R-X B-D 11-3/8 tpi with 30:127:69\n");
   std::vector<std::string> args = c.args;
   args.insert(args.end(), {"-g", "lathe.gears"});
   const run_result r = run_toothset_with(dir, args);
@@ -53,13 +53,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "target:     thread 1.5 mm\n"
                      "leadscrew:  4 tpi\n"
                      "gears:      7, trains of 1 to 2 pairs\n"
-                     "gearbox:    24 lever positions, standard gears 30-127-60\n"
+                     "gearbox:    24 lever positions, standard gears 30:127:60\n"
                      "\n"
                      "rank  train          box      drivers  driven         ratio        pitch"
                      "       error\n"
                      "   1  30:127-120:60  Q-X A-C  30 120   60 127  0.4724409449       1.5 mm"
                      "       exact\n"
-                     "   2  57-127-69      R-W A-C  57       69      0.8260869565  1.498758 mm"
+                     "   2  57:127:69      R-W A-C  57       69      0.8260869565  1.498758 mm"
                      "  -0.08282 %\n"
                      "   3  30:60-57:69    R-W B-D  30 57    60 69   0.4130434783  1.498758 mm"
                      "  -0.08282 %\n",
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "rank,pairs,drivers,driven,train,box,ratio,pitch,error_percent\n"
                      "1,2,\"30 120\",\"60 127\",30:127-120:60,\"Q-X A-C\",0.47244094488188976,"
                      "1.5,0\n"
-                     "2,1,57,69,57-127-69,\"R-W A-C\",0.8260869565217391,1.4987577639751553,"
+                     "2,1,57,69,57:127:69,\"R-W A-C\",0.8260869565217391,1.4987577639751553,"
                      "-0.08281573498964803\n",
                      "",
                      0},
@@ -79,15 +79,15 @@ INSTANTIATE_TEST_SUITE_P(
             {"chart", "--profile", "14x40-gearbox", "--threads", "5tpi,11.5tpi,1.5mm,1mm,0.125mm"},
             "leadscrew:  4 tpi\n"
             "gears:      7, trains of 1 to 2 pairs\n"
-            "gearbox:    24 lever positions, standard gears 30-127-60\n"
+            "gearbox:    24 lever positions, standard gears 30:127:60\n"
             "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
             "error:      of the lead (advance per turn), in mm and tpi: + longer, - "
             "shorter\n"
             "\n"
             "series   thread   pitch     levers   gears               error  within\n"
             "threads  5tpi     5 tpi     R-X A-D                      exact  yes\n"
-            "threads  11.5tpi  11.5 tpi  R-X B-D  30-127-69           exact  yes\n"
-            "threads  1.5mm    1.5 mm    R-W A-C  57-127-69      -0.08282 %  yes\n"
+            "threads  11.5tpi  11.5 tpi  R-X B-D  30:127:69           exact  yes\n"
+            "threads  1.5mm    1.5 mm    R-W A-C  57:127:69      -0.08282 %  yes\n"
             "threads  1mm      1 mm      P-X B-C  30:127-120:60       exact  yes\n"
             "threads  0.125mm  0.125 mm  R-W B-C  30:65-57:69      +176.7 %  no\n"
             "\n"
@@ -107,15 +107,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      0},
         program_case{"SolveTheLeadscrewOfALatheWithoutABox",
-                     {"solve", "30-127-60", "--cut", "8tpi"},
-                     "train:      30-127-60\n"
+                     {"solve", "30:127:60", "--cut", "8tpi"},
+                     "train:      30:127:60\n"
                      "ratio:      1/2 = 0.5\n"
                      "cut:        8 tpi\n"
                      "leadscrew:  6.35 mm = 4 tpi\n",
                      "",
                      0},
         program_case{"SolveOnABoxWantsTheLevers",
-                     {"solve", "30-127-60", "--cut", "8tpi", "--profile", "14x40-gearbox"},
+                     {"solve", "30:127:60", "--cut", "8tpi", "--profile", "14x40-gearbox"},
                      "",
                      "toothset: solve: on a gearbox lathe the train cuts through a lever "
                      "position; give --levers POS\nTry 'toothset solve --help'.\n",

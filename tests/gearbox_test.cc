@@ -84,7 +84,7 @@ TEST(Gearbox, PlateNumbersAsPrinted) {
 
 gearbox_lines lines_of(std::vector<std::string> plate) {
   gearbox_lines l;
-  l.standard = "30-127-60";
+  l.standard = "30-127-60";  // the older written form, read as well
   l.plate = std::move(plate);
   return l;
 }
@@ -94,7 +94,7 @@ const pitch k4tpi = read_pitch("4tpi").value;
 TEST(Gearbox, AnEntryOffByOnePercentIsNamed) {
   gear_file f = shipped("14x40-gearbox");
   for (std::string& line : f.box.plate)
-    if (line == "R-X B-D 11-1/2 tpi with 30-127-69") line = "R-X B-D 11-3/8 tpi with 30-127-69";
+    if (line == "R-X B-D 11-1/2 tpi with 30:127:69") line = "R-X B-D 11-3/8 tpi with 30:127:69";
   const outcome<gearbox> box = box_of(f);
   ASSERT_FALSE(box);
   EXPECT_EQ(box.error().message,
@@ -113,7 +113,7 @@ TEST(Gearbox, LinesThatMakeNoBox) {
     const char* message;
   } cases[] = {
       {{std::nullopt, {"P-X A-D 3 tpi"}, {}},
-       "gearbox: no standard change gears; give a \"standard-gears:\" line such as 30-127-60"},
+       "gearbox: no standard change gears; give a \"standard-gears:\" line such as 30:127:60"},
       {lines_of({"P-X A-D 3"}),
        "gearbox: \"P-X A-D 3\" is not a lever position and a thread such as P-X A-D 3 tpi"},
       {lines_of({"3 tpi"}),
@@ -125,11 +125,10 @@ TEST(Gearbox, LinesThatMakeNoBox) {
       {lines_of({}), "gearbox: no lever position; give \"gearbox:\" lines such as P-X A-D 3 tpi"},
       {{"30-127-60", {}, {"P-X A-D"}},
        "gearbox-ratio: \"P-X A-D\" is not a lever position and its ratio such as P-X A-D 8/3"},
-      {{"30-127-60", {"P-X A-D 3 tpi"}, {"p-x a-d 8/3"}},
+      {{"30:127:60", {"P-X A-D 3 tpi"}, {"p-x a-d 8/3"}},
        "gearbox-ratio: \"p-x a-d 8/3\" gives p-x a-d a second time"},
-      {{"30:127:60:1", {"P-X A-D 3 tpi"}, {}},
-       "standard-gears: \"30:127:60:1\": not a train such as 30:60-68:72 (each pair "
-       "driver:driven)"},
+      {{"30/60", {"P-X A-D 3 tpi"}, {}},
+       "standard-gears: \"30/60\": not a train such as 30:60-68:72"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "util/text.h"
+
 namespace web {
 namespace {
 
@@ -15,12 +17,6 @@ std::vector<std::string_view> lines_of(std::string_view text) {
     text.remove_prefix(end + 1);
   }
   return lines;
-}
-
-std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
 }
 
 /// [start, end) of each column of `lines`: the runs of positions with text
@@ -72,7 +68,7 @@ report_table split_report_table(std::string_view text) {
   for (std::string_view line : table) {
     std::vector<std::string> cells;
     for (const auto& [start, end] : columns)
-      cells.emplace_back(start < line.size() ? trimmed(line.substr(start, end - start)) : "");
+      cells.emplace_back(start < line.size() ? util::trim(line.substr(start, end - start)) : "");
     split.cells.push_back(std::move(cells));
   }
   return split;

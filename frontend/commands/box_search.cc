@@ -182,4 +182,13 @@ box_setting setting_of_answer(const job& j, const box_answer& a) {
   return s;
 }
 
+std::optional<dial_verdict> dial_of_answer(const job& j, const box_answer& a, pitch_unit unit) {
+  if (!j.dial) return std::nullopt;
+  job through;  // the dial, the leadscrew, and the box's ratio with the fixed gearing
+  through.dial = j.dial;
+  through.leadscrew = j.leadscrew;
+  through.fixed = times(j.fixed, j.box->positions[a.position].ratio);
+  return dial_of_train(through, a.value, unit);
+}
+
 }  // namespace frontend

@@ -56,6 +56,10 @@ box_found pick_on_box(const job& j, const box_target_fn& aim, int max_pairs,
 /// train with the standard idler, a compound on one stud).
 box_setting setting_of_answer(const job& j, const box_answer& a);
 
+/// Where `j` has a thread dial: where the half nut may close for the lead
+/// the answer cuts through the box, for a thread given in `unit`.
+std::optional<dial_verdict> dial_of_answer(const job& j, const box_answer& a, pitch_unit unit);
+
 }  // namespace frontend
 
 #endif  // TOOTHSET_FRONTEND_COMMANDS_BOX_SEARCH_H_

@@ -18,7 +18,7 @@ namespace frontend {
 enum class output_format { text, csv, svg, html };
 
 /// What the command line asks for.
-enum class command { help, version, find, chart, fit, draw, buy, profiles, solve };
+enum class command { help, version, find, chart, fit, draw, buy, profiles, dial, solve };
 
 /// A thread of the chart's own list (`--threads`), by the text given.
 struct own_thread {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "frontend/commands/fit_report.h"
+#include "frontend/core/dial/dial_rule.h"
+#include "frontend/core/dial/thread_dial.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/quantity.h"
@@ -48,7 +50,7 @@ struct report_setting {
 /// Where a gearbox lathe's levers stand and the change gears it takes.
 struct box_setting {
   std::string levers;     ///< as the plate names the position: "Q-X A-C"
-  std::string train;      ///< the change gears as they go on: "30-127-65", "30:127-120:60"
+  std::string train;      ///< the change gears as they go on: "30:127:65", "30:127-120:60"
   bool standard = false;  ///< the train is the standard gears
   int changed = 0;        ///< gears that differ from the standard ones
 };
@@ -64,6 +66,9 @@ struct find_row {
   std::optional<train_layout> layout;
   /// On a gearbox lathe: the lever position and the gears as they go on.
   std::optional<box_setting> box;
+  /// A thread target on a lathe with a thread dial: where the half nut may
+  /// close for the lead the train cuts.
+  std::optional<dial_verdict> dial;
 };
 
 /// `find`'s report: the target and the trains shown.
@@ -85,7 +90,10 @@ struct find_report {
   /// With --fit, when no train fits but some can be made: the first train
   /// without --fit, as near as it comes.
   std::optional<misfit_train> nearest_misfit;
-  int studs = 0;     ///< the studs the banjo carries, with a profile
+  int studs = 0;  ///< the studs the banjo carries, with a profile
+  /// A thread target on a lathe with a thread dial: where the half nut may
+  /// close for its lead.
+  std::optional<dial_verdict> dial;
   bool box = false;  ///< a gearbox lathe: rows carry their lever positions
 };
 
@@ -109,6 +117,9 @@ struct chart_row {
   std::optional<misfit_train> near_miss;
   /// On a gearbox lathe: the pick's lever position and gears.
   std::optional<box_setting> box;
+  /// Where the lathe has a thread dial: where the half nut may close for
+  /// the lead `pick` cuts.
+  std::optional<dial_verdict> dial;
 };
 
 /// `chart`'s report.
@@ -131,6 +142,7 @@ struct chart_report {
   std::string title;  ///< the page's title: --title, else the gear list's first free text
   std::string date;   ///< the day the page is made, as given; may be empty
   bool box = false;   ///< a gearbox lathe: rows carry their lever positions
+  std::optional<thread_dial> dial;  ///< the lathe's thread dial: rows carry their verdicts
 };
 
 /// One candidate of `buy`, by rank.
@@ -193,9 +205,27 @@ struct solve_report {
   bool agrees = false;  ///< `box_ratio` agrees with `plate_ratio`
 };
 
+/// One thread of `dial` and where the half nut may close for it.
+struct dial_row {
+  std::string series;  ///< the series' name, "threads" for own pitches, "thread" for --thread
+  std::string thread;  ///< the thread's name, or the pitch as given
+  pitch value;
+  int starts = 1;  ///< its starts: the dial serves its lead
+  dial_verdict verdict;
+};
+
+/// `dial`'s report: the leadscrew, the dial and a row per thread.
+struct dial_report {
+  pitch leadscrew;
+  thread_dial dial;
+  std::vector<dial_row> rows;  ///< in the order asked
+  /// The series shown when none were asked for, as chart_report's.
+  std::vector<std::string> default_series;
+};
+
 /// Any report.
-using report =
-    std::variant<find_report, chart_report, fit_report, buy_report, profiles_report, solve_report>;
+using report = std::variant<find_report, chart_report, fit_report, buy_report, profiles_report,
+                            dial_report, solve_report>;
 
 }  // namespace frontend
 

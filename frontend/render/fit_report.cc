@@ -27,7 +27,10 @@ std::string error_line(const fit_report& r) {
 rendered text_report(const fit_report& r) {
   rendered out;
   std::string& s = out.out;
-  s = "train:      " + r.train + "\n";
+  s = "train:      " + r.train;
+  if (!r.given.empty())
+    s += " (" + r.given + (r.layout.fits ? " as it goes on" : " as it comes nearest") + ")";
+  s += "\n";
   if (!r.levers.empty()) s += "levers:     " + r.levers + "\n";
   s += "gears:      " + positions_text(r.layout) + "\n";
   s += "ratio:      " + short_number(r.ratio, 10) + "\n";
@@ -62,7 +65,7 @@ rendered csv_report(const fit_report& r) {
   auto bound = [](double v) { return std::isfinite(v) ? full_number(v) : std::string(); };
   for (const layout_check& c : r.layout.checks)
     out.out +=
-        csv_line({check_kind_text(c.kind), subject_text(r.layout, c), full_number(c.distance_mm),
+        csv_line({check_kind_text(c.kind), subject_text(r.layout, c), full_number(c.measure),
                   bound(c.lowest), bound(c.highest), check_unit_text(c.unit), c.ok ? "yes" : "no"});
   return out;
 }

@@ -46,6 +46,9 @@ rendered text_report(const profiles_report& r);
 /// `solve`'s report as lines and as CSV (solve_report.cc).
 rendered text_report(const solve_report& r);
 rendered csv_report(const solve_report& r);
+/// `dial`'s rows as a table and as CSV (dial_report.cc).
+rendered text_report(const dial_report& r);
+rendered csv_report(const dial_report& r);
 
 /// `r` in `format`; a picture of a find or chart report is its table, and
 /// so is a page of any but a chart.

@@ -23,6 +23,9 @@ std::string train_text(const train& t);
 /// as train_text writes it.
 std::string placed_train_text(const train& t, const std::optional<train_layout>& layout);
 
+/// The room a placed train leaves, as a table shows it: "12.5 mm".
+std::string room_text(const train_layout& l);
+
 /// Tooth counts separated by blanks: "30 68".
 std::string teeth_text(const std::vector<int>& teeth);
 
@@ -58,7 +61,7 @@ std::string trains_of(int max_pairs, bool fit);
 std::string cover_text(const report_setting& s);
 
 /// A gearbox lathe's box as a header says it: "24 lever positions, standard
-/// gears 30-127-60"; empty without a box.
+/// gears 30:127:60"; empty without a box.
 std::string box_text(const report_setting& s);
 
 /// The gears by position as they go on: "A 45  B 55  C 50  D 65", the

@@ -193,7 +193,7 @@ outcome<gearbox> settle_gearbox(const gearbox_lines& lines, const std::optional<
                                 const quantity& fixed) {
   if (!lines.standard)
     return status::usage(
-        "gearbox: no standard change gears; give a \"standard-gears:\" line such as 30-127-60");
+        "gearbox: no standard change gears; give a \"standard-gears:\" line such as 30:127:60");
   gearbox box;
   outcome<train_arrangement> standard = read_arrangement(util::trim(*lines.standard));
   if (!standard)

@@ -46,8 +46,8 @@ struct gearbox {
 
 /// The profile's lines that describe a box, as given.
 struct gearbox_lines {
-  std::optional<std::string> standard;  ///< "30-127-60": the standard change gears
-  std::vector<std::string> plate;       ///< "P-X A-D 3 tpi", "P-X A-D 3-1/4 tpi with 30-127-65"
+  std::optional<std::string> standard;  ///< "30:127:60": the standard change gears
+  std::vector<std::string> plate;       ///< "P-X A-D 3 tpi", "P-X A-D 3-1/4 tpi with 30:127:65"
   std::vector<std::string> ratios;      ///< "P-X A-D 8/3": a position by its ratio
   /// Whether any line describes a box.
   bool any() const { return standard || !plate.empty() || !ratios.empty(); }
