@@ -49,6 +49,23 @@ std::string gears_short(const std::vector<int>& teeth, const std::vector<int>& u
   return text;
 }
 
+// The fixed gearing the train cuts through: the lathe's, and at a
+// gearbox's lever position the box's ratio there too.
+outcome<quantity> through_box(const options& o, const job& j) {
+  if (!o.levers) return j.fixed;
+  if (!j.box)
+    return status::usage("--levers \"" + *o.levers +
+                         "\": the profile describes no gearbox (gearbox: lines)");
+  const box_position* p = find_position(*j.box, *o.levers);
+  if (!p) {
+    std::string known;
+    for (const box_position& q : j.box->positions) known += (known.empty() ? "" : ", ") + q.levers;
+    return status::usage("--levers \"" + *o.levers + "\": no such lever position; the box has " +
+                         known);
+  }
+  return times(j.fixed, p->ratio);
+}
+
 // A 1-pair train `a` written without its idler, placed with the idler
 // find takes for it (best_arrangement), else with the spare gear of the
 // most room (the first of equal room) as it comes nearest; nothing when no
@@ -75,6 +92,12 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   command_outcome<fit_report> out;
   fit_report& r = out.value;
   r.profile = profile;
+  const outcome<quantity> fixed = through_box(o, j);
+  if (!fixed) {
+    out.result = fixed.error();
+    return out;
+  }
+  if (o.levers) r.levers = find_position(*j.box, *o.levers)->levers;
   outcome<train_arrangement> a = read_arrangement(o.train_text);
   if (!a) {
     out.result = status::usage(quoted_train(o.train_text) + ": " + a.error().message);
@@ -129,10 +152,10 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
     const pitch_unit unit = o.thread ? o.thread->unit : pitch_unit::mm;
     // With a thread, what one start's pitch comes to: the lead over the starts.
     const quantity per_start =
-        over(j.fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1}));
-    r.pitch_cut = pitch_cut(exact_ratio, unit, *j.leadscrew, o.thread ? per_start : j.fixed);
+        over(*fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1}));
+    r.pitch_cut = pitch_cut(exact_ratio, unit, *j.leadscrew, o.thread ? per_start : *fixed);
     if (o.thread) {
-      const target_ratio t = thread_target(lead_of(*o.thread, o.starts), *j.leadscrew, j.fixed);
+      const target_ratio t = thread_target(lead_of(*o.thread, o.starts), *j.leadscrew, *fixed);
       const int pairs = static_cast<int>(a->driven.size());
       if (usable(t) && pairs <= common::kMaxPairs) {
         // Scored as find scores it, so that "exact" means exact.

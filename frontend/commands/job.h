@@ -15,11 +15,13 @@
 #include "frontend/commands/report.h"
 #include "frontend/core/dial/dial_rule.h"
 #include "frontend/core/dial/thread_dial.h"
+#include "frontend/core/gearbox/gearbox.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/status.h"
+#include "frontend/core/stock/compound.h"
 #include "frontend/core/stock/gear_buy.h"
 #include "frontend/core/stock/gear_file.h"
 #include "frontend/core/threads/pitch.h"
@@ -54,6 +56,11 @@ struct job {
   /// The gears of the list that do not go under the profile's gear cover
   /// (more teeth than its largest gear), ascending: left out of `teeth`.
   std::vector<int> too_large;
+  /// The quick-change gearbox, when the profile describes one; its
+  /// standard gears are among `teeth`.
+  std::optional<gearbox> box;
+  /// The gear list's compound parts; their gears are among `teeth`.
+  std::vector<compound_part> compounds;
   /// The lathe's thread dial, from the profile's lines, whole or not.
   std::optional<thread_dial> dial;
   /// The first line of the gear list's free text, for a page's title.

@@ -39,6 +39,7 @@ rendered csv_report(const find_report& r) {
   rendered out;
   std::vector<std::string> heading = {"rank",  "pairs", "drivers", "driven",
                                       "train", "ratio", "pitch",   "error_percent"};
+  if (r.box) heading.insert(heading.begin() + 5, "box");
   if (r.placed) heading.insert(heading.end(), kPlacedHeading.begin(), kPlacedHeading.end());
   if (r.dial) heading.push_back("dial");
   out.out = csv_line(heading);
@@ -53,6 +54,10 @@ rendered csv_report(const find_report& r) {
                                        full_number(t.ratio),
                                        row.pitch_cut ? full_number(*row.pitch_cut) : "",
                                        csv_error(t)};
+    if (row.box) {
+      fields[4] = row.box->train;
+      fields.insert(fields.begin() + 5, row.box->levers);
+    }
     if (r.placed) placed_fields(row.layout, fields);
     if (r.dial) fields.push_back(row.dial ? dial_cell(*row.dial) : "");
     out.out += csv_line(fields);
@@ -73,6 +78,7 @@ rendered csv_report(const chart_report& r) {
   std::vector<std::string> heading = {"series",   "thread",        "pitch", "pairs",
                                       "drivers",  "driven",        "train", "ratio",
                                       "achieved", "error_percent", "within"};
+  if (r.box) heading.insert(heading.begin() + 7, "box");
   if (r.placed) heading.insert(heading.end(), kPlacedHeading.begin(), kPlacedHeading.end());
   if (r.dial) heading.push_back("dial");
   out.out = csv_line(heading);
@@ -85,6 +91,10 @@ rendered csv_report(const chart_report& r) {
                      full_number(p->ratio), full_number(row.pitch_cut), csv_error(*p)});
     } else {
       fields.insert(fields.end(), 7, "");
+    }
+    if (r.box) {
+      if (row.box) fields[6] = row.box->train;
+      fields.insert(fields.begin() + 7, row.box ? row.box->levers : "");
     }
     fields.push_back(row.within ? "yes" : "no");
     if (r.placed) placed_fields(row.layout, fields);

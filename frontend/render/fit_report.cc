@@ -31,6 +31,7 @@ rendered text_report(const fit_report& r) {
   if (!r.given.empty())
     s += " (" + r.given + (r.layout.fits ? " as it goes on" : " as it comes nearest") + ")";
   s += "\n";
+  if (!r.levers.empty()) s += "levers:     " + r.levers + "\n";
   s += "gears:      " + positions_text(r.layout) + "\n";
   s += "ratio:      " + short_number(r.ratio, 10) + "\n";
   if (r.pitch_cut)
@@ -71,7 +72,7 @@ rendered csv_report(const fit_report& r) {
 
 rendered svg_report(const fit_report& r) {
   train_svg_options o;
-  o.train = r.train;
+  o.train = r.levers.empty() ? r.train : r.train + " at " + r.levers;
   o.ratio = "ratio " + short_number(r.ratio, 10);
   if (r.pitch_cut) o.pitch = "cuts " + pitch_line(r);
   if (r.error_percent) o.pitch += " (" + error_line(r) + ")";

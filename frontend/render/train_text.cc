@@ -165,4 +165,9 @@ std::string position_cell(const train_layout& l, std::string_view name) {
   return "";
 }
 
+std::string box_text(const report_setting& s) {
+  if (s.box_positions == 0) return "";
+  return std::to_string(s.box_positions) + " lever positions, standard gears " + s.standard_gears;
+}
+
 }  // namespace frontend

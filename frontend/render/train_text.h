@@ -60,6 +60,10 @@ std::string trains_of(int max_pairs, bool fit);
 /// empty when none is.
 std::string cover_text(const report_setting& s);
 
+/// A gearbox lathe's box as a header says it: "24 lever positions, standard
+/// gears 30:127:60"; empty without a box.
+std::string box_text(const report_setting& s);
+
 /// The gears by position as they go on: "A 45  B 55  C 50  D 65", the
 /// idler as "idler 65".
 std::string positions_text(const train_layout& l);
