@@ -28,15 +28,15 @@ TEST(CheckText, EachKindOfFaultInWords) {
   narrow.angle_max_deg = 30;
   const worded_case cases[] = {
       {placed("1 pair too far apart", mini_lathe(), {30}, {80}, 20), "meets", "stud 1",
-       "30 and 80 cannot both mesh 20 on stud 1: the axle and the leadscrew are too far apart, "
-       "82.0 mm, at most 75.0"},
+       "30 and 80 cannot both mesh 20 on stud 1: the gears reach 75.0 mm; the axle is 82.0 mm "
+       "from the leadscrew"},
       {placed("1 pair too close together", close, {80}, {20}, 20), "meets", "stud 1",
        "80 and 20 cannot both mesh 20 on stud 1: the axle and the leadscrew are too close "
        "together, 20.0 mm, at least 30.0"},
       {placed("3 pairs too far apart", mini_lathe(2), {20, 20, 20}, {20, 20, 20}), "meets",
        "studs 1 and 2",
        "the studs cannot carry 20-20 and 20-20 between 20 on the axle and 20 on the leadscrew: "
-       "the axle and the leadscrew are too far apart, 82.0 mm, at most 60.0"},
+       "the gears reach 60.0 mm; the axle is 82.0 mm from the leadscrew"},
       {placed("3 pairs on one stud", mini_lathe(), {20, 20, 20}, {30, 40, 80}), "studs", "studs",
        "a train of 3 pairs needs 2 studs; the banjo carries 1"},
       {placed("too near the leadscrew", mini_lathe(), {40, 40}, {40, 45}), "reach", "stud 1",

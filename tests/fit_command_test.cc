@@ -216,12 +216,25 @@ TEST(FitCommand, NoGearLeftForTheIdlerDoesNotFit) {
   const std::string gears =
       "module: 1\ncentres: 82 mm\nstud-reach: 30 to 110 mm\nshaft: 12 mm\n"
       "STARTOFDATA\n40\n60\n";
-  const run_result r = run({"fit", "40:60"}, gears);
+  run_result r = run({"fit", "40:60"}, gears);
   EXPECT_EQ(r.console, "");
   EXPECT_EQ(r.errors,
             "toothset: train \"40:60\" does not fit: no gear of the list is left to be its "
             "idler\n");
   EXPECT_EQ(r.status, 3);
+  // find --fit says the same of the train it would give: one can be made,
+  // and this is why it does not go on.
+  r = run({"find", "--fit", "-r", "2/3"}, gears);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console.substr(r.console.find("\n\n") + 2),
+            "None of the trains of 1 to 2 pairs fits this lathe; the best of them:\n"
+            "40:60 (exact): no gear of the list is left to be its idler.\n"
+            "Trains of 3 pairs (-p 3) need a banjo of two studs (\"studs: 2\"); this one "
+            "carries 1.\n");
+  r = run({"find", "--fit", "-r", "2/3", "--csv"}, gears);
+  EXPECT_EQ(r.errors,
+            "toothset: none of the trains of 1 to 2 pairs fits this lathe; the best of them, "
+            "40:60, does not: no gear of the list is left to be its idler\n");
 }
 
 TEST(FitCommand, TheAxleGearIsNoChangeGear) {
@@ -249,7 +262,7 @@ TEST(FitCommand, AProfileFileWinsOverTheGearListsLines) {
   dir.write("far.profile", "module: 1\ncentres: 200 mm\n");
   const run_result r = run_toothset_with(dir, {"fit", "20:50-40:60", "--profile", "far.profile"});
   EXPECT_EQ(r.status, 3);
-  EXPECT_NE(r.console.find("the axle and the leadscrew are too far apart, 200.0 mm"),
+  EXPECT_NE(r.console.find("the gears reach 85.0 mm; the axle is 200.0 mm from the leadscrew"),
             std::string::npos)
       << r.console;
 }
@@ -444,17 +457,19 @@ TEST(FitCommand, ANearMissIsNamedWithWhyItDoesNotGoOn) {
     const std::string table =
         "rank  train         A   B   C   D        ratio        pitch      error  fits    room\n"
         "   1  40:50-55:35  40  50  55  35  1.257142857  1.995714 mm  -0.2143 %  yes   1.0 mm\n";
-    EXPECT_EQ(r.console.substr(r.console.find("rank ")),
-              table + (c.noted ? "\n21:20-60:50 (+0.0125 %) would come first, but does not "
-                                 "fit:\nthe axle and the leadscrew are 1.5 mm too far apart.\n"
-                               : ""));
+    EXPECT_EQ(
+        r.console.substr(r.console.find("rank ")),
+        table + (c.noted
+                     ? "\n21:20-60:50 (+0.0125 %) would come first, but does not "
+                       "fit:\nthe gears reach 75.5 mm; the axle is 77.0 mm from the leadscrew.\n"
+                     : ""));
     r = run({"chart", "--fit", "--threads", "2mm,1mm"}, gears);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.console.substr(r.console.find("series ")),
               "series   thread  pitch  axle  stud 1  leadscrew       error  within     room\n"
               "threads  2mm     2 mm     40   50-55         35   -0.2143 %  no       1.0 mm\n" +
-                  std::string(c.noted ? "  21:20-60:50 would be within; the axle and the "
-                                        "leadscrew are 1.5 mm too far apart\n"
+                  std::string(c.noted ? "  21:20-60:50 would be within; the gears reach 75.5 "
+                                        "mm; the axle is 77.0 mm from the leadscrew\n"
                                       : "") +
                   "threads  1mm     1 mm     45   55-50         65  -0.08741 %  yes     13.5 mm\n");
   }
@@ -471,16 +486,16 @@ TEST(FitCommand, WhenNoTrainFitsFindSaysWhyAndWhatWouldHelp) {
   const none_case cases[] = {
       {{"find", mini, "--teeth", "20,25,40", "--fit", "-r", "0.5"},
        "None of the trains of 1 to 2 pairs fits this lathe; the best of them:\n"
-       "20:25:40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
+       "20:25:40 (exact): the gears reach 55.0 mm; the axle is 82.0 mm from the leadscrew.\n"
        "Trains of 3 pairs (-p 3) need a banjo of two studs (\"studs: 2\"); this one carries 1.\n"},
       // A one-stud banjo given -p 3 is told so too.
       {{"find", mini, "--teeth", "20,25,40", "--fit", "-r", "0.5", "-p", "3"},
        "None of the trains of 1 to 3 pairs fits this lathe; the best of them:\n"
-       "20:25:40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
+       "20:25:40 (exact): the gears reach 55.0 mm; the axle is 82.0 mm from the leadscrew.\n"
        "Trains of 3 pairs (-p 3) need a banjo of two studs (\"studs: 2\"); this one carries 1.\n"},
       {{"find", bench, "--teeth", "20,30,40,50", "--fit", "-r", "0.5"},
        "None of the trains of 1 to 2 pairs fits this lathe; the best of them:\n"
-       "20:50:40 (exact): the axle and the leadscrew are 35.0 mm too far apart.\n"
+       "20:50:40 (exact): the gears reach 80.0 mm; the axle is 115.0 mm from the leadscrew.\n"
        "-p 3 adds trains of 3 pairs, which take both studs.\n"},
   };
   for (const none_case& c : cases) {

@@ -106,9 +106,8 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
         with_idler(profile, spare_gears(j.teeth, a->drivers, a->driven), *a);
     if (!placed) {
       // A train that cannot be put on does not fit, whatever the lathe.
-      out.result = {failure::does_not_fit, quoted_train(o.train_text) +
-                                               " does not fit: no gear of the list is left "
-                                               "to be its idler"};
+      out.result = {failure::does_not_fit,
+                    quoted_train(o.train_text) + " does not fit: " + std::string(kNoIdlerText)};
       return out;
     }
     *a = placed->arrangement;

@@ -59,7 +59,7 @@ rendered csv_report(const find_report& r) {
   if (const std::optional<misfit_train>& m = r.nearest_misfit)
     out.notes = "toothset: none of the " + trains_of(r.setting.max_pairs, false) +
                 " fits this lathe; the best of them, " + arrangement_text(m->layout.arrangement) +
-                ", does not: " + miss_text(m->layout) + "\n";
+                ", does not: " + misfit_text(*m) + "\n";
   return out;
 }
 
