@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -97,6 +98,38 @@ const char* const kBenchLathe =
     "leadscrew: 8 tpi\nmodule: 1\ncentres: 115 mm\nstuds: 2\nstud-reach: 45 to 150 mm\n"
     "banjo-angle: -30 to 120\nshaft: 16 mm\naxle-shaft: 20 mm\nclearance: 1 mm\n"
     "STARTOFDATA\n30\n48\n60\n68\n72\n90\n";
+
+// Gears that do not span the axle and the leadscrew: fit names an idler of
+// the list that does, with its train as fit takes it, where one does; a
+// fault of another kind, or a 2-pair train on one stud, gets none.
+TEST(FitCommand, GearsThatFallShortAreToldTheIdlerThatSpansThem) {
+  const struct {
+    std::vector<std::string> args;
+    std::string gears;
+    std::string says;
+  } cases[] = {
+      {{"fit", "30:20:80"},
+       kMiniLathe,
+       "It does not fit.\nAn idler of the list spans them: 30:57:80 fits, with 24.0 mm of room.\n"},
+      {{"fit", "66:50-35:75"},
+       std::string(kBenchLathe, std::strstr(kBenchLathe, "STARTOFDATA")) +
+           "STARTOFDATA\n30\n35\n50\n66\n75\n100\n",
+       "It does not fit.\nAn idler of the list spans them: 66:50-35:100:75 fits, with 28.5 mm of "
+       "room.\n"},
+      {{"fit", "20:20-30:80"}, kMiniLathe, "It does not fit.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const run_result r = run(c.args, c.gears);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.console.substr(r.console.find("\n\nIt") + 2), c.says);
+    // The train it names is one fit takes, and it fits.
+    const std::size_t named = c.says.find("them: ");
+    if (named == std::string::npos) continue;
+    const std::string train = c.says.substr(named + 6, c.says.find(" fits") - named - 6);
+    EXPECT_EQ(run({"fit", train}, c.gears).status, 0) << train;
+  }
+}
 
 TEST(FitCommand, AChainStretchedStraightLeavesNoRoom) {
   // 68:60 and 30:72 span 64 + 51 = 115 mm, the centres exactly: the stud
