@@ -473,6 +473,29 @@ std::string mini_lathe_at(const std::string& centres) {
   return std::regex_replace(bytes.str(), std::regex("centres: 82 mm"), "centres: " + centres);
 }
 
+// Where no train that fits is within the accuracy, the train that would
+// be is named with why it does not go on, whatever it misses by: here a
+// 7x14 whose studs reach 90 mm, where the exact 3-pair train's gears reach
+// 162 mm of the 165.
+TEST(FitCommand, WhenNoTrainThatFitsIsWithinTheOneThatWouldBeIsNamed) {
+  const std::string gears =
+      "leadscrew: 2 mm\nmodule: 1\naxle-gear: 54\ncentres: 165 mm\nstuds: 2\n"
+      "stud-reach: 0 to 90 mm\nshaft: 23 mm\nclearance: 1 mm\nSTARTOFDATA\n"
+      "30\n35\n40\n45\n48\n50\n60\n66\n68\n70\n70\n72\n75\n80\n90\n100\n";
+  const run_result r =
+      run({"find", "--fit", "-p", "3", "-a", "0.5", "-t", "0.4mm", "-n", "1"}, gears);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(
+      r.console.substr(r.console.find("No train")),
+      "No train is within 0.5 %; the nearest:\n"
+      "\n"
+      "rank  train                A    B   C   D   E   F  ratio     pitch  error  fits    room\n"
+      "   1  54:100-66:75-30:72  54  100  66  75  30  72  0.198  0.396 mm   -1 %  yes   0.0 mm\n"
+      "\n"
+      "54:45-30:70-35:90 (exact) would come first, but does not fit:\n"
+      "the gears reach 162.0 mm; the axle is 165.0 mm from the leadscrew.\n");
+}
+
 // 21:20-60:50, the best train for 2 mm, spans 20.5 + 55 = 75.5 mm: at
 // centres of 77 mm it misses by 1.5 mm, and both find --fit and chart
 // --fit say what it would give and why it does not go on; at 77.5 it

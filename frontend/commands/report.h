@@ -75,7 +75,8 @@ struct find_report {
   /// No train is within the accuracy: `rows` holds the nearest one alone.
   bool none_within = false;
   /// With --fit: the first train without --fit, when it is not the first
-  /// shown and misses the fit by less than kNearMissMm.
+  /// shown and misses the fit by less than kNearMissMm, or by any amount
+  /// when it is within the accuracy and no train that fits is.
   std::optional<misfit_train> near_miss;
   /// With --fit, when no train fits but some can be made: the first train
   /// without --fit, as near as it comes.

@@ -96,10 +96,13 @@ std::string miss_text(const train_layout& l) {
     case check_kind::cover:
     case check_kind::plane:
       return fault_text(l, *c);
+    // With the figure the banjo would need, and the one it has.
     case check_kind::reach:
-      return subject_text(l, *c) + " out of reach by " + by;
+      return subject_text(l, *c) + " out of reach by " + by + ": " +
+             util::one_decimal(c->distance_mm) + " mm from the leadscrew, " + bound_text(*c);
     case check_kind::angle:
-      return subject_text(l, *c) + " outside the banjo's angle by " + by;
+      return subject_text(l, *c) + " outside the banjo's angle by " + by + ": " +
+             util::one_decimal(c->distance_mm) + " degrees, " + bound_text(*c);
     case check_kind::shaft:
     case check_kind::gear:
     case check_kind::obstacle: {
