@@ -5,6 +5,7 @@
 
 #include "frontend/render/render.h"
 #include "frontend/render/setting_lines.h"
+#include "frontend/render/svg_writer.h"
 #include "frontend/render/train_svg.h"
 #include "frontend/render/train_text.h"
 
