@@ -52,14 +52,6 @@ using progress_fn = std::function<bool(double share_done)>;
 /// third of a kilobyte while the search runs.
 inline constexpr std::size_t kMaxBestTrains = 100000;
 
-/// A train's gears as a filter sees them: the first `pairs` of each array,
-/// ascending.
-struct train_gears {
-  int pairs = 0;
-  std::array<int, common::kMaxPairs> drivers{};
-  std::array<int, common::kMaxPairs> driven{};
-};
-
 /// Looks at a train the search would keep: false leaves it out; true keeps
 /// it, as it is or as the filter changed it (to a train of the same ratio
 /// with more pairs, say, which is then ranked as such).
