@@ -25,7 +25,6 @@
 #ifndef TOOTHSET_FRONTEND_CORE_SPLIT_SPLIT_SEARCH_H_
 #define TOOTHSET_FRONTEND_CORE_SPLIT_SPLIT_SEARCH_H_
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
