@@ -109,6 +109,17 @@ outcome<thread_reading> thread_of(std::string_view option, std::string_view show
                                   std::string_view text) {
   thread_reading r = read_thread(text);
   if (r.error == pitch_error::none) return r;
+  if (!r.series_thread.empty())
+    return usage_of(option, shown,
+                    r.series_thread + " is " + describe(r.series_pitch) +
+                        "; another pitch is given without the series, as " + r.name);
+  if (!r.series_forms.empty()) {
+    std::string forms;
+    for (const std::string& f : r.series_forms) forms += (forms.empty() ? "" : ", ") + f;
+    return usage_of(option, shown,
+                    "a size of several series: give one, as a chart names it (" + forms +
+                        "), or a pitch with its unit " + kPitchForms);
+  }
   if (r.nearest.empty()) return usage_of(option, shown, pitch_problem(r.error, false));
   std::string near = r.nearest[0];
   if (r.nearest.size() > 1)
