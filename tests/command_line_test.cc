@@ -404,6 +404,19 @@ TEST(CommandLine, AccuracyMayCarryAPercentSign) {
   EXPECT_EQ(*p.value.accuracy, 0.0);
 }
 
+TEST(CommandLine, CandidatesAsPeopleWriteARange) {
+  // "18 - 130" was refused as no range.
+  for (const char* range : {"18-130", "18 - 130", " 18 -130 "}) {
+    SCOPED_TRACE(range);
+    const parsed p = parse({"buy", "--candidates", range});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.value.buy_from, 18);
+    EXPECT_EQ(p.value.buy_to, 130);
+  }
+  EXPECT_EQ(parse({"buy", "--candidates", "18 130"}).error,
+            "toothset: --candidates \"18 130\": not a range of tooth counts such as 18-130");
+}
+
 TEST(CommandLine, TeethInPlaceOfAGearList) {
   for (const char* cmd : {"find", "chart", "fit", "draw"}) {
     SCOPED_TRACE(cmd);

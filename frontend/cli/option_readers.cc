@@ -309,10 +309,11 @@ status read_title(const option_spec&, std::string_view value, options& o) {
 }
 
 status read_candidates(const option_spec& spec, std::string_view value, options& o) {
+  // Blanks around the dash as people write a range, "18 - 130".
   const std::size_t dash = value.find('-');
-  const auto from = whole_number(value.substr(0, dash));
-  const auto to =
-      dash == std::string_view::npos ? std::nullopt : whole_number(value.substr(dash + 1));
+  const auto from = whole_number(util::trim(value.substr(0, dash)));
+  const auto to = dash == std::string_view::npos ? std::nullopt
+                                                 : whole_number(util::trim(value.substr(dash + 1)));
   if (!from || !to)
     return usage_of(spec.name, value,
                     with_limits(spec, "not a range of tooth counts such as {default}"));
