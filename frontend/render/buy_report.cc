@@ -63,8 +63,7 @@ rendered text_report(const buy_report& r) {
   s = "leadscrew:  " + describe(*r.setting.leadscrew) + "\n";
   if (!(r.setting.fixed.exact && r.setting.fixed.exact_value == fraction{1, 1}))
     s += "fixed:      " + amount_text(r.setting.fixed) + "\n";
-  s += "gears:      " + std::to_string(r.setting.gears) + ", " +
-       trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
+  s += "gears:      " + gears_text(r.setting) + "\n";
   if (const std::string cover = cover_text(r.setting); !cover.empty())
     s += "cover:      " + cover + "\n";
   s += "accuracy:   " + short_number(r.accuracy, 6) +

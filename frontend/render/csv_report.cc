@@ -56,6 +56,9 @@ rendered csv_report(const find_report& r) {
   if (r.none_within)
     out.notes = "toothset: no train is within " + short_number(*r.accuracy, 6) +
                 " %; the nearest is shown\n";
+  if (r.far_without_accuracy)
+    out.notes = "toothset: no accuracy was given (-a PERCENT): the nearest trains, the best " +
+                short_number(*r.far_without_accuracy, 4) + " % off\n";
   if (const std::optional<misfit_train>& m = r.nearest_misfit)
     out.notes = "toothset: none of the " + trains_of(r.setting.max_pairs, false) +
                 " fits this lathe; the best of them, " + arrangement_text(m->layout.arrangement) +

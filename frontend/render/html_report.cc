@@ -110,8 +110,7 @@ rendered html_report(const chart_report& r) {
   fact("leadscrew", esc(describe(*r.setting.leadscrew)));
   if (!(r.setting.fixed.exact && r.setting.fixed.exact_value == fraction{1, 1}))
     fact("fixed", esc(amount_text(r.setting.fixed)));
-  fact("gears",
-       esc(gear_list(r.teeth)) + " (" + esc(trains_of(r.setting.max_pairs, r.setting.fit)) + ")");
+  fact("gears", esc(gear_list(r.teeth)) + " (" + esc(trains_text(r.setting)) + ")");
   if (const std::string cover = cover_text(r.setting); !cover.empty()) fact("cover", esc(cover));
   fact("accuracy",
        esc(short_number(r.accuracy, 6)) + " %: the fewest pairs within it, else the nearest train");

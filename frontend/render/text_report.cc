@@ -158,11 +158,13 @@ std::string header(const find_report& r) {
     s += short_number(t.value, 10) + " (not exact)";
   }
   s += "\n";
-  s += "gears:      " + std::to_string(r.setting.gears) + ", " +
-       trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
+  s += "gears:      " + gears_text(r.setting) + "\n";
   if (const std::string cover = cover_text(r.setting); !cover.empty())
     s += "cover:      " + cover + "\n";
   if (r.accuracy) s += "accuracy:   " + short_number(*r.accuracy, 6) + " %\n";
+  if (r.far_without_accuracy)
+    s += "accuracy:   none given (-a PERCENT): the nearest trains, the best " +
+         short_number(*r.far_without_accuracy, 4) + " % off\n";
   return s;
 }
 
@@ -170,8 +172,7 @@ std::string header(const find_report& r) {
 std::string chart_header(const chart_report& r) {
   std::string s = "leadscrew:  " + describe(*r.setting.leadscrew) + "\n";
   if (!is_one(r.setting.fixed)) s += "fixed:      " + amount_text(r.setting.fixed) + "\n";
-  s += "gears:      " + std::to_string(r.setting.gears) + ", " +
-       trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
+  s += "gears:      " + gears_text(r.setting) + "\n";
   if (const std::string cover = cover_text(r.setting); !cover.empty())
     s += "cover:      " + cover + "\n";
   s += "accuracy:   " + short_number(r.accuracy, 6) +
