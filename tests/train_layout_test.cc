@@ -207,13 +207,20 @@ std::optional<double> plain_fit_room(const lathe_profile& p, const train_arrange
       for (int i = 0; i < m1.n; ++i)
         offer_here(plain_room_at(p, t, m1.at[static_cast<std::size_t>(i)], {}));
     } else {
+      // Stud 2 swung about the leadscrew, stud 1 where it meets it; then
+      // stud 1 swung about the axle, stud 2 where it meets it: where one
+      // stud's place runs fast, the other's runs slowly.
       constexpr int kSteps = 9000;  // 0.04 degrees
       for (int i = 0; i < kSteps; ++i) {
-        const double a2 = -std::numbers::pi + 2 * std::numbers::pi * i / kSteps;
-        const point s2{-t.links[2] * std::sin(a2), t.links[2] * std::cos(a2)};
+        const double angle = -std::numbers::pi + 2 * std::numbers::pi * i / kSteps;
+        const point s2{-t.links[2] * std::sin(angle), t.links[2] * std::cos(angle)};
         const meeting m1 = meet(axle, t.links[0], s2, t.links[1]);
         for (int j = 0; j < m1.n; ++j)
           offer_here(plain_room_at(p, t, m1.at[static_cast<std::size_t>(j)], s2));
+        const point s1{-t.links[0] * std::sin(angle), p.centres_mm + t.links[0] * std::cos(angle)};
+        const meeting m2 = meet({0, 0}, t.links[2], s1, t.links[1]);
+        for (int j = 0; j < m2.n; ++j)
+          offer_here(plain_room_at(p, t, s1, m2.at[static_cast<std::size_t>(j)]));
       }
     }
     placed = placed || here.has_value();
@@ -799,6 +806,101 @@ TEST(TrainLayout, AgreesWithThePlainFitterOnRandomLathes) {
   EXPECT_GT(fits, 30);
   EXPECT_GT(fails, 30);
   EXPECT_GT(compared, 200);
+}
+
+// Two lathes a red team found, where the studs' search once stopped short
+// beside an obstacle: the filter kept 61:30-43:78 with its idler 39 while
+// the place shown fouled by 0.8 mm, and 90:38-85:84-74:88 was "does not
+// fit" with a place 7.7 mm clear of everything.
+TEST(TrainLayout, TwoStudsFindTheirRoomBesideAnObstacle) {
+  struct obstacle_case {
+    lathe_profile p;
+    train_arrangement a;
+    double room;  // as a fine sweep finds it
+  };
+  lathe_profile near = testing_support::mini_lathe(2, 3);
+  near.centres_mm = 142;
+  near.reach_min_mm = 50;
+  near.reach_max_mm = 95;
+  near.axle_shaft_mm = near.leadscrew_shaft_mm = 20;
+  near.stud_shaft_mm = 9;
+  near.axle_planes = 0b101;
+  near.obstacles = {{15.6511, 93.6556, 43.8243, 0b010, true}};
+  lathe_profile far = testing_support::mini_lathe(2, 3);
+  far.centres_mm = 180;
+  far.reach_min_mm = 33;
+  far.reach_max_mm = 190;
+  far.axle_shaft_mm = 16;
+  far.leadscrew_shaft_mm = 5;
+  far.stud_shaft_mm = 20;
+  far.obstacles = {{14.8839, 52.3053, 58.6564, 0b011, true}};
+  const obstacle_case cases[] = {
+      {near, {{61, 43}, {30, 78}, 39}, 0.689},
+      {far, {{90, 85, 74}, {38, 84, 88}}, 7.723},
+  };
+  for (const obstacle_case& c : cases) {
+    const train_layout l = place_train(c.p, c.a);
+    EXPECT_TRUE(l.fits) << arrangement_shown(c.a);
+    EXPECT_NEAR(l.room_mm, c.room, 0.01) << arrangement_shown(c.a);
+    EXPECT_NEAR(l.room_mm, *plain_fit_room(c.p, c.a), 0.01) << arrangement_shown(c.a);
+    const std::optional<train_arrangement> kept = filtered(c.p, c.a);
+    ASSERT_TRUE(kept) << arrangement_shown(c.a);
+    EXPECT_TRUE(place_train(c.p, *kept).fits) << arrangement_shown(c.a);
+  }
+}
+
+// Obstacles where the studs go: between the axle and the leadscrew, in the
+// planes of the studs' gears. The search finds the plain sweep's room to
+// within 0.01 mm, and what the filter keeps is placed as it was kept.
+TEST(TrainLayout, TwoStudsAgreeWithThePlainSweepAmongObstacles) {
+  std::mt19937 rng(20270103);
+  auto uniform = [&rng](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  auto teeth = [&rng] { return std::uniform_int_distribution<int>(18, 100)(rng); };
+  int fits = 0, compared = 0;
+  for (int n = 0; n < 160; ++n) {
+    lathe_profile p = testing_support::mini_lathe(2, 3);
+    p.centres_mm = uniform(80, 180);
+    p.reach_min_mm = uniform(20, 60);
+    p.reach_max_mm = p.reach_min_mm + uniform(30, 140);
+    p.axle_shaft_mm = uniform(5, 25);
+    p.leadscrew_shaft_mm = uniform(5, 25);
+    p.stud_shaft_mm = uniform(5, 25);
+    p.clearance_mm = uniform(0, 1.5);
+    if (n % 2) {
+      p.angle_min_deg = uniform(-120, 0);
+      p.angle_max_deg = uniform(20, 170);
+    }
+    for (int o = 0; o <= n % 2; ++o)
+      p.obstacles.push_back({uniform(-60, 60), uniform(10, p.centres_mm - 10), uniform(5, 60),
+                             static_cast<plane_set>(1 + n % 7), true});
+    train_arrangement a;
+    const int k = n % 3 == 0 ? 2 : 3;
+    for (int i = 0; i < k; ++i) {
+      a.drivers.push_back(teeth());
+      a.driven.push_back(teeth());
+    }
+    if (k == 2) (n % 2 ? a.idler : a.stud2_idler) = teeth();
+    const std::optional<double> plain = plain_fit_room(p, a);
+    const train_layout l = place_train(p, a);
+    ASSERT_EQ(l.placed, plain.has_value()) << n;
+    if (!plain || *plain < -20) continue;
+    ++compared;
+    fits += l.fits;
+    EXPECT_GE(l.room_mm, *plain - 0.01) << n;
+    EXPECT_LE(l.room_mm, *plain + 0.1) << n;
+    // The filter tries every order: it keeps this one or a better one.
+    const std::optional<train_arrangement> kept = filtered(p, a);
+    if (l.fits) {
+      EXPECT_TRUE(kept) << n;
+    }
+    if (kept) {
+      EXPECT_TRUE(place_train(p, *kept).fits) << n;
+    }
+  }
+  EXPECT_GT(fits, 15);
+  EXPECT_GT(compared, 60);
 }
 
 }  // namespace

@@ -191,6 +191,15 @@ struct chain_needs {
 /// The needs of `rules`, for a profile of `obstacles` obstacles.
 chain_needs needs_of(std::span<const clearance_rule> rules, std::size_t obstacles);
 
+/// The least slack of shaft `s`, standing at `at`, against every obstacle.
+double obstacle_slack(const lathe_profile& p, const chain_needs& n, int s, point at);
+
+/// The least slack of what does not move once the links are known: the
+/// axle against the leadscrew, each link against what its shafts must
+/// clear, the fixed shafts against the obstacles, the last stud's reach,
+/// and how far the chain is from stretched straight or folded shut.
+double fixed_slack(const lathe_profile& p, const gear_chain& c, const chain_needs& n);
+
 }  // namespace frontend
 
 #endif  // TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_CHAIN_H_

@@ -182,8 +182,9 @@ std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::ve
     do {
       for (int idler : idlers) {
         train_arrangement a;
+        a.drivers.reserve(pairs);
         if (p.axle_gear) a.drivers.push_back(p.axle_gear);
-        a.drivers.insert(a.drivers.end(), rest.begin(), rest.end());
+        for (int z : rest) a.drivers.push_back(z);
         a.driven = out_driven;
         a.idler = pairs == 1 ? idler : 0;
         train_layout l = place_train(p, a);
