@@ -246,8 +246,8 @@ TEST(ChartCommand, EachColumnIsOnePlaceOnTheLathe) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.console.substr(r.console.find("\nseries") + 1),
             "series   thread  pitch   axle  stud 1  stud 2  leadscrew       error  within\n"
-            "threads  0.7mm   0.7 mm    30      40   68-35         70  +0.05252 %  yes\n"
-            "threads  0.8mm   0.8 mm    30      35   68-40         70  +0.05252 %  yes\n");
+            "threads  0.7mm   0.7 mm    35   68-30     100         70  +0.05252 %  yes\n"
+            "threads  0.8mm   0.8 mm    40   68-30     100         70  +0.05252 %  yes\n");
 }
 
 // Without --fit a profile hides no train: each row shows its train, as it

@@ -324,7 +324,7 @@ TEST(FitCommand, FindWithFitShowsOnlyTrainsThatGoOnAndHowTheyGoOn) {
             "\n"
             "rank  train         A   B   C   D  idler  ratio   pitch  error  fits\n"
             "   1  20-80-20     20          20     80      1  16 tpi  exact  yes\n"
-            "   2  40-50-40     40          40     50      1  16 tpi  exact  yes\n"
+            "   2  40-80-40     40          40     80      1  16 tpi  exact  yes\n"
             "   3  80:20-20:80  80  20  20  80             1  16 tpi  exact  yes\n");
 }
 

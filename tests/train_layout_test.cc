@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/core/lathe/arrangement_search.h"
 #include "frontend/render/check_text.h"
 #include "tests/layout_fixture.h"
 
@@ -696,20 +697,52 @@ TEST(TrainLayout, BestArrangementHasTheMostRoomOfEveryOrder) {
   }
 }
 
-TEST(TrainLayout, OnePairTakesTheSmallestIdlerThatFits) {
+// The room of `a` with `idler` in its place, by placing it.
+double room_with_idler(const lathe_profile& p, train_arrangement a, int idler) {
+  (a.idler ? a.idler : a.stud2_idler) = idler;
+  return place_train(p, a).room_mm;
+}
+
+TEST(TrainLayout, TheIdlerIsChosenForRoom) {
+  // 40:40 on the mini lathe: of every spare idler that fits, the one that
+  // leaves the most room, as placing each finds it.
+  const lathe_profile mini = testing_support::mini_lathe();
   const std::vector<int> spare = {20, 30, 35, 45, 50, 55, 57, 60, 65, 80};
-  // 40:40 needs an idler of 42 to span 82 mm and of 48 to keep the stud 44
-  // from the leadscrew: the 50.
-  const std::optional<train_arrangement> a =
-      best_arrangement(testing_support::mini_lathe(), {{40}}, {{40}}, spare);
+  const std::optional<train_arrangement> a = best_arrangement(mini, {{40}}, {{40}}, spare);
   ASSERT_TRUE(a);
-  EXPECT_EQ(a->idler, 50);
   EXPECT_EQ(a->drivers, std::vector<int>{40});
   EXPECT_EQ(a->driven, std::vector<int>{40});
+  const double room = place_train(mini, *a).room_mm;
+  for (int z : spare) EXPECT_LE(room_with_idler(mini, *a, z), room + 1e-9) << z;
+  // The fewest teeth that fit, 50, leaves less.
+  EXPECT_GT(room, room_with_idler(mini, *a, 50) + 1);
   // Two 80s foul each other whatever the idler.
-  EXPECT_FALSE(best_arrangement(testing_support::mini_lathe(), {{80}}, {{80}}, spare));
+  EXPECT_FALSE(best_arrangement(mini, {{80}}, {{80}}, spare));
   // Nothing spare that reaches: no arrangement.
-  EXPECT_FALSE(best_arrangement(testing_support::mini_lathe(), {{40}}, {{40}}, {{20, 30, 35, 45}}));
+  EXPECT_FALSE(best_arrangement(mini, {{40}}, {{40}}, {{20, 30, 35, 45}}));
+
+  // The 56 of a two-stud lathe: 56:40-20:70 with an idler 50 spans its 143
+  // mm dead straight (53 + 45 + 45), no room; a 60 or a 72 leaves 10 mm.
+  lathe_profile m56;
+  m56.module_mm = 1;
+  m56.axle_gear = 56;
+  m56.centres_mm = 143;
+  m56.studs = 2;
+  m56.reach_max_mm = 135;
+  m56.axle_shaft_mm = 56;
+  m56.leadscrew_shaft_mm = 23;
+  m56.stud_shaft_mm = 16;
+  m56.clearance_mm = 0;
+  const std::vector<int> idlers = {50, 60, 72};
+  const std::optional<train_arrangement> b = best_arrangement(m56, {{20}}, {{40, 70}}, idlers);
+  ASSERT_TRUE(b);
+  const int idler = b->idler ? b->idler : b->stud2_idler;
+  EXPECT_NE(idler, 50);
+  const double most = place_train(m56, *b).room_mm;
+  EXPECT_GE(most, 9.9);
+  for (int z : idlers) EXPECT_LE(room_with_idler(m56, *b, z), most + 1e-9) << z;
+  // The search's filter keeps what the best finds.
+  EXPECT_TRUE(first_arrangement(m56, {{20}}, {{40, 70}}, idlers));
 }
 
 TEST(TrainLayout, NoArrangementWithoutStudsOrSpan) {

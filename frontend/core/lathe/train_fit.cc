@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/limits.h"
+#include "frontend/core/lathe/arrangement_search.h"
 
 namespace frontend {
 namespace {
@@ -71,12 +72,14 @@ std::vector<int> spare_gears(const std::vector<int>& teeth, std::span<const int>
 
 namespace {
 
-// fitting_arrangement, with `repeated` the repeated_counts of `teeth`.
+// fitting_arrangement, with `repeated` the repeated_counts of `teeth`;
+// with `any`, the first arrangement that fits rather than the best.
 std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
                                                 const std::vector<int>& teeth,
                                                 const std::vector<int>& repeated,
                                                 std::span<const int> drivers,
-                                                std::span<const int> driven) {
+                                                std::span<const int> driven, bool any) {
+  const auto arrange = any ? first_arrangement : best_arrangement;
   const int pairs = static_cast<int>(driven.size());
   if (pairs < 1 || pairs > kMaxLayoutPairs) return std::nullopt;
   if (takes_axle_mesh(p.axle_gear, teeth, drivers, driven)) {
@@ -87,7 +90,7 @@ std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
     with_driven.push_back(p.axle_gear);
     std::sort(with_drivers.begin(), with_drivers.end());
     std::sort(with_driven.begin(), with_driven.end());
-    return fitting_arrangement(p, teeth, with_drivers, with_driven);
+    return arrangement_on(p, teeth, repeated, with_drivers, with_driven, any);
   }
   std::vector<int> d(drivers.begin(), drivers.end());
   if (!without_axle_gear(p, d)) return std::nullopt;
@@ -96,7 +99,7 @@ std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
   // 2-pair train on two studs only.
   std::vector<int> spare;
   if (pairs == 1 || (pairs == 2 && p.studs >= 2)) spare = spare_gears(teeth, drivers, driven);
-  if (auto a = best_arrangement(p, d, driven, spare)) return a;
+  if (auto a = arrange(p, d, driven, spare)) return a;
   if (pairs == kMaxLayoutPairs || repeated.empty()) return std::nullopt;
   // The gears of a tooth count counted by halving, not by walking the
   // list: a list may hold a thousand gears, and the search asks of many
@@ -135,7 +138,7 @@ std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
       }
       std::sort(dd.begin(), dd.end());
       std::sort(nn.begin(), nn.end());
-      if (auto a = best_arrangement(p, dd, nn, {})) {
+      if (auto a = arrange(p, dd, nn, {})) {
         best = a;
         best_teeth = sum;
       }
@@ -157,7 +160,7 @@ std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
                                                      const std::vector<int>& teeth,
                                                      std::span<const int> drivers,
                                                      std::span<const int> driven) {
-  return arrangement_on(p, teeth, repeated_counts(teeth), drivers, driven);
+  return arrangement_on(p, teeth, repeated_counts(teeth), drivers, driven, false);
 }
 
 std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::vector<int>& teeth,
@@ -200,7 +203,8 @@ train_filter fit_filter(const lathe_profile& p, const std::vector<int>& teeth) {
     if (g.pairs > kMaxLayoutPairs) return false;
     const std::span<const int> drivers(g.drivers.data(), static_cast<size_t>(g.pairs));
     const std::span<const int> driven(g.driven.data(), static_cast<size_t>(g.pairs));
-    const std::optional<train_arrangement> a = arrangement_on(p, teeth, repeated, drivers, driven);
+    const std::optional<train_arrangement> a =
+        arrangement_on(p, teeth, repeated, drivers, driven, true);
     if (!a) return false;
     std::vector<int> d = a->drivers, n = a->driven;
     if (static_cast<int>(n.size()) == g.pairs) return true;  // as it is
