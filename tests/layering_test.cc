@@ -24,12 +24,12 @@ const std::map<std::string, std::set<std::string>>& layering_rooms() {
       {"classic", {"common", "valueio", "platform", "util"}},
       // The core's rooms, from the ground up: exact quantities and the
       // shared types; threads and targets; the split search and ranking;
-      // the lathe's geometry; the stock of gears (the gear list, buying).
+      // beside them the lathe's geometry; the stock of gears (the gear
+      // list, buying) on both.
       {"frontend/core", {"common", "util"}},
       {"frontend/core/threads", {"frontend/core", "common", "util"}},
       {"frontend/core/split", {"frontend/core/threads", "frontend/core", "common", "util"}},
-      {"frontend/core/lathe",
-       {"frontend/core/split", "frontend/core/threads", "frontend/core", "common", "util"}},
+      {"frontend/core/lathe", {"frontend/core", "common", "util"}},
       {"frontend/core/stock",
        {"frontend/core/lathe", "frontend/core/split", "frontend/core/threads", "frontend/core",
         "common", "util"}},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/commands/fit_filter.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "util/text.h"
 
