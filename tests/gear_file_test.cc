@@ -397,7 +397,7 @@ TEST(GearFile, AProfileFileIsReadForItsHeaderLines) {
     EXPECT_EQ(r.status, gear_file_status::ok);
     EXPECT_THAT(r.warnings, ElementsAre());
     EXPECT_THAT(r.file.teeth, ElementsAre());
-    EXPECT_EQ(r.file.profile.module_mm, 1.5);
+    EXPECT_EQ(r.file.profile.number("module"), 1.5);
   }
   const loaded bad = load("module: 1\ndp: 24\n", headers);
   EXPECT_EQ(bad.status, gear_file_status::refused);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace frontend {
@@ -20,6 +21,11 @@ profile_draft read_all(const std::vector<std::pair<std::string, std::string>>& l
     EXPECT_EQ(error, "") << key << ": " << value;
   }
   return d;
+}
+
+// Sets a value as no line could: the settling checks it again.
+void put(profile_draft& d, std::string_view key, double number, double top = 0) {
+  d.set(key, profile_value{number, top, {}});
 }
 
 profile_draft mini_lathe_draft() {
@@ -146,13 +152,13 @@ TEST(LatheProfile, UnitsAndDiametralPitchComeOutInMm) {
                               {"centres", "3.25 in"},
                               {"stud-reach", "1.5 to 4.5 in"},
                               {"banjo-angle", "-20 to 100"}});
-  EXPECT_DOUBLE_EQ(*d.module_mm, 25.4 / 24);
-  EXPECT_DOUBLE_EQ(*d.dp, 24);
-  EXPECT_DOUBLE_EQ(*d.centres_mm, 82.55);
-  EXPECT_DOUBLE_EQ(*d.reach_min_mm, 38.1);
-  EXPECT_DOUBLE_EQ(*d.reach_max_mm, 114.3);
-  EXPECT_DOUBLE_EQ(*d.angle_min_deg, -20);
-  EXPECT_DOUBLE_EQ(*d.angle_max_deg, 100);
+  EXPECT_DOUBLE_EQ(*d.number("module"), 25.4 / 24);
+  EXPECT_DOUBLE_EQ(*d.number("dp"), 24);
+  EXPECT_DOUBLE_EQ(*d.number("centres"), 82.55);
+  EXPECT_DOUBLE_EQ(d.find("stud-reach")->number, 38.1);
+  EXPECT_DOUBLE_EQ(d.find("stud-reach")->top, 114.3);
+  EXPECT_DOUBLE_EQ(d.find("banjo-angle")->number, -20);
+  EXPECT_DOUBLE_EQ(d.find("banjo-angle")->top, 100);
 }
 
 TEST(LatheProfile, AKeyTwiceIsRefusedAndKeepsTheFirst) {
@@ -160,8 +166,8 @@ TEST(LatheProfile, AKeyTwiceIsRefusedAndKeepsTheFirst) {
   EXPECT_EQ(read_profile_value("centres", "90 mm", d).message, "centres: given twice");
   EXPECT_EQ(read_profile_value("dp", "24", d).message,
             "dp: the gears' size given twice (module or dp)");
-  EXPECT_DOUBLE_EQ(*d.centres_mm, 82);
-  EXPECT_DOUBLE_EQ(*d.module_mm, 1);
+  EXPECT_DOUBLE_EQ(*d.number("centres"), 82);
+  EXPECT_DOUBLE_EQ(*d.number("module"), 1);
 }
 
 TEST(LatheProfile, SettlesWithDefaultsAndPerShaftValues) {
@@ -180,7 +186,7 @@ TEST(LatheProfile, SettlesWithDefaultsAndPerShaftValues) {
   EXPECT_EQ(p.largest_gear, 0) << "no largest gear is no limit";
 
   profile_draft bare = mini_lathe_draft();
-  bare.clearance_mm.reset();
+  bare.erase("clearance");
   EXPECT_EQ(settle_profile(bare)->clearance_mm, 1.0);
 }
 
@@ -191,19 +197,21 @@ TEST(LatheProfile, SettlingNamesTheKeyMissingOrWrong) {
     const char* error_start;
   };
   const settle_case cases[] = {
-      {"no module", [](profile_draft& d) { d.module_mm.reset(); }, "module: missing"},
-      {"no centres", [](profile_draft& d) { d.centres_mm.reset(); }, "centres: missing"},
-      {"no reach", [](profile_draft& d) { d.reach_max_mm.reset(); }, "stud-reach: missing"},
-      {"reach upside down", [](profile_draft& d) { d.reach_min_mm = 120.0; },
+      {"no module", [](profile_draft& d) { d.erase("module"); }, "module: missing"},
+      {"no centres", [](profile_draft& d) { d.erase("centres"); }, "centres: missing"},
+      {"no reach", [](profile_draft& d) { d.erase("stud-reach"); }, "stud-reach: missing"},
+      {"reach upside down", [](profile_draft& d) { put(d, "stud-reach", 120, 110); },
        "stud-reach: upside down"},
-      {"three studs", [](profile_draft& d) { d.studs = 3; }, "studs: the banjo carries 1 or 2"},
-      {"no shaft for the studs", [](profile_draft& d) { d.shaft_mm.reset(); }, "shaft: missing"},
-      {"negative clearance", [](profile_draft& d) { d.clearance_mm = -0.5; }, "clearance: below 0"},
-      {"module zero", [](profile_draft& d) { d.module_mm = 0.0; }, "module: not above 0"},
+      {"three studs", [](profile_draft& d) { put(d, "studs", 3); },
+       "studs: the banjo carries 1 or 2"},
+      {"no shaft for the studs", [](profile_draft& d) { d.erase("shaft"); }, "shaft: missing"},
+      {"negative clearance", [](profile_draft& d) { put(d, "clearance", -0.5); },
+       "clearance: not a length"},
+      {"module zero", [](profile_draft& d) { put(d, "module", 0); }, "module: not a module"},
       {"an axle gear the cover does not take",
        [](profile_draft& d) {
-         d.axle_gear = 56;
-         d.largest_gear = 50;
+         put(d, "axle-gear", 56);
+         put(d, "largest-gear", 50);
        },
        "largest-gear: below the axle gear's 56 teeth"},
   };
@@ -219,19 +227,19 @@ TEST(LatheProfile, SettlingNamesTheKeyMissingOrWrong) {
   }
   // Every shaft given on its own needs no "shaft:".
   profile_draft d = mini_lathe_draft();
-  d.shaft_mm.reset();
-  d.leadscrew_shaft_mm = 12.0;
-  d.stud_shaft_mm = 10.0;
+  d.erase("shaft");
+  put(d, "leadscrew-shaft", 12);
+  put(d, "stud-shaft", 10);
   ASSERT_TRUE(settle_profile(d));
   EXPECT_EQ(settle_profile(d)->stud_shaft_mm, 10.0);
 }
 
 TEST(LatheProfile, TheCoversLargestGearIsSettledMergedAndWritten) {
   profile_draft under = mini_lathe_draft();
-  under.largest_gear = 80;
+  put(under, "largest-gear", 80);
   const profile_draft over = read_all({{"largest-gear", "72"}});
-  EXPECT_EQ(*merge(over, under).largest_gear, 72);
-  EXPECT_EQ(*merge(profile_draft{}, under).largest_gear, 80);
+  EXPECT_EQ(*merge(over, under).number("largest-gear"), 72);
+  EXPECT_EQ(*merge(profile_draft{}, under).number("largest-gear"), 80);
   EXPECT_TRUE(over.any());
   const lathe_profile p = *settle_profile(under);
   EXPECT_EQ(p.largest_gear, 80);
@@ -240,9 +248,9 @@ TEST(LatheProfile, TheCoversLargestGearIsSettledMergedAndWritten) {
   EXPECT_NE(text.find("\nlargest-gear: 80\n"), std::string::npos) << text;
   profile_draft again;
   ASSERT_TRUE(read_profile_value("largest-gear", " 80", again).ok());
-  EXPECT_EQ(*again.largest_gear, 80);
+  EXPECT_EQ(*again.number("largest-gear"), 80);
   // An axle gear as large as the cover takes goes on.
-  under.axle_gear = 80;
+  put(under, "axle-gear", 80);
   EXPECT_TRUE(settle_profile(under));
 }
 
@@ -250,16 +258,16 @@ TEST(LatheProfile, MergeTakesTheOverValuesAndRangesWhole) {
   const profile_draft under = mini_lathe_draft();
   const profile_draft over = read_all({{"dp", "24"}, {"stud-reach", "50 to 100 mm"}});
   const profile_draft m = merge(over, under);
-  EXPECT_DOUBLE_EQ(*m.module_mm, 25.4 / 24);
-  EXPECT_DOUBLE_EQ(*m.dp, 24);
-  EXPECT_EQ(*m.reach_min_mm, 50);
-  EXPECT_EQ(*m.reach_max_mm, 100);
-  EXPECT_EQ(*m.centres_mm, 82);
-  EXPECT_EQ(*m.axle_shaft_mm, 16);
+  EXPECT_DOUBLE_EQ(*m.number("module"), 25.4 / 24);
+  EXPECT_DOUBLE_EQ(*m.number("dp"), 24);
+  EXPECT_EQ(m.find("stud-reach")->number, 50);
+  EXPECT_EQ(m.find("stud-reach")->top, 100);
+  EXPECT_EQ(*m.number("centres"), 82);
+  EXPECT_EQ(*m.number("axle-shaft"), 16);
   // A module under a dp does not keep the dp.
   const profile_draft back = merge(under, over);
-  EXPECT_EQ(*back.module_mm, 1);
-  EXPECT_FALSE(back.dp);
+  EXPECT_EQ(*back.number("module"), 1);
+  EXPECT_FALSE(back.find("dp"));
 }
 
 // The shaft keys and the plane keys come from one side: a --profile file's
@@ -271,23 +279,22 @@ TEST(LatheProfile, MergeTakesTheShaftsAndThePlanesFromOneSide) {
   ASSERT_TRUE(read_profile_value("axle-planes", "3", under).ok());
   const profile_draft over = read_all({{"shaft", "23 mm"}, {"planes", "2"}});
   const profile_draft m = merge(over, under);
-  EXPECT_EQ(*m.shaft_mm, 23);
-  EXPECT_FALSE(m.axle_shaft_mm);
-  EXPECT_EQ(*m.planes, 2);
-  EXPECT_FALSE(m.axle_planes);
+  EXPECT_EQ(*m.number("shaft"), 23);
+  EXPECT_FALSE(m.find("axle-shaft"));
+  EXPECT_EQ(*m.number("planes"), 2);
+  EXPECT_FALSE(m.find("axle-planes"));
   const lathe_profile p = *settle_profile(m);
   EXPECT_EQ(p.axle_shaft_mm, 23);
   // A file without either keeps the list's.
   const profile_draft kept = merge(read_all({{"centres", "90 mm"}}), under);
-  EXPECT_EQ(*kept.axle_shaft_mm, 16);
-  EXPECT_EQ(*kept.axle_planes, *under.axle_planes);
+  EXPECT_EQ(*kept.number("axle-shaft"), 16);
+  EXPECT_EQ(*kept.number("axle-planes"), *under.number("axle-planes"));
 }
 
 TEST(LatheProfile, TextReadsBackToTheSameProfile) {
   profile_draft d = mini_lathe_draft();
-  d.angle_min_deg = -20.0;
-  d.angle_max_deg = 100.0;
-  d.axle_gear = 56;
+  put(d, "banjo-angle", -20, 100);
+  put(d, "axle-gear", 56);
   ASSERT_TRUE(read_profile_value("planes", "3", d).ok());
   ASSERT_TRUE(read_profile_value("leadscrew-planes", "1 3", d).ok());
   ASSERT_TRUE(read_profile_value("obstacle", "0 82 50 mm planes 2", d).ok());
@@ -350,11 +357,11 @@ TEST(LatheProfile, PlanesDefaultToTwoAndEveryPlaneAndStayWithinTheLathe) {
   ASSERT_TRUE(read_profile_value("obstacle", "0 82 50 mm", list).ok());
   ASSERT_TRUE(read_profile_value("obstacle", "10 20 30 mm", list).ok());
   ASSERT_TRUE(read_profile_value("obstacle", "1 2 3 mm", file).ok());
-  EXPECT_EQ(list.obstacles.size(), 2u);
+  EXPECT_EQ(list.find("obstacle")->obstacles.size(), 2u);
   const profile_draft merged = merge(file, list);
-  ASSERT_EQ(merged.obstacles.size(), 1u);
-  EXPECT_EQ(merged.obstacles[0].diameter_mm, 3);
-  EXPECT_EQ(merge(profile_draft{}, list).obstacles.size(), 2u);
+  ASSERT_EQ(merged.find("obstacle")->obstacles.size(), 1u);
+  EXPECT_EQ(merged.find("obstacle")->obstacles[0].diameter_mm, 3);
+  EXPECT_EQ(merge(profile_draft{}, list).find("obstacle")->obstacles.size(), 2u);
 }
 
 }  // namespace

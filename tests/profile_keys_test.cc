@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 namespace frontend {
 namespace {
@@ -89,6 +94,80 @@ TEST(ProfileKeys, AMisspeltKeyFindsTheNearestWithinTwoEdits) {
   for (const auto& c : cases) {
     const std::optional<std::string_view> found = nearest_profile_key(c.word);
     EXPECT_EQ(found.value_or("<none>"), c.nearest ? c.nearest : "<none>") << c.word;
+  }
+}
+
+// A draft of every key's sample, but the second of the gears' size (a dp
+// beside the module) and the keys `left_out`.
+profile_draft sample_draft(std::vector<std::string_view> left_out = {}) {
+  profile_draft d;
+  bool size_given = false;
+  for (const profile_key& k : profile_keys()) {
+    if (k.sample.empty() || std::find(left_out.begin(), left_out.end(), k.key) != left_out.end())
+      continue;
+    if (k.group == profile_group::size && std::exchange(size_given, true)) continue;
+    EXPECT_EQ(read_profile_value(k.key, k.sample, d).message, "") << k.key;
+  }
+  return d;
+}
+
+// Each row's default and sample are values its reader takes, and each
+// row's columns agree with one another.
+TEST(ProfileKeys, EachRowsDefaultAndSampleAreValuesOfIt) {
+  for (const profile_key& k : profile_keys()) {
+    for (std::string_view value : {k.default_value, k.sample}) {
+      if (value.empty()) continue;
+      profile_draft d;
+      EXPECT_EQ(read_profile_value(k.key, value, d).message, "") << k.key << ": " << value;
+    }
+    EXPECT_TRUE(k.default_value.empty() || k.needed.empty()) << k.key << ": needed, with a default";
+    if (!k.stands_in.empty()) {
+      const profile_key* in = find_profile_key(k.stands_in);
+      ASSERT_NE(in, nullptr) << k.key;
+      EXPECT_EQ(in->group, k.group) << k.key << " and " << k.stands_in << " merge together";
+    }
+  }
+}
+
+// A profile of the samples settles, writes each sample back as its line
+// and reads back to the same text: a key the table gains is read, settled
+// and written by its row alone.
+TEST(ProfileKeys, TheSamplesSettleAndAreWrittenBackAsGiven) {
+  const profile_draft samples = sample_draft();
+  const outcome<lathe_profile> settled = settle_profile(samples);
+  ASSERT_TRUE(settled) << settled.error().message;
+  const std::string text = profile_text(*settled);
+  for (const profile_key& k : profile_keys()) {
+    if (!samples.find(k.key) || std::holds_alternative<std::monostate>(k.field)) continue;
+    const std::string line = std::string(k.key) + ": " + std::string(k.sample) + "\n";
+    EXPECT_NE(text.find(line), std::string::npos) << line << "in\n" << text;
+  }
+  profile_draft again;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at), colon = text.find(':', at);
+    EXPECT_TRUE(read_profile_value(text.substr(at, colon - at),
+                                   text.substr(colon + 1, end - colon - 1), again)
+                    .ok());
+    at = end + 1;
+  }
+  const outcome<lathe_profile> back = settle_profile(again);
+  ASSERT_TRUE(back) << back.error().message;
+  EXPECT_EQ(profile_text(*back), text);
+}
+
+// A key a profile cannot do without is asked for by its row's words, by
+// the key it may stand in for where it has one.
+TEST(ProfileKeys, ANeededKeyLeftOutIsAskedFor) {
+  for (const profile_key& k : profile_keys()) {
+    if (k.needed.empty()) continue;
+    // Both sizes, and the stand-in with every key it stands in for.
+    std::vector<std::string_view> left_out = {k.key};
+    for (const profile_key& other : profile_keys())
+      if (other.group == k.group && k.group != profile_group::own) left_out.push_back(other.key);
+    const outcome<lathe_profile> settled = settle_profile(sample_draft(left_out));
+    ASSERT_FALSE(settled) << k.key;
+    const std::string_view named = k.stands_in.empty() ? k.key : k.stands_in;
+    EXPECT_EQ(settled.error().message, std::string(named) + ": missing: " + std::string(k.needed));
   }
 }
 

@@ -207,6 +207,25 @@ std::vector<option_spec> buy_options() {
   return t;
 }
 
+std::vector<option_spec> dial_options() {
+  std::vector<option_spec> t;
+  t.push_back(
+      thread_option("one thread, shown first: 1.5mm, 20tpi, M6, \"1/4 UNC\"\n"
+                    "(with none, nor --series or --threads: " +
+                    default_series() + ")"));
+  t.push_back(
+      starts_option("the thread has N starts: the dial serves its lead\n(default {default})"));
+  t.push_back(
+      entry("series", 's', "LIST",
+            "series, comma-separated, of\n" + series_names() + "\n(given again, the lists add up)",
+            option_id::series, read_series));
+  t.push_back(entry("threads", 0, "LIST", "own threads, comma-separated: 0.5mm,0.75mm,20tpi,M6",
+                    option_id::threads, read_threads));
+  add_profile(t, false);
+  add_common(t, false, true);
+  return t;
+}
+
 std::vector<option_spec> profiles_options() {
   return {entry("help", 'h', "", "this help", option_id::help)};
 }
@@ -253,6 +272,8 @@ std::vector<option_spec> option_table(command what) {
       return buy_options();
     case command::profiles:
       return profiles_options();
+    case command::dial:
+      return dial_options();
     case command::help:
     case command::version:
       break;

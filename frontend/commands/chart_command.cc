@@ -7,6 +7,7 @@
 #include "frontend/commands/near_miss.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/threads/thread_series.h"
+#include "util/text.h"
 
 namespace frontend {
 namespace {
@@ -89,7 +90,7 @@ outcome<target_ratio> chart_target(const chart_thread& t, const job& j) {
   const target_ratio target = thread_target(t.value, *j.leadscrew, j.fixed);
   if (usable(target)) return target;
   return status::usage(t.series == "threads"
-                           ? "--threads \"" + t.name + "\": the ratio is out of range"
+                           ? "--threads " + util::quoted(t.name) + ": the ratio is out of range"
                            : "--leadscrew \"" + compact_pitch(*j.leadscrew) + "\": the ratio for " +
                                  t.name + " is out of range");
 }
@@ -116,6 +117,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
     row.thread = std::move(t.name);
     row.value = t.value;
   }
+  r.dial = j.dial;
   r.lines = lines_of(r.rows);
 
   const double rows = static_cast<double>(r.rows.size());
@@ -145,6 +147,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
       row.pitch_cut = pitch_cut(train_ratio(row.pick->drivers, row.pick->driven), row.value.unit,
                                 *j.leadscrew, j.fixed);
       row.layout = layout_of(j, *row.pick);
+      row.dial = dial_of_train(j, *row.pick, row.value.unit);
       if (j.profile && !row.layout) row.misfit = as_written_layout(j, *row.pick);
     }
     if (r.fit) {

@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "frontend/commands/near_miss.h"
+#include "util/text.h"
 
 namespace frontend {
 namespace {
 
 std::string out_of_range(const options& o) {
-  return o.thread ? "--thread \"" + o.thread_text + "\": the ratio is out of range"
-                  : "--ratio \"" + o.ratio_text + "\": the ratio is out of range";
+  return o.thread ? "--thread " + util::quoted(o.thread_text) + ": the ratio is out of range"
+                  : "--ratio " + util::quoted(o.ratio_text) + ": the ratio is out of range";
 }
 
 bool same_gears(const train& a, const train& b) {
@@ -53,6 +54,8 @@ command_outcome<find_report> run_find(const options& o, const job& j,
   r.ratio = o.ratio;
   r.accuracy = o.accuracy;
   r.placed = j.profile.has_value();
+  if (o.thread && j.dial)
+    r.dial = dial_verdict_for(*j.dial, *j.leadscrew, lead_of(*o.thread, o.starts));
   r.target = find_target(o, j);
   if (!usable(r.target)) {
     out.result = status::usage(out_of_range(o));
@@ -77,10 +80,11 @@ command_outcome<find_report> run_find(const options& o, const job& j,
 
   for (train& t : found.trains)
     if (!o.accuracy || within(t, *o.accuracy))
-      r.rows.push_back({0, std::move(t), std::nullopt, std::nullopt});
+      r.rows.push_back({0, std::move(t), std::nullopt, std::nullopt, std::nullopt});
   if (r.rows.empty() && !found.trains.empty()) {
     r.none_within = true;
-    r.rows.push_back({0, std::move(found.trains.front()), std::nullopt, std::nullopt});
+    r.rows.push_back(
+        {0, std::move(found.trains.front()), std::nullopt, std::nullopt, std::nullopt});
   }
   for (size_t i = 0; i < r.rows.size(); ++i) {
     find_row& row = r.rows[i];
@@ -91,6 +95,7 @@ command_outcome<find_report> run_find(const options& o, const job& j,
           pitch_cut(train_ratio(row.value.drivers, row.value.driven), o.thread->unit, *j.leadscrew,
                     over(j.fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1})));
     row.layout = layout_of(j, row.value);
+    if (o.thread) row.dial = dial_of_train(j, row.value, o.thread->unit);
   }
   if (j.profile) r.studs = j.profile->studs;
   note_what_the_fit_costs(o, j, search, r);

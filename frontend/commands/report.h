@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "frontend/commands/fit_report.h"
+#include "frontend/core/dial/dial_rule.h"
+#include "frontend/core/dial/thread_dial.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/quantity.h"
@@ -50,6 +52,9 @@ struct find_row {
   /// With a profile: the train as it goes on the lathe, placed, when an
   /// arrangement of it fits.
   std::optional<train_layout> layout;
+  /// A thread target on a lathe with a thread dial: where the half nut may
+  /// close for the lead the train cuts.
+  std::optional<dial_verdict> dial;
 };
 
 /// `find`'s report: the target and the trains shown.
@@ -72,6 +77,9 @@ struct find_report {
   /// without --fit, as near as it comes.
   std::optional<misfit_train> nearest_misfit;
   int studs = 0;  ///< the studs the banjo carries, with a profile
+  /// A thread target on a lathe with a thread dial: where the half nut may
+  /// close for its lead.
+  std::optional<dial_verdict> dial;
 };
 
 /// One thread of `chart` and the train picked for it.
@@ -92,6 +100,9 @@ struct chart_row {
   /// where this is not, else fewer pairs or less error) that misses the fit
   /// by less than kNearMissMm.
   std::optional<misfit_train> near_miss;
+  /// Where the lathe has a thread dial: where the half nut may close for
+  /// the lead `pick` cuts.
+  std::optional<dial_verdict> dial;
 };
 
 /// `chart`'s report.
@@ -113,6 +124,7 @@ struct chart_report {
   bool wide = false;  ///< the table shows every column, a row per thread
   std::string title;  ///< the page's title: --title, else the gear list's first free text
   std::string date;   ///< the day the page is made, as given; may be empty
+  std::optional<thread_dial> dial;  ///< the lathe's thread dial: rows carry their verdicts
 };
 
 /// One candidate of `buy`, by rank.
@@ -155,8 +167,27 @@ struct profiles_report {
   std::vector<profile_row> rows;
 };
 
+/// One thread of `dial` and where the half nut may close for it.
+struct dial_row {
+  std::string series;  ///< the series' name, "threads" for own pitches, "thread" for --thread
+  std::string thread;  ///< the thread's name, or the pitch as given
+  pitch value;
+  int starts = 1;  ///< its starts: the dial serves its lead
+  dial_verdict verdict;
+};
+
+/// `dial`'s report: the leadscrew, the dial and a row per thread.
+struct dial_report {
+  pitch leadscrew;
+  thread_dial dial;
+  std::vector<dial_row> rows;  ///< in the order asked
+  /// The series shown when none were asked for, as chart_report's.
+  std::vector<std::string> default_series;
+};
+
 /// Any report.
-using report = std::variant<find_report, chart_report, fit_report, buy_report, profiles_report>;
+using report =
+    std::variant<find_report, chart_report, fit_report, buy_report, profiles_report, dial_report>;
 
 }  // namespace frontend
 

@@ -3,7 +3,6 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -20,18 +19,7 @@
 namespace frontend {
 namespace {
 
-constexpr double kMmPerInch = 25.4;
-// The most a length of the lathe may be: no banjo is larger.
-constexpr double kMostLengthMm = 10000.0;
-// The largest gears' module (a diametral pitch of 1): no change gear is
-// coarser.
-constexpr double kMostModuleMm = kMmPerInch;
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+using util::trim;
 
 // A plain decimal: an optional minus, digits, an optional point and digits.
 // from_chars alone would also take exponents, "inf" and "nan".
@@ -117,6 +105,8 @@ std::string_view refusal(profile_reader reader) {
       return "not plane numbers such as 1 or 1 2";
     case profile_reader::obstacle:
       return "not an obstacle such as 0 82 50 mm planes 2";
+    case profile_reader::thread_dial:
+      return "not a dial such as 16 teeth 8 marks";
   }
   return {};
 }
@@ -124,40 +114,78 @@ std::string_view refusal(profile_reader reader) {
 std::string number_text(double v);
 
 // What a value beyond what a lathe has says, after "key: ".
-std::string beyond(profile_reader reader) {
-  switch (reader) {
+std::string beyond(const profile_key& k) {
+  const profile_bounds& b = k.bounds;
+  switch (k.reader) {
     case profile_reader::module:
-      return "beyond the coarsest change gears: at most " + number_text(kMostModuleMm) + " mm";
+      return "beyond the coarsest change gears: at most " + number_text(b.lathe_most) + " mm";
     case profile_reader::diametral_pitch:
-      return "beyond the coarsest change gears: at least 1";
+      return "beyond the coarsest change gears: at least " + number_text(b.lathe_least);
     case profile_reader::length:
     case profile_reader::length_or_zero:
     case profile_reader::length_range:
     case profile_reader::obstacle:
-      return "beyond what a lathe has: at most " + number_text(kMostLengthMm) + " mm";
+      return "beyond what a lathe has: at most " + number_text(b.lathe_most) + " mm";
     case profile_reader::tooth_count:
-      return "beyond what a gear has: at most " + std::to_string(common::kMaxTeeth) + " teeth";
+      return "beyond what a gear has: at most " + number_text(b.lathe_most) + " teeth";
     case profile_reader::stud_count:
     case profile_reader::angle_range:
     case profile_reader::plane_count:
     case profile_reader::plane_list:
+    case profile_reader::thread_dial:
       break;
   }
-  return std::string(refusal(reader));
+  return std::string(refusal(k.reader));
 }
 
-status refuse(const profile_key& k, std::string_view what) {
-  return status::input(with_key(k.key, what));
+// Whether `v` lies within `b`'s own bounds (not a NaN).
+bool within(double v, const profile_bounds& b) {
+  const bool above_least = b.least_taken ? v >= b.least : v > b.least;
+  return above_least && v <= b.most;
 }
 
-// Whether `draft` holds a value of `k` already: "module:" and "dp:" give
-// one size, and a range's ends come together.
-bool given(const profile_key& k, const profile_draft& draft) {
-  if (k.repeatable) return false;
-  if (k.reader == profile_reader::module || k.reader == profile_reader::diametral_pitch)
-    return draft.module_mm.has_value();
-  return (k.number && draft.*k.number) || (k.range_top && draft.*k.range_top) ||
-         (k.count && draft.*k.count);
+bool within_lathe(double v, const profile_bounds& b) {
+  return v >= b.lathe_least && v <= b.lathe_most;
+}
+
+// What is wrong with the value `v` of `k` by the table's bounds, after
+// "key: "; empty when nothing is.
+std::string fault_of(const profile_key& k, const profile_value& v) {
+  const profile_bounds& b = k.bounds;
+  switch (k.reader) {
+    case profile_reader::length_range:
+    case profile_reader::angle_range: {
+      // The least end may be the bound itself; the upside-down range is
+      // told apart.
+      if (!(v.number >= b.least) || !within(v.top, b)) return std::string(refusal(k.reader));
+      if (!within_lathe(v.top, b)) return beyond(k);
+      if (v.number > v.top)
+        return k.reader == profile_reader::length_range
+                   ? "upside down: the least reach comes first"
+                   : "upside down: the least angle comes first";
+      return {};
+    }
+    case profile_reader::plane_list: {
+      if (!(v.number >= 1 && v.number < 1u << kMaxPlanes)) return std::string(refusal(k.reader));
+      if (std::bit_width(static_cast<plane_set>(v.number)) > b.most)
+        return std::string(refusal(k.reader));
+      return {};
+    }
+    case profile_reader::obstacle:
+      for (const lathe_obstacle& o : v.obstacles) {
+        if (!within(o.diameter_mm, b)) return std::string(refusal(k.reader));
+        if (!within_lathe(std::fabs(o.x_mm), b) || !within_lathe(std::fabs(o.y_mm), b) ||
+            !within_lathe(o.diameter_mm, b))
+          return beyond(k);
+      }
+      return {};
+    case profile_reader::thread_dial:
+      return {};  // read_thread_dial holds it to its own bounds
+    default:
+      if (!within(v.number, b)) return std::string(refusal(k.reader));
+      if (!within_lathe(v.number, b)) return beyond(k);
+      return {};
+  }
 }
 
 // The words of `s`, split at blanks and commas.
@@ -231,115 +259,87 @@ std::string planes_text(plane_set set) {
   return s;
 }
 
-// A range "A to B" of `k`: lengths with one unit after B, or degrees.
-status read_range(const profile_key& k, std::string_view value, profile_draft& draft) {
+// A range "A to B": lengths with one unit after B (or A's own), or degrees.
+std::optional<profile_value> range_of(const profile_key& k, std::string_view value) {
   const auto parts = range_parts(value);
+  if (!parts) return std::nullopt;
   std::optional<double> lo, hi;
-  const bool lengths = k.reader == profile_reader::length_range;
-  if (parts && lengths) {
+  if (k.reader == profile_reader::length_range) {
     hi = length_mm(parts->second);
-    if (hi) {
-      // A's own unit, or else the one after B for both.
-      const std::optional<double> bare = plain_number(parts->first);
-      lo =
-          bare ? std::optional<double>(*bare * unit_scale(parts->second)) : length_mm(parts->first);
-    }
-  } else if (parts) {
+    if (!hi) return std::nullopt;
+    const std::optional<double> bare = plain_number(parts->first);
+    lo = bare ? std::optional<double>(*bare * unit_scale(parts->second)) : length_mm(parts->first);
+  } else {
     lo = plain_number(parts->first);
     hi = plain_number(parts->second);
   }
-  const bool fits =
-      lengths ? lo && hi && *lo >= 0 && *hi > 0 : lo && hi && *lo >= -180 && *hi <= 180;
-  if (!fits) return refuse(k, refusal(k.reader));
-  if (lengths && *hi > kMostLengthMm) return refuse(k, beyond(k.reader));
-  if (*lo > *hi)
-    return refuse(k, lengths ? "upside down: the least reach comes first"
-                             : "upside down: the least angle comes first");
-  draft.*k.number = *lo;
-  draft.*k.range_top = *hi;
-  return status::done();
+  if (!lo || !hi) return std::nullopt;
+  return profile_value{*lo, *hi, {}};
 }
 
-// The value of `k` read into `draft`, by its reader.
-status read_value(const profile_key& k, std::string_view value, profile_draft& draft) {
+std::optional<profile_value> number_value(std::optional<double> v) {
+  if (!v) return std::nullopt;
+  return profile_value{*v, 0.0, {}};
+}
+
+// The value of `k` as `value` gives it, by its reader, in the table's
+// units; nothing when the reader cannot read it. Its bounds are not yet
+// checked.
+std::optional<profile_value> parse_value(const profile_key& k, std::string_view value) {
   switch (k.reader) {
     case profile_reader::module: {
-      std::optional<double> v = plain_number(value);
-      if (!v) {
-        // A module is in mm by its nature; "1 mm" says the same.
-        const std::optional<double> mm = length_mm(value);
-        if (mm && util::ends_with_ignoring_case(value, "mm")) v = mm;
-      }
-      if (!v || *v <= 0) return refuse(k, refusal(k.reader));
-      if (*v > kMostModuleMm) return refuse(k, beyond(k.reader));
-      draft.module_mm = *v;
-      return status::done();
-    }
-    case profile_reader::diametral_pitch: {
+      // A module is in mm by its nature; "1 mm" says the same.
       const std::optional<double> v = plain_number(value);
-      if (!v || *v <= 0) return refuse(k, refusal(k.reader));
-      if (kMmPerInch / *v > kMostModuleMm) return refuse(k, beyond(k.reader));
-      draft.dp = *v;
-      draft.module_mm = kMmPerInch / *v;
-      return status::done();
+      if (v || !util::ends_with_ignoring_case(value, "mm")) return number_value(v);
+      return number_value(length_mm(value));
     }
+    case profile_reader::diametral_pitch:
+      return number_value(plain_number(value));
     case profile_reader::length:
-    case profile_reader::length_or_zero: {
-      const std::optional<double> v = length_mm(value);
-      const bool zero_allowed = k.reader == profile_reader::length_or_zero;
-      if (!v || *v < 0 || (*v == 0 && !zero_allowed)) return refuse(k, refusal(k.reader));
-      if (*v > kMostLengthMm) return refuse(k, beyond(k.reader));
-      draft.*k.number = *v;
-      return status::done();
-    }
+    case profile_reader::length_or_zero:
+      return number_value(length_mm(value));
     case profile_reader::stud_count:
-    case profile_reader::tooth_count: {
+    case profile_reader::tooth_count:
+    case profile_reader::plane_count: {
       const std::optional<int> v = plain_integer(value);
-      const bool fits =
-          k.reader == profile_reader::stud_count ? v && (*v == 1 || *v == 2) : v && *v > 0;
-      if (!fits) return refuse(k, refusal(k.reader));
-      if (*v > common::kMaxTeeth) return refuse(k, beyond(k.reader));
-      draft.*k.count = *v;
-      return status::done();
+      return number_value(v ? std::optional<double>(*v) : std::nullopt);
     }
     case profile_reader::length_range:
     case profile_reader::angle_range:
-      return read_range(k, value, draft);
-    case profile_reader::plane_count: {
-      const std::optional<int> v = plain_integer(value);
-      if (!v || *v < 2 || *v > kMaxPlanes) return refuse(k, refusal(k.reader));
-      draft.*k.count = *v;
-      return status::done();
-    }
+      return range_of(k, value);
     case profile_reader::plane_list: {
       const std::optional<plane_set> set = plane_numbers(words_of(value));
-      if (!set) return refuse(k, refusal(k.reader));
-      draft.*k.count = static_cast<int>(*set);
-      return status::done();
+      return number_value(set ? std::optional<double>(*set) : std::nullopt);
     }
     case profile_reader::obstacle: {
-      const std::optional<lathe_obstacle> o = obstacle_of(value);
-      if (!o) return refuse(k, refusal(k.reader));
-      if (std::fabs(o->x_mm) > kMostLengthMm || std::fabs(o->y_mm) > kMostLengthMm ||
-          o->diameter_mm > kMostLengthMm)
-        return refuse(k, beyond(k.reader));
-      draft.obstacles.push_back(*o);
-      return status::done();
+      std::optional<lathe_obstacle> o = obstacle_of(value);
+      if (!o) return std::nullopt;
+      return profile_value{0.0, 0.0, {*o}};
     }
+    case profile_reader::thread_dial:
+      break;  // read_value reads it, for the reason it gives
   }
-  return status::done();
+  return std::nullopt;
+}
+
+// The value of `k` read, and checked against its bounds; or the reason
+// it is refused, after "key: ".
+outcome<profile_value> read_value(const profile_key& k, std::string_view value) {
+  if (k.reader == profile_reader::thread_dial) {
+    outcome<thread_dial> d = read_thread_dial(value);
+    if (!d) return d.error();
+    profile_value v;
+    v.dial = std::move(*d);
+    return v;
+  }
+  std::optional<profile_value> v = parse_value(k, value);
+  if (!v) return status::input(std::string(refusal(k.reader)));
+  if (std::string fault = fault_of(k, *v); !fault.empty()) return status::input(std::move(fault));
+  return std::move(*v);
 }
 
 // A length for the profile's text: at most four decimals, no trailing zeros.
-std::string number_text(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.4f", v);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
-}
+std::string number_text(double v) { return util::trimmed_decimal(v, 4); }
 
 // An obstacle as a line gives it, in mm.
 std::string obstacle_text(const lathe_obstacle& o) {
@@ -351,38 +351,34 @@ std::string obstacle_text(const lathe_obstacle& o) {
 
 // The value of `k` in `draft` as a line gives it, in mm where it is a
 // length; nothing when the draft holds none of its own (a module given as
-// a diametral pitch is the dp's).
+// a diametral pitch is the dp's) or it takes a line each (obstacle:).
 std::optional<std::string> value_text(const profile_key& k, const profile_draft& draft) {
+  const profile_value* v = draft.find(k.key);
+  if (!v || (k.reader == profile_reader::module && draft.find("dp"))) return std::nullopt;
   switch (k.reader) {
     case profile_reader::module:
-      if (!draft.module_mm || draft.dp) return std::nullopt;
-      return number_text(*draft.module_mm);
     case profile_reader::diametral_pitch:
-      if (!draft.dp) return std::nullopt;
-      return number_text(*draft.dp);
+      return number_text(v->number);
     case profile_reader::length:
     case profile_reader::length_or_zero:
-      if (!(draft.*k.number)) return std::nullopt;
-      return number_text(*(draft.*k.number)) + " mm";
+      return number_text(v->number) + " mm";
     case profile_reader::stud_count:
     case profile_reader::tooth_count:
-      if (!(draft.*k.count)) return std::nullopt;
-      return std::to_string(*(draft.*k.count));
+    case profile_reader::plane_count:
+      return std::to_string(static_cast<int>(v->number));
     case profile_reader::length_range:
     case profile_reader::angle_range: {
-      if (!(draft.*k.number) || !(draft.*k.range_top)) return std::nullopt;
-      std::string s = number_text(*(draft.*k.number)) + " to " + number_text(*(draft.*k.range_top));
+      std::string s = number_text(v->number) + " to " + number_text(v->top);
       if (k.reader == profile_reader::length_range) s += " mm";
       return s;
     }
-    case profile_reader::plane_count:
-      if (!(draft.*k.count)) return std::nullopt;
-      return std::to_string(*(draft.*k.count));
     case profile_reader::plane_list:
-      if (!(draft.*k.count)) return std::nullopt;
-      return planes_text(static_cast<plane_set>(*(draft.*k.count)));
+      return planes_text(static_cast<plane_set>(v->number));
+    case profile_reader::thread_dial:
+      if (v->dial) return thread_dial_text(*v->dial);
+      break;
     case profile_reader::obstacle:
-      return std::nullopt;  // a line each: see profile_text
+      break;
   }
   return std::nullopt;
 }
@@ -394,195 +390,192 @@ profile_draft default_draft() {
   for (const profile_key& k : profile_keys()) {
     if (k.default_value.empty()) continue;
     // The table's own values: one its reader refuses is a programmer's error.
-    if (!read_value(k, k.default_value, d).ok())
+    outcome<profile_value> v = read_value(k, k.default_value);
+    if (!v)
       throw std::logic_error("profile keys: the default of " + std::string(k.key) + " is unread");
+    d.set(k.key, std::move(*v));
   }
   return d;
 }
 
-// The draft that gives `p`: each shaft by its own key, the size by the key
-// it was given as, an axle gear only when there is one.
+// Puts a key's value into its field of a profile.
+struct put_value {
+  lathe_profile& p;
+  const profile_value& v;
+  void operator()(std::monostate) const {}
+  void operator()(double lathe_profile::*f) const { p.*f = v.number; }
+  void operator()(int lathe_profile::*f) const { p.*f = static_cast<int>(v.number); }
+  void operator()(plane_set lathe_profile::*f) const { p.*f = static_cast<plane_set>(v.number); }
+  void operator()(std::pair<double lathe_profile::*, double lathe_profile::*> f) const {
+    p.*f.first = v.number;
+    p.*f.second = v.top;
+  }
+  void operator()(std::vector<lathe_obstacle> lathe_profile::*f) const { p.*f = v.obstacles; }
+  void operator()(std::optional<thread_dial> lathe_profile::*f) const { p.*f = v.dial; }
+};
+
+// Takes a key's value out of its field of a profile.
+struct take_value {
+  const lathe_profile& p;
+  profile_value operator()(std::monostate) const { return {}; }
+  profile_value operator()(double lathe_profile::*f) const { return {p.*f, 0.0, {}}; }
+  profile_value operator()(int lathe_profile::*f) const { return {double(p.*f), 0.0, {}}; }
+  profile_value operator()(plane_set lathe_profile::*f) const { return {double(p.*f), 0.0, {}}; }
+  profile_value operator()(std::pair<double lathe_profile::*, double lathe_profile::*> f) const {
+    return {p.*f.first, p.*f.second, {}};
+  }
+  profile_value operator()(std::vector<lathe_obstacle> lathe_profile::*f) const {
+    return {0.0, 0.0, p.*f};
+  }
+  profile_value operator()(std::optional<thread_dial> lathe_profile::*f) const {
+    profile_value v;
+    v.dial = p.*f;
+    return v;
+  }
+};
+
+// The draft that gives `p`: each key with a field, but the ones that may
+// be left out where they hold what leaving them out gives (no dp, no axle
+// gear, every plane).
 profile_draft draft_of(const lathe_profile& p) {
   profile_draft d;
-  d.module_mm = p.module_mm;
-  if (p.dp > 0) d.dp = p.dp;
-  d.centres_mm = p.centres_mm;
-  d.studs = p.studs;
-  d.reach_min_mm = p.reach_min_mm;
-  d.reach_max_mm = p.reach_max_mm;
-  d.angle_min_deg = p.angle_min_deg;
-  d.angle_max_deg = p.angle_max_deg;
-  d.axle_shaft_mm = p.axle_shaft_mm;
-  d.leadscrew_shaft_mm = p.leadscrew_shaft_mm;
-  d.stud_shaft_mm = p.stud_shaft_mm;
-  d.clearance_mm = p.clearance_mm;
-  if (p.axle_gear > 0) d.axle_gear = p.axle_gear;
-  if (p.largest_gear > 0) d.largest_gear = p.largest_gear;
-  d.planes = p.planes;
-  const plane_set every = every_plane(p.planes);
-  if (p.axle_planes != every) d.axle_planes = static_cast<int>(p.axle_planes);
-  if (p.leadscrew_planes != every) d.leadscrew_planes = static_cast<int>(p.leadscrew_planes);
-  d.obstacles = p.obstacles;
+  for (const profile_key& k : profile_keys()) {
+    if (std::holds_alternative<std::monostate>(k.field)) continue;
+    profile_value v = std::visit(take_value{p}, k.field);
+    const bool optional = k.default_value.empty() && k.needed.empty();
+    if (optional && v == profile_value{}) continue;
+    d.set(k.key, std::move(v));
+  }
+  // The plane sets' none is every plane of the lathe's.
+  for (std::string_view key : {"axle-planes", "leadscrew-planes"})
+    if (d.number(key) == static_cast<double>(every_plane(p.planes))) d.erase(key);
   return d;
 }
 
-template <typename T>
-std::optional<T> pick(const std::optional<T>& over, const std::optional<T>& under) {
-  return over ? over : under;
+status refused(std::string_view key, std::string_view what) {
+  return status::usage(with_key(key, what));
 }
 
-// The planes of `d` settled into `p`: the count, the axle's and the
-// leadscrew's planes and each obstacle's, every plane where none are said.
-status settle_planes(const profile_draft& d, const profile_draft& defaults, lathe_profile& p) {
-  p.planes = *pick(d.planes, defaults.planes);
-  if (p.planes < 2 || p.planes > kMaxPlanes)
-    return status::usage(with_key("planes", "the shafts hold 2 or 3 gear planes"));
+// The planes of `d` settled into `p`: within the lathe's, and every plane
+// where none are said.
+status settle_planes(const profile_draft& d, lathe_profile& p) {
   const plane_set every = every_plane(p.planes);
-  auto beyond = [&](std::string_view key, plane_set set) {
-    return status::usage(with_key(key, "plane " + std::to_string(std::bit_width(set)) +
-                                           " on a lathe of " + std::to_string(p.planes) +
-                                           " planes"));
+  auto beyond_lathe = [&](std::string_view key, plane_set set) {
+    return refused(key, "plane " + std::to_string(std::bit_width(set)) + " on a lathe of " +
+                            std::to_string(p.planes) + " planes");
   };
-  const std::pair<std::string_view, std::optional<int>> sets[] = {
-      {"axle-planes", d.axle_planes}, {"leadscrew-planes", d.leadscrew_planes}};
-  for (const auto& [key, set] : sets)
-    if (set && (static_cast<plane_set>(*set) & ~every))
-      return beyond(key, static_cast<plane_set>(*set));
-  p.axle_planes = d.axle_planes ? static_cast<plane_set>(*d.axle_planes) : every;
-  p.leadscrew_planes = d.leadscrew_planes ? static_cast<plane_set>(*d.leadscrew_planes) : every;
-  p.obstacles = d.obstacles;
+  const std::pair<std::string_view, plane_set*> sets[] = {
+      {"axle-planes", &p.axle_planes}, {"leadscrew-planes", &p.leadscrew_planes}};
+  for (const auto& [key, set] : sets) {
+    if (!d.find(key)) *set = every;
+    if (*set & ~every) return beyond_lathe(key, *set);
+  }
   for (lathe_obstacle& o : p.obstacles) {
     if (!o.planes_given) o.planes = every;
-    if (o.planes & ~every) return beyond("obstacle", o.planes);
+    if (o.planes & ~every) return beyond_lathe("obstacle", o.planes);
   }
   return status::done();
 }
 
+// Whether `over` gives `k` or a key of its group.
+bool gives(const profile_draft& over, const profile_key& k) {
+  if (k.group == profile_group::own) return over.find(k.key) != nullptr;
+  for (const profile_key& other : profile_keys())
+    if (other.group == k.group && over.find(other.key)) return true;
+  return false;
+}
+
 }  // namespace
 
-bool profile_draft::any() const {
-  return module_mm || dp || centres_mm || studs || reach_min_mm || reach_max_mm || angle_min_deg ||
-         angle_max_deg || shaft_mm || axle_shaft_mm || leadscrew_shaft_mm || stud_shaft_mm ||
-         clearance_mm || axle_gear || largest_gear || planes || axle_planes || leadscrew_planes ||
-         !obstacles.empty();
+const profile_value* profile_draft::find(std::string_view key) const {
+  for (const auto& [k, v] : values_)
+    if (k == key) return &v;
+  return nullptr;
+}
+
+std::optional<double> profile_draft::number(std::string_view key) const {
+  const profile_value* v = find(key);
+  if (!v) return std::nullopt;
+  return v->number;
+}
+
+void profile_draft::set(std::string_view key, profile_value v) {
+  const profile_key* k = find_profile_key(key);
+  if (!k) throw std::logic_error("profile draft: " + std::string(key) + " is no profile key");
+  for (auto& [given, value] : values_) {
+    if (given == key) {
+      value = std::move(v);
+      return;
+    }
+  }
+  values_.emplace_back(k->key, std::move(v));
+}
+
+void profile_draft::erase(std::string_view key) {
+  std::erase_if(values_, [&](const auto& entry) { return entry.first == key; });
+}
+
+std::vector<std::string_view> profile_draft::keys() const {
+  std::vector<std::string_view> given;
+  for (const profile_key& k : profile_keys())
+    if (find(k.key)) given.push_back(k.key);
+  return given;
 }
 
 status read_profile_value(std::string_view key, std::string_view value, profile_draft& draft) {
   value = trim(value);
   const profile_key* k = find_profile_key(key);
   if (!k) return status::input(with_key(key, "not a profile key"));
-  if (given(*k, draft)) {
-    const bool size =
-        k->reader == profile_reader::module || k->reader == profile_reader::diametral_pitch;
-    return refuse(*k, size && (draft.dp || k->reader == profile_reader::diametral_pitch)
-                          ? "the gears' size given twice (module or dp)"
-                          : "given twice");
-  }
-  return read_value(*k, value, draft);
+  // A dp is the module given otherwise: either is the gears' size.
+  const bool size = k->group == profile_group::size;
+  if (!k->repeatable && draft.find(size ? "module" : k->key))
+    return status::input(with_key(k->key, size && (draft.find("dp") || k->key == "dp")
+                                              ? "the gears' size given twice (module or dp)"
+                                              : "given twice"));
+  outcome<profile_value> v = read_value(*k, value);
+  if (!v) return status::input(with_key(k->key, v.error().message));
+  if (k->reader == profile_reader::diametral_pitch)
+    draft.set("module", profile_value{kMmPerInch / v->number, 0.0, {}});
+  if (const profile_value* before = draft.find(k->key); before && k->repeatable)
+    v->obstacles.insert(v->obstacles.begin(), before->obstacles.begin(), before->obstacles.end());
+  draft.set(k->key, std::move(*v));
+  return status::done();
 }
 
 profile_draft merge(const profile_draft& over, const profile_draft& under) {
   profile_draft m;
-  // The gears' size and its dp go together, as do the ends of each range.
-  if (over.module_mm) {
-    m.module_mm = over.module_mm;
-    m.dp = over.dp;
-  } else {
-    m.module_mm = under.module_mm;
-    m.dp = under.dp;
+  for (const profile_key& k : profile_keys()) {
+    const profile_value* v = (gives(over, k) ? over : under).find(k.key);
+    if (v) m.set(k.key, *v);
   }
-  m.centres_mm = pick(over.centres_mm, under.centres_mm);
-  m.studs = pick(over.studs, under.studs);
-  const bool reach_over = over.reach_min_mm || over.reach_max_mm;
-  m.reach_min_mm = reach_over ? over.reach_min_mm : under.reach_min_mm;
-  m.reach_max_mm = reach_over ? over.reach_max_mm : under.reach_max_mm;
-  const bool angle_over = over.angle_min_deg || over.angle_max_deg;
-  m.angle_min_deg = angle_over ? over.angle_min_deg : under.angle_min_deg;
-  m.angle_max_deg = angle_over ? over.angle_max_deg : under.angle_max_deg;
-  // The shafts' sizes go together too: "shaft:" is every shaft without a
-  // key of its own, so an axle-shaft: beneath it would stand for another
-  // lathe's axle.
-  const profile_draft& shafts =
-      over.shaft_mm || over.axle_shaft_mm || over.leadscrew_shaft_mm || over.stud_shaft_mm ? over
-                                                                                           : under;
-  m.shaft_mm = shafts.shaft_mm;
-  m.axle_shaft_mm = shafts.axle_shaft_mm;
-  m.leadscrew_shaft_mm = shafts.leadscrew_shaft_mm;
-  m.stud_shaft_mm = shafts.stud_shaft_mm;
-  m.clearance_mm = pick(over.clearance_mm, under.clearance_mm);
-  m.axle_gear = pick(over.axle_gear, under.axle_gear);
-  m.largest_gear = pick(over.largest_gear, under.largest_gear);
-  // As do the planes and the planes each end's gear may take.
-  const profile_draft& planes =
-      over.planes || over.axle_planes || over.leadscrew_planes ? over : under;
-  m.planes = planes.planes;
-  m.axle_planes = planes.axle_planes;
-  m.leadscrew_planes = planes.leadscrew_planes;
-  m.obstacles = over.obstacles.empty() ? under.obstacles : over.obstacles;
   return m;
 }
 
 outcome<lathe_profile> settle_profile(const profile_draft& d) {
-  auto fail = [](std::string_view key, std::string_view what) {
-    return status::usage(with_key(key, what));
-  };
-  auto finite = [](const std::optional<double>& v) { return !v || std::isfinite(*v); };
   const profile_draft defaults = default_draft();
   lathe_profile p;
-  if (!d.module_mm)
-    return fail("module",
-                "missing: give the gears' module (module: 1) or diametral pitch (dp: 24)");
-  if (!finite(d.module_mm) || *d.module_mm <= 0) return fail("module", "not above 0");
-  p.module_mm = *d.module_mm;
-  p.dp = d.dp.value_or(0.0);
-  if (!d.centres_mm)
-    return fail("centres", "missing: give the distance from the driving axle to the leadscrew");
-  if (!finite(d.centres_mm) || *d.centres_mm <= 0) return fail("centres", "not above 0");
-  p.centres_mm = *d.centres_mm;
-  p.studs = *pick(d.studs, defaults.studs);
-  if (p.studs != 1 && p.studs != 2) return fail("studs", "the banjo carries 1 or 2 studs");
-  if (!d.reach_min_mm || !d.reach_max_mm)
-    return fail("stud-reach",
-                "missing: give how near and how far a stud stands from the "
-                "leadscrew (stud-reach: 40 to 115 mm)");
-  if (!finite(d.reach_min_mm) || !finite(d.reach_max_mm) || *d.reach_min_mm < 0 ||
-      *d.reach_max_mm <= 0)
-    return fail("stud-reach", "not a range of lengths such as 40 to 115 mm");
-  if (*d.reach_min_mm > *d.reach_max_mm)
-    return fail("stud-reach", "upside down: the least reach comes first");
-  p.reach_min_mm = *d.reach_min_mm;
-  p.reach_max_mm = *d.reach_max_mm;
-  p.angle_min_deg = *pick(d.angle_min_deg, defaults.angle_min_deg);
-  p.angle_max_deg = *pick(d.angle_max_deg, defaults.angle_max_deg);
-  if (!(p.angle_min_deg >= -180 && p.angle_max_deg <= 180))
-    return fail("banjo-angle", "not within -180 to 180");
-  if (p.angle_min_deg > p.angle_max_deg)
-    return fail("banjo-angle", "upside down: the least angle comes first");
-  const std::optional<double> shafts[] = {pick(d.axle_shaft_mm, d.shaft_mm),
-                                          pick(d.leadscrew_shaft_mm, d.shaft_mm),
-                                          pick(d.stud_shaft_mm, d.shaft_mm)};
-  constexpr std::string_view kShaftKeys[] = {"axle-shaft", "leadscrew-shaft", "stud-shaft"};
-  for (int i = 0; i < 3; ++i) {
-    if (!shafts[i])
-      return fail("shaft",
-                  "missing: give the diameter of each shaft with its nut or collar "
-                  "(shaft: 16 mm), or axle-shaft:, leadscrew-shaft: and stud-shaft:");
-    if (!std::isfinite(*shafts[i]) || *shafts[i] < 0) return fail(kShaftKeys[i], "below 0");
+  for (const profile_key& k : profile_keys()) {
+    const profile_key* from = &k;
+    const profile_value* v = d.find(k.key);
+    if (!v && !k.stands_in.empty()) {
+      from = find_profile_key(k.stands_in);
+      v = d.find(from->key);
+    }
+    if (!v) v = defaults.find(k.key);
+    if (!v && !k.needed.empty()) return refused(from->key, "missing: " + std::string(k.needed));
+    if (!v) {
+      // A key that may be left out without a default is 0, or none.
+      const profile_value none;
+      std::visit(put_value{p, none}, k.field);
+      continue;
+    }
+    if (std::string fault = fault_of(*from, *v); !fault.empty()) return refused(from->key, fault);
+    std::visit(put_value{p, *v}, k.field);
   }
-  p.axle_shaft_mm = *shafts[0];
-  p.leadscrew_shaft_mm = *shafts[1];
-  p.stud_shaft_mm = *shafts[2];
-  p.clearance_mm = *pick(d.clearance_mm, defaults.clearance_mm);
-  if (!std::isfinite(p.clearance_mm) || p.clearance_mm < 0) return fail("clearance", "below 0");
-  // No axle gear is none: the table gives it no default.
-  p.axle_gear = d.axle_gear.value_or(0);
-  if (p.axle_gear < 0) return fail("axle-gear", "below 0");
-  // No largest gear is no limit: the table gives it no default.
-  p.largest_gear = d.largest_gear.value_or(0);
-  if (p.largest_gear < 0) return fail("largest-gear", "below 0");
   if (p.largest_gear > 0 && p.axle_gear > p.largest_gear)
-    return fail("largest-gear", "below the axle gear's " + std::to_string(p.axle_gear) + " teeth");
-  if (status planes = settle_planes(d, defaults, p); !planes.ok()) return planes;
+    return refused("largest-gear",
+                   "below the axle gear's " + std::to_string(p.axle_gear) + " teeth");
+  if (status planes = settle_planes(d, p); !planes.ok()) return planes;
   return p;
 }
 
@@ -591,8 +584,9 @@ std::string profile_text(const lathe_profile& p) {
   std::string s;
   for (const profile_key& k : profile_keys()) {
     if (k.reader == profile_reader::obstacle) {
-      for (const lathe_obstacle& o : d.obstacles)
-        s += std::string(k.key) + ": " + obstacle_text(o) + '\n';
+      if (const profile_value* v = d.find(k.key))
+        for (const lathe_obstacle& o : v->obstacles)
+          s += std::string(k.key) + ": " + obstacle_text(o) + '\n';
       continue;
     }
     const std::optional<std::string> value = value_text(k, d);

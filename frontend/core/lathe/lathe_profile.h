@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "frontend/core/dial/thread_dial.h"
 #include "frontend/core/status.h"
 
 namespace frontend {
@@ -33,6 +35,7 @@ struct lathe_obstacle {
   plane_set planes = 0;  ///< the planes it stands in
   /// Whether the planes were said ("planes 2"); else it stands in every one.
   bool planes_given = false;
+  bool operator==(const lathe_obstacle&) const = default;
 };
 
 /// A complete, consistent profile. Lengths in mm, angles in degrees.
@@ -63,65 +66,68 @@ struct lathe_profile {
   /// The planes the driving axle's gear and the leadscrew's may take.
   plane_set axle_planes = every_plane(2), leadscrew_planes = every_plane(2);
   std::vector<lathe_obstacle> obstacles;  ///< as given, in order
+  /// The thread dial, when the profile gives one: no part of the geometry.
+  std::optional<thread_dial> dial = std::nullopt;
 };
 
-/// The profile's header lines as read so far: each key at most once.
-struct profile_draft {
-  std::optional<double> module_mm;  ///< from "module:" or "dp:"
-  std::optional<double> dp;         ///< from "dp:" only
-  std::optional<double> centres_mm;
-  std::optional<int> studs;
-  std::optional<double> reach_min_mm, reach_max_mm;
-  std::optional<double> angle_min_deg, angle_max_deg;
-  std::optional<double> shaft_mm, axle_shaft_mm, leadscrew_shaft_mm, stud_shaft_mm;
-  std::optional<double> clearance_mm;
-  std::optional<int> axle_gear;
-  std::optional<int> largest_gear;
-  std::optional<int> planes;
-  /// Plane sets, as plane_set.
-  std::optional<int> axle_planes, leadscrew_planes;
-  std::vector<lathe_obstacle> obstacles;  ///< from "obstacle:", which may come more than once
+/// One key's value as read, in mm, degrees or a count: the table of keys
+/// (frontend/core/lathe/profile_keys.h) says which.
+struct profile_value {
+  double number = 0.0;                    ///< the value, a count, a plane_set, or a range's least
+  double top = 0.0;                       ///< a range's most
+  std::vector<lathe_obstacle> obstacles;  ///< obstacle:'s, one a line
+  std::optional<thread_dial> dial = std::nullopt;  ///< thread-dial:'s
+  bool operator==(const profile_value&) const = default;
+};
+
+/// The profile's header lines as read so far, by key: each key at most once.
+class profile_draft {
+ public:
+  /// The value of `key` (a key of the table, without its colon); null when
+  /// not given.
+  const profile_value* find(std::string_view key) const;
+  /// The number of `key`, or nothing when it is not given.
+  std::optional<double> number(std::string_view key) const;
+  /// Gives `key` the value `v`, over any it had.
+  void set(std::string_view key, profile_value v);
+  /// Takes `key`'s value out.
+  void erase(std::string_view key);
   /// Whether any profile key was given at all.
-  bool any() const;
+  bool any() const { return !values_.empty(); }
+  /// The keys given, in the table's order.
+  std::vector<std::string_view> keys() const;
+
+ private:
+  std::vector<std::pair<std::string_view, profile_value>> values_;
 };
 
 /// The keys that a profile cannot do without, as a message lists them.
 inline constexpr std::string_view kNeededProfileKeys =
     "module: (or dp:), centres:, stud-reach: and shaft: lines";
 
-/// Reads the value of the profile key `key` into `draft`, by the key's
-/// reader in the table of keys (frontend/core/lathe/profile_keys.h).
-/// Lengths are a number and "mm" or "in" ("82 mm", "3.25in"); a range is
-/// "A to B" with one unit after B ("40 to 115 mm"); angles are degrees, a
-/// range "-20 to 100". A set of planes is plane numbers apart ("1 2"); an
-/// obstacle "X Y D" with an optional unit after D for all three (mm when
-/// none) and "planes P" after it ("0 82 50 mm planes 2"). Returns done when read, else
-/// failure::input with the reason, one line naming the key ("stud-reach: not a range of lengths
-/// such as 40 to 115 mm"); `draft` is then as it was. A key given twice is
-/// refused, but for a key the table calls repeatable (obstacle:), and
-/// "module:" and "dp:" count as one key. Numbers are plain
-/// decimals (no exponent, no "inf" or "nan"); a length needs its unit, and
-/// a module may carry "mm". A range upside down is refused here already.
+/// Reads the value of the profile key `key` into `draft`, by the key's row
+/// in the table of keys (frontend/core/lathe/profile_keys.h): its reader,
+/// then its bounds. Returns done when read, else failure::input with one
+/// line naming the key ("stud-reach: not a range of lengths such as 40 to
+/// 115 mm"), `draft` as it was. A key given twice is refused, but for a
+/// repeatable one (obstacle:); "module:" and "dp:" count as one key.
 status read_profile_value(std::string_view key, std::string_view value, profile_draft& draft);
 
 /// `over` where it has a value, else `under`: a --profile file over the gear
-/// list's own lines. Keys that describe one thing together come from one
-/// side, the side of `over` where it gives any of them: module: and dp:,
-/// each range's two ends, the four shaft keys, and the three plane keys.
+/// list's own lines. The keys of one group of the table (module: and dp:,
+/// the shaft keys, the plane keys) come from one side: `over` where it
+/// gives any of them.
 profile_draft merge(const profile_draft& over, const profile_draft& under);
 
-/// The complete profile of `draft`, or else failure::usage with the reason,
-/// one line naming the key: a missing module, centres or stud-reach, a
-/// reach upside down, studs other than 1 or 2, a negative clearance, ... A
-/// key not given takes its default from the table of keys: studs 1,
-/// banjo-angle -180 to 180 (no limit), clearance 1 mm, no axle gear, no
-/// largest gear, 2 planes; an axle gear above the largest gear is refused;
-/// the axle, the leadscrew and an obstacle without its planes take every
-/// plane, and a plane beyond the lathe's is refused. Each shaft
-/// takes its own key (axle-shaft:, leadscrew-shaft:, stud-shaft:) or else
-/// shaft:; a shaft with neither is an error naming "shaft", never taken as
-/// 0, since a forgotten nut is what fouls a gear. Banjo angles lie within
-/// -180 to 180, the least first.
+/// The complete profile of `draft`, or else failure::usage with one line
+/// naming the key. Each key of the table takes its value, else the value of
+/// the key it stands in for (shaft: for axle-shaft:), else its default; a
+/// needed key with none is missing (a shaft is never taken as 0: a
+/// forgotten nut is what fouls a gear), and one that may be left out is 0
+/// or none. Each value is checked against its bounds again. Across keys:
+/// an axle gear above the largest gear is refused; the axle, the leadscrew
+/// and an obstacle without planes take every plane, and a plane beyond the
+/// lathe's is refused.
 outcome<lathe_profile> settle_profile(const profile_draft& draft);
 
 /// The profile as header lines, one "key: value" line each ending in '\n',

@@ -1,69 +1,180 @@
 #include "frontend/core/lathe/profile_keys.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <vector>
+
+#include "common/limits.h"
 
 namespace frontend {
 namespace {
 
-using d = profile_draft;
+using p = lathe_profile;
 using r = profile_reader;
+using g = profile_group;
 
 constexpr std::string_view kLengthUnit = "mm or in";
 
-const std::array<profile_key, 17> kProfileKeys = {{
-    {"module", r::module, "", "the gears' module", "mm", &d::module_mm},
-    {"dp", r::diametral_pitch, "", "the gears' diametral pitch, in place of a module",
-     "teeth per inch of pitch diameter", &d::dp},
-    {"centres", r::length, "", "the distance from the driving axle to the leadscrew", kLengthUnit,
-     &d::centres_mm},
-    {"studs", r::stud_count, "1", "the studs on the banjo, 1 or 2", "", nullptr, nullptr,
-     &d::studs},
-    {"stud-reach", r::length_range, "",
-     "how near and how far a stud stands from the leadscrew, as A to B, the least first",
-     kLengthUnit, &d::reach_min_mm, &d::reach_max_mm},
-    {"banjo-angle", r::angle_range, "-180 to 180",
-     "the angles a stud can stand at about the leadscrew, counter-clockwise from the driving "
-     "axle, within -180 to 180, the least first",
-     "degrees", &d::angle_min_deg, &d::angle_max_deg},
-    {"shaft", r::length_or_zero, "",
-     "the diameter of each shaft with its nut or collar, where the shaft has no key of its own",
-     kLengthUnit, &d::shaft_mm},
-    {"axle-shaft", r::length_or_zero, "", "as shaft:, for the driving axle alone", kLengthUnit,
-     &d::axle_shaft_mm},
-    {"leadscrew-shaft", r::length_or_zero, "", "as shaft:, for the leadscrew alone", kLengthUnit,
-     &d::leadscrew_shaft_mm},
-    {"stud-shaft", r::length_or_zero, "", "as shaft:, for the studs alone", kLengthUnit,
-     &d::stud_shaft_mm},
-    {"clearance", r::length_or_zero, "1 mm",
-     "the least gap between a gear's tip circle and what it must clear", kLengthUnit,
-     &d::clearance_mm},
-    {"axle-gear", r::tooth_count, "",
-     "the teeth of a gear fixed on the driving axle, which then drives every train", "teeth",
-     nullptr, nullptr, &d::axle_gear},
-    {"largest-gear", r::tooth_count, "",
-     "the most teeth a gear may have to go on, under the gear cover; no limit when not given",
-     "teeth", nullptr, nullptr, &d::largest_gear},
-    {"planes", r::plane_count, "2",
-     "the gear planes the studs and shafts hold, 2 or 3, plane 1 nearest the headstock; with 2, "
-     "a third pair goes back into plane 1",
-     "", nullptr, nullptr, &d::planes},
-    {"axle-planes", r::plane_list, "",
-     "the planes the driving axle's gear may take, as plane numbers such as 1 or 1 2; every plane "
-     "when not given",
-     "", nullptr, nullptr, &d::axle_planes},
-    {"leadscrew-planes", r::plane_list, "",
-     "as axle-planes:, for the leadscrew's gear (an inner or an outer place)", "", nullptr, nullptr,
-     &d::leadscrew_planes},
-    {"obstacle", r::obstacle, "",
-     "a round body beside the gears as X Y D, its centre (the leadscrew at 0 0, the axle at 0 "
-     "and the centres, x to the right seen from the gear end) and its diameter, then planes P "
-     "for the planes it stands in (every plane when not said); no gear of those planes comes "
-     "nearer than the clearance; one line each",
-     kLengthUnit, nullptr, nullptr, nullptr, true},
-}};
+// The bounds the rows share.
+constexpr profile_bounds kLength{.least = 0, .least_taken = false, .lathe_most = kMostLengthMm};
+constexpr profile_bounds kLengthOrZero{.least = 0, .lathe_most = kMostLengthMm};
+constexpr profile_bounds kTeeth{.least = 1, .lathe_most = common::kMaxTeeth};
+constexpr profile_bounds kPlaneNumbers{.least = 1, .most = kMaxPlanes};
+constexpr std::string_view kShaftNeeded =
+    "give the diameter of each shaft with its nut or collar (shaft: 16 mm), or axle-shaft:, "
+    "leadscrew-shaft: and stud-shaft:";
+
+const profile_key kProfileKeys[] = {
+    {.key = "module",
+     .reader = r::module,
+     .field = &p::module_mm,
+     .bounds = {.least = 0, .least_taken = false, .lathe_most = kMostModuleMm},
+     .meaning = "the gears' module",
+     .unit = "mm",
+     .sample = "1",
+     .group = g::size,
+     .needed = "give the gears' module (module: 1) or diametral pitch (dp: 24)"},
+    {.key = "dp",
+     .reader = r::diametral_pitch,
+     .field = &p::dp,
+     .bounds = {.least = 0, .least_taken = false, .lathe_least = 1},
+     .meaning = "the gears' diametral pitch, in place of a module",
+     .unit = "teeth per inch of pitch diameter",
+     .sample = "24",
+     .group = g::size},
+    {.key = "centres",
+     .reader = r::length,
+     .field = &p::centres_mm,
+     .bounds = kLength,
+     .meaning = "the distance from the driving axle to the leadscrew",
+     .unit = kLengthUnit,
+     .sample = "82 mm",
+     .needed = "give the distance from the driving axle to the leadscrew"},
+    {.key = "studs",
+     .reader = r::stud_count,
+     .field = &p::studs,
+     .bounds = {.least = 1, .most = 2},
+     .default_value = "1",
+     .meaning = "the studs on the banjo, 1 or 2",
+     .sample = "1"},
+    {.key = "stud-reach",
+     .reader = r::length_range,
+     .field = std::pair{&p::reach_min_mm, &p::reach_max_mm},
+     .bounds = kLength,
+     .meaning = "how near and how far a stud stands from the leadscrew, as A to B, the least first",
+     .unit = kLengthUnit,
+     .sample = "44 to 110 mm",
+     .needed =
+         "give how near and how far a stud stands from the leadscrew (stud-reach: 40 to 115 mm)"},
+    {.key = "banjo-angle",
+     .reader = r::angle_range,
+     .field = std::pair{&p::angle_min_deg, &p::angle_max_deg},
+     .bounds = {.least = -180, .most = 180},
+     .default_value = "-180 to 180",
+     .meaning = "the angles a stud can stand at about the leadscrew, counter-clockwise from the "
+                "driving axle, within -180 to 180, the least first",
+     .unit = "degrees",
+     .sample = "-30 to 120"},
+    // No field: it stands in for each shaft without a key of its own.
+    {.key = "shaft",
+     .reader = r::length_or_zero,
+     .bounds = kLengthOrZero,
+     .meaning =
+         "the diameter of each shaft with its nut or collar, where the shaft has no key of its own",
+     .unit = kLengthUnit,
+     .sample = "12 mm",
+     .group = g::shafts},
+    {.key = "axle-shaft",
+     .reader = r::length_or_zero,
+     .field = &p::axle_shaft_mm,
+     .bounds = kLengthOrZero,
+     .meaning = "as shaft:, for the driving axle alone",
+     .unit = kLengthUnit,
+     .sample = "16 mm",
+     .group = g::shafts,
+     .needed = kShaftNeeded,
+     .stands_in = "shaft"},
+    {.key = "leadscrew-shaft",
+     .reader = r::length_or_zero,
+     .field = &p::leadscrew_shaft_mm,
+     .bounds = kLengthOrZero,
+     .meaning = "as shaft:, for the leadscrew alone",
+     .unit = kLengthUnit,
+     .sample = "12 mm",
+     .group = g::shafts,
+     .needed = kShaftNeeded,
+     .stands_in = "shaft"},
+    {.key = "stud-shaft",
+     .reader = r::length_or_zero,
+     .field = &p::stud_shaft_mm,
+     .bounds = kLengthOrZero,
+     .meaning = "as shaft:, for the studs alone",
+     .unit = kLengthUnit,
+     .sample = "12 mm",
+     .group = g::shafts,
+     .needed = kShaftNeeded,
+     .stands_in = "shaft"},
+    {.key = "clearance",
+     .reader = r::length_or_zero,
+     .field = &p::clearance_mm,
+     .bounds = kLengthOrZero,
+     .default_value = "1 mm",
+     .meaning = "the least gap between a gear's tip circle and what it must clear",
+     .unit = kLengthUnit,
+     .sample = "1 mm"},
+    {.key = "axle-gear",
+     .reader = r::tooth_count,
+     .field = &p::axle_gear,
+     .bounds = kTeeth,
+     .meaning = "the teeth of a gear fixed on the driving axle, which then drives every train",
+     .unit = "teeth",
+     .sample = "20"},
+    {.key = "largest-gear",
+     .reader = r::tooth_count,
+     .field = &p::largest_gear,
+     .bounds = kTeeth,
+     .meaning =
+         "the most teeth a gear may have to go on, under the gear cover; no limit when not given",
+     .unit = "teeth"},
+    {.key = "planes",
+     .reader = r::plane_count,
+     .field = &p::planes,
+     .bounds = {.least = 2, .most = kMaxPlanes},
+     .default_value = "2",
+     .meaning = "the gear planes the studs and shafts hold, 2 or 3, plane 1 nearest the headstock; "
+                "with 2, a third pair goes back into plane 1",
+     .group = g::planes},
+    {.key = "axle-planes",
+     .reader = r::plane_list,
+     .field = &p::axle_planes,
+     .bounds = kPlaneNumbers,
+     .meaning = "the planes the driving axle's gear may take, as plane numbers such as 1 or 1 2; "
+                "every plane when not given",
+     .group = g::planes},
+    {.key = "leadscrew-planes",
+     .reader = r::plane_list,
+     .field = &p::leadscrew_planes,
+     .bounds = kPlaneNumbers,
+     .meaning = "as axle-planes:, for the leadscrew's gear (an inner or an outer place)",
+     .group = g::planes},
+    {.key = "obstacle",
+     .reader = r::obstacle,
+     .field = &p::obstacles,
+     .bounds = kLength,
+     .meaning = "a round body beside the gears as X Y D, its centre (the leadscrew at 0 0, the "
+                "axle at 0 and the centres, x to the right seen from the gear end) and its "
+                "diameter, then planes P for the planes it stands in (every plane when not said); "
+                "no gear of those planes comes nearer than the clearance; one line each",
+     .unit = kLengthUnit,
+     .repeatable = true},
+    {.key = "thread-dial",
+     .reader = r::thread_dial,
+     .field = &p::dial,
+     .meaning = "the thread dial: the teeth of its worm wheel (or of each wheel it can take, the "
+                "one to use named by toothset dial), then the marks on its face, as 16 teeth 8 "
+                "marks or 40 42 teeth 8 marks",
+     .sample = "16 teeth 8 marks"},
+};
 
 // The edits that turn `a` into `b`: a letter put in, taken out or
 // changed, or two letters side by side swapped.

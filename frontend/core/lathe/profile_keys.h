@@ -1,20 +1,38 @@
 // The keys of the lathe's profile in one table: for each key how its value
-// is read, what it is when not given, what it means and in what unit. The
-// reader of the header lines, the defaults of a settled profile, the
-// profile's text, the man page's list and the "did you mean" of a misspelt
-// key all come from it.
+// is read, where it goes in a lathe_profile, its bounds, default, unit,
+// meaning, the page's sample and the keys it goes with. Reading a line,
+// merging a --profile file over a gear list, settling, the profile's text,
+// the man page's list, the page's form and the "did you mean" of a
+// misspelt key all loop over it.
 #ifndef TOOTHSET_FRONTEND_CORE_LATHE_PROFILE_KEYS_H_
 #define TOOTHSET_FRONTEND_CORE_LATHE_PROFILE_KEYS_H_
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
 
 #include "frontend/core/lathe/lathe_profile.h"
 
 namespace frontend {
+
+/// No bound: a profile_bounds end that lets every value through.
+inline constexpr double kNoBound = std::numeric_limits<double>::infinity();
+
+/// The mm in an inch, for lengths given in inches and a diametral pitch.
+inline constexpr double kMmPerInch = 25.4;
+
+/// The most a length of the lathe may be: no banjo is larger.
+inline constexpr double kMostLengthMm = 10000.0;
+
+/// The largest gears' module (a diametral pitch of 1): no change gear is
+/// coarser.
+inline constexpr double kMostModuleMm = kMmPerInch;
 
 /// How the value of a profile key is read (and written back).
 enum class profile_reader {
@@ -28,29 +46,63 @@ enum class profile_reader {
   tooth_count,      ///< a whole number above 0: "56"
   plane_count,      ///< a whole number, 2 or 3
   plane_list,       ///< plane numbers, 1 to 3, blanks between: "1", "1 2"
-  obstacle,  ///< "X Y D", a unit after D or mm, then "planes P" or not: "0 82 50 mm planes 2"
+  obstacle,     ///< "X Y D", a unit after D or mm, then "planes P" or not: "0 82 50 mm planes 2"
+  thread_dial,  ///< wheels' teeth, "teeth", marks, "marks": "16 teeth 8 marks" (read_thread_dial)
 };
 
-/// One key of the profile, and where its value goes in a profile_draft.
+/// Keys that a --profile file gives together or not at all, over the gear
+/// list's: a lathe's shaft: stands for every shaft without a key of its own,
+/// so the list's axle-shaft: beneath it would be another lathe's axle.
+enum class profile_group {
+  own,     ///< a key alone
+  size,    ///< module: and dp:
+  shafts,  ///< shaft: and the shafts' own keys
+  planes,  ///< planes: and the planes each end's gear may take
+};
+
+/// The values a key takes, in its unit (mm for a length): outside `least`
+/// and `most` it is no such value; outside the lathe's bounds it is beyond
+/// what a lathe has.
+struct profile_bounds {
+  double least = -kNoBound;
+  double most = kNoBound;
+  bool least_taken = true;  ///< whether `least` itself is taken; a range's least always is
+  double lathe_least = -kNoBound;
+  double lathe_most = kNoBound;
+};
+
+/// Where a key's value goes in a settled profile: nowhere (shaft:, which
+/// only stands in for the shafts' own keys), a number, a count, a set of
+/// planes, a range's two ends, or a list.
+using profile_field = std::variant<
+    std::monostate, double lathe_profile::*, int lathe_profile::*, plane_set lathe_profile::*,
+    std::pair<double lathe_profile::*, double lathe_profile::*>,
+    std::vector<lathe_obstacle> lathe_profile::*, std::optional<thread_dial> lathe_profile::*>;
+
+/// One key of the profile: a row of the table every reader, writer and list
+/// of keys loops over.
 struct profile_key {
-  std::string_view key;            ///< lower case, without its colon
-  profile_reader reader;           ///< how its value is read
-  std::string_view default_value;  ///< the value when not given, as a line gives it; empty: none
-  std::string_view meaning;        ///< one line, for the help and the man page
-  std::string_view unit;           ///< the unit its value is given in; empty for a count
-  /// The draft's member that holds its value: a number (or the least of a
-  /// range), the most of a range, or a count. Unused ones are null.
-  std::optional<double> profile_draft::*number = nullptr;
-  std::optional<double> profile_draft::*range_top = nullptr;
-  std::optional<int> profile_draft::*count = nullptr;
+  std::string_view key;        ///< lower case, without its colon
+  profile_reader reader;       ///< how its value is read and written back
+  profile_field field = {};    ///< where its value goes in a lathe_profile
+  profile_bounds bounds = {};  ///< the values it takes
+  /// The value when not given, as a line gives it; empty: none.
+  std::string_view default_value = {};
+  std::string_view meaning = {};  ///< one line, for the help and the man page
+  std::string_view unit = {};     ///< the unit its value is given in; empty for a count
+  std::string_view sample = {};   ///< a value the page's form shows as an example; empty: none
+  profile_group group = profile_group::own;  ///< the keys a --profile file gives with it
+  /// What a profile without it is told to give; empty when it may be left
+  /// out (a key without a default then settles to 0, or none).
+  std::string_view needed = {};
+  /// The key whose value it takes when not given (shaft: for axle-shaft:).
+  std::string_view stands_in = {};
   /// Whether a profile may give it more than once, each line one more value.
   bool repeatable = false;
 };
 
-/// Every profile key, in the order the profile's text and the man page
-/// list them: module, dp, centres, studs, stud-reach, banjo-angle, shaft,
-/// axle-shaft, leadscrew-shaft, stud-shaft, clearance, axle-gear,
-/// largest-gear, planes, axle-planes, leadscrew-planes, obstacle.
+/// Every profile key, in the order the profile's text and the man page list
+/// them.
 std::span<const profile_key> profile_keys();
 
 /// The table's row of `key` (lower case, without its colon); nothing when
