@@ -552,7 +552,7 @@ TEST(FitCommand, TheProfileFilesShaftIsEveryShaftOfItsLathe) {
       run_toothset_with(dir, {"fit", "--profile", "vevor-7x14", "54:50-80:57-30:60"});
   EXPECT_EQ(r.status, 3) << r.errors;
   EXPECT_NE(
-      r.console.find("shaft  80 on stud 1 / the axle                52.0  at least 53.5  mm     "
+      r.console.find("shaft     80 on stud 1 / the axle                52.0  at least 53.5  mm     "
                      "80 on stud 1 fouls the axle"),
       std::string::npos)
       << r.console;

@@ -150,6 +150,14 @@ std::vector<clearance_rule> clearance_rules(const lathe_profile& p, const gear_c
       rules.push_back({check_kind::obstacle, i, static_cast<int>(o), g.shaft, -1, need});
     }
   }
+  // A stud's shaft and nut cross every plane, and reach what stands behind.
+  for (int stud = 1; stud <= c.studs; ++stud) {
+    for (std::size_t o = 0; o < p.obstacles.size(); ++o) {
+      const double need =
+          shaft_radius_mm(p, stud) + p.obstacles[o].diameter_mm / 2 + p.clearance_mm;
+      rules.push_back({check_kind::obstacle, -1, static_cast<int>(o), stud, -1, need});
+    }
+  }
   return rules;
 }
 

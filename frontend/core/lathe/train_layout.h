@@ -191,7 +191,8 @@ inline point leadscrew_centre() { return {}; }
 /// axle's gear and of the leadscrew's (each only where its shaft does not
 /// take every plane), each gear in standing order against each shaft in the
 /// order axle, stud 1, stud 2, leadscrew, then the gears of a plane, then
-/// each gear against each obstacle of its plane. A train with more studs
+/// each gear against each obstacle of its plane, then each stud's shaft
+/// against every obstacle. A train with more studs
 /// than the banjo carries is placed as if it had them, with `placed` and
 /// `fits` false; a train with a gear too large for the cover is placed, and
 /// does not fit. Of the assignment of planes and its mirror, the one the

@@ -213,12 +213,34 @@ bool below_floor(const two_stud_train& t, double floor) {
   return std::min(c + t.r1 - p.reach_min_mm, p.reach_max_mm - std::fabs(c - t.r1)) < floor;
 }
 
+// Posts in one slot: both studs on one line through the leadscrew's
+// centre, stud 1 r2 beyond stud 2 or r2 nearer, where it meets its circle
+// about the axle; the best of those few places.
+two_stud_place best_slot_place(const two_stud_train& t) {
+  const double c = t.p.centres_mm;
+  two_stud_place best;
+  for (double rho : {t.r3 + t.r2, t.r3 - t.r2}) {
+    if (rho <= 0) continue;
+    const double cos_a = (rho * rho + c * c - t.r1 * t.r1) / (2 * rho * c);
+    if (cos_a < -1 || cos_a > 1) continue;
+    const double a = util::acos(cos_a);
+    for (double angle : {a, -a}) {
+      const double sn = util::sin(angle), cs = util::cos(angle);
+      const stud_pair s{{-rho * sn, rho * cs}, {-t.r3 * sn, t.r3 * cs}};
+      const double room = t.room_of(s);
+      if (room > best.room) best = {room, s.stud1, s.stud2};
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 two_stud_place best_two_stud_place(const lathe_profile& p, const gear_chain& c,
                                    const chain_needs& n, double floor, double enough) {
   const two_stud_train train(p, c, n);
-  if (below_floor(train, floor)) return {std::min(train.fixed, kNoBound), {}, {}};
+  if (below_floor(train, floor)) return {kNoBound, {}, {}};
+  if (p.posts_one_slot) return best_slot_place(train);
   const double cen = p.centres_mm;
   const double d_hi = std::min(train.r1 + train.r2, cen + train.r3);
   // No place has more room than this: a sample that reaches it is the best.

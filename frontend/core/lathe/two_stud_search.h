@@ -25,7 +25,8 @@ struct two_stud_place {
 /// to within about 0.01 mm, when that is at least `floor`; else something
 /// below `floor` (kNoBound when no place reaches it). A place with `enough`
 /// room may be taken at once. Where its room is at least `floor`, the place
-/// and its room do not depend on `floor`.
+/// and its room do not depend on `floor`. Posts in one slot stand on one
+/// line through the leadscrew's centre: a few places, each tried.
 two_stud_place best_two_stud_place(const lathe_profile& p, const gear_chain& c,
                                    const chain_needs& n, double floor,
                                    double enough = std::numeric_limits<double>::infinity());
