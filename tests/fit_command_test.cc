@@ -82,7 +82,7 @@ TEST(FitCommand, ChecksOneArrangementAndSaysWhetherItFits) {
   // A 1-pair train written without its idler takes the one find gives it.
   r = run({"fit", "40:40"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "train:      40:50:40 (40:40 as it goes on)")
+  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "train:      40:80:40 (40:40 as it goes on)")
       << r.console;
 
   r = run({"fit", "20:50-40:60", "--csv"});
@@ -278,7 +278,7 @@ TEST(FitCommand, TheAxleGearIsNoChangeGear) {
       "STARTOFDATA\n30\n45\n60\n80\n";
   run_result r = run({"fit", "40:60"}, gears);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "train:      40:45:60 (40:60 as it goes on)")
+  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "train:      40:80:60 (40:60 as it goes on)")
       << r.console;
   r = run({"fit", "40:40"}, gears);
   EXPECT_EQ(r.status, 2);
@@ -387,10 +387,10 @@ TEST(FitCommand, FindWithFitShowsOnlyTrainsThatGoOnAndHowTheyGoOn) {
             "ratio:      1\n"
             "gears:      14, trains of 1 to 2 pairs, only those that fit\n"
             "\n"
-            "rank  train         A   B   C   D  idler  ratio   pitch  error  fits    room\n"
-            "   1  20:80:20     20          20     80      1  16 tpi  exact  yes   6.0 mm\n"
-            "   2  40:50:40     40          40     50      1  16 tpi  exact  yes   1.0 mm\n"
-            "   3  80:20-20:80  80  20  20  80             1  16 tpi  exact  yes   6.0 mm\n");
+            "rank  train         A   B   C   D  idler  ratio   pitch  error  fits     room\n"
+            "   1  40:80:40     40          40     80      1  16 tpi  exact  yes   16.0 mm\n"
+            "   2  20:80:20     20          20     80      1  16 tpi  exact  yes    6.0 mm\n"
+            "   3  80:20-20:80  80  20  20  80             1  16 tpi  exact  yes    6.0 mm\n");
 }
 
 TEST(FitCommand, FindWithFitWidensATrainThatCannotGoOnAsItIs) {
@@ -623,7 +623,7 @@ TEST(FitCommand, TheProfileFilesShaftIsEveryShaftOfItsLathe) {
       run_toothset_with(dir, {"fit", "--profile", "vevor-7x14", "54:50-80:57-30:60"});
   EXPECT_EQ(r.status, 3) << r.errors;
   EXPECT_NE(
-      r.console.find("shaft  80 on stud 1 / the axle                52.0  at least 53.5  mm     "
+      r.console.find("shaft     80 on stud 1 / the axle                52.0  at least 53.5  mm     "
                      "80 on stud 1 fouls the axle"),
       std::string::npos)
       << r.console;

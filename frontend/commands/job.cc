@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "frontend/commands/fit_filter.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/lathe/written_train.h"
 #include "util/text.h"
