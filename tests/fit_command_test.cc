@@ -109,11 +109,13 @@ TEST(FitCommand, GearsThatFallShortAreToldTheIdlerThatSpansThem) {
   } cases[] = {
       {{"fit", "30:20:80"},
        kMiniLathe,
-       "It does not fit.\nAn idler of the list spans them: 30:57:80 fits, with 24.0 mm of room.\n"},
+       "It does not fit.\nWith an idler of the list it goes on: 30:57:80 fits, with 24.0 mm of "
+       "room.\n"},
       {{"fit", "66:50-35:75"},
        std::string(kBenchLathe, std::strstr(kBenchLathe, "STARTOFDATA")) +
            "STARTOFDATA\n30\n35\n50\n66\n75\n100\n",
-       "It does not fit.\nAn idler of the list spans them: 66:50-35:100:75 fits, with 28.5 mm of "
+       "It does not fit.\nWith an idler of the list it goes on: 66:50-35:100:75 fits, with 28.5 mm "
+       "of "
        "room.\n"},
       {{"fit", "20:20-30:80"}, kMiniLathe, "It does not fit.\n"},
   };
@@ -123,9 +125,9 @@ TEST(FitCommand, GearsThatFallShortAreToldTheIdlerThatSpansThem) {
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.console.substr(r.console.find("\n\nIt") + 2), c.says);
     // The train it names is one fit takes, and it fits.
-    const std::size_t named = c.says.find("them: ");
+    const std::size_t named = c.says.find("on: ");
     if (named == std::string::npos) continue;
-    const std::string train = c.says.substr(named + 6, c.says.find(" fits") - named - 6);
+    const std::string train = c.says.substr(named + 4, c.says.find(" fits") - named - 4);
     EXPECT_EQ(run({"fit", train}, c.gears).status, 0) << train;
   }
 }
