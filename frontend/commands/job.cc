@@ -179,11 +179,12 @@ report_setting setting_of(const job& j, int max_pairs, bool fit) {
   return s;
 }
 
-split_rules search_rules(const options& o, const job& j) {
+split_rules search_rules(const options& o, const job& j, bool by_room) {
   split_rules rules;
   rules.equal_pair = true;
   if (o.fit && j.profile) {
-    rules.filter = ranked_fit_filter(*j.profile, j.teeth);
+    rules.filter =
+        by_room ? ranked_fit_filter(*j.profile, j.teeth) : fit_filter(*j.profile, j.teeth);
   } else if (j.axle_gear) {
     rules.filter = axle_gear_filter(j.axle_gear, j.teeth, o.pairs);
   }
