@@ -305,6 +305,10 @@ page_plan plan_of(const page_setup& s, const std::map<std::string, std::string>&
       plan.args.insert(plan.args.end(), {"--" + std::string(f.option), value});
     }
   }
+  // The program's own CSV of the report, or the chart's page to print.
+  const std::string as = value_of(s, "as");
+  if (as == "csv" && plan.command != "draw") plan.args.push_back("--csv");
+  if (as == "html" && plan.command == "chart") plan.args.push_back("--html");
   return plan;
 }
 
@@ -316,6 +320,13 @@ std::string page_words(std::string_view err) {
     err.remove_prefix(end == std::string_view::npos ? err.size() : end + 1);
     if (line.rfind("Try 'toothset", 0) == 0) continue;
     if (line.rfind("toothset: ", 0) == 0) line.erase(0, 10);
+    // The files the page wrote are its fields: my lathe's details and the
+    // gear list typed.
+    if (line.rfind("the profile \"my-lathe.profile\" is refused", 0) == 0) continue;
+    for (const auto& [file, field] :
+         {std::pair<std::string, std::string>{"my-lathe.profile:", "Lathe details, line "},
+          {"gear-list.txt:", "Gear list, line "}})
+      if (line.rfind(file, 0) == 0) line.replace(0, file.size(), field);
     for (const field_option& f : kFieldOptions) {
       const std::string option = "--" + std::string(f.option);
       for (std::size_t at; (at = line.find(option)) != std::string::npos;) {
@@ -327,7 +338,8 @@ std::string page_words(std::string_view err) {
       }
     }
     for (std::string_view cut :
-         {"; -g FILE names another", "; 'toothset profiles' lists the lathes known by name"})
+         {"; -g FILE names another", "; 'toothset profiles' lists the lathes known by name",
+          " (--lenient leaves such gear lines out)", " \"gear-list.txt\""})
       if (const std::size_t at = line.find(cut); at != std::string::npos)
         line.erase(at, cut.size());
     if (!line.empty())
