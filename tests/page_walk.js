@@ -62,7 +62,8 @@ function shown(page) {
       checks: [...document.querySelectorAll('#detail tbody tr, #answer .card ~ .scroll tbody tr')]
                   .map(tr => tr.cells[0].textContent),
       rows, message: text('message') && document.querySelector('#message span').textContent,
-      notice: [...document.querySelectorAll('#answer .message, #answer .note')].map(e => e.textContent), setting: text('answer').split('\n').filter(l => /^[a-z]+: /.test(l)),
+      notice: [...document.querySelectorAll('#answer .message, #answer .note')].map(e => e.textContent), 
+      setting: [...document.querySelectorAll('.setting li')].map(li => li.textContent),
       buttons: [...document.querySelectorAll('#message button')].map(b => b.textContent),
       hash: decodeURIComponent(location.hash), state: document.getElementById('state').textContent,
       scrollWidth: document.documentElement.scrollWidth, innerWidth, wide: wide.slice(0, 5),
@@ -83,12 +84,15 @@ const walks = {
   async first(browser) {
     const page = await open(browser);
     const opened = Date.now();
+    // The job within the first screen: the lathe, the thread, Run.
+    const firstScreen = await page.evaluate(() => ['lathe', 'thread', 'run'].map(
+        id => Math.round(document.getElementById(id).getBoundingClientRect().bottom)));
     await typeInto(page, '#thread', '1.5mm');
     await run(page);
     const ms = Date.now() - opened;
     const s = await shown(page);
     await shot(page, 'first.png');
-    return Object.assign(s, {openToAnswerMs: ms});
+    return Object.assign(s, {openToAnswerMs: ms, firstScreen});
   },
   // The bench lathe picked from the list after the mini lathe.
   async lathe(browser) {
@@ -127,8 +131,8 @@ const walks = {
       if (phone) await tr.tap(); else await tr.click();
       await until(page, n => Number(document.body.dataset.taps || 0) > n, before);
       const s = await shown(page);
+      if (s.verdict === 'fits' && !taps.some(t => t.verdict === 'fits')) await shot(page, 'tap.png');
       taps.push({row, card: s.card, verdict: s.verdict, checks: s.checks, hash: s.hash, labelPx: s.labelPx});
-      if (taps.length === 1) await shot(page, 'tap.png');
     }
     return {taps};
   },

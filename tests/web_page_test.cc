@@ -1,12 +1,8 @@
-// The web page against the program: the page's WebAssembly module run by
-// Node on a table of command lines, and the page itself opened from file://
-// in headless Chromium at a phone's and a desktop's width, set up through
-// its address. Skipped where the page has not been built (cmake --preset
-// web && cmake --build build-web; or TOOTHSET_WEB_BUILD names the build
-// directory) or Node or Chromium is missing.
-//
-// TOOTHSET_WEB_SHOTS=doc keeps the screenshots of both widths there, as
-// web-phone.png and web-desktop.png.
+// The web page's module against the program: run by Node on a table of
+// command lines, held to a small memory, and after a failure inside it.
+// Skipped where the page has not been built (cmake --preset web && cmake
+// --build build-web; or TOOTHSET_WEB_BUILD names the build directory) or
+// Node is missing. The page itself, in Chromium: web_walk_test.cc.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -172,7 +172,11 @@ TEST_P(WebPageOn, AFreshOpenToTheFirstTrain) {
   for (const std::string& c : r.all("checks")) EXPECT_EQ(c, "ok");
   EXPECT_EQ(r.one("scrollWidth"), std::to_string(GetParam().width));
   EXPECT_GE(std::stod(r.one("labelPx")), 11.0);
-  // The answer stands in view after Run.
+  // The job stands within the first screen on open; the answer in view
+  // after Run.
+  const std::vector<std::string> bottoms = r.all("firstScreen");
+  ASSERT_EQ(bottoms.size(), 3u) << r.output;
+  for (const std::string& b : bottoms) EXPECT_LT(std::stoi(b), GetParam().height) << r.output;
   EXPECT_LT(std::stoi(r.one("answerTop")), GetParam().height);
   expect_clean(r);
   // The figure goes to doc/web.md, not into a verdict here.
@@ -196,6 +200,7 @@ TEST(WebPage, PickingALatheSetsEveryKeyToThatLathes) {
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(first_cells(r.all("rows")), program_trains({"find", "-g", "TOOTHSET.DAT", "--profile",
                                                         "bench-lathe", "--fit", "-t", "13tpi"}));
+  ASSERT_FALSE(r.all("setting").empty()) << r.output;
   for (const std::string& line : r.all("setting")) EXPECT_EQ(line.find("cover"), std::string::npos);
   EXPECT_EQ(r.one("hash"), "#lathe=bench-lathe&thread=13+tpi");
   EXPECT_EQ(r.one("stored"), "#lathe=bench-lathe&thread=13+tpi");

@@ -180,7 +180,7 @@ async function showTrain(s, row, where) {
 
 function showFind(s, a, answer) {
   const r = a.report;
-  answer.appendChild(settingList(r.setting));
+  $('others').appendChild(settingList(r.setting));
   if (!r.rows.length) {
     if (r.none_fits) {
       const b = r.none_fits.best;
