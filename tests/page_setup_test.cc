@@ -154,6 +154,17 @@ TEST(PageWords, TheProgramsMessagesWithoutItsOptions) {
        "The gear list is refused: 1 line cannot be read\n"},
   };
   for (const auto& [err, words] : cases) EXPECT_EQ(web::page_words(err), words);
+  // What the command line asks for, as the page asks for it.
+  EXPECT_EQ(
+      web::page_answer("lathe=mine&fit=1&thread=1mm", bundle(), "", nullptr),
+      "{\"command\":\"find\",\"fragment\":\"fit=1&lathe=mine&thread=1mm\",\"line\":\"toothset "
+      "find --teeth 20,25,30,35,40,45,50,55,60,65,70,75,80 -t 1mm --fit\",\"status\":2,"
+      "\"message\":\"Only trains that fit: no lathe profile; fill in the lathe's "
+      "details\\u000a\"}");
+  const std::string no_leadscrew = web::page_answer("lathe=mine&thread=1mm", bundle(), "", nullptr);
+  EXPECT_NE(no_leadscrew.find("no leadscrew; give the leadscrew in the lathe's details"),
+            std::string::npos)
+      << no_leadscrew;
 }
 
 TEST(PageForm, EveryShippedLatheWithItsOwnKeys) {

@@ -374,6 +374,23 @@ TEST(WebPage, NoneFitsShowsTheNearestTrainAndWhy) {
       << found.console;
 }
 
+// A link the page wrote before it asked for the job first still opens
+// its job.
+TEST(WebPage, AnOlderLinkOpensItsJob) {
+  SKIP_WITHOUT_PUPPETEER();
+  temp_dir out;
+  const walk_result r = walk("look", kPhone, out, "gears=mini-lathe&target=1mm&fit=1&row=1");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(first_cells(r.all("rows")),
+            program_trains({"find", "-g", "mini-lathe.gears", "--profile", "mini-lathe", "--fit",
+                            "-t", "1mm"}));
+  const walk_result ratio =
+      walk("look", kPhone, out, "gears=teeth&teeth=20,25,127,60&target=127/60");
+  ASSERT_EQ(ratio.status, 0) << ratio.output;
+  EXPECT_EQ(first_cells(ratio.all("rows")),
+            program_trains({"find", "--teeth", "20,25,127,60", "-r", "127/60"}));
+}
+
 // A tapped train's link, opened in another browser, shows that train.
 TEST(WebPage, ABookmarkShowsTheSameAnswer) {
   SKIP_WITHOUT_PUPPETEER();

@@ -120,6 +120,14 @@ function setupOf(fragment) {
   const given = new URLSearchParams(fragment.replace(/^#/, ''));
   const s = newSetup();
   for (const key of setupKeys()) if (given.has(key)) s[key] = given.get(key);
+  // A link of the page before it asked for the job first: its target, its
+  // shipped lathe as a gear list, its profile keys as my lathe.
+  const target = given.get('target');
+  if (target && !s.thread && !s.ratio) s[/^[0-9.]+(\/[0-9.]+)?$/.test(target) ? 'ratio' : 'thread'] = target;
+  const old = given.get('gears');
+  if (old && latheNamed(old) && !s.lathe) { s.lathe = old; delete s.gears; }
+  if (!s.lathe && (given.has('target') || Object.keys(s).some(k => k.startsWith('p.')))) s.lathe = 'mine';
+  if (s.fit === undefined && given.has('target') && given.get('fit') !== '1') s.fit = '0';
   return s;
 }
 

@@ -327,6 +327,14 @@ std::string page_words(std::string_view err) {
          {std::pair<std::string, std::string>{"my-lathe.profile:", "Lathe details, line "},
           {"gear-list.txt:", "Gear list, line "}})
       if (line.rfind(file, 0) == 0) line.replace(0, file.size(), field);
+    // What the command line asks for, as the page's fields give it.
+    for (const auto& [from, to] :
+         {std::pair<std::string_view, std::string_view>{"give --profile FILE",
+                                                        "fill in the lathe's details"},
+          {"give --leadscrew PITCH", "give the leadscrew in the lathe's details"},
+          {"profile of \"my-lathe.profile\"", "the lathe's details"}})
+      if (const std::size_t at = line.find(from); at != std::string::npos)
+        line.replace(at, from.size(), to);
     for (const field_option& f : kFieldOptions) {
       const std::string option = "--" + std::string(f.option);
       for (std::size_t at; (at = line.find(option)) != std::string::npos;) {
