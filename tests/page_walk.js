@@ -41,7 +41,8 @@ async function run(page) {
   await until(page, n => Number(document.body.dataset.runs || 0) > n, before);
 }
 async function typeInto(page, selector, text) {
-  await page.click(selector, {clickCount: 3});
+  await page.focus(selector);
+  await page.evaluate(s => document.querySelector(s).select(), selector);
   await page.keyboard.press('Backspace');
   await page.type(selector, text);
 }
@@ -104,6 +105,12 @@ const walks = {
     s.stored = await page.evaluate(() => localStorage.getItem('toothset.setup'));
     s.details = await page.evaluate(() => [...document.querySelectorAll('#profile input')]
                                                .filter(i => i.value).map(i => `${i.name}: ${i.value}`));
+    // A key of the lathe changed: it becomes my lathe, with the others kept.
+    await page.click('#lathe-details summary');
+    await typeInto(page, '#profile-centres', '116 mm');
+    await run(page);
+    s.mine = await shown(page);
+    s.mine.lathe = await page.evaluate(() => document.getElementById('lathe').value);
     return s;
   },
   // A bare number: asked about, answered by a button.

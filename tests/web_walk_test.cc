@@ -141,11 +141,31 @@ std::vector<std::string> first_cells(const std::vector<std::string>& rows) {
   return cells;
 }
 
-// The trains the program's find ranks, as its CSV writes them.
-std::vector<std::string> program_trains(const std::vector<std::string>& args) {
+// The bench lathe's profile with its centres `centres` mm apart, as the
+// page's details write it.
+std::string my_bench_lathe(int centres) {
+  return "module: 1\ncentres: " + std::to_string(centres) +
+         " mm\nstuds: 2\nstud-reach: 45 to 150 mm\nbanjo-angle: -30 to 120\naxle-shaft: 20 "
+         "mm\nleadscrew-shaft: 16 mm\nstud-shaft: 16 mm\nclearance: 1 mm\nplanes: 2\n";
+}
+
+// The trains the program's find ranks, as its CSV writes them; with
+// `profile`, that text is the file my.profile.
+std::vector<std::string> program_trains(const std::vector<std::string>& args,
+                                        const std::string& profile = "") {
   std::vector<std::string> with_csv = args;
   with_csv.push_back("--csv");
-  const run_result found = program(with_csv);
+  run_result found;
+  if (profile.empty()) {
+    found = program(with_csv);
+  } else {
+    temp_dir dir;
+    put_examples(dir);
+    dir.write("my.profile", profile);
+    run_options o;
+    o.args = with_csv;
+    found = run_program(dir, toothset_binary(), "", o);
+  }
   EXPECT_EQ(found.status, 0) << found.errors;
   return csv_column(found.console, "train");
 }
@@ -207,6 +227,16 @@ TEST(WebPage, PickingALatheSetsEveryKeyToThatLathes) {
   const std::vector<std::string> details = r.all("details");
   EXPECT_NE(std::find(details.begin(), details.end(), "centres: 115 mm"), details.end());
   for (const std::string& d : details) EXPECT_EQ(d.find("largest-gear"), std::string::npos) << d;
+  // Its centres changed: my lathe, the bench lathe's other keys kept.
+  EXPECT_EQ(r.one("mine.lathe"), "mine");
+  const std::string hash = r.one("mine.hash");
+  for (const char* key :
+       {"p.centres=116+mm", "p.module=1", "p.studs=2", "p.stud-reach=45+to+150+mm"})
+    EXPECT_NE(hash.find(key), std::string::npos) << key << " in " << hash;
+  EXPECT_EQ(first_cells(r.all("mine.rows")),
+            program_trains(
+                {"find", "-g", "TOOTHSET.DAT", "--profile", "my.profile", "--fit", "-t", "13tpi"},
+                my_bench_lathe(116)));
   expect_clean(r);
 }
 

@@ -223,7 +223,13 @@ function detailChanged() {
   if (lathe) {
     const lead = lathe.keys.find(([key]) => key === 'leadscrew');
     if (lead && !field('leadscrew').value) field('leadscrew').value = lead[1];
+    // Its gear list goes with it, as a file of the same lines.
+    if ($('gears').value === 'lathe' && GEAR_LISTS[lathe.gears] !== undefined) {
+      $('gears').value = 'file';
+      $('file').value = GEAR_LISTS[lathe.gears];
+    }
   }
+  $('gears').options[0].disabled = true;
   field('leadscrew').placeholder = 'from the gear list (8tpi, 1.5mm)';
 }
 
