@@ -14,6 +14,7 @@
 #include "frontend/core/lathe/shipped_profiles.h"
 #include "tests/program_runner.h"
 #include "tests/web_support.h"
+#include "util/text.h"
 #include "web/page_answer.h"
 
 namespace testing_support {
@@ -274,6 +275,80 @@ TEST(PageAnswer, TheProgramsCsvOfTheReport) {
                                   "mini-lathe.profile", "--series", "me", "--fit", "--csv"});
   ASSERT_EQ(csv.status, 0) << csv.errors;
   EXPECT_EQ(json_values(answer, "text"), std::vector<std::string>{csv.console});
+}
+
+// Each report's rows as JSON against the program's CSV of the same job:
+// the same rows, in order.
+TEST(PageAnswer, EveryReportsRowsAreTheProgramsRows) {
+  struct report_case {
+    std::string fragment;
+    std::vector<std::string> args;
+    std::string json_key, csv_heading;
+  };
+  const report_case cases[] = {
+      {"command=chart&lathe=bench-lathe&series=metric-coarse,bsw&pairs=3",
+       {"chart", "-g", "TOOTHSET.DAT", "--profile", "bench-lathe.profile", "--series",
+        "metric-coarse,bsw", "--pairs", "3", "--fit", "--csv"},
+       "series",
+       "series"},
+      {"command=fit&lathe=bench-lathe&train=30:60-68:72&thread=1.5mm",
+       {"fit", "30:60-68:72", "-g", "TOOTHSET.DAT", "--profile", "bench-lathe.profile", "-t",
+        "1.5mm", "--csv"},
+       "subject",
+       "subject"},
+      {"command=buy&series=metric-fine&fit=0&best=3&gears=teeth&teeth=20,25,30,35,40,45,50,60,80"
+       "&lathe=mine&leadscrew=1.5mm",
+       {"buy", "--teeth", "20,25,30,35,40,45,50,60,80", "-l", "1.5mm", "--series", "metric-fine",
+        "--best", "3", "--csv"},
+       "teeth",
+       "teeth"},
+  };
+  for (const report_case& c : cases) {
+    const std::string answer = web::page_answer(c.fragment, bundle(), "", nullptr);
+    const run_result csv = program(c.args);
+    ASSERT_TRUE(csv.status == 0 || csv.status == 3) << csv.errors;
+    std::vector<std::string> column;
+    std::istringstream lines(csv.console);
+    std::string line;
+    std::getline(lines, line);
+    std::size_t at = 0;
+    for (std::size_t from = 0, i = 0;; ++i) {
+      const std::size_t comma = line.find(',', from);
+      if (line.substr(from, comma - from) == c.csv_heading) at = i;
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
+    while (std::getline(lines, line)) {
+      std::vector<std::string> cells(1);
+      bool quoted = false;
+      for (char ch : line) {
+        if (ch == '"')
+          quoted = !quoted;
+        else if (ch == ',' && !quoted)
+          cells.emplace_back();
+        else
+          cells.back() += ch;
+      }
+      column.push_back(cells.at(at));
+    }
+    std::vector<std::string> rows = json_values(answer, c.json_key);
+    if (c.json_key == "series") {
+      // A chart's rows: one per line of threads of one pitch, the CSV's one
+      // per thread.
+      column.erase(std::unique(column.begin(), column.end()), column.end());
+      rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
+    ASSERT_FALSE(rows.empty()) << answer;
+    EXPECT_EQ(rows, column) << c.fragment;
+  }
+}
+
+TEST(JsonString, EscapesWhatAScriptOrJsonParseWouldMisread) {
+  EXPECT_EQ(util::json_string("a\"b\\c"), "\"a\\\"b\\\\c\"");
+  EXPECT_EQ(util::json_string("</script>\n\t"), "\"\\u003c/script>\\u000a\\u0009\"");
+  EXPECT_EQ(util::json_string("13 \xc2\xb0 ok"), "\"13 \xc2\xb0 ok\"");
+  // A byte that is no part of UTF-8 as the replacement character.
+  EXPECT_EQ(util::json_string("a\xff\xc2"), "\"a\\ufffd\\ufffd\"");
 }
 
 }  // namespace
