@@ -98,6 +98,7 @@ const walks = {
   // The bench lathe picked from the list after the mini lathe.
   async lathe(browser) {
     const page = await open(browser);
+    const lathes = await page.evaluate(() => [...document.getElementById('lathe').options].map(o => o.value));
     await page.select('#lathe', 'bench-lathe');
     await typeInto(page, '#thread', '13 tpi');
     await run(page);
@@ -111,6 +112,7 @@ const walks = {
     await run(page);
     s.mine = await shown(page);
     s.mine.lathe = await page.evaluate(() => document.getElementById('lathe').value);
+    s.lathes = lathes;
     return s;
   },
   // A bare number: asked about, answered by a button.

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/core/lathe/shipped_profiles.h"
 #include "tests/browser.h"
 #include "tests/program_runner.h"
 #include "tests/web_support.h"
@@ -220,6 +221,12 @@ TEST(WebPage, PickingALatheSetsEveryKeyToThatLathes) {
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(first_cells(r.all("rows")), program_trains({"find", "-g", "TOOTHSET.DAT", "--profile",
                                                         "bench-lathe", "--fit", "-t", "13tpi"}));
+  // Every shipped lathe is offered, and my lathe.
+  std::vector<std::string> lathes;
+  for (const frontend::shipped_profile& p : frontend::shipped_profiles())
+    lathes.emplace_back(p.name);
+  lathes.push_back("mine");
+  EXPECT_EQ(r.all("lathes"), lathes);
   ASSERT_FALSE(r.all("setting").empty()) << r.output;
   for (const std::string& line : r.all("setting")) EXPECT_EQ(line.find("cover"), std::string::npos);
   EXPECT_EQ(r.one("hash"), "#lathe=bench-lathe&thread=13+tpi");
