@@ -198,6 +198,8 @@ TEST(PageForm, EachFieldTakenBySomeCommand) {
     if (f.key != "train") {
       EXPECT_FALSE(f.hint.empty()) << f.key;
     }
+    // In the page's words: no option of the command line.
+    EXPECT_EQ(f.hint.find("--"), std::string::npos) << f.key << ": " << f.hint;
   }
 }
 

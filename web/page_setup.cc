@@ -123,6 +123,27 @@ std::string label_of(std::string_view key) {
   return std::string(key);
 }
 
+// `text` with each option of a field ("--thread") named by the field's
+// label ("Thread"); `lower`: in lower case, as inside a sentence.
+std::string with_field_names(std::string text, bool lower = false) {
+  for (const field_option& f : kFieldOptions) {
+    const std::string option = "--" + std::string(f.option);
+    std::string label(f.label);
+    if (lower) label[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(label[0])));
+    for (std::size_t at = 0; (at = text.find(option, at)) != std::string::npos;) {
+      const std::size_t after = at + option.size();
+      if (after < text.size() &&
+          (std::isalnum(static_cast<unsigned char>(text[after])) || text[after] == '-')) {
+        at = after;
+        continue;
+      }
+      text.replace(at, option.size(), label);
+      at += label.size();
+    }
+  }
+  return text;
+}
+
 // The profile file of the lathe's own keys (p.KEY), a line each.
 std::string own_profile(const page_setup& s) {
   std::string text;
@@ -227,7 +248,7 @@ std::vector<page_field> page_fields() {
       if (!o) continue;
       field.commands.emplace_back(name);
       if (field.hint.empty()) {
-        field.hint = frontend::with_limits(*o, o->meaning);
+        field.hint = with_field_names(frontend::with_limits(*o, o->meaning), true);
         std::replace(field.hint.begin(), field.hint.end(), '\n', ' ');
         field.default_value = o->default_value;
       }
@@ -335,16 +356,7 @@ std::string page_words(std::string_view err) {
           {"profile of \"my-lathe.profile\"", "the lathe's details"}})
       if (const std::size_t at = line.find(from); at != std::string::npos)
         line.replace(at, from.size(), to);
-    for (const field_option& f : kFieldOptions) {
-      const std::string option = "--" + std::string(f.option);
-      for (std::size_t at; (at = line.find(option)) != std::string::npos;) {
-        const std::size_t after = at + option.size();
-        if (after < line.size() &&
-            (std::isalnum(static_cast<unsigned char>(line[after])) || line[after] == '-'))
-          break;
-        line.replace(at, option.size(), std::string(f.label));
-      }
-    }
+    line = with_field_names(line);
     for (std::string_view cut :
          {"; -g FILE names another", "; 'toothset profiles' lists the lathes known by name",
           " (--lenient leaves such gear lines out)", " \"gear-list.txt\""})
