@@ -150,7 +150,11 @@ const walks = {
     const page = await open(browser, fragment);
     await new Promise(resolve => setTimeout(resolve, 100));
     await shot(page, 'look.png');
-    return shown(page);
+    const s = await shown(page);
+    // The lathe's details and the other options opened: no wider either.
+    await page.evaluate(() => document.querySelectorAll('details').forEach(d => { d.open = true; }));
+    s.openWidth = await page.evaluate(() => document.documentElement.scrollWidth);
+    return s;
   },
   // A tapped train's address opened afresh.
   async bookmark(browser) {

@@ -359,6 +359,7 @@ TEST_P(WebPageWidth, NothingIsWiderThanTheScreen) {
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.one("scrollWidth"), std::to_string(on.width)) << r.output;
   EXPECT_EQ(r.all("wide"), std::vector<std::string>{}) << r.output;
+  EXPECT_EQ(r.one("openWidth"), std::to_string(on.width)) << r.output;
   // Something is shown: an answer or its message.
   EXPECT_TRUE(!r.all("rows").empty() || !r.one("card").empty() || !r.one("message").empty() ||
               !r.one("notice").empty())
