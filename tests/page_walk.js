@@ -145,6 +145,16 @@ const walks = {
     }
     return {taps};
   },
+  // The fourth row of a chart tapped.
+  async charttap(browser) {
+    const page = await open(browser, fragment);
+    const tr = (await page.$$('#answer tbody tr'))[3];
+    if (phone) await tr.tap(); else await tr.click();
+    await until(page, () => document.body.dataset.taps === '1');
+    const s = await shown(page);
+    s.row = await page.evaluate(() => document.querySelectorAll('#answer tbody tr')[3].innerText);
+    return s;
+  },
   // The page at `fragment`, answered: its width.
   async look(browser) {
     const page = await open(browser, fragment);

@@ -336,6 +336,40 @@ INSTANTIATE_TEST_SUITE_P(Cases, WebPageTap, testing::ValuesIn(kTapCases),
                            return std::string(c.param.name);
                          });
 
+// A chart's thread tapped: the program's checks of its train for its
+// pitch.
+TEST(WebPage, AChartsTappedThreadShowsItsTrainsChecks) {
+  SKIP_WITHOUT_PUPPETEER();
+  temp_dir out;
+  const walk_result r = walk("charttap", kPhone, out, "command=chart&lathe=bench-lathe&series=unc");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const run_result chart = program({"chart", "-g", "TOOTHSET.DAT", "--profile", "bench-lathe",
+                                    "--series", "unc", "--fit", "--csv"});
+  ASSERT_EQ(chart.status, 0) << chart.errors;
+  // The fourth line of the chart: its threads of one pitch together.
+  std::vector<std::string> trains = csv_column(chart.console, "train"),
+                           pitches = csv_column(chart.console, "pitch");
+  std::vector<std::pair<std::string, std::string>> lines;
+  for (std::size_t i = 0; i < trains.size(); ++i)
+    if (lines.empty() || lines.back() != std::pair(trains[i], pitches[i]))
+      lines.emplace_back(trains[i], pitches[i]);
+  ASSERT_GE(lines.size(), 4u);
+  const auto& [train, pitch] = lines[3];
+  EXPECT_EQ(r.one("card"), train);
+  const run_result fit =
+      program({"fit", train, "-g", "TOOTHSET.DAT", "--profile", "bench-lathe", "-t", pitch});
+  EXPECT_EQ(r.one("verdict"), fit.status == 0 ? "fits" : "does not fit")
+      << fit.console << fit.errors;
+  EXPECT_EQ(r.all("checks").size(),
+            csv_column(program({"fit", train, "-g", "TOOTHSET.DAT", "--profile", "bench-lathe",
+                                "-t", pitch, "--csv"})
+                           .console,
+                       "ok")
+                .size());
+  EXPECT_GE(std::stod(r.one("labelPx")), 11.0);
+  expect_clean(r);
+}
+
 // The page at a job of a table of jobs, on both screens.
 struct width_case {
   const char* name;

@@ -37,9 +37,10 @@ function trainCard(row, checks) {
   const card = element('div', undefined, 'card');
   card.id = 'card';
   card.appendChild(element('div', row.train, 'train'));
-  if (row.gears) {
+  const placed = (checks && checks.gears) || row.gears;
+  if (placed) {
     const gears = element('ul', undefined, 'gears');
-    for (const [place, teeth, shaft] of row.gears) {
+    for (const [place, teeth, shaft] of placed) {
       const li = element('li');
       li.append(place + ' ', element('b', teeth));
       li.title = shaft;
@@ -51,7 +52,8 @@ function trainCard(row, checks) {
   const fits = checks ? checks.fits : row.fits;
   if (fits !== undefined) facts.appendChild(verdict(fits));
   facts.appendChild(element('span', row.error === 'exact' ? 'exact' : 'error ' + row.error));
-  if (row.pitch || row.cuts) facts.appendChild(element('span', 'cuts ' + (row.pitch || row.cuts)));
+  const cuts = checks ? checks.cuts : row.pitch || row.cuts;
+  if (cuts) facts.appendChild(element('span', 'cuts ' + cuts));
   const room = checks ? checks.room : row.room;
   if (room && fits) facts.appendChild(element('span', room + ' of room'));
   const turns = checks ? checks.turns : row.turns;
@@ -213,11 +215,15 @@ function showFind(s, a, answer) {
   return r.placed || s.tap ? showTrain(s, chosen, detail) : null;
 }
 
-async function tapTrain(s, row, tr) {
+// A row tapped: its train large, with its checks and picture; a find's
+// kept in the address (`keep`).
+async function tapTrain(s, row, tr, keep = true) {
   for (const other of tr.parentNode.rows) other.classList.remove('chosen');
   tr.classList.add('chosen');
-  shownTap = row.train;
-  saveSetup();
+  if (keep) {
+    shownTap = row.train;
+    saveSetup();
+  }
   const detail = $('detail');
   detail.replaceChildren(trainCard(row));
   detail.scrollIntoView({block: 'start'});
@@ -229,12 +235,18 @@ function showChart(s, a, answer) {
   const r = a.report;
   $('print-chart').hidden = false;
   answer.appendChild(settingList(r.setting));
+  // A thread tapped: its train's checks and picture, for its pitch.
+  const pick = (row, tr) => {
+    if (row.train)
+      tapTrain(Object.assign(newSetup(), s, {thread: row.pitch}), {train: row.train, error: row.error}, tr, false);
+  };
   answer.appendChild(table(['thread', 'train', r.placed ? 'verdict' : 'within'], r.rows, row => {
     const within = row.within ? 'within' : 'not within';
     const fits = row.fits === undefined ? '' : row.fits ? 'fits' : 'does not fit';
     return [[row.threads.join(', '), row.pitch], row.train ? [row.train, row.error] : '-',
             r.placed ? [fits || within, fits ? within : ''] : within];
-  }));
+  }, r.placed ? pick : null));
+  if (r.placed) answer.appendChild(element('p', 'Tap a thread for its train\'s checks and its picture.', 'hint'));
 }
 
 function showBuy(s, a, answer) {
