@@ -21,12 +21,15 @@ inline std::string web_build() {
   if (const char* set = std::getenv("TOOTHSET_WEB_BUILD"); set && *set) return set;
   return std::string(TOOTHSET_SOURCE_DIR) + "/build-web";
 }
+/// The module's script and the page, as the web build writes them.
 inline std::string module_script() { return web_build() + "/web/toothset_module.js"; }
 inline std::string page_file() { return web_build() + "/toothset.html"; }
+/// A file of the source tree by its path there.
 inline std::string source(const std::string& relative) {
   return std::string(TOOTHSET_SOURCE_DIR) + "/" + relative;
 }
 
+/// The bytes of the file `path`; empty when it cannot be read.
 inline std::string file_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;

@@ -1,5 +1,6 @@
 #include "web/page_answer.h"
 
+#include <cctype>
 #include <vector>
 
 #include "frontend/cli/command_table.h"

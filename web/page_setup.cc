@@ -1,6 +1,7 @@
 #include "web/page_setup.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "frontend/cli/command_table.h"
 #include "frontend/core/lathe/lathe_profile.h"
@@ -55,7 +56,7 @@ std::string decoded(std::string_view part) {
     const char c = part[i];
     if (c == '+') {
       out += ' ';
-    } else if (c == '%' && i + 2 < part.size() + 0 && hex_digit(part[i + 1]) >= 0 &&
+    } else if (c == '%' && i + 2 < part.size() && hex_digit(part[i + 1]) >= 0 &&
                hex_digit(part[i + 2]) >= 0) {
       out += static_cast<char>(hex_digit(part[i + 1]) * 16 + hex_digit(part[i + 2]));
       i += 2;
