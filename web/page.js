@@ -246,7 +246,9 @@ function store(key, text) {
 function saveSetup() {
   const s = readSetup();
   const fragment = '#' + fragmentOf(s);
-  history.replaceState(null, '', fragment);
+  // An address too long for the browser (a large gear list typed) is not
+  // kept; the job runs all the same.
+  try { history.replaceState(null, '', fragment); } catch (e) { /* too long: no matter */ }
   store(STORAGE_KEY, fragment);
   if (s.lathe === 'mine') {
     const mine = newSetup();
