@@ -379,5 +379,38 @@ TEST(OutputFile, EachFailureOfTheDiskKeepsTheOldFileAndSaysWhy) {
   }
 }
 
+TEST(OutputFile, ADiskOfItsOwnRefusesAnInputByItsName) {
+  // The page's files are in memory: a name is one file. A shipped profile
+  // read by its name is no file, and that name may be written.
+  testing_support::fake_disk disk;
+  disk.files["TOOTHSET.DAT"] = "STARTOFDATA\n20\n40\n50\n60\n";
+  std::string out, err;
+  front_end_env env{disk,
+                    [&out](std::string_view text, std::string&) {
+                      out += text;
+                      return true;
+                    },
+                    [&err](std::string_view text) { err += text; },
+                    {},
+                    nullptr,
+                    {}};
+  EXPECT_EQ(run_front_end(std::vector<std::string>{"draw", "20:50-40:60", "--profile", "mini-lathe",
+                                                   "-o", "TOOTHSET.DAT"},
+                          env),
+            2);
+  EXPECT_EQ(err,
+            "toothset: --output \"TOOTHSET.DAT\" is the gear list being read: writing it would "
+            "lose it\nTry 'toothset draw --help'.\n");
+  EXPECT_EQ(disk.files["TOOTHSET.DAT"], "STARTOFDATA\n20\n40\n50\n60\n");
+  err.clear();
+  EXPECT_EQ(run_front_end(std::vector<std::string>{"draw", "20:50-40:60", "--profile", "mini-lathe",
+                                                   "-o", "mini-lathe"},
+                          env),
+            0);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(disk.files["mini-lathe"].substr(0, 5), "<?xml");
+  EXPECT_EQ(out, "");
+}
+
 }  // namespace
 }  // namespace frontend
