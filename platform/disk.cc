@@ -328,6 +328,8 @@ replacement_start real_disk_interface::begin_replacing(const char* name) {
   struct stat st;
   bool exists = false;
   const std::string target = file_behind(name, st, exists);
+  // A directory is refused now, not after the work.
+  if (exists && S_ISDIR(st.st_mode)) return {nullptr, reason_of(EISDIR)};
   if (exists && !S_ISREG(st.st_mode))
     return {std::make_unique<real_replacement>(target, std::string(), -1), {}};
   // The shell's `>` refuses a file that may not be written; root may.
