@@ -314,6 +314,8 @@ TEST(OutputFile, ALinkIsFollowedAndADeviceWrittenInPlace) {
   EXPECT_EQ(disk.replace_whole_file(dir.file("loop.txt").c_str(), "x"),
             "Too many levels of symbolic links");
   EXPECT_EQ(disk.begin_replacing(dir.file("sub").c_str()).reason, "Is a directory");
+  EXPECT_EQ(disk.begin_replacing(dir.file("loop.txt").c_str()).reason,
+            "Too many levels of symbolic links");
   EXPECT_EQ(disk.replace_whole_file("/dev/null", "anything"), "");
   EXPECT_EQ(disk.replace_whole_file("/dev/full", "anything"), "No space left on device");
   EXPECT_EQ(disk.replace_whole_file(dir.file("no/such/dir/x").c_str(), "x"),
