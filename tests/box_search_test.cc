@@ -67,9 +67,9 @@ constexpr std::string_view kPlateGears = "30\n57\n60\n65\n69\n";
 constexpr std::string_view kWithCompound = "30\n57\n60\n65\n69\n127/120\n";
 
 TEST(BoxSearch, EveryEntryOfThe14x40PlateAtItsOwnLeversWithItsOwnGears) {
-  const gear_file plate = read(profile_text("14x40-gearbox"), true);
-  ASSERT_EQ(plate.box.plate.size(), 36u);
-  for (const std::string& line : plate.box.plate) {
+  const gearbox_lines plate = box_lines_of(read(profile_text("14x40-gearbox"), true).profile);
+  ASSERT_EQ(plate.plate.size(), 36u);
+  for (const std::string& line : plate.plate) {
     SCOPED_TRACE(line);
     // "P-X A-D 3-1/4 tpi with 30:127:65": levers, thread, gears.
     const std::size_t tpi = line.find(" tpi");

@@ -51,12 +51,13 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
 // The gearbox of the profile file's lines, else the gear list's, with its
 // standard gears put among the gears where the list lacks them: they are
 // on the lathe.
-status settle_box(const options& o, const gear_file& list,
+status settle_box(const options& o, const profile_draft& draft,
                   const std::optional<gear_file>& profile_file, job& j) {
-  const bool from_file = profile_file && profile_file->box.any();
-  const gearbox_lines& lines = from_file ? profile_file->box : list.box;
+  const gearbox_lines lines = box_lines_of(draft);
   if (!lines.any()) return status::done();
   outcome<gearbox> box = settle_gearbox(lines, j.leadscrew, j.fixed);
+  // The profile file's lines stand over the list's, the box's together.
+  const bool from_file = profile_file && box_lines_of(profile_file->profile).any();
   if (!box)
     return status::usage("profile of " + quoted(from_file ? *o.profile_file : o.gears) + ": " +
                          box.error().message);
@@ -140,7 +141,7 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
     j.teeth.erase(over, j.teeth.end());
   }
   j.compounds = list.compounds;
-  if (status s = settle_box(o, list, profile_file, j); !s.ok()) return s;
+  if (status s = settle_box(o, draft, profile_file, j); !s.ok()) return s;
   if ((request.leadscrew || o.thread) && !j.leadscrew)
     return status::usage(
         (request.leadscrew ? std::string(request.command) : "--thread " + quoted(o.thread_text)) +

@@ -133,6 +133,15 @@ status gather(gearbox& box) {
 
 }  // namespace
 
+gearbox_lines box_lines_of(const profile_draft& draft) {
+  gearbox_lines l;
+  if (const profile_value* v = draft.find("standard-gears"); v && !v->lines.empty())
+    l.standard = v->lines.front();
+  if (const profile_value* v = draft.find("gearbox")) l.plate = v->lines;
+  if (const profile_value* v = draft.find("gearbox-ratio")) l.ratios = v->lines;
+  return l;
+}
+
 std::optional<quantity> read_plate_number(std::string_view text) {
   const std::size_t dash = text.find('-');
   if (dash == std::string_view::npos) {
