@@ -157,6 +157,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "It fits, with 6.5 mm of room.\n",
                      "",
                      0},
+        program_case{"TheCompoundStandsOnOneStud",
+                     {"find", "--profile", "banjo.profile", "-t", "1.5mm", "-n", "1", "--fit"},
+                     "target:     thread 1.5 mm\n"
+                     "leadscrew:  4 tpi\n"
+                     "gears:      7, trains of 1 to 2 pairs, only those that fit\n"
+                     "gearbox:    3 lever positions, standard gears 30:127:60\n"
+                     "\n"
+                     "rank  train          box       A    B    C   D         ratio   pitch  error"
+                     "  fits    room\n"
+                     "   1  30:127-120:60  Q-X A-C  30  127  120  60  0.4724409449  1.5 mm  exact"
+                     "  yes   6.5 mm\n",
+                     "",
+                     0},
         program_case{"NoSuchLeverPosition",
                      {"fit", "--profile", "banjo.profile", "30:127:60", "--levers", "Q-X Z"},
                      "",

@@ -42,6 +42,15 @@ std::optional<compound_part> read_compound(std::string_view field) {
   return compound_part{*a, *b};
 }
 
+bool uses_compounds(const std::vector<compound_part>& parts, const std::vector<int>& teeth,
+                    const std::vector<int>& drivers, const std::vector<int>& driven) {
+  for (const compound_part& p : parts)
+    if (beyond_loose(parts, teeth, drivers, driven, p.first) > 0 ||
+        beyond_loose(parts, teeth, drivers, driven, p.second) > 0)
+      return true;
+  return false;
+}
+
 bool compounds_whole(const std::vector<compound_part>& parts, const std::vector<int>& teeth,
                      const std::vector<int>& drivers, const std::vector<int>& driven) {
   for (const compound_part& p : parts) {

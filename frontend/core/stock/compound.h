@@ -32,6 +32,11 @@ std::optional<compound_part> read_compound(std::string_view field);
 bool compounds_whole(const std::vector<compound_part>& parts, const std::vector<int>& teeth,
                      const std::vector<int>& drivers, const std::vector<int>& driven);
 
+/// Whether the train `drivers` over `driven` uses a compound part of
+/// `parts`: more gears of one of its tooth counts than the loose ones.
+bool uses_compounds(const std::vector<compound_part>& parts, const std::vector<int>& teeth,
+                    const std::vector<int>& drivers, const std::vector<int>& driven);
+
 /// A filter that keeps the trains compounds_whole keeps, then asks `then`
 /// (when not empty).
 train_filter compound_filter(const std::vector<compound_part>& parts, const std::vector<int>& teeth,
