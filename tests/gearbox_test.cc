@@ -125,8 +125,15 @@ TEST(Gearbox, LinesThatMakeNoBox) {
        "gearbox: \"3 tpi\" is not a lever position and a thread such as P-X A-D 3 tpi"},
       {lines_of({"P-X A-D 3 tpi with"}),
        "gearbox: \"P-X A-D 3 tpi with\" is not ... with TRAIN, one train after with"},
-      {lines_of({"P-X A-D 3 tpi", "P-X A-D 4 tpi"}),
-       "gearbox: the plate's 4 at P-X A-D does not agree with its other entries at P-X A-D"},
+      // The plate's 3-1/4 given without the 65 it names: found all the same.
+      {lines_of({"P-X A-D 3 tpi", "P-X A-D 3-1/4 tpi"}),
+       "gearbox: the plate's 3-1/4 and 3 at P-X A-D differ on the standard gears; with 30:127:65 "
+       "they are one position (gearbox: P-X A-D 3-1/4 tpi with 30:127:65)"},
+      {lines_of({"P-X A-D 3 tpi", "P-X A-D 3.01 tpi"}),
+       "gearbox: the plate's 3.01 and 3 at P-X A-D differ on the standard gears; give the gears "
+       "the plate names for one of them (with TRAIN)"},
+      {lines_of({"P-X A-D 3 tpi", "P-X A-D 3-1/3 tpi with 30:127:65"}),
+       "gearbox: the plate's 3-1/3 at P-X A-D does not agree with its other entries"},
       {lines_of({}), "gearbox: no lever position; give \"gearbox:\" lines such as P-X A-D 3 tpi"},
       {{"30-127-60", {}, {"P-X A-D"}},
        "gearbox-ratio: \"P-X A-D\" is not a lever position and its ratio such as P-X A-D 8/3"},
