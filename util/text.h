@@ -68,6 +68,11 @@ std::string quoted_name(std::string_view s);
 /// and their tables show lengths and angles; never "-0.0".
 std::string one_decimal(double v);
 
+/// `text` as a JSON string, in double quotes: a quote, a backslash, a
+/// control character and "<" (the string may stand in a page's script)
+/// escaped, each byte that is no part of well-formed UTF-8 as U+FFFD.
+std::string json_string(std::string_view text);
+
 }  // namespace util
 
 #endif  // TOOTHSET_UTIL_TEXT_H_

@@ -133,7 +133,9 @@ outcome<output_file> open_output(front_end_env& env, const options& o, const com
 // (the --output file) or standard output.
 status deliver(front_end_env& env, const options& o, const command_output& output,
                platform::file_replacement* file) {
-  const rendered text = render(output.value, output.format);
+  const bool table = output.format == output_format::text;
+  const rendered text =
+      render(output.value, table && env.tables_as ? *env.tables_as : output.format);
   if (!text.notes.empty()) env.write_err(text.notes);
   if (!file) return write_result(env, text.out);
   const std::string failed = file->commit(text.out);
@@ -144,6 +146,10 @@ status deliver(front_end_env& env, const options& o, const command_output& outpu
 class progress_line_display : public progress_display {
  public:
   void show(double share_done) override { line_.show(share_done); }
+  void advise_on_long_work(const std::string& advice) override {
+    line_.note_when_longer_than_a_day("toothset: at this rate the work takes more than a day; " +
+                                      advice + "\n");
+  }
   // The work is over: nothing more may come between the output's lines.
   void erase() override { line_.finish(); }
   // For a message: the line comes back while the work goes on.
@@ -179,6 +185,13 @@ search_functions program_search(unsigned threads) {
   return s;
 }
 
+// What would shorten the search of command `c`: a chart's row and buy's
+// stop at the fewest pairs within the accuracy, find looks at every train.
+std::string long_work_advice(command c) {
+  if (c == command::find) return "fewer pairs (-p) or fewer gears would shorten it";
+  return "fewer pairs (-p), fewer gears or a wider accuracy (-a) would shorten it";
+}
+
 }  // namespace
 
 int run_front_end(std::span<const std::string> args, front_end_env& env) {
@@ -191,6 +204,7 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
   }
   const command_spec& spec = command_of(o.what);
   const std::string hint = usage_hint(args);
+  if (env.progress && spec.needs.gears) env.progress->advise_on_long_work(long_work_advice(o.what));
   const outcome<job> j = job_for(o, spec, env);
   if (!j) return report_failure(env, j.error(), hint);
   outcome<output_file> file = open_output(env, o, spec);

@@ -5,11 +5,13 @@
 #define TOOTHSET_FRONTEND_CLI_FRONT_END_H_
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "frontend/commands/job.h"
+#include "frontend/commands/options.h"
 #include "platform/disk.h"
 
 namespace frontend {
@@ -22,11 +24,14 @@ class progress_display {
   virtual void show(double share_done) = 0;
   /// The work is over: take the display away.
   virtual void erase() = 0;
+  /// `advice` (what would shorten the work) is said when the work shows
+  /// it will take more than a day. By default it is never said.
+  virtual void advise_on_long_work(const std::string& advice) { (void)advice; }
 };
 
-/// What the front end talks to. The real program wires the current
-/// directory, the standard streams, the split search and a progress line;
-/// tests wire fakes.
+/// What the front end talks to. The program wires the current directory,
+/// the standard streams, the searches on its threads and a progress line;
+/// the web page and the tests wire their own.
 struct front_end_env {
   platform::disk_interface& disk;
   /// Writes to standard output; false, with the reason, when it failed.
@@ -37,6 +42,9 @@ struct front_end_env {
   /// Today's date for a page ("2026-12-25"); none or empty: the page goes
   /// without one.
   std::function<std::string()> today;
+  /// The format of a report the command line asks as a table, over the
+  /// table (the web page asks for JSON rows); none: the table.
+  std::optional<output_format> tables_as = std::nullopt;
 };
 
 /// Runs the command in `args` (the arguments after the program's name, at

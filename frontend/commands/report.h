@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -21,12 +22,20 @@
 
 namespace frontend {
 
+/// Why a 1-pair train without an idler cannot be put on at all, as `fit`
+/// and `find --fit` say it.
+inline constexpr std::string_view kNoIdlerText = "no gear of the list is left to be its idler";
+
 /// A train that fits no arrangement, and the arrangement that comes
 /// nearest (nearest_layout), its faults in its checks.
 struct misfit_train {
   train value;
+  /// With `no_idler`, the train alone, the axle gear its first driver, not
+  /// placed (no checks).
   train_layout layout;
   bool within = false;  ///< within the accuracy asked (a chart's pick)
+  /// A 1-pair train with no gear of the list left to be its idler.
+  bool no_idler = false;
 };
 
 /// The work a report is about: the gears, the leadscrew, the fixed
@@ -34,7 +43,14 @@ struct misfit_train {
 /// searched.
 struct report_setting {
   std::size_t gears = 0;
+  /// The teeth of the gear fixed on the driving axle, one of `gears`; 0
+  /// for none.
+  int axle_gear = 0;
   int max_pairs = 0;
+  /// With `fit`, when the banjo's studs carry fewer pairs than max_pairs
+  /// (one stud carries 2): the studs and the most pairs they carry; else 0.
+  int studs = 0;
+  int pairs_on_studs = 0;
   std::optional<pitch> leadscrew;
   quantity fixed;        ///< 1 unless the options or the gear list say
   bool fit = false;      ///< only trains that fit on the lathe
@@ -71,6 +87,10 @@ struct find_row {
   std::optional<dial_verdict> dial;
 };
 
+/// The |error|, percent, beyond which `find` without an accuracy says that
+/// none was given: no thread is cut with a train 1 % off.
+inline constexpr double kFarWithoutAccuracy = 1.0;
+
 /// `find`'s report: the target and the trains shown.
 struct find_report {
   report_setting setting;
@@ -80,12 +100,16 @@ struct find_report {
   std::optional<quantity> ratio;   ///< a ratio target
   target_ratio target;             ///< what the change gears must give
   std::optional<double> accuracy;  ///< the filter, percent
+  /// No accuracy was given and the best train is more than
+  /// kFarWithoutAccuracy percent off: its |error|, percent; else empty.
+  std::optional<double> far_without_accuracy;
   std::vector<find_row> rows;
   bool placed = false;  ///< a profile was given: rows carry their layouts
   /// No train is within the accuracy: `rows` holds the nearest one alone.
   bool none_within = false;
   /// With --fit: the first train without --fit, when it is not the first
-  /// shown and misses the fit by less than kNearMissMm.
+  /// shown and misses the fit by less than kNearMissMm, or by any amount
+  /// when it is within the accuracy and no train that fits is.
   std::optional<misfit_train> near_miss;
   /// With --fit, when no train fits but some can be made: the first train
   /// without --fit, as near as it comes.
