@@ -14,6 +14,7 @@
 #include "frontend/commands/find_command.h"
 #include "frontend/core/lathe/shipped_profiles.h"
 #include "frontend/core/split/split_search.h"
+#include "frontend/render/render.h"
 
 namespace frontend {
 namespace {
@@ -142,6 +143,19 @@ TEST(BoxSearch, MetricThroughTheCompoundExactly) {
       }
     }
   }
+}
+
+TEST(BoxSearch, TheJsonRowsNameTheirLevers) {
+  on_lathe l = box_job({"find", "-t", "1.5mm", "-n", "1"}, kWithCompound);
+  const command_outcome<find_report> r = run_find(l.o, l.j, real_search(), progress_fn());
+  ASSERT_TRUE(r.result.ok()) << r.result.message;
+  const std::string json = render(report(r.value), output_format::json).out;
+  EXPECT_NE(json.find("[\"gearbox\",\"24 lever positions, standard gears 30:127:60\"]"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"train\":\"30:127-120:60\",\"box\":\"Q-X A-C\""), std::string::npos)
+      << json;
+  EXPECT_EQ(json.find("[\"ratio\""), std::string::npos) << "one ratio per position";
 }
 
 TEST(BoxSearch, TheStandardGearsFirstThenFewestChanged) {
