@@ -188,10 +188,7 @@ std::string fault_of(const profile_key& k, const profile_value& v) {
       return {};
     case profile_reader::thread_dial:
       return {};  // read_thread_dial holds it to its own bounds
-    case profile_reader::train:
-    case profile_reader::text_line:
-      return {};  // a gearbox's lines are settled whole, in its own room
-    default:
+    default:      // a gearbox's lines, 0 and unbounded, are settled whole in its own room
       if (!within(v.number, b)) return std::string(refusal(k.reader));
       if (!within_lathe(v.number, b)) return beyond(k);
       return {};
