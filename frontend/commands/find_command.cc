@@ -62,6 +62,12 @@ void find_on_box_lathe(const options& o, const job& j, const search_functions& s
     out.result = status::stop();
     return;
   }
+  // A target so small that an answer's error outgrows a double.
+  for (const box_answer& a : found.answers)
+    if (!std::isfinite(a.value.error_percent)) {
+      out.result = status::usage(out_of_range(o));
+      return;
+    }
   const auto row_of = [&](const box_answer& a) {
     find_row row;
     row.box = setting_of_answer(j, a);
