@@ -68,5 +68,29 @@ TEST(Compound, ItsGearsGoTogetherOnAStudOrNotAtAll) {
   EXPECT_FALSE(uses_compounds(parts, {30, 60, 120, 127, 127}, {30}, {127}));
 }
 
+TEST(Compound, AnArrangementThatPartsItIsNamed) {
+  const std::vector<compound_part> parts = {{127, 120}};
+  const std::vector<int> teeth = {30, 60, 120, 127};
+  const struct {
+    const char* train;
+    bool apart;
+  } cases[] = {
+      {"30:127-120:60", false},  // on one stud
+      {"30:120-127:60", false},  // the other way about
+      {"30:127:60", false},      // the 127 an idler, the 120 idle
+      {"30:120:60", false},      // the 120 an idler
+      {"30:60-120:127", true},   // the 60 and the 120 on the stud
+      {"30:127:120", true},      // an idler and a driven gear
+      {"30:127", true},          // the 127 driven alone
+      {"30:60", false},          // no part of it
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.train);
+    const outcome<train_arrangement> a = read_arrangement(c.train);
+    ASSERT_TRUE(a) << a.error().message;
+    EXPECT_EQ(compound_apart(parts, teeth, *a).has_value(), c.apart);
+  }
+}
+
 }  // namespace
 }  // namespace frontend

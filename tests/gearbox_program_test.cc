@@ -170,6 +170,14 @@ INSTANTIATE_TEST_SUITE_P(
                      "  yes   6.5 mm\n",
                      "",
                      0},
+        program_case{"FitRefusesTheCompoundParted",
+                     {"fit", "--profile", "banjo.profile", "30:60-120:127"},
+                     "",
+                     "toothset: train \"30:60-120:127\": the 127/120 is one part: its two gears go "
+                     "on one stud, driven by the gear before and driving the one after (as in "
+                     "30:127-120:60), or one of them stands as an idler\nTry 'toothset fit "
+                     "--help'.\n",
+                     2},
         program_case{"NoSuchLeverPosition",
                      {"fit", "--profile", "banjo.profile", "30:127:60", "--levers", "Q-X Z"},
                      "",
