@@ -264,16 +264,6 @@ TEST(WebPage, ABareNumberIsAskedMillimetresOrThreadsPerInch) {
   expect_clean(r, "answered.");
 }
 
-// How many tooth counts the train's text names.
-std::size_t teeth_written(const std::string& train) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < train.size(); ++i)
-    if (std::isdigit(static_cast<unsigned char>(train[i])) &&
-        (i == 0 || !std::isdigit(static_cast<unsigned char>(train[i - 1]))))
-      ++n;
-  return n;
-}
-
 struct tap_case {
   const char* name;
   std::string fragment;
@@ -286,8 +276,8 @@ void PrintTo(const tap_case& c, std::ostream* os) { *os << c.name; }
 class WebPageTap : public testing::TestWithParam<tap_case> {};
 
 // Each row with an idler, tapped: the program's checks of the train as the
-// row writes it, in the address too; a row that writes its idler, a row
-// that fits, is checked as fitting.
+// row writes it, every idler in its place, in the address too; each row
+// the page offers fits, and its checks say so.
 TEST_P(WebPageTap, ATappedIdlerRowShowsTheProgramsChecksOfItsTrain) {
   SKIP_WITHOUT_PUPPETEER();
   const tap_case& c = GetParam();
@@ -298,7 +288,6 @@ TEST_P(WebPageTap, ATappedIdlerRowShowsTheProgramsChecksOfItsTrain) {
   ASSERT_FALSE(rows.empty()) << r.output;
   const std::vector<std::string> cards = r.all("taps.card"), verdicts = r.all("taps.verdict");
   ASSERT_EQ(cards.size(), rows.size());
-  bool written_whole = false;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string train = rows[i].substr(0, rows[i].find(" / "));
     EXPECT_EQ(cards[i], train);
@@ -306,16 +295,10 @@ TEST_P(WebPageTap, ATappedIdlerRowShowsTheProgramsChecksOfItsTrain) {
     fit.insert(fit.end(), c.lathe.begin(), c.lathe.end());
     fit.insert(fit.end(), {"-t", c.thread});
     const run_result checks = program(fit);
-    EXPECT_EQ(verdicts[i], checks.status == 0 ? "fits" : "does not fit") << train << checks.errors;
-    // A 1-pair train written with its idler names every gear it has.
-    const bool whole = teeth_written(train) == 3;
-    if (whole) {
-      written_whole = true;
-      EXPECT_EQ(verdicts[i], "fits") << train << " fits by its row";
-    }
+    EXPECT_EQ(checks.status, 0) << train << checks.errors;
+    EXPECT_EQ(verdicts[i], "fits") << train << " fits by its row";
     EXPECT_NE(r.all("taps.hash")[i].find("tap=" + train), std::string::npos);
   }
-  EXPECT_TRUE(written_whole || std::string(c.name) != "OnePairIdlers") << r.output;
   expect_clean(r);
   if (std::string(c.name) == "OnePairIdlers") keep(r, "tap.png", "web-tap-phone.png");
 }
