@@ -12,6 +12,7 @@
 #include <string>
 
 #include "frontend/cli/profile_lookup.h"
+#include "frontend/core/gearbox/gearbox.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/stock/gear_file.h"
 
@@ -56,9 +57,9 @@ TEST(ShippedProfiles, EachReadsAndSettlesAndSaysToMeasureYourOwn) {
     EXPECT_TRUE(read.warnings.empty());
     EXPECT_FALSE(read.file->title.empty()) << "the line that profiles lists";
     // A gearbox lathe's profile describes its box, its banjo not at all.
-    if (read.file->box.any()) {
+    if (box_lines_of(read.file->profile).any()) {
       const outcome<gearbox> box =
-          settle_gearbox(read.file->box, read.file->leadscrew, exactly({1, 1}));
+          settle_gearbox(box_lines_of(read.file->profile), read.file->leadscrew, exactly({1, 1}));
       EXPECT_TRUE(box) << box.error().message;
     } else {
       const outcome<lathe_profile> settled = settle_profile(read.file->profile);

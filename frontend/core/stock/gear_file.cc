@@ -134,15 +134,12 @@ std::optional<std::string> header_key(std::string_view line) {
   const size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon > kLongestKey) return std::nullopt;
   std::string key = util::lower(util::trim(line.substr(0, colon)));
-  if (key == "leadscrew" || key == "fixed" || key == "standard-gears" || key == "gearbox" ||
-      key == "gearbox-ratio" || is_profile_key(key))
-    return key;
+  if (key == "leadscrew" || key == "fixed" || is_profile_key(key)) return key;
   return std::nullopt;
 }
 
 // The keys of a header line beside the profile's.
-constexpr std::string_view kListKeys[] = {"leadscrew", "fixed", "standard-gears", "gearbox",
-                                          "gearbox-ratio"};
+constexpr std::string_view kListKeys[] = {"leadscrew", "fixed"};
 
 // Whether `head` is one word: letters, digits, "-" and "_", not empty.
 bool is_word(std::string_view head) {
@@ -192,7 +189,7 @@ struct reading {
   bool refused_header = false;
   int headers = 0;  // header lines read
   int remarks = 0;  // lines of free text, blank ones left out
-  bool leadscrew_seen = false, fixed_seen = false, standard_seen = false;
+  bool leadscrew_seen = false, fixed_seen = false;
   long gears = 0;
 
   std::string where(int number) const { return name + ":" + std::to_string(number) + ": "; }
@@ -237,15 +234,6 @@ struct reading {
       if (r.error != number_error::none)
         return refuse_header(at + shown(line) + " is not a positive ratio such as 0.5 or 1/2");
       out.fixed = r.value;
-    } else if (key == "standard-gears") {
-      if (standard_seen)
-        return refuse_header(at + shown(line) + " gives the standard gears a second time");
-      standard_seen = true;
-      out.box.standard = std::string(value);
-    } else if (key == "gearbox") {
-      out.box.plate.emplace_back(value);
-    } else if (key == "gearbox-ratio") {
-      out.box.ratios.emplace_back(value);
     } else if (const status read = read_profile_value(key, value, out.profile); !read.ok()) {
       refuse_header(at + read.message);
     }

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "common/limits.h"
-#include "frontend/core/gearbox/gearbox.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/status.h"
@@ -42,9 +41,6 @@ struct gear_file {
   std::vector<int> teeth;          ///< ascending; each entry one gear
   std::optional<pitch> leadscrew;  ///< from a "leadscrew:" header line
   std::optional<quantity> fixed;   ///< from a "fixed:" header line
-  /// The quick-change gearbox's lines: "standard-gears:", "gearbox:" (one
-  /// a plate entry) and "gearbox-ratio:" (one a position by its ratio).
-  gearbox_lines box;
   /// The compound parts of the list ("127/120"), each two gears fixed
   /// together: both are among `teeth`.
   std::vector<compound_part> compounds;
@@ -87,9 +83,7 @@ struct gear_file_reading {
 /// one line.
 ///
 /// A header line is a line "key: value" whose key (in any case) is
-/// "leadscrew" (a pitch in mm or TPI), "fixed" (a positive ratio), a
-/// gearbox's "standard-gears", "gearbox" or "gearbox-ratio" (their text kept
-/// for settle_gearbox; the last two may come more than once) or a
+/// "leadscrew" (a pitch in mm or TPI), "fixed" (a positive ratio) or a
 /// profile key (frontend/core/lathe/profile_keys.h); a "; remark" after the value is passed
 /// over. It stands before the start marker, or anywhere in a list without
 /// one. Any other line before the start marker is free text.
