@@ -140,6 +140,12 @@ double plain_room_at(const lathe_profile& p, const plain_train& t, const point& 
           room, r * std::min(a - p.angle_min_deg, p.angle_max_deg - a) * std::numbers::pi / 180);
     }
   }
+  // Each change gear's root circle clears the shaft it sits on (the
+  // profile's axle gear is its maker's).
+  for (std::size_t i = p.axle_gear ? 1 : 0; i < t.gears.size(); ++i) {
+    const double bore = m * (t.gears[i].teeth - 2.5) / 2 - shaft_d[t.gears[i].shaft] / 2;
+    if (bore < 0) room = std::min(room, bore);
+  }
   // A stud's shaft and nut cross every plane: every obstacle.
   for (int s = 1; s <= studs; ++s)
     for (const lathe_obstacle& o : p.obstacles)
@@ -455,9 +461,10 @@ TEST(TrainLayout, TheCoverTakesNoGearAboveTheLargest) {
   EXPECT_EQ(c.measure, 65);
   EXPECT_EQ(c.limit, 60);
   EXPECT_EQ(c.side, limit_side::at_most);
-  // It comes after meets and studs, before the reach.
+  // It comes after meets and studs, before the bore and the reach.
   EXPECT_EQ(over.checks[2].kind, check_kind::cover);
-  EXPECT_EQ(over.checks[3].kind, check_kind::reach);
+  EXPECT_EQ(over.checks[3].kind, check_kind::bore);
+  EXPECT_EQ(over.checks[4].kind, check_kind::reach);
 
   // Two gears over the limit are both named; a train within it names its
   // largest gear (the first of two of that size), and fits.

@@ -193,10 +193,21 @@ double obstacle_slack(const lathe_profile& p, const chain_needs& n, int s, point
   return v;
 }
 
+bore_room bore_of(const lathe_profile& p, const gear_chain& c) {
+  bore_room b{std::numeric_limits<double>::infinity(), -1};
+  for (int i = p.axle_gear > 0 ? 1 : 0; i < c.count; ++i) {
+    const chain_gear& g = c.gear(i);
+    const double room = p.module_mm * (g.teeth - 2.5) / 2 - shaft_radius_mm(p, g.shaft);
+    if (room < b.room) b = {room, i};
+  }
+  return b;
+}
+
 double fixed_slack(const lathe_profile& p, const gear_chain& c, const chain_needs& n) {
   const chain_span span = span_of(c.all_links());
   double v =
       std::min(p.centres_mm - n.need(0, kLeadscrew), meets_slack(p, span.shortest, span.longest));
+  v = std::min(v, bore_slack(bore_of(p, c)));
   const int last_stud = c.studs;
   v = std::min(v, reach_slack(p, c.links[static_cast<std::size_t>(last_stud)]));
   for (int i = 0; i <= last_stud; ++i) {

@@ -195,7 +195,24 @@ chain_needs needs_of(std::span<const clearance_rule> rules, std::size_t obstacle
 /// The least slack of shaft `s`, standing at `at`, against every obstacle.
 double obstacle_slack(const lathe_profile& p, const chain_needs& n, int s, point at);
 
+/// The least room a gear of `c` leaves between its root circle and the
+/// shaft it sits on, but the profile's fixed axle gear (which its maker
+/// fits), and which gear that is (its index).
+struct bore_room {
+  double room;
+  int gear;
+};
+bore_room bore_of(const lathe_profile& p, const gear_chain& c);
+
+/// The bore's slack as the fit counts it: none when every gear clears its
+/// shaft (the bore leaves the room to the other checks), else how far the
+/// worst falls short.
+inline double bore_slack(const bore_room& b) {
+  return b.room >= 0 ? std::numeric_limits<double>::infinity() : b.room;
+}
+
 /// The least slack of what does not move once the links are known: the
+/// bore,
 /// axle against the leadscrew, each link against what its shafts must
 /// clear, the fixed shafts against the obstacles, the last stud's reach,
 /// and how far the chain is from stretched straight or folded shut.
