@@ -6,6 +6,7 @@
 
 #include "frontend/commands/fit_filter.h"
 #include "frontend/core/lathe/train_fit.h"
+#include "frontend/core/lathe/written_train.h"
 #include "util/text.h"
 
 namespace frontend {
@@ -48,6 +49,37 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
   return std::optional<lathe_profile>(std::move(*settled));
 }
 
+// The gearbox of the profile file's lines, else the gear list's, with its
+// standard gears put among the gears where the list lacks them: they are
+// on the lathe.
+status settle_box(const options& o, const profile_draft& draft,
+                  const std::optional<gear_file>& profile_file, job& j) {
+  const gearbox_lines lines = box_lines_of(draft);
+  if (!lines.any()) return status::done();
+  outcome<gearbox> box = settle_gearbox(lines, j.leadscrew, j.fixed);
+  // The profile file's lines stand over the list's, the box's together.
+  const bool from_file = profile_file && box_lines_of(profile_file->profile).any();
+  if (!box)
+    return status::usage("profile of " + quoted(from_file ? *o.profile_file : o.gears) + ": " +
+                         box.error().message);
+  const train_arrangement& s = box->standard;
+  std::vector<int> standard = s.drivers;
+  standard.insert(standard.end(), s.driven.begin(), s.driven.end());
+  for (int idler : {s.idler, s.stud2_idler})
+    if (idler) standard.push_back(idler);
+  std::vector<int> have = j.teeth;
+  for (int t : standard) {
+    const auto at = std::find(have.begin(), have.end(), t);
+    if (at != have.end()) {
+      have.erase(at);
+      continue;
+    }
+    j.teeth.insert(std::upper_bound(j.teeth.begin(), j.teeth.end(), t), t);
+  }
+  j.box = std::move(*box);
+  return status::done();
+}
+
 // The search's filter for --fit: it keeps the trains fitting_arrangement
 // finds an arrangement for, widened as that says, each with the idlers it
 // goes on with and its room as place_train gives it, so that trains of
@@ -69,6 +101,32 @@ train_filter ranked_fit_filter(const lathe_profile& p, const std::vector<int>& t
     }
     g.idlers = (a->idler ? 1 : 0) + (a->stud2_idler ? 1 : 0);
     g.room_tenths = static_cast<int>(std::lround(place_train(p, *a).room_mm * 10));
+    return true;
+  };
+}
+
+// A train that stands a compound part on a stud goes on in the one order
+// that keeps the part whole (compound_order), not in any the fit finds.
+std::optional<train_layout> compound_layout(const lathe_profile& p, const job& j,
+                                            const std::vector<int>& drivers,
+                                            const std::vector<int>& driven) {
+  train_layout l = place_train(p, compound_order(j.compounds, j.teeth, drivers, driven));
+  if (!l.fits) return std::nullopt;
+  return l;
+}
+
+// --fit's filter where the list has compound parts: a train that uses one
+// fits as compound_layout places it; any other as `others` says.
+train_filter compound_fit_filter(const lathe_profile& p, const job& j, train_filter others) {
+  return [p, j, others = std::move(others)](train_gears& g) {
+    const auto n = static_cast<long>(g.pairs);
+    const std::vector<int> d(g.drivers.begin(), g.drivers.begin() + n);
+    const std::vector<int> v(g.driven.begin(), g.driven.begin() + n);
+    if (!uses_compounds(j.compounds, j.teeth, d, v)) return others(g);
+    const std::optional<train_layout> l = compound_layout(p, j, d, v);
+    if (!l) return false;
+    g.idlers = 0;
+    g.room_tenths = static_cast<int>(std::lround(l->room_mm * 10));
     return true;
   };
 }
@@ -109,6 +167,8 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
     j.too_large.assign(over, j.teeth.end());
     j.teeth.erase(over, j.teeth.end());
   }
+  j.compounds = list.compounds;
+  if (status s = settle_box(o, draft, profile_file, j); !s.ok()) return s;
   if ((request.leadscrew || o.thread) && !j.leadscrew)
     return status::usage(
         (request.leadscrew ? std::string(request.command) : "--thread " + quoted(o.thread_text)) +
@@ -124,28 +184,48 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
 report_setting setting_of(const job& j, int max_pairs, bool fit) {
   report_setting s;
   s.gears = j.teeth.size();
+  if (std::binary_search(j.teeth.begin(), j.teeth.end(), j.axle_gear)) s.axle_gear = j.axle_gear;
   s.max_pairs = max_pairs;
   s.fit = fit;
+  // A stud carries one compound: one stud, 2 pairs; two, 3 (kMaxLayoutPairs).
+  if (j.profile) {
+    const int carried = std::min(j.profile->studs + 1, kMaxLayoutPairs);
+    if (max_pairs > carried) {
+      s.studs = j.profile->studs;
+      s.pairs_on_studs = carried;
+    }
+  }
   s.leadscrew = j.leadscrew;
   s.fixed = j.fixed;
   if (j.profile) s.largest_gear = j.profile->largest_gear;
   s.too_large = j.too_large;
+  if (j.box) {
+    s.box_positions = j.box->positions.size();
+    s.standard_gears = arrangement_text(j.box->standard);
+  }
   return s;
 }
 
-split_rules search_rules(const options& o, const job& j) {
+split_rules search_rules(const options& o, const job& j, bool by_room) {
   split_rules rules;
   rules.equal_pair = true;
   if (o.fit && j.profile) {
-    rules.filter = ranked_fit_filter(*j.profile, j.teeth);
+    rules.filter =
+        by_room ? ranked_fit_filter(*j.profile, j.teeth) : fit_filter(*j.profile, j.teeth);
+    if (!j.compounds.empty())
+      rules.filter = compound_fit_filter(*j.profile, j, std::move(rules.filter));
   } else if (j.axle_gear) {
     rules.filter = axle_gear_filter(j.axle_gear, j.teeth, o.pairs);
   }
+  if (!j.compounds.empty())
+    rules.filter = compound_filter(j.compounds, j.teeth, std::move(rules.filter));
   return rules;
 }
 
 std::optional<train_layout> layout_of(const job& j, const train& t) {
   if (!j.profile) return std::nullopt;
+  if (uses_compounds(j.compounds, j.teeth, t.drivers, t.driven))
+    return compound_layout(*j.profile, j, t.drivers, t.driven);
   const std::optional<train_arrangement> a =
       fitting_arrangement(*j.profile, j.teeth, t.drivers, t.driven);
   if (!a) return std::nullopt;

@@ -49,16 +49,19 @@ enum class profile_reader {
   obstacle,     ///< "X Y D", a unit after D or mm, then "planes P" or not: "0 82 50 mm planes 2"
   thread_dial,  ///< wheels' teeth, "teeth", marks, "marks": "16 teeth 8 marks" (read_thread_dial)
   posts,        ///< "free" (0) or "one slot" (1)
+  train,        ///< a train as written, read_arrangement's: "30:127:60"
+  text_line,    ///< a line kept as given, read where its whole is (a gearbox's): "P-X A-D 3 tpi"
 };
 
 /// Keys that a --profile file gives together or not at all, over the gear
 /// list's: a lathe's shaft: stands for every shaft without a key of its own,
 /// so the list's axle-shaft: beneath it would be another lathe's axle.
 enum class profile_group {
-  own,     ///< a key alone
-  size,    ///< module: and dp:
-  shafts,  ///< shaft: and the shafts' own keys
-  planes,  ///< planes: and the planes each end's gear may take
+  own,      ///< a key alone
+  size,     ///< module: and dp:
+  shafts,   ///< shaft: and the shafts' own keys
+  planes,   ///< planes: and the planes each end's gear may take
+  gearbox,  ///< a gearbox's standard gears and its plate: one box
 };
 
 /// The values a key takes, in its unit (mm for a length): outside `least`
@@ -78,7 +81,8 @@ struct profile_bounds {
 using profile_field = std::variant<
     std::monostate, double lathe_profile::*, int lathe_profile::*, plane_set lathe_profile::*,
     std::pair<double lathe_profile::*, double lathe_profile::*>,
-    std::vector<lathe_obstacle> lathe_profile::*, std::optional<thread_dial> lathe_profile::*>;
+    std::vector<lathe_obstacle> lathe_profile::*, std::optional<thread_dial> lathe_profile::*,
+    std::vector<std::string> lathe_profile::*>;
 
 /// One key of the profile: a row of the table every reader, writer and list
 /// of keys loops over.

@@ -245,6 +245,13 @@ struct reading {
       refuse_gear_line(number, util::trim(raw), "holds a NUL byte");
       return true;
     }
+    if (const std::optional<compound_part> c = read_compound(common::first_field(line))) {
+      gears += 2;
+      if (gears > common::kMaxFrontEndGears) return false;
+      out.teeth.insert(out.teeth.end(), {c->first, c->second});
+      out.compounds.push_back(*c);
+      return true;
+    }
     bool counted = false;
     const std::optional<gear_run> g = read_gears(common::first_field(line), true, counted);
     if (!g) {

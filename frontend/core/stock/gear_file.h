@@ -15,6 +15,7 @@
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/status.h"
+#include "frontend/core/stock/compound.h"
 #include "frontend/core/threads/pitch.h"
 
 namespace frontend {
@@ -40,6 +41,9 @@ struct gear_file {
   std::vector<int> teeth;          ///< ascending; each entry one gear
   std::optional<pitch> leadscrew;  ///< from a "leadscrew:" header line
   std::optional<quantity> fixed;   ///< from a "fixed:" header line
+  /// The compound parts of the list ("127/120"), each two gears fixed
+  /// together: both are among `teeth`.
+  std::vector<compound_part> compounds;
   /// The lathe's profile from header lines such as "module: 1"
   /// (frontend/core/lathe/lathe_profile.h).
   profile_draft profile;
@@ -73,7 +77,9 @@ struct gear_file_reading {
 /// then, after white space, a remark ("57 (metric)"); or "AxB", blanks
 /// around the x or not, the side under 10 the count of gears and the side of
 /// 10 or more their teeth: "40 x2", "2x40" and "40 x 2" are two gears of 40,
-/// and "20x40", "2x3" and "3x40 x2" are refused. However long a line, it is
+/// and "20x40", "2x3" and "3x40 x2" are refused. "A/B" (tooth counts, no
+/// blanks) is a compound part: two gears fixed together, both in `teeth`
+/// and the part in `compounds`. However long a line, it is
 /// one line.
 ///
 /// A header line is a line "key: value" whose key (in any case) is
