@@ -53,6 +53,7 @@ command_outcome<find_report> run_find(const options& o, const job& j,
   r.ratio = o.ratio;
   r.accuracy = o.accuracy;
   r.placed = j.profile.has_value();
+  r.hand = hand_setting_of(j, o.left, o.left);
   if (o.thread && j.dial)
     r.dial = dial_verdict_for(*j.dial, *j.leadscrew, lead_of(*o.thread, o.starts));
   r.target = find_target(o, j);
@@ -65,7 +66,7 @@ command_outcome<find_report> run_find(const options& o, const job& j,
   query.best = o.best;
   out.result = searchable_teeth(j.teeth);
   if (!out.result.ok()) return out;
-  split_result found = search.find(j.teeth, r.target, query, progress, search_rules(o, j));
+  split_result found = search.find(j.teeth, r.target, query, progress, search_rules(o, j, o.left));
   if (found.stopped) {
     out.result = status::stop();
     return out;
@@ -79,11 +80,10 @@ command_outcome<find_report> run_find(const options& o, const job& j,
 
   for (train& t : found.trains)
     if (!o.accuracy || within(t, *o.accuracy))
-      r.rows.push_back({0, std::move(t), std::nullopt, std::nullopt, std::nullopt});
+      r.rows.push_back({0, std::move(t), std::nullopt, std::nullopt});
   if (r.rows.empty() && !found.trains.empty()) {
     r.none_within = true;
-    r.rows.push_back(
-        {0, std::move(found.trains.front()), std::nullopt, std::nullopt, std::nullopt});
+    r.rows.push_back({0, std::move(found.trains.front()), std::nullopt, std::nullopt});
   }
   for (size_t i = 0; i < r.rows.size(); ++i) {
     find_row& row = r.rows[i];
@@ -95,6 +95,7 @@ command_outcome<find_report> run_find(const options& o, const job& j,
                     over(j.fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1})));
     row.layout = layout_of(j, row.value);
     if (o.thread) row.dial = dial_of_train(j, row.value, o.thread->unit);
+    row.turn = turning_on(j, row.value, row.layout, o.left);
   }
   if (j.profile) r.studs = j.profile->studs;
   note_what_the_fit_costs(o, j, search, r);

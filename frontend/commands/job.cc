@@ -115,6 +115,42 @@ split_rules search_rules(const options& o, const job& j) {
   return rules;
 }
 
+split_rules search_rules(const options& o, const job& j, bool left) {
+  split_rules rules = search_rules(o, j);
+  if (!j.profile || !leaves_out_wrong_way(*j.profile)) return rules;
+  rules.filter = [inner = rules.filter, p = *j.profile, teeth = j.teeth, left](train_gears& g) {
+    if (inner && !inner(g)) return false;
+    const std::span<const int> drivers(g.drivers.data(), static_cast<std::size_t>(g.pairs));
+    const std::span<const int> driven(g.driven.data(), static_cast<std::size_t>(g.pairs));
+    const std::optional<train_arrangement> a = fitting_arrangement(p, teeth, drivers, driven);
+    const int meshes = a ? meshes_of(*a) : meshes_without_idlers(static_cast<std::size_t>(g.pairs));
+    return turning_of(p, meshes, left).right_way;
+  };
+  return rules;
+}
+
+std::optional<turning> turning_on(const job& j, const train& t,
+                                  const std::optional<train_layout>& layout, bool left) {
+  if (!j.profile) return std::nullopt;
+  const lathe_profile& p = *j.profile;
+  if (p.right_hand == 0 && p.tumbler == 0 && !left) return std::nullopt;
+  const int meshes =
+      layout ? meshes_of(layout->arrangement) : meshes_without_idlers(t.drivers.size());
+  return turning_of(p, meshes, left);
+}
+
+std::optional<hand_setting> hand_setting_of(const job& j, bool left, bool any_left) {
+  if (!j.profile) return std::nullopt;
+  const lathe_profile& p = *j.profile;
+  if (p.right_hand == 0 && p.tumbler == 0 && !any_left) return std::nullopt;
+  hand_setting h;
+  h.left = left;
+  h.known = p.right_hand > 0;
+  h.tumbler = p.tumbler != 0;
+  h.leaves_out = leaves_out_wrong_way(p);
+  return h;
+}
+
 std::optional<train_layout> layout_of(const job& j, const train& t) {
   if (!j.profile) return std::nullopt;
   const std::optional<train_arrangement> a =

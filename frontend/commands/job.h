@@ -17,6 +17,7 @@
 #include "frontend/core/dial/thread_dial.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
+#include "frontend/core/lathe/turning.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/status.h"
@@ -105,6 +106,24 @@ struct command_outcome {
 /// too; with `o.fit`, only trains that fit on `j.profile` (widened where
 /// they must be); with a profile's axle gear, only trains driven from it.
 split_rules search_rules(const options& o, const job& j);
+
+/// search_rules for a thread of the hand `left`: on a profile that leaves
+/// out the trains that turn the wrong way (leaves_out_wrong_way), those too,
+/// by the meshes of the arrangement that fits, else of the train without
+/// its idlers (meshes_without_idlers).
+split_rules search_rules(const options& o, const job& j, bool left);
+
+/// With a profile that says which way a train turns (right-hand:,
+/// tumbler:) or a left-hand thread: how `t` turns the leadscrew, placed as
+/// `layout` where it is; nothing otherwise.
+std::optional<turning> turning_on(const job& j, const train& t,
+                                  const std::optional<train_layout>& layout, bool left);
+
+/// How a report of `j` tells which way its trains turn, for threads of the
+/// hand `left` (or some of them left-hand, `any_left`): where the profile
+/// says which way is right, has a tumbler, or a thread is left-hand;
+/// nothing otherwise.
+std::optional<hand_setting> hand_setting_of(const job& j, bool left, bool any_left);
 
 /// With a profile, `t` as it goes on the lathe where an arrangement of it
 /// fits (see fitting_arrangement); nothing otherwise.

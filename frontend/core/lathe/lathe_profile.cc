@@ -13,6 +13,8 @@
 
 #include "common/limits.h"
 #include "frontend/core/lathe/profile_keys.h"
+#include "frontend/core/lathe/turning.h"
+#include "frontend/core/lathe/written_train.h"
 #include "util/decimal.h"
 #include "util/text.h"
 
@@ -107,6 +109,10 @@ std::string_view refusal(profile_reader reader) {
       return "not an obstacle such as 0 82 50 mm planes 2";
     case profile_reader::thread_dial:
       return "not a dial such as 16 teeth 8 marks";
+    case profile_reader::mesh_count:
+      return "not a count of meshes such as 2, nor a train such as 40-65-40";
+    case profile_reader::yes_no:
+      return "yes or no";
   }
   return {};
 }
@@ -133,6 +139,8 @@ std::string beyond(const profile_key& k) {
     case profile_reader::plane_count:
     case profile_reader::plane_list:
     case profile_reader::thread_dial:
+    case profile_reader::mesh_count:
+    case profile_reader::yes_no:
       break;
   }
   return std::string(refusal(k.reader));
@@ -318,6 +326,16 @@ std::optional<profile_value> parse_value(const profile_key& k, std::string_view 
     }
     case profile_reader::thread_dial:
       break;  // read_value reads it, for the reason it gives
+    case profile_reader::mesh_count: {
+      if (const std::optional<int> n = plain_integer(value)) return number_value(*n);
+      const outcome<train_arrangement> a = read_arrangement(value);
+      if (!a) return std::nullopt;
+      return number_value(meshes_of(*a));
+    }
+    case profile_reader::yes_no:
+      if (util::equal_ignoring_case(value, "yes")) return number_value(1.0);
+      if (util::equal_ignoring_case(value, "no")) return number_value(0.0);
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -377,6 +395,10 @@ std::optional<std::string> value_text(const profile_key& k, const profile_draft&
     case profile_reader::thread_dial:
       if (v->dial) return thread_dial_text(*v->dial);
       break;
+    case profile_reader::mesh_count:
+      return std::to_string(static_cast<int>(v->number));
+    case profile_reader::yes_no:
+      return v->number != 0 ? "yes" : "no";
     case profile_reader::obstacle:
       break;
   }

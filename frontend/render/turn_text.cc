@@ -1,0 +1,21 @@
+#include "frontend/render/turn_text.h"
+
+namespace frontend {
+
+std::string turn_cell(const turning& t, bool left) {
+  if (!t.known) return std::to_string(t.meshes) + (t.meshes == 1 ? " mesh" : " meshes");
+  if (t.flip) return "flip the tumbler";
+  const bool cuts_left = t.right_way == left;
+  return cuts_left ? "left-hand" : "right-hand";
+}
+
+std::string hand_text(const hand_setting& h, bool mixed) {
+  std::string s = mixed ? "each thread's own" : h.left ? "left-hand" : "right-hand";
+  if (!h.known)
+    return s + "; no right-hand: line says which way a train must turn: its meshes counted";
+  if (h.leaves_out)
+    return s + "; trains that turn the leadscrew the other way are left out (no tumbler)";
+  return s + "; flip the tumbler where a train turns the leadscrew the other way";
+}
+
+}  // namespace frontend
