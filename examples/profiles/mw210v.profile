@@ -11,6 +11,11 @@ meets the spindle gear to 33 teeth or more, for the belt pulley behind it,
 which is not part of this profile. Machines of one name differ: measure
 your own before you trust a train that fits with little room.
 
+Which train cuts a right-hand thread on it, and whether a reverse lever
+turns the leadscrew round, its figures do not say, so this profile
+gives no right-hand: line and the trains' meshes are counted; add your
+lathe's own.
+
 Use it with your gear list: toothset find -g GEARS --profile mw210v --fit -t 1.25mm
 
 leadscrew: 2 mm
