@@ -54,11 +54,17 @@ int terminal_columns() {
   return size.ws_col;
 }
 
+// "about 40 s left"; beyond a day no figure, which could be any size (an
+// estimate from a share of 1e-20 done is years).
 std::string time_left_text(double seconds) {
   if (seconds < 99.5)
-    return std::to_string(std::max(1, static_cast<int>(std::lround(seconds)))) + " s";
-  if (seconds < 100 * 60) return std::to_string(static_cast<int>(std::ceil(seconds / 60))) + " min";
-  return std::to_string(static_cast<long>(std::ceil(seconds / 3600))) + " h";
+    return "about " + std::to_string(std::max(1, static_cast<int>(std::lround(seconds)))) +
+           " s left";
+  if (seconds < 100 * 60)
+    return "about " + std::to_string(static_cast<int>(std::ceil(seconds / 60))) + " min left";
+  if (seconds <= 24 * 3600)
+    return "about " + std::to_string(static_cast<int>(std::ceil(seconds / 3600))) + " h left";
+  return "more than a day left";
 }
 
 }  // namespace
@@ -78,8 +84,7 @@ std::string progress_text(std::optional<double> share_done, std::optional<double
     const std::string percent = std::to_string(static_cast<int>(share * 100.0)) + " %";
     const std::string head(util::kMessageHead);
     if (seconds_left && std::isfinite(*seconds_left) && *seconds_left >= 0)
-      candidates[count++] =
-          head + percent + " done, about " + time_left_text(*seconds_left) + " left";
+      candidates[count++] = head + percent + " done, " + time_left_text(*seconds_left);
     candidates[count++] = head + percent + " done";
     candidates[count++] = percent + " done";
     candidates[count++] = percent;

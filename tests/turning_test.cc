@@ -66,12 +66,14 @@ TEST(Turning, ProfileKeysReadAMeshCountOrATrainAndYesOrNo) {
     double number;
   } cases[] = {
       {"right-hand", "2", "", 2},
+      {"right-hand", "40:65:40", "", 2},
       {"right-hand", "40-65-40", "", 2},
+      {"right-hand", "56:60:40-24:48", "", 3},
       {"right-hand", "30:60-68:72", "", 2},
       {"right-hand", "0",
-       "right-hand: not a count of meshes such as 2, nor a train such as 40-65-40", 0},
+       "right-hand: not a count of meshes such as 2, nor a train such as 40:65:40", 0},
       {"right-hand", "left",
-       "right-hand: not a count of meshes such as 2, nor a train such as 40-65-40", 0},
+       "right-hand: not a count of meshes such as 2, nor a train such as 40:65:40", 0},
       {"tumbler", "yes", "", 1},
       {"tumbler", "NO", "", 0},
       {"tumbler", "maybe", "tumbler: yes or no", 0},

@@ -34,7 +34,7 @@ TEST(TurnsColumn, WithoutATumblerTheTrainsThatTurnTheWrongWayAreLeftOut) {
   temp_dir dir;
   lathe_with(dir, "right-hand: 2\n");
   // Left-hand on a lathe whose 2-mesh trains cut right-hand: only trains
-  // with an idler before their compound, three meshes.
+  // with an idler before their compound (45:30:50-35:80), three meshes.
   const run_result r = run_toothset_with(
       dir, {"find", "--profile", "lathe.profile", "--fit", "-t", "M8 LH", "-n", "2"});
   EXPECT_EQ(r.status, 0);
@@ -42,41 +42,42 @@ TEST(TurnsColumn, WithoutATumblerTheTrainsThatTurnTheWrongWayAreLeftOut) {
   EXPECT_EQ(r.console,
             "target:     thread M8 LH, 1.25 mm\n"
             "leadscrew:  8 tpi\n"
-            "hand:       left-hand; trains that turn the leadscrew the other way are left out "
-            "(no tumbler)\n"
+            "hand:       left-hand; trains that turn the leadscrew the other way are left out (no "
+            "tumbler)\n"
             "ratio:      50/127 = 0.3937007874\n"
             "gears:      16, trains of 1 to 2 pairs, only those that fit\n"
             "\n"
-            "rank  train          A   B   C    D  idler    ratio        pitch      error  fits  "
-            "turns\n"
-            "   1  45:50-35:80   45  50  35   80     30  0.39375  1.250156 mm  +0.0125 %  yes   "
-            "left-hand\n"
-            "   2  45:40-35:100  45  40  35  100     30  0.39375  1.250156 mm  +0.0125 %  yes   "
-            "left-hand\n");
+            "rank  train             A   B   C    D  idler    ratio        pitch      error  fits  "
+            "   room  turns\n"
+            "   1  45:30:50-35:80   45  50  35   80     30  0.39375  1.250156 mm  +0.0125 %  yes   "
+            "12.5 mm  left-hand\n"
+            "   2  45:30:40-35:100  45  40  35  100     30  0.39375  1.250156 mm  +0.0125 %  yes   "
+            " 7.5 mm  left-hand\n");
 
   const run_result chart = run_toothset_with(
       dir, {"chart", "--profile", "lathe.profile", "--fit", "--threads", "1.5mm,M8 LH,13tpi"});
   EXPECT_EQ(chart.status, 0);
   EXPECT_EQ(chart.errors, "");
-  EXPECT_EQ(chart.console,
-            "leadscrew:  8 tpi\n"
-            "gears:      16, trains of 1 to 2 pairs, only those that fit\n"
-            "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
-            "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
-            "hand:       each thread's own; trains that turn the leadscrew the other way are "
-            "left out (no tumbler)\n"
-            "series:     threads\n"
-            "\n"
-            "thread  pitch    axle  stud 1  stud 2  leadscrew      error  within  turns\n"
-            "1.5mm   1.5 mm     30   72-68                 60  -0.0463 %  yes     right-hand\n"
-            "M8 LH   1.25 mm    45      30   50-35         80  +0.0125 %  yes     left-hand\n"
-            "13tpi   13 tpi     70   75-66                100     +0.1 %  yes     right-hand\n");
+  EXPECT_EQ(
+      chart.console,
+      "leadscrew:  8 tpi\n"
+      "gears:      16, trains of 1 to 2 pairs, only those that fit\n"
+      "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+      "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
+      "hand:       each thread's own; trains that turn the leadscrew the other way are left out "
+      "(no tumbler)\n"
+      "series:     threads\n"
+      "\n"
+      "thread  pitch    axle  stud 1  stud 2  leadscrew      error  within     room  turns\n"
+      "1.5mm   1.5 mm     68   72-50                100  -0.0463 %  yes     29.0 mm  right-hand\n"
+      "M8 LH   1.25 mm    45      30   50-35         80  +0.0125 %  yes     12.5 mm  left-hand\n"
+      "13tpi   13 tpi     70   75-66                100     +0.1 %  yes     27.5 mm  right-hand\n");
 }
 
 TEST(TurnsColumn, WithATumblerATrainThatTurnsTheWrongWaySaysFlipIt) {
   temp_dir dir;
   // The right-hand train given as written: a 1-pair train and its idler.
-  lathe_with(dir, "right-hand: 40-65-40\ntumbler: yes\n");
+  lathe_with(dir, "right-hand: 40:65:40\ntumbler: yes\n");
   const run_result r = run_toothset_with(
       dir, {"chart", "--profile", "lathe.profile", "--threads", "1.5mm,M8 LH", "--left", "--csv"});
   EXPECT_EQ(r.status, 0);
@@ -84,12 +85,13 @@ TEST(TurnsColumn, WithATumblerATrainThatTurnsTheWrongWaySaysFlipIt) {
   EXPECT_EQ(r.console,
             "series,thread,pitch,pairs,drivers,driven,train,ratio,achieved,error_percent,within,"
             "idler,layout,studs,room_mm,turns\n"
-            "threads,1.5mm,1.5mm,2,\"30 68\",\"60 72\",30:72-68:60,0.4722222222222222,"
-            "1.4993055555555554,-0.046296296296296294,yes,,\"A, B-C, D\",\"0 64\",0,"
-            "\"flip the tumbler\"\n"
-            "threads,\"M8 LH\",1.25mm,2,\"35 45\",\"50 80\",45:50-35:80,0.39375,1.25015625,+0.0125,"
-            "yes,30,\"A, idler, B-C, D\",\"12.675588309245928 79.70723217124353;-18."
-            "371173070873834 54.486236794258424\",12.5,left-hand\n");
+            "threads,1.5mm,1.5mm,2,\"30 68\",\"60 "
+            "72\",30:72-68:60,0.4722222222222222,1.4993055555555554,-0.046296296296296294,yes,,\"A,"
+            " B-C, D\",\"0 64\",0,\"flip the tumbler\"\n"
+            "threads,\"M8 LH\",1.25mm,2,\"35 45\",\"50 "
+            "80\",45:30:50-35:80,0.39375,1.25015625,+0.0125,yes,30,\"A, idler, B-C, "
+            "D\",\"12.675588309245928 79.70723217124353;-18.371173070873834 "
+            "54.486236794258424\",12.5,left-hand\n");
 }
 
 TEST(TurnsColumn, WithoutRightHandTheMeshesAreCountedAndNothingIsLeftOut) {
@@ -107,14 +109,14 @@ TEST(TurnsColumn, WithoutRightHandTheMeshesAreCountedAndNothingIsLeftOut) {
             "ratio:      8/13 = 0.6153846154\n"
             "gears:      16, trains of 1 to 2 pairs, only those that fit\n"
             "\n"
-            "rank  train          A   B   C    D  idler         ratio         pitch      error  "
-            "fits  turns\n"
-            "   1  66:50-35:75   66  50  35   75     30         0.616  12.98701 tpi     +0.1 %  "
-            "yes   3 meshes\n"
-            "   2  70:75-66:100  70  75  66  100                0.616  12.98701 tpi     +0.1 %  "
-            "yes   2 meshes\n"
-            "   3  72:66-45:80   72  66  45   80         0.6136363636  13.03704 tpi  -0.2841 %  "
-            "yes   2 meshes\n");
+            "rank  train            A   B   C    D  idler         ratio         pitch      error  "
+            "fits     room  turns\n"
+            "   1  70:75-66:100    70  75  66  100                0.616  12.98701 tpi     +0.1 %  "
+            "yes   27.5 mm  2 meshes\n"
+            "   2  66:30:50-35:75  66  50  35   75     30         0.616  12.98701 tpi     +0.1 %  "
+            "yes   10.0 mm  3 meshes\n"
+            "   3  90:66-45:100    90  66  45  100         0.6136363636  13.03704 tpi  -0.2841 %  "
+            "yes   27.5 mm  2 meshes\n");
 }
 
 }  // namespace

@@ -105,6 +105,30 @@ std::string message_line(std::string_view text) {
   return line;
 }
 
-std::string quoted(std::string_view s) { return "\"" + printable(s) + "\""; }
+std::string quoted(std::string_view s) { return "\"" + printable(s, kQuotedChars) + "\""; }
+
+std::string quoted_name(std::string_view s) { return "\"" + printable(s, 4096) + "\""; }
+
+std::string json_string(std::string_view text) {
+  std::string s = "\"";
+  for (size_t at = 0; at < text.size();) {
+    std::uint32_t cp = 0;
+    const size_t n = utf8_sequence(text.substr(at), cp);
+    if (n == 0) {
+      s += "\\ufffd";
+    } else if (cp == '"' || cp == '\\') {
+      s += '\\';
+      s += static_cast<char>(cp);
+    } else if (cp < 32 || cp == '<') {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(cp));
+      s += code;
+    } else {
+      s += text.substr(at, n);
+    }
+    at += n == 0 ? 1 : n;
+  }
+  return s + "\"";
+}
 
 }  // namespace util

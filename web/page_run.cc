@@ -13,7 +13,9 @@ namespace web {
 
 page_result run_page(const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& files, const std::string& today,
-                     frontend::progress_display* progress) {
+                     frontend::progress_display* progress,
+                     std::optional<frontend::output_format> tables_as,
+                     const frontend::search_functions& search) {
   page_result result;
   platform::memory_disk disk;
   disk.files = files;
@@ -24,9 +26,10 @@ page_result run_page(const std::vector<std::string>& args,
         return true;
       },
       [&result](std::string_view text) { result.err.append(text); },
-      one_thread_search(),
+      search.find ? search : one_thread_search(),
       progress,
       [today] { return today; },
+      tables_as,
   };
   try {
     result.status = frontend::run_front_end(args, env);

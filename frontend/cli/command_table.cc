@@ -122,9 +122,10 @@ std::vector<command_spec> make_table() {
                "fit TRAIN",
                "whether a train fits on the lathe, check by check",
                "fit TRAIN [options]",
-               "Whether one arrangement of a train, such as 30:60-68:72 or 40-65-40 (a 1-pair\n"
-               "train with its idler), fits on the lathe: each check, its ratio and the pitch it\n"
-               "cuts. Exit status " +
+               "Whether one arrangement of a train fits on the lathe: each check, its ratio and\n"
+               "the pitch it cuts. A train is written in the order its gears go on, a colon\n"
+               "between two gears that mesh, a hyphen between two on one stud: 30:60-68:72,\n"
+               "20:40:80 (20 driving 80 through an idler 40), 56:60:40-24:48. Exit status " +
                    std::to_string(exit_status(failure::none)) + " when it fits, " +
                    std::to_string(exit_status(failure::does_not_fit)) + " when it does not.",
                true,

@@ -7,6 +7,7 @@
 #include "frontend/commands/near_miss.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/threads/thread_series.h"
+#include "util/text.h"
 
 namespace frontend {
 namespace {
@@ -91,7 +92,7 @@ outcome<target_ratio> chart_target(const chart_thread& t, const job& j) {
   const target_ratio target = thread_target(t.value, *j.leadscrew, j.fixed);
   if (usable(target)) return target;
   return status::usage(t.series == "threads"
-                           ? "--threads \"" + t.name + "\": the ratio is out of range"
+                           ? "--threads " + util::quoted(t.name) + ": the ratio is out of range"
                            : "--leadscrew \"" + compact_pitch(*j.leadscrew) + "\": the ratio for " +
                                  t.name + " is out of range");
 }

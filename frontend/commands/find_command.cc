@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "frontend/commands/near_miss.h"
+#include "util/text.h"
 
 namespace frontend {
 namespace {
 
 std::string out_of_range(const options& o) {
-  return o.thread ? "--thread \"" + o.thread_text + "\": the ratio is out of range"
-                  : "--ratio \"" + o.ratio_text + "\": the ratio is out of range";
+  return o.thread ? "--thread " + util::quoted(o.thread_text) + ": the ratio is out of range"
+                  : "--ratio " + util::quoted(o.ratio_text) + ": the ratio is out of range";
 }
 
 bool same_gears(const train& a, const train& b) {

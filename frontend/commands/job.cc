@@ -1,6 +1,8 @@
 #include "frontend/commands/job.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 
 #include "frontend/core/lathe/train_fit.h"
 #include "util/text.h"
@@ -15,7 +17,7 @@ using util::quoted;
 // for one: nothing with --teeth.
 std::string or_in_gear_list(const options& o, const std::string& lines) {
   if (o.teeth) return {};
-  return " or " + lines + " before STARTOFDATA in " + quoted(o.gears);
+  return " or " + lines + " before STARTOFDATA in " + util::quoted_name(o.gears);
 }
 
 // The profile's lines: the profile file's over the gear list's own.
@@ -39,9 +41,35 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
                          or_in_gear_list(o, "profile lines such as \"module: 1\""));
   outcome<lathe_profile> settled = settle_profile(draft);
   if (!settled)
-    return status::usage("profile of " + quoted(o.profile_file ? *o.profile_file : o.gears) + ": " +
+    return status::usage("profile of " +
+                         util::quoted_name(o.profile_file ? *o.profile_file : o.gears) + ": " +
                          settled.error().message);
   return std::optional<lathe_profile>(std::move(*settled));
+}
+
+// The search's filter for --fit: it keeps the trains fitting_arrangement
+// finds an arrangement for, widened as that says, each with the idlers it
+// goes on with and its room as place_train gives it, so that trains of
+// equal error rank by them as the table shows them.
+train_filter ranked_fit_filter(const lathe_profile& p, const std::vector<int>& teeth) {
+  return [p, teeth](train_gears& g) {
+    const auto pairs = static_cast<std::size_t>(g.pairs);
+    const std::optional<train_arrangement> a =
+        fitting_arrangement(p, teeth, std::span<const int>(g.drivers.data(), pairs),
+                            std::span<const int>(g.driven.data(), pairs));
+    if (!a) return false;
+    if (a->driven.size() != pairs) {
+      std::vector<int> d = a->drivers, n = a->driven;
+      std::sort(d.begin(), d.end());
+      std::sort(n.begin(), n.end());
+      g.pairs = static_cast<int>(n.size());
+      std::copy(d.begin(), d.end(), g.drivers.begin());
+      std::copy(n.begin(), n.end(), g.driven.begin());
+    }
+    g.idlers = (a->idler ? 1 : 0) + (a->stud2_idler ? 1 : 0);
+    g.room_tenths = static_cast<int>(std::lround(place_train(p, *a).room_mm * 10));
+    return true;
+  };
 }
 
 }  // namespace
@@ -108,7 +136,7 @@ split_rules search_rules(const options& o, const job& j) {
   split_rules rules;
   rules.equal_pair = true;
   if (o.fit && j.profile) {
-    rules.filter = fit_filter(*j.profile, j.teeth);
+    rules.filter = ranked_fit_filter(*j.profile, j.teeth);
   } else if (j.axle_gear) {
     rules.filter = axle_gear_filter(j.axle_gear, j.teeth, o.pairs);
   }

@@ -104,7 +104,8 @@ struct command_outcome {
 
 /// What the search counts as a train for `o` on `j`: 1-pair trains d:d
 /// too; with `o.fit`, only trains that fit on `j.profile` (widened where
-/// they must be); with a profile's axle gear, only trains driven from it.
+/// they must be), ranked on equal error and pairs by fewer idlers, then more
+/// room; with a profile's axle gear, only trains driven from it.
 split_rules search_rules(const options& o, const job& j);
 
 /// search_rules for a thread of the hand `left`: on a profile that leaves

@@ -14,8 +14,9 @@
 namespace frontend {
 
 /// How a report is written: an aligned table, CSV, a picture (a placed
-/// train alone), or a page to print (a chart alone).
-enum class output_format { text, csv, svg, html };
+/// train alone), a page to print (a chart alone), or the rows as JSON for
+/// a program to lay out (the web page; no option of the command line).
+enum class output_format { text, csv, svg, html, json };
 
 /// What the command line asks for.
 enum class command { help, version, find, chart, fit, draw, buy, profiles, dial };

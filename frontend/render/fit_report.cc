@@ -27,7 +27,10 @@ std::string error_line(const fit_report& r) {
 rendered text_report(const fit_report& r) {
   rendered out;
   std::string& s = out.out;
-  s = "train:      " + r.train + "\n";
+  s = "train:      " + r.train;
+  if (!r.given.empty())
+    s += " (" + r.given + (r.layout.fits ? " as it goes on" : " as it comes nearest") + ")";
+  s += "\n";
   s += "gears:      " + positions_text(r.layout) + "\n";
   s += "ratio:      " + short_number(r.ratio, 10) + "\n";
   if (r.pitch_cut)

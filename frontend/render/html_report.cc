@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/core/lathe/written_train.h"
 #include "frontend/render/dial_text.h"
 #include "frontend/render/render.h"
 #include "frontend/render/setting_lines.h"
@@ -60,19 +61,26 @@ std::string cell(std::string_view cls, const std::string& body) {
   return "<td class=\"" + std::string(cls) + "\">" + body + "</td>";
 }
 
-// The gears by position, as they go on: "A 45  B 55  C 50  D 65".
+// The train as written, and with a profile the gears by position as they
+// go on ("A 45  B 55  C 50  D 65") and, with --fit, the room it leaves.
 std::string gears_cell(const chart_report& r, const chart_row& row) {
   if (!row.pick) return "no train";
   if (!r.placed) return esc(train_text(*row.pick));
   if (row.layout) {
-    std::string g;
-    for (const mounted_gear& m : row.layout->gears)
-      g += std::string(g.empty() ? "" : " ") + "<span class=\"at\">" +
+    std::string g = esc(arrangement_text(row.layout->arrangement)) + "<br/>";
+    for (std::size_t i = 0; i < row.layout->gears.size(); ++i) {
+      const mounted_gear& m = row.layout->gears[i];
+      g += std::string(i == 0 ? "" : " ") + "<span class=\"at\">" +
            (is_idler(m.position) ? std::string("idler") : std::string(1, m.position)) + "</span>" +
            std::to_string(m.teeth);
+    }
+    if (r.fit) g += "<br/>room " + esc(room_text(*row.layout));
     return g;
   }
-  return esc(train_text(*row.pick)) + "<br/>does not fit";
+  // As drawn beside it: placed as written, its faults shown.
+  const std::string written =
+      row.misfit ? arrangement_text(row.misfit->arrangement) : train_text(*row.pick);
+  return esc(written) + "<br/>does not fit";
 }
 
 std::string picture(const chart_report& r, const chart_row& row, std::size_t line) {
@@ -80,7 +88,7 @@ std::string picture(const chart_report& r, const chart_row& row, std::size_t lin
   const train_layout* l = row.layout ? &*row.layout : row.misfit ? &*row.misfit : nullptr;
   if (!l) return "";
   train_svg_options o;
-  o.train = row.pick ? placed_train_text(*row.pick, row.layout) : "";
+  o.train = arrangement_text(l->arrangement);
   o.standalone = false;
   o.captions = false;
   o.labels = false;

@@ -39,6 +39,14 @@ rendered svg_report(const fit_report& r);
 rendered text_report(const buy_report& r);
 rendered csv_report(const buy_report& r);
 
+/// The rows as JSON, each cell as the table writes it, and the setting as
+/// label and value pairs (json_report.cc).
+rendered json_report(const find_report& r);
+rendered json_report(const chart_report& r);
+rendered json_report(const fit_report& r);
+rendered json_report(const buy_report& r);
+rendered json_report(const dial_report& r);
+
 /// The shipped profiles, a line each: the name and the first line of its
 /// text (profiles_report.cc).
 rendered text_report(const profiles_report& r);

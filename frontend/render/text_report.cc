@@ -237,6 +237,7 @@ std::string wide_table(const chart_report& r) {
                                  {"error", true}, {"within"}};
   add_dial_columns(r, columns);
   if (r.placed) columns.push_back({"on the lathe"});
+  if (r.fit) columns.push_back({"room", true});
   std::vector<std::vector<std::string>> rows;
   for (const chart_row& row : r.rows) {
     std::vector<std::string> cells = {row.series, row.thread, describe(row.value)};
@@ -251,6 +252,7 @@ std::string wide_table(const chart_report& r) {
     add_dial_cell(r, row, cells);
     if (r.placed)
       cells.push_back(row.layout ? positions_text(*row.layout) : row.pick ? "does not fit" : "");
+    if (r.fit) cells.push_back(row.layout ? room_text(*row.layout) : "");
     rows.push_back(std::move(cells));
   }
   return aligned_table(columns, rows);
@@ -390,7 +392,7 @@ chart_table places_table(const chart_report& r) {
   std::vector<column> columns = {{"series"}, {"thread"}, {"pitch"}};
   for (shaft_id s : shafts) columns.push_back({shaft_heading(s), true});
   if (shafts.empty()) columns.push_back({"train"});
-  columns.insert(columns.end(), {{"error", true}, {"within"}});
+  columns.insert(columns.end(), {{"error", true}, {"within"}, {"room", true}});
   add_dial_columns(r, columns);
   std::vector<std::vector<std::string>> rows, names;
   for (const std::vector<std::size_t>& line : r.lines) {
@@ -405,6 +407,7 @@ chart_table places_table(const chart_report& r) {
     cells.insert(cells.end(), gears.begin(), gears.end());
     cells.push_back(row.pick ? table_error(*row.pick) : "");
     cells.push_back(row.within ? "yes" : "no");
+    cells.push_back(row.layout ? room_text(*row.layout) : "");
     add_dial_cell(r, row, cells);
     rows.push_back(std::move(cells));
   }
@@ -438,6 +441,7 @@ rendered text_report(const find_report& r) {
   if (r.thread) columns.push_back({"pitch", true});
   columns.push_back({"error", true});
   if (r.placed) columns.push_back({"fits"});
+  if (r.placed && r.setting.fit) columns.push_back({"room", true});
   if (r.dial) columns.push_back({"dial"});
   if (r.hand) columns.push_back({"turns"});
   std::vector<std::vector<std::string>> rows;
@@ -455,6 +459,7 @@ rendered text_report(const find_report& r) {
     if (r.thread) cells.push_back(table_pitch(*row.pitch_cut, r.thread->unit));
     cells.push_back(table_error(t));
     if (r.placed) cells.push_back(row.layout ? "yes" : "no");
+    if (r.placed && r.setting.fit) cells.push_back(row.layout ? room_text(*row.layout) : "");
     if (r.dial) cells.push_back(row.dial ? dial_cell(*row.dial) : "");
     if (r.hand) cells.push_back(row.turn ? turn_cell(*row.turn, r.hand->left) : "");
     rows.push_back(std::move(cells));

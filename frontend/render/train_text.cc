@@ -7,6 +7,7 @@
 
 #include "frontend/core/lathe/written_train.h"
 #include "util/decimal.h"
+#include "util/text.h"
 
 namespace frontend {
 
@@ -15,6 +16,8 @@ std::string train_text(const train& t) { return train_text(t.drivers, t.driven);
 std::string placed_train_text(const train& t, const std::optional<train_layout>& layout) {
   return layout ? arrangement_text(layout->arrangement) : train_text(t);
 }
+
+std::string room_text(const train_layout& l) { return util::one_decimal(l.room_mm) + " mm"; }
 
 std::string teeth_text(const std::vector<int>& teeth) {
   std::string s;

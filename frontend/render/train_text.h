@@ -23,6 +23,9 @@ std::string train_text(const train& t);
 /// as train_text writes it.
 std::string placed_train_text(const train& t, const std::optional<train_layout>& layout);
 
+/// The room a placed train leaves, as a table shows it: "12.5 mm".
+std::string room_text(const train_layout& l);
+
 /// Tooth counts separated by blanks: "30 68".
 std::string teeth_text(const std::vector<int>& teeth);
 

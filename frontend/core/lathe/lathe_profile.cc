@@ -110,7 +110,7 @@ std::string_view refusal(profile_reader reader) {
     case profile_reader::thread_dial:
       return "not a dial such as 16 teeth 8 marks";
     case profile_reader::mesh_count:
-      return "not a count of meshes such as 2, nor a train such as 40-65-40";
+      return "not a count of meshes such as 2, nor a train such as 40:65:40";
     case profile_reader::yes_no:
       return "yes or no";
   }

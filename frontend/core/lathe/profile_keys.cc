@@ -175,7 +175,7 @@ const profile_key kProfileKeys[] = {
      .field = &p::right_hand,
      .bounds = {.least = 1, .most = kMostMeshes},
      .meaning = "how many meshes a train has that cuts a right-hand thread with the reverse lever "
-                "in its usual place, or such a train as written (40-65-40); trains whose meshes "
+                "in its usual place, or such a train as written (40:65:40); trains whose meshes "
                 "differ by an odd number turn the leadscrew the other way",
      .sample = "2"},
     {.key = "tumbler",

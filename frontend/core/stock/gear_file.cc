@@ -305,14 +305,14 @@ gear_file_reading parse_gear_file(std::string_view text, const std::string& name
       continue;
     }
     if (!r.gear(number, line, raw))
-      return refuse("the gear list " + quoted(name) + " holds more than " +
+      return refuse("the gear list " + util::quoted_name(name) + " holds more than " +
                     std::to_string(common::kMaxFrontEndGears) + " gears");
   }
   std::stable_sort(out.teeth.begin(), out.teeth.end());
 
   if (r.refused > 0) {
-    std::string m = (rules.headers_only ? "the profile " : "the gear list ") + quoted(name) +
-                    " is refused: " + std::to_string(r.refused) +
+    std::string m = (rules.headers_only ? "the profile " : "the gear list ") +
+                    util::quoted_name(name) + " is refused: " + std::to_string(r.refused) +
                     (r.refused == 1 ? " line" : " lines") + " cannot be read";
     if (!r.refused_header)
       m += out.marked ? " (--lenient leaves such gear lines out)"
@@ -321,9 +321,9 @@ gear_file_reading parse_gear_file(std::string_view text, const std::string& name
     return refuse(m);
   }
   if (!rules.headers_only && out.teeth.empty())
-    return refuse("no usable gear in the gear list " + quoted(name));
+    return refuse("no usable gear in the gear list " + util::quoted_name(name));
   if (rules.headers_only && r.headers == 0)
-    return refuse("the profile " + quoted(name) + " gives no profile line: " +
+    return refuse("the profile " + util::quoted_name(name) + " gives no profile line: " +
                   (r.remarks == 0 ? std::string("it is empty")
                                   : "of its lines, " + std::to_string(r.remarks) +
                                         (r.remarks == 1 ? " is a remark" : " are remarks")) +
