@@ -225,6 +225,8 @@ between two gears that mesh, a hyphen between two on one stud: 30:60-68:72,
 
   -t, --thread PITCH     the thread the train is for, to show its error
                          (as find takes it: 1.5mm, M6)
+      --left             the thread is left-hand: say whether the train turns
+                         the leadscrew that way
       --starts N         the thread has N starts (default 1)
       --profile FILE     the lathe's profile lines (module:, centres:, ...)
                          from FILE, over those of the gear list; where no

@@ -119,5 +119,33 @@ TEST(TurnsColumn, WithoutRightHandTheMeshesAreCountedAndNothingIsLeftOut) {
             "yes   27.5 mm  2 meshes\n");
 }
 
+// fit says how the train it places turns the leadscrew, and where it turns
+// it the wrong way with nothing to turn it round.
+TEST(TurnsColumn, FitSaysWhichWayTheTrainTurns) {
+  struct fit_case {
+    const char* keys;
+    const char* line;
+  } cases[] = {
+      {"right-hand: 2\n",
+       "turns:      right-hand: the wrong way for a left-hand thread, and no tumbler turns it "
+       "round\n"},
+      {"right-hand: 2\ntumbler: yes\n", "turns:      flip the tumbler\n"},
+      {"right-hand: 3\n", "turns:      left-hand\n"},
+      {"", "turns:      2 meshes\n"},
+  };
+  for (const fit_case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    temp_dir dir;
+    lathe_with(dir, c.keys);
+    const run_result r =
+        run_toothset_with(dir, {"fit", "--profile", "lathe.profile", "--left", "30:72-68:60"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.console.find("cuts:       1.499306 mm (leadscrew 8 tpi)\n" + std::string(c.line) +
+                             "stud 1:"),
+              std::string::npos)
+        << r.console;
+  }
+}
+
 }  // namespace
 }  // namespace frontend

@@ -175,6 +175,8 @@ std::vector<option_spec> fit_options() {
   std::vector<option_spec> t;
   t.push_back(thread_option(
       "the thread the train is for, to show its error\n(as find takes it: 1.5mm, M6)"));
+  t.push_back(
+      left_option("the thread is left-hand: say whether the train turns\nthe leadscrew that way"));
   t.push_back(starts_option("the thread has N starts (default {default})"));
   add_profile(t, false);
   add_common(t, false, true);

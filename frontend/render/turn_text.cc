@@ -9,6 +9,13 @@ std::string turn_cell(const turning& t, bool left) {
   return cuts_left ? "left-hand" : "right-hand";
 }
 
+std::string turn_line(const turning& t, bool left) {
+  const std::string cell = turn_cell(t, left);
+  if (!t.known || t.right_way || t.flip) return cell;
+  return cell + ": the wrong way for a " + (left ? "left" : "right") +
+         "-hand thread, and no tumbler turns it round";
+}
+
 std::string hand_text(const hand_setting& h, bool mixed) {
   std::string s = mixed ? "each thread's own" : h.left ? "left-hand" : "right-hand";
   if (!h.known)

@@ -15,6 +15,11 @@ namespace frontend {
 /// round; "3 meshes" where the profile does not say which way is right.
 std::string turn_cell(const turning& t, bool left);
 
+/// How `fit` says it: the cell's words, and where the train turns the
+/// wrong way with no tumbler to turn it round, "right-hand: the wrong way
+/// for a left-hand thread, and no tumbler turns it round".
+std::string turn_line(const turning& t, bool left);
+
 /// The hand: line of a report: the thread's hand and what the report does
 /// with trains that turn the other way; `mixed` where some threads are
 /// left-hand and some not.
