@@ -163,13 +163,6 @@ void add_dial_columns(const chart_report& r, std::vector<column>& columns) {
   if (r.hand) columns.push_back({"turns"});
 }
 
-// Whether some of the chart's threads are left-hand and some not.
-bool mixed_hands(const chart_report& r) {
-  for (const chart_row& row : r.rows)
-    if (row.left != r.rows.front().left) return true;
-  return false;
-}
-
 // What the dial column's "keep closed" means, under the table, where a row
 // of `rows` has it.
 template <class Row>

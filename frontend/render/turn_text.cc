@@ -16,6 +16,12 @@ std::string turn_line(const turning& t, bool left) {
          "-hand thread, and no tumbler turns it round";
 }
 
+bool mixed_hands(const chart_report& r) {
+  for (const chart_row& row : r.rows)
+    if (row.left != r.rows.front().left) return true;
+  return false;
+}
+
 std::string hand_text(const hand_setting& h, bool mixed) {
   std::string s = mixed ? "each thread's own" : h.left ? "left-hand" : "right-hand";
   if (!h.known)

@@ -20,6 +20,9 @@ std::string turn_cell(const turning& t, bool left);
 /// for a left-hand thread, and no tumbler turns it round".
 std::string turn_line(const turning& t, bool left);
 
+/// Whether some of the chart's threads are left-hand and some not.
+bool mixed_hands(const chart_report& r);
+
 /// The hand: line of a report: the thread's hand and what the report does
 /// with trains that turn the other way; `mixed` where some threads are
 /// left-hand and some not.
