@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "common/limits.h"
+#include "frontend/core/lathe/profile_extras.h"
 #include "frontend/core/lathe/profile_keys.h"
-#include "frontend/core/lathe/turning.h"
-#include "frontend/core/lathe/written_train.h"
 #include "util/decimal.h"
 #include "util/text.h"
 
@@ -107,12 +106,8 @@ std::string_view refusal(profile_reader reader) {
       return "not plane numbers such as 1 or 1 2";
     case profile_reader::obstacle:
       return "not an obstacle such as 0 82 50 mm planes 2";
-    case profile_reader::thread_dial:
-      return "not a dial such as 16 teeth 8 marks";
-    case profile_reader::mesh_count:
-      return "not a count of meshes such as 2, nor a train such as 40:65:40";
-    case profile_reader::yes_no:
-      return "yes or no";
+    default:
+      return extra_refusal(reader);
   }
   return {};
 }
@@ -137,10 +132,7 @@ std::string beyond(const profile_key& k) {
     case profile_reader::stud_count:
     case profile_reader::angle_range:
     case profile_reader::plane_count:
-    case profile_reader::plane_list:
-    case profile_reader::thread_dial:
-    case profile_reader::mesh_count:
-    case profile_reader::yes_no:
+    default:
       break;
   }
   return std::string(refusal(k.reader));
@@ -324,18 +316,8 @@ std::optional<profile_value> parse_value(const profile_key& k, std::string_view 
       if (!o) return std::nullopt;
       return profile_value{0.0, 0.0, {*o}};
     }
-    case profile_reader::thread_dial:
-      break;  // read_value reads it, for the reason it gives
-    case profile_reader::mesh_count: {
-      if (const std::optional<int> n = plain_integer(value)) return number_value(*n);
-      const outcome<train_arrangement> a = read_arrangement(value);
-      if (!a) return std::nullopt;
-      return number_value(meshes_of(*a));
-    }
-    case profile_reader::yes_no:
-      if (util::equal_ignoring_case(value, "yes")) return number_value(1.0);
-      if (util::equal_ignoring_case(value, "no")) return number_value(0.0);
-      return std::nullopt;
+    default:
+      break;  // read_value reads the others (profile_extras)
   }
   return std::nullopt;
 }
@@ -343,14 +325,12 @@ std::optional<profile_value> parse_value(const profile_key& k, std::string_view 
 // The value of `k` read, and checked against its bounds; or the reason
 // it is refused, after "key: ".
 outcome<profile_value> read_value(const profile_key& k, std::string_view value) {
-  if (k.reader == profile_reader::thread_dial) {
-    outcome<thread_dial> d = read_thread_dial(value);
-    if (!d) return d.error();
-    profile_value v;
-    v.dial = std::move(*d);
-    return v;
-  }
   std::optional<profile_value> v = parse_value(k, value);
+  if (reads_extra(k.reader)) {
+    outcome<profile_value> e = read_extra_value(k.reader, value);
+    if (!e) return e.error();
+    v = std::move(*e);
+  }
   if (!v) return status::input(std::string(refusal(k.reader)));
   if (std::string fault = fault_of(k, *v); !fault.empty()) return status::input(std::move(fault));
   return std::move(*v);
@@ -392,15 +372,10 @@ std::optional<std::string> value_text(const profile_key& k, const profile_draft&
     }
     case profile_reader::plane_list:
       return planes_text(static_cast<plane_set>(v->number));
-    case profile_reader::thread_dial:
-      if (v->dial) return thread_dial_text(*v->dial);
-      break;
-    case profile_reader::mesh_count:
-      return std::to_string(static_cast<int>(v->number));
-    case profile_reader::yes_no:
-      return v->number != 0 ? "yes" : "no";
     case profile_reader::obstacle:
       break;
+    default:
+      return extra_value_text(k.reader, *v);
   }
   return std::nullopt;
 }
