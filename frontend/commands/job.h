@@ -75,6 +75,9 @@ struct job_request {
   bool gears = true;
   /// It reads the thread dial (dial): the job must have one.
   bool dial = false;
+  /// It works on no gears (dial): the gear list is read for its header
+  /// lines where it is there, and where the default one is not, none is.
+  bool list_optional = false;
 };
 
 /// The job for the options `o` of the command `request` from the gear list
