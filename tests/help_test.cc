@@ -104,11 +104,12 @@ TEST(Help, EachHelpIsWhole) {
        toothset fit TRAIN       whether a train fits on the lathe, check by check
        toothset draw TRAIN      a picture of a train on the lathe, to scale (SVG)
        toothset dial [options]  which marks of the thread dial to close the half nut on
+       toothset solve TRAIN     the leadscrew's pitch or a box's ratio from one known setting
        toothset profiles        the lathe profiles that come with the program
        toothset -h | --help     this help
        toothset --version       the version
 
-'toothset COMMAND --help' lists the options of find, chart, buy, fit, draw, dial and profiles.
+'toothset COMMAND --help' lists the options of find, chart, buy, fit, draw, dial, solve and profiles.
 )help"},
       {std::optional<command>(command::profiles),
        R"help(Usage: toothset profiles
@@ -228,6 +229,8 @@ between two gears that mesh, a hyphen between two on one stud: 30:60-68:72,
       --left             the thread is left-hand: say whether the train turns
                          the leadscrew that way
       --starts N         the thread has N starts (default 1)
+      --levers POS       a gearbox lathe's lever position the train is set
+                         at, as the plate names it: "Q-X A-C"
       --profile FILE     the lathe's profile lines (module:, centres:, ...)
                          from FILE, over those of the gear list; where no
                          FILE is there, a shipped one (see toothset profiles)
@@ -250,6 +253,8 @@ A picture of one arrangement of a train on the lathe, to scale, as SVG.
   -t, --thread PITCH     the thread the train is for, for the title
                          (as find takes it: 1.5mm, M6)
       --starts N         the thread has N starts (default 1)
+      --levers POS       a gearbox lathe's lever position the train is set
+                         at, as the plate names it: "Q-X A-C"
   -o, --output FILE      write the picture to FILE (default: standard output)
       --profile FILE     the lathe's profile lines (module:, centres:, ...)
                          from FILE, over those of the gear list; where no

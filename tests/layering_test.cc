@@ -24,7 +24,7 @@ const std::map<std::string, std::set<std::string>>& layering_rooms() {
       {"classic", {"common", "valueio", "platform", "util"}},
       // The core's rooms, from the ground up: exact quantities and the
       // shared types; threads and targets; the split search and ranking;
-      // the lathe's geometry; the stock of gears (the gear list, buying).
+      // the lathe's geometry; the quick-change gearbox; the stock of gears (the gear list, buying).
       {"frontend/core", {"common", "util"}},
       {"frontend/core/threads", {"frontend/core", "common", "util"}},
       {"frontend/core/split", {"frontend/core/threads", "frontend/core", "common", "util"}},
@@ -33,24 +33,28 @@ const std::map<std::string, std::set<std::string>>& layering_rooms() {
       {"frontend/core/lathe",
        {"frontend/core/dial", "frontend/core/split", "frontend/core/threads", "frontend/core",
         "common", "util"}},
-      {"frontend/core/stock",
+      {"frontend/core/gearbox",
        {"frontend/core/lathe", "frontend/core/dial", "frontend/core/split", "frontend/core/threads",
         "frontend/core", "common", "util"}},
-      {"frontend/commands",
-       {"frontend/core/stock", "frontend/core/lathe", "frontend/core/dial", "frontend/core/split",
+      {"frontend/core/stock",
+       {"frontend/core/gearbox", "frontend/core/lathe", "frontend/core/dial", "frontend/core/split",
         "frontend/core/threads", "frontend/core", "common", "util"}},
-      {"frontend/render",
-       {"frontend/commands", "frontend/core/stock", "frontend/core/lathe", "frontend/core/dial",
+      {"frontend/commands",
+       {"frontend/core/stock", "frontend/core/gearbox", "frontend/core/lathe", "frontend/core/dial",
         "frontend/core/split", "frontend/core/threads", "frontend/core", "common", "util"}},
-      {"frontend/cli",
-       {"frontend/render", "frontend/commands", "frontend/core/stock", "frontend/core/lathe",
+      {"frontend/render",
+       {"frontend/commands", "frontend/core/stock", "frontend/core/gearbox", "frontend/core/lathe",
         "frontend/core/dial", "frontend/core/split", "frontend/core/threads", "frontend/core",
-        "common", "platform", "util"}},
+        "common", "util"}},
+      {"frontend/cli",
+       {"frontend/render", "frontend/commands", "frontend/core/stock", "frontend/core/gearbox",
+        "frontend/core/lathe", "frontend/core/dial", "frontend/core/split", "frontend/core/threads",
+        "frontend/core", "common", "platform", "util"}},
       // The web page: the command line run on files in memory.
       {"web",
        {"frontend/cli", "frontend/render", "frontend/commands", "frontend/core/stock",
-        "frontend/core/lathe", "frontend/core/dial", "frontend/core/split", "frontend/core/threads",
-        "frontend/core", "common", "platform", "util"}},
+        "frontend/core/gearbox", "frontend/core/lathe", "frontend/core/dial", "frontend/core/split",
+        "frontend/core/threads", "frontend/core", "common", "platform", "util"}},
       {"main.cc", {"classic", "frontend/cli", "platform"}},
   };
   return rooms;

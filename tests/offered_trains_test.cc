@@ -131,7 +131,7 @@ TEST_P(OfferedTrains, FindWithFitOffersWhatFitReadsBack) {
           ++offered;
         }
         for (const auto& m : {found.value.near_miss, found.value.nearest_misfit})
-          if (m) b.fits_as_offered(m->layout, false);
+          if (m && !m->no_idler) b.fits_as_offered(m->layout, false);
       }
     }
   }
@@ -161,7 +161,9 @@ TEST_P(OfferedTrains, ChartWithFitOffersWhatFitReadsBack) {
 
 std::vector<std::string> profile_names() {
   std::vector<std::string> names;
-  for (const shipped_profile& p : shipped_profiles()) names.emplace_back(p.name);
+  // A gearbox lathe's profile says nothing of its banjo: no train fits it.
+  for (const shipped_profile& p : shipped_profiles())
+    if (!p.name.ends_with("-gearbox")) names.emplace_back(p.name);
   return names;
 }
 

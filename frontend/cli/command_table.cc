@@ -12,6 +12,7 @@
 #include "frontend/commands/find_command.h"
 #include "frontend/commands/fit_command.h"
 #include "frontend/commands/profiles_command.h"
+#include "frontend/commands/solve_command.h"
 
 namespace frontend {
 namespace {
@@ -76,6 +77,15 @@ status fit_check(const options& o, bool gears_given) {
 status profiles_check(const options&, bool) { return status::done(); }
 
 status dial_check(const options& o, bool gears_given) { return check_common(o, gears_given); }
+
+outcome<command_output> solve_run(const options& o, const job& j, const command_context&) {
+  return output_of(run_solve(o, j), o.format);
+}
+
+status solve_check(const options& o, bool gears_given) {
+  if (status s = check_common(o, gears_given); !s.ok()) return s;
+  return check_solve(o);
+}
 
 status draw_check(const options& o, bool gears_given) {
   if (status s = check_common(o, gears_given); !s.ok()) return s;
@@ -157,6 +167,18 @@ std::vector<command_spec> make_table() {
                dial_check,
                {"dial", false, true, true, true, true},
                dial_run});
+  t.push_back({command::solve,
+               "solve",
+               "solve TRAIN",
+               "the leadscrew's pitch or a box's ratio from one known setting",
+               "solve TRAIN --cut PITCH [--levers POS] [options]",
+               "From one known setting, a train (at a gearbox's lever position) and the\n"
+               "thread it cut: the leadscrew's pitch, or the box's ratio at that position.",
+               true,
+               option_table(command::solve),
+               solve_check,
+               {"solve", false, false, true, false},
+               solve_run});
   t.push_back({command::profiles,
                "profiles",
                "profiles",

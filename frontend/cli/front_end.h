@@ -24,11 +24,14 @@ class progress_display {
   virtual void show(double share_done) = 0;
   /// The work is over: take the display away.
   virtual void erase() = 0;
+  /// `advice` (what would shorten the work) is said when the work shows
+  /// it will take more than a day. By default it is never said.
+  virtual void advise_on_long_work(const std::string& advice) { (void)advice; }
 };
 
-/// What the front end talks to. The real program wires the current
-/// directory, the standard streams, the split search and a progress line;
-/// tests wire fakes.
+/// What the front end talks to. The program wires the current directory,
+/// the standard streams, the searches on its threads and a progress line;
+/// the web page and the tests wire their own.
 struct front_end_env {
   platform::disk_interface& disk;
   /// Writes to standard output; false, with the reason, when it failed.

@@ -171,6 +171,13 @@ std::vector<option_spec> chart_options() {
   return t;
 }
 
+option_spec levers_option() {
+  return entry("levers", 0, "POS",
+               "a gearbox lathe's lever position the train is set\n"
+               "at, as the plate names it: \"Q-X A-C\"",
+               option_id::levers, read_levers);
+}
+
 std::vector<option_spec> fit_options() {
   std::vector<option_spec> t;
   t.push_back(thread_option(
@@ -178,6 +185,7 @@ std::vector<option_spec> fit_options() {
   t.push_back(
       left_option("the thread is left-hand: say whether the train turns\nthe leadscrew that way"));
   t.push_back(starts_option("the thread has N starts (default {default})"));
+  t.push_back(levers_option());
   add_profile(t, false);
   add_common(t, false, true);
   return t;
@@ -188,6 +196,7 @@ std::vector<option_spec> draw_options() {
   t.push_back(
       thread_option("the thread the train is for, for the title\n(as find takes it: 1.5mm, M6)"));
   t.push_back(starts_option("the thread has N starts (default {default})"));
+  t.push_back(levers_option());
   t.push_back(output_option("write the picture to FILE (default: standard output)"));
   add_profile(t, false);
   add_common(t, false, false);
@@ -232,6 +241,16 @@ std::vector<option_spec> dial_options() {
             option_id::series, read_series));
   t.push_back(entry("threads", 0, "LIST", "own threads, comma-separated: 0.5mm,0.75mm,20tpi,M6",
                     option_id::threads, read_threads));
+  add_profile(t, false);
+  add_common(t, false, true);
+  return t;
+}
+
+std::vector<option_spec> solve_options() {
+  std::vector<option_spec> t;
+  t.push_back(entry("cut", 0, "PITCH", "the thread the train cut (as find takes it: 8tpi,\n1.5mm)",
+                    option_id::cut, read_cut));
+  t.push_back(levers_option());
   add_profile(t, false);
   add_common(t, false, true);
   return t;
@@ -285,6 +304,8 @@ std::vector<option_spec> option_table(command what) {
       return profiles_options();
     case command::dial:
       return dial_options();
+    case command::solve:
+      return solve_options();
     case command::help:
     case command::version:
       break;

@@ -40,6 +40,8 @@ enum class option_id {
   candidates,
   count,
   left,
+  levers,
+  cut,
 };
 
 struct option_spec;

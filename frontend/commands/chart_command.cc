@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "frontend/commands/box_search.h"
 #include "frontend/commands/near_miss.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/threads/thread_series.h"
@@ -72,6 +73,26 @@ std::optional<misfit_train> near_miss_for(const chart_row& row, const chart_pick
   return m;
 }
 
+// A row of a gearbox lathe's chart: the best answer over every position.
+status pick_row_on_box(const job& j, const options& o, double accuracy,
+                       const search_functions& search, const split_rules& rules,
+                       const progress_fn& progress, chart_row& row) {
+  const box_target_fn aim = [&](const quantity& fixed_and_box) {
+    return thread_target(row.value, *j.leadscrew, fixed_and_box);
+  };
+  box_found found = pick_on_box(j, aim, o.pairs, accuracy, search, progress, rules);
+  if (found.stopped) return status::stop();
+  if (found.answers.empty()) return status::done();
+  const box_answer& a = found.answers.front();
+  row.box = setting_of_answer(j, a);
+  row.within = a.within;
+  row.pick = a.value;
+  row.pitch_cut = pitch_cut(train_ratio(a.value.drivers, a.value.driven), row.value.unit,
+                            *j.leadscrew, times(j.fixed, j.box->positions[a.position].ratio));
+  row.dial = dial_of_answer(j, a, row.value.unit);
+  return status::done();
+}
+
 }  // namespace
 
 std::vector<chart_thread> chart_threads(const options& o, bool defaults) {
@@ -111,6 +132,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
   if (o.series.empty() && o.threads.empty())
     r.default_series.assign(std::begin(kDefaultChartSeries), std::end(kDefaultChartSeries));
   r.wide = o.wide;
+  r.box = j.box.has_value();
   r.title = o.title ? *o.title : j.gear_list_title;
   r.date = j.date;
   for (chart_thread& t : chart_threads(o, true)) {
@@ -145,6 +167,11 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
       return progress && progress((static_cast<double>(i) + share) / rows);
     };
     const split_rules& rules = row.left ? left_rules : right_rules;
+    if (j.box) {
+      out.result = pick_row_on_box(j, o, r.accuracy, search, rules, row_progress, row);
+      if (!out.result.ok()) return out;
+      continue;
+    }
     chart_pick pick = search.pick(j.teeth, target, o.pairs, r.accuracy, row_progress, rules);
     if (pick.stopped) {
       out.result = status::stop();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/commands/box_search.h"
 #include "frontend/commands/near_miss.h"
 #include "util/text.h"
 
@@ -30,10 +31,57 @@ void note_what_the_fit_costs(const options& o, const job& j, const search_functi
       search.find(j.teeth, r.target, query, progress_fn(), rules_without_fit(o, j));
   if (found.stopped || found.trains.empty()) return;
   const train& first = found.trains.front();
-  if (r.rows.empty())
+  if (r.rows.empty()) {
     r.nearest_misfit = misfit_of(j, first);
-  else if (!same_gears(first, r.rows.front().value))
-    r.near_miss = near_miss_of(j, first);
+  } else if (!same_gears(first, r.rows.front().value)) {
+    // Where no train that fits is within the accuracy, the one that would
+    // be is named whatever it misses by.
+    const bool only_within = r.none_within && o.accuracy && within(first, *o.accuracy);
+    r.near_miss = only_within ? misfit_of(j, first) : near_miss_of(j, first);
+  }
+}
+
+// find on a gearbox lathe: the best answers over every lever position.
+void find_on_box_lathe(const options& o, const job& j, const search_functions& search,
+                       const progress_fn& progress, command_outcome<find_report>& out) {
+  find_report& r = out.value;
+  r.box = true;
+  // Without --accuracy, as find ranks by error, only an exact answer comes
+  // before a nearer one for fewer gears changed.
+  const double accuracy = o.accuracy.value_or(0.0);
+  const box_target_fn aim = [&](const quantity& fixed_and_box) {
+    job at = {};
+    at.leadscrew = j.leadscrew;
+    at.fixed = fixed_and_box;
+    return find_target(o, at);
+  };
+  box_found found =
+      find_on_box(j, aim, o.pairs, o.best, accuracy, search, progress, search_rules(o, j));
+  if (found.stopped) {
+    out.result = status::stop();
+    return;
+  }
+  const auto row_of = [&](const box_answer& a) {
+    find_row row;
+    row.box = setting_of_answer(j, a);
+    row.value = a.value;
+    // What one start's pitch comes to through the box at that position.
+    if (o.thread)
+      row.pitch_cut =
+          pitch_cut(train_ratio(row.value.drivers, row.value.driven), o.thread->unit, *j.leadscrew,
+                    over(times(j.fixed, j.box->positions[a.position].ratio),
+                         exactly(fraction{static_cast<fraction_term>(o.starts), 1})));
+    row.layout = layout_of(j, row.value);
+    if (o.thread) row.dial = dial_of_answer(j, a, o.thread->unit);
+    return row;
+  };
+  for (const box_answer& a : found.answers)
+    if (!o.accuracy || a.within) r.rows.push_back(row_of(a));
+  if (r.rows.empty() && !found.answers.empty()) {
+    r.none_within = true;
+    r.rows.push_back(row_of(found.answers.front()));
+  }
+  for (size_t i = 0; i < r.rows.size(); ++i) r.rows[i].rank = i + 1;
 }
 
 }  // namespace
@@ -67,6 +115,11 @@ command_outcome<find_report> run_find(const options& o, const job& j,
   query.best = o.best;
   out.result = searchable_teeth(j.teeth);
   if (!out.result.ok()) return out;
+  if (j.box) {
+    find_on_box_lathe(o, j, search, progress, out);
+    if (j.profile) r.studs = j.profile->studs;
+    return out;
+  }
   split_result found = search.find(j.teeth, r.target, query, progress, search_rules(o, j, o.left));
   if (found.stopped) {
     out.result = status::stop();
@@ -81,10 +134,11 @@ command_outcome<find_report> run_find(const options& o, const job& j,
 
   for (train& t : found.trains)
     if (!o.accuracy || within(t, *o.accuracy))
-      r.rows.push_back({0, std::move(t), std::nullopt, std::nullopt});
+      r.rows.push_back({0, std::move(t), std::nullopt, std::nullopt, std::nullopt, std::nullopt});
   if (r.rows.empty() && !found.trains.empty()) {
     r.none_within = true;
-    r.rows.push_back({0, std::move(found.trains.front()), std::nullopt, std::nullopt});
+    r.rows.push_back({0, std::move(found.trains.front()), std::nullopt, std::nullopt, std::nullopt,
+                      std::nullopt});
   }
   for (size_t i = 0; i < r.rows.size(); ++i) {
     find_row& row = r.rows[i];
@@ -99,6 +153,11 @@ command_outcome<find_report> run_find(const options& o, const job& j,
     row.turn = turning_on(j, row.value, row.layout, o.left);
   }
   if (j.profile) r.studs = j.profile->studs;
+  // The best of many trains may be +131.5 % off: without -a nothing says
+  // that no accuracy left out the rest.
+  if (!o.accuracy && !r.rows.empty() &&
+      std::fabs(r.rows.front().value.error_percent) > kFarWithoutAccuracy)
+    r.far_without_accuracy = std::fabs(r.rows.front().value.error_percent);
   note_what_the_fit_costs(o, j, search, r);
   return out;
 }

@@ -1,6 +1,7 @@
 #include "frontend/commands/fit_command.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -49,6 +50,23 @@ std::string gears_short(const std::vector<int>& teeth, const std::vector<int>& u
   return text;
 }
 
+// The fixed gearing the train cuts through: the lathe's, and at a
+// gearbox's lever position the box's ratio there too.
+outcome<quantity> through_box(const options& o, const job& j) {
+  if (!o.levers) return j.fixed;
+  if (!j.box)
+    return status::usage("--levers \"" + *o.levers +
+                         "\": the profile describes no gearbox (gearbox: lines)");
+  const box_position* p = find_position(*j.box, *o.levers);
+  if (!p) {
+    std::string known;
+    for (const box_position& q : j.box->positions) known += (known.empty() ? "" : ", ") + q.levers;
+    return status::usage("--levers \"" + *o.levers + "\": no such lever position; the box has " +
+                         known);
+  }
+  return times(j.fixed, p->ratio);
+}
+
 // A 1-pair train `a` written without its idler, placed with the idler
 // find takes for it (best_arrangement), else with the spare gear of the
 // most room (the first of equal room) as it comes nearest; nothing when no
@@ -69,12 +87,50 @@ std::optional<train_layout> with_idler(const lathe_profile& p, const std::vector
   return nearest;
 }
 
+// Whether `l` fails because its gears do not reach from the axle to the
+// leadscrew.
+bool falls_short(const train_layout& l) {
+  const layout_check* worst = worst_check(l);
+  return !l.fits && worst && worst->kind == check_kind::meets && worst->side == limit_side::at_most;
+}
+
+// For a train of 1 or 2 pairs that falls short: the gears of `a` with an
+// idler of `spare` in place of its own (1 pair: one idler; 2 pairs: one
+// before or, on two studs, after the compound), the one that fits with the
+// most room, the fewest teeth of equal room; nothing when none does.
+std::optional<train_layout> idler_that_takes_it(const lathe_profile& p,
+                                                const std::vector<int>& spare,
+                                                const train_arrangement& a) {
+  // A 2-pair train's idler takes the second stud.
+  if (a.driven.size() > 2 || (a.driven.size() == 2 && p.studs < 2)) return std::nullopt;
+  std::vector<std::array<int, 2>> places;
+  for (auto z = spare.begin(); z != spare.end(); z = std::upper_bound(z, spare.end(), *z)) {
+    places.push_back({*z, 0});
+    if (a.driven.size() == 2) places.push_back({0, *z});
+  }
+  std::optional<train_layout> best;
+  for (const std::array<int, 2>& idlers : places) {
+    train_arrangement t = a;
+    t.idler = idlers[0];
+    t.stud2_idler = idlers[1];
+    train_layout l = place_train(p, t);
+    if (l.fits && (!best || l.room_mm > best->room_mm)) best = std::move(l);
+  }
+  return best;
+}
+
 }  // namespace
 
 command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_profile& profile) {
   command_outcome<fit_report> out;
   fit_report& r = out.value;
   r.profile = profile;
+  const outcome<quantity> fixed = through_box(o, j);
+  if (!fixed) {
+    out.result = fixed.error();
+    return out;
+  }
+  if (o.levers) r.levers = find_position(*j.box, *o.levers)->levers;
   outcome<train_arrangement> a = read_arrangement(o.train_text);
   if (!a) {
     out.result = status::usage(quoted_train(o.train_text) + ": " + a.error().message);
@@ -107,9 +163,8 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
         with_idler(profile, spare_gears(j.teeth, a->drivers, a->driven), *a);
     if (!placed) {
       // A train that cannot be put on does not fit, whatever the lathe.
-      out.result = {failure::does_not_fit, quoted_train(o.train_text) +
-                                               " does not fit: no gear of the list is left "
-                                               "to be its idler"};
+      out.result = {failure::does_not_fit,
+                    quoted_train(o.train_text) + " does not fit: " + std::string(kNoIdlerText)};
       return out;
     }
     *a = placed->arrangement;
@@ -119,6 +174,8 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
     r.layout = place_train(profile, *a);
   }
   r.train = arrangement_text(*a);
+  if (falls_short(r.layout))
+    r.with_idler = idler_that_takes_it(profile, spare_gears(j.teeth, a->drivers, a->driven), *a);
   const quantity exact_ratio = train_ratio(a->drivers, a->driven);
   const double ratio = exact_ratio.value;
   r.ratio = ratio;
@@ -132,10 +189,10 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
     const pitch_unit unit = o.thread ? o.thread->unit : pitch_unit::mm;
     // With a thread, what one start's pitch comes to: the lead over the starts.
     const quantity per_start =
-        over(j.fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1}));
-    r.pitch_cut = pitch_cut(exact_ratio, unit, *j.leadscrew, o.thread ? per_start : j.fixed);
+        over(*fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1}));
+    r.pitch_cut = pitch_cut(exact_ratio, unit, *j.leadscrew, o.thread ? per_start : *fixed);
     if (o.thread) {
-      const target_ratio t = thread_target(lead_of(*o.thread, o.starts), *j.leadscrew, j.fixed);
+      const target_ratio t = thread_target(lead_of(*o.thread, o.starts), *j.leadscrew, *fixed);
       const int pairs = static_cast<int>(a->driven.size());
       if (usable(t) && pairs <= common::kMaxPairs) {
         // Scored as find scores it, so that "exact" means exact.

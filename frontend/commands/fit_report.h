@@ -15,11 +15,16 @@ namespace frontend {
 /// One train placed: what `fit` prints and `draw` draws.
 struct fit_report {
   lathe_profile profile;
-  std::string train;  ///< the arrangement as written, with its idlers
+  std::string train;   ///< the arrangement as written, with its idlers
+  std::string levers;  ///< a gearbox lathe's lever position it cuts through; empty: none
   /// The train as given, when it was given without the idlers it goes on
   /// with (or comes nearest with) and `train` added them; else empty.
   std::string given;
   train_layout layout;
+  /// When `layout` does not fit because its gears do not span the axle and
+  /// the leadscrew: the same gears with an idler of the list that takes
+  /// them, placed (the most room), where one does.
+  std::optional<train_layout> with_idler;
   double ratio = 0.0;               ///< the change gears' ratio
   std::optional<pitch> leadscrew;   ///< to tell the pitch cut
   std::optional<double> pitch_cut;  ///< in the unit of the thread, or mm

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "frontend/core/lathe/train_fit.h"
+#include "frontend/core/lathe/written_train.h"
 #include "util/text.h"
 
 namespace frontend {
@@ -45,6 +46,36 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
                          util::quoted_name(o.profile_file ? *o.profile_file : o.gears) + ": " +
                          settled.error().message);
   return std::optional<lathe_profile>(std::move(*settled));
+}
+
+// The gearbox of the profile file's lines, else the gear list's, with its
+// standard gears put among the gears where the list lacks them: they are
+// on the lathe.
+status settle_box(const options& o, const gear_file& list,
+                  const std::optional<gear_file>& profile_file, job& j) {
+  const bool from_file = profile_file && profile_file->box.any();
+  const gearbox_lines& lines = from_file ? profile_file->box : list.box;
+  if (!lines.any()) return status::done();
+  outcome<gearbox> box = settle_gearbox(lines, j.leadscrew, j.fixed);
+  if (!box)
+    return status::usage("profile of " + quoted(from_file ? *o.profile_file : o.gears) + ": " +
+                         box.error().message);
+  const train_arrangement& s = box->standard;
+  std::vector<int> standard = s.drivers;
+  standard.insert(standard.end(), s.driven.begin(), s.driven.end());
+  for (int idler : {s.idler, s.stud2_idler})
+    if (idler) standard.push_back(idler);
+  std::vector<int> have = j.teeth;
+  for (int t : standard) {
+    const auto at = std::find(have.begin(), have.end(), t);
+    if (at != have.end()) {
+      have.erase(at);
+      continue;
+    }
+    j.teeth.insert(std::upper_bound(j.teeth.begin(), j.teeth.end(), t), t);
+  }
+  j.box = std::move(*box);
+  return status::done();
 }
 
 // The search's filter for --fit: it keeps the trains fitting_arrangement
@@ -108,6 +139,8 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
     j.too_large.assign(over, j.teeth.end());
     j.teeth.erase(over, j.teeth.end());
   }
+  j.compounds = list.compounds;
+  if (status s = settle_box(o, list, profile_file, j); !s.ok()) return s;
   if ((request.leadscrew || o.thread) && !j.leadscrew)
     return status::usage(
         (request.leadscrew ? std::string(request.command) : "--thread " + quoted(o.thread_text)) +
@@ -123,12 +156,25 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
 report_setting setting_of(const job& j, int max_pairs, bool fit) {
   report_setting s;
   s.gears = j.teeth.size();
+  if (std::binary_search(j.teeth.begin(), j.teeth.end(), j.axle_gear)) s.axle_gear = j.axle_gear;
   s.max_pairs = max_pairs;
   s.fit = fit;
+  // A stud carries one compound: one stud, 2 pairs; two, 3 (kMaxLayoutPairs).
+  if (fit && j.profile) {
+    const int carried = std::min(j.profile->studs + 1, kMaxLayoutPairs);
+    if (max_pairs > carried) {
+      s.studs = j.profile->studs;
+      s.pairs_on_studs = carried;
+    }
+  }
   s.leadscrew = j.leadscrew;
   s.fixed = j.fixed;
   if (j.profile) s.largest_gear = j.profile->largest_gear;
   s.too_large = j.too_large;
+  if (j.box) {
+    s.box_positions = j.box->positions.size();
+    s.standard_gears = arrangement_text(j.box->standard);
+  }
   return s;
 }
 
@@ -140,6 +186,8 @@ split_rules search_rules(const options& o, const job& j) {
   } else if (j.axle_gear) {
     rules.filter = axle_gear_filter(j.axle_gear, j.teeth, o.pairs);
   }
+  if (!j.compounds.empty())
+    rules.filter = compound_filter(j.compounds, j.teeth, std::move(rules.filter));
   return rules;
 }
 

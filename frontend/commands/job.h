@@ -1,6 +1,6 @@
 // What a command of the front end works on: the gears, the leadscrew, the
 // fixed gearing and the lathe, settled from the options and the gear list,
-// and the split search it calls (the real one, or a fake in tests).
+// and the searches it calls (the real ones, or fakes in tests).
 #ifndef TOOTHSET_FRONTEND_COMMANDS_JOB_H_
 #define TOOTHSET_FRONTEND_COMMANDS_JOB_H_
 
@@ -15,12 +15,14 @@
 #include "frontend/commands/report.h"
 #include "frontend/core/dial/dial_rule.h"
 #include "frontend/core/dial/thread_dial.h"
+#include "frontend/core/gearbox/gearbox.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/lathe/turning.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/status.h"
+#include "frontend/core/stock/compound.h"
 #include "frontend/core/stock/gear_buy.h"
 #include "frontend/core/stock/gear_file.h"
 #include "frontend/core/threads/pitch.h"
@@ -28,8 +30,8 @@
 
 namespace frontend {
 
-/// The split search's two entry points (find_trains and
-/// pick_for_chart_prepared on a list prepared once, in the program).
+/// The searches a command calls: find_trains, pick_for_chart_prepared on a
+/// list prepared once (in the program), and the search for a gear to buy.
 struct search_functions {
   std::function<split_result(const std::vector<int>&, const target_ratio&, const split_query&,
                              const progress_fn&, const split_rules&)>
@@ -55,6 +57,11 @@ struct job {
   /// The gears of the list that do not go under the profile's gear cover
   /// (more teeth than its largest gear), ascending: left out of `teeth`.
   std::vector<int> too_large;
+  /// The quick-change gearbox, when the profile describes one; its
+  /// standard gears are among `teeth`.
+  std::optional<gearbox> box;
+  /// The gear list's compound parts; their gears are among `teeth`.
+  std::vector<compound_part> compounds;
   /// The lathe's thread dial, from the profile's lines, whole or not.
   std::optional<thread_dial> dial;
   /// The first line of the gear list's free text, for a page's title.

@@ -19,7 +19,7 @@ namespace frontend {
 enum class output_format { text, csv, svg, html, json };
 
 /// What the command line asks for.
-enum class command { help, version, find, chart, fit, draw, buy, profiles, dial };
+enum class command { help, version, find, chart, fit, draw, buy, profiles, dial, solve };
 
 /// A thread of the chart's own list (`--threads`), by the text given.
 struct own_thread {
@@ -64,6 +64,12 @@ struct options {
   // fit and draw: the train as given ("30:60-68:72"), and draw's output
   std::string train_text;
   std::optional<std::string> output_file;
+  /// A gearbox lathe's lever position the train is set at ("Q-X A-C"),
+  /// for fit, draw and solve.
+  std::optional<std::string> levers;
+  /// solve: the thread the train cut, as given.
+  std::optional<pitch> cut;
+  std::string cut_text;
   // chart
   std::vector<std::string> series;
   std::vector<own_thread> threads;

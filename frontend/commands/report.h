@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -22,12 +23,20 @@
 
 namespace frontend {
 
+/// Why a 1-pair train without an idler cannot be put on at all, as `fit`
+/// and `find --fit` say it.
+inline constexpr std::string_view kNoIdlerText = "no gear of the list is left to be its idler";
+
 /// A train that fits no arrangement, and the arrangement that comes
 /// nearest (nearest_layout), its faults in its checks.
 struct misfit_train {
   train value;
+  /// With `no_idler`, the train alone, the axle gear its first driver, not
+  /// placed (no checks).
   train_layout layout;
   bool within = false;  ///< within the accuracy asked (a chart's pick)
+  /// A 1-pair train with no gear of the list left to be its idler.
+  bool no_idler = false;
 };
 
 /// The work a report is about: the gears, the leadscrew, the fixed
@@ -35,13 +44,32 @@ struct misfit_train {
 /// searched.
 struct report_setting {
   std::size_t gears = 0;
+  /// The teeth of the gear fixed on the driving axle, one of `gears`; 0
+  /// for none.
+  int axle_gear = 0;
   int max_pairs = 0;
+  /// With `fit`, when the banjo's studs carry fewer pairs than max_pairs
+  /// (one stud carries 2): the studs and the most pairs they carry; else 0.
+  int studs = 0;
+  int pairs_on_studs = 0;
   std::optional<pitch> leadscrew;
   quantity fixed;        ///< 1 unless the options or the gear list say
   bool fit = false;      ///< only trains that fit on the lathe
   int largest_gear = 0;  ///< the most teeth the lathe's gear cover takes; 0: no limit
   /// The gears of the list left out as too large for the cover, ascending.
   std::vector<int> too_large;
+  /// On a gearbox lathe: its lever positions, and its standard change gears
+  /// as written; 0 and empty without a box.
+  std::size_t box_positions = 0;
+  std::string standard_gears;
+};
+
+/// Where a gearbox lathe's levers stand and the change gears it takes.
+struct box_setting {
+  std::string levers;     ///< as the plate names the position: "Q-X A-C"
+  std::string train;      ///< the change gears as they go on: "30:127:65", "30:127-120:60"
+  bool standard = false;  ///< the train is the standard gears
+  int changed = 0;        ///< gears that differ from the standard ones
 };
 
 /// How a report tells which way its trains turn the leadscrew.
@@ -62,6 +90,8 @@ struct find_row {
   /// With a profile: the train as it goes on the lathe, placed, when an
   /// arrangement of it fits.
   std::optional<train_layout> layout;
+  /// On a gearbox lathe: the lever position and the gears as they go on.
+  std::optional<box_setting> box;
   /// A thread target on a lathe with a thread dial: where the half nut may
   /// close for the lead the train cuts.
   std::optional<dial_verdict> dial = std::nullopt;
@@ -69,6 +99,10 @@ struct find_row {
   /// or the thread is left-hand (turning_on).
   std::optional<turning> turn = std::nullopt;
 };
+
+/// The |error|, percent, beyond which `find` without an accuracy says that
+/// none was given: no thread is cut with a train 1 % off.
+inline constexpr double kFarWithoutAccuracy = 1.0;
 
 /// `find`'s report: the target and the trains shown.
 struct find_report {
@@ -79,12 +113,16 @@ struct find_report {
   std::optional<quantity> ratio;   ///< a ratio target
   target_ratio target;             ///< what the change gears must give
   std::optional<double> accuracy;  ///< the filter, percent
+  /// No accuracy was given and the best train is more than
+  /// kFarWithoutAccuracy percent off: its |error|, percent; else empty.
+  std::optional<double> far_without_accuracy;
   std::vector<find_row> rows;
   bool placed = false;  ///< a profile was given: rows carry their layouts
   /// No train is within the accuracy: `rows` holds the nearest one alone.
   bool none_within = false;
   /// With --fit: the first train without --fit, when it is not the first
-  /// shown and misses the fit by less than kNearMissMm.
+  /// shown and misses the fit by less than kNearMissMm, or by any amount
+  /// when it is within the accuracy and no train that fits is.
   std::optional<misfit_train> near_miss;
   /// With --fit, when no train fits but some can be made: the first train
   /// without --fit, as near as it comes.
@@ -95,6 +133,7 @@ struct find_report {
   std::optional<dial_verdict> dial;
   /// Where the rows carry how they turn: how the report tells it.
   std::optional<hand_setting> hand;
+  bool box = false;  ///< a gearbox lathe: rows carry their lever positions
 };
 
 /// One thread of `chart` and the train picked for it.
@@ -115,6 +154,8 @@ struct chart_row {
   /// where this is not, else fewer pairs or less error) that misses the fit
   /// by less than kNearMissMm.
   std::optional<misfit_train> near_miss;
+  /// On a gearbox lathe: the pick's lever position and gears.
+  std::optional<box_setting> box;
   /// Where the lathe has a thread dial: where the half nut may close for
   /// the lead `pick` cuts.
   std::optional<dial_verdict> dial;
@@ -142,6 +183,7 @@ struct chart_report {
   bool wide = false;  ///< the table shows every column, a row per thread
   std::string title;  ///< the page's title: --title, else the gear list's first free text
   std::string date;   ///< the day the page is made, as given; may be empty
+  bool box = false;   ///< a gearbox lathe: rows carry their lever positions
   std::optional<thread_dial> dial;  ///< the lathe's thread dial: rows carry their verdicts
   /// Where the rows carry how they turn: how the report tells it.
   std::optional<hand_setting> hand;
@@ -187,6 +229,26 @@ struct profiles_report {
   std::vector<profile_row> rows;
 };
 
+/// `solve`'s report: from one known setting, the leadscrew's pitch or the
+/// gearbox's ratio at a lever position.
+struct solve_report {
+  std::string train;   ///< as given
+  quantity ratio;      ///< the change gears' ratio, idlers left out
+  pitch cut;           ///< the thread it cut
+  quantity fixed;      ///< the fixed gearing
+  std::string levers;  ///< the lever position; empty: none
+  /// The leadscrew's pitch in mm that makes it so, when that is what was
+  /// worked out.
+  std::optional<quantity> leadscrew_mm;
+  /// The box's ratio at `levers`, when that is what was worked out, on
+  /// `leadscrew`.
+  std::optional<quantity> box_ratio;
+  std::optional<pitch> leadscrew;
+  /// The plate's own ratio at `levers`, where the box has that position.
+  std::optional<quantity> plate_ratio;
+  bool agrees = false;  ///< `box_ratio` agrees with `plate_ratio`
+};
+
 /// One thread of `dial` and where the half nut may close for it.
 struct dial_row {
   std::string series;  ///< the series' name, "threads" for own pitches, "thread" for --thread
@@ -206,8 +268,8 @@ struct dial_report {
 };
 
 /// Any report.
-using report =
-    std::variant<find_report, chart_report, fit_report, buy_report, profiles_report, dial_report>;
+using report = std::variant<find_report, chart_report, fit_report, buy_report, profiles_report,
+                            dial_report, solve_report>;
 
 }  // namespace frontend
 

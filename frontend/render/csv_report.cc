@@ -40,6 +40,7 @@ rendered csv_report(const find_report& r) {
   rendered out;
   std::vector<std::string> heading = {"rank",  "pairs", "drivers", "driven",
                                       "train", "ratio", "pitch",   "error_percent"};
+  if (r.box) heading.insert(heading.begin() + 5, "box");
   if (r.placed) heading.insert(heading.end(), kPlacedHeading.begin(), kPlacedHeading.end());
   if (r.dial) heading.push_back("dial");
   if (r.hand) heading.push_back("turns");
@@ -55,6 +56,10 @@ rendered csv_report(const find_report& r) {
                                        full_number(t.ratio),
                                        row.pitch_cut ? full_number(*row.pitch_cut) : "",
                                        csv_error(t)};
+    if (row.box) {
+      fields[4] = row.box->train;
+      fields.insert(fields.begin() + 5, row.box->levers);
+    }
     if (r.placed) placed_fields(row.layout, fields);
     if (r.dial) fields.push_back(row.dial ? dial_cell(*row.dial) : "");
     if (r.hand) fields.push_back(row.turn ? turn_cell(*row.turn, r.hand->left) : "");
@@ -63,11 +68,15 @@ rendered csv_report(const find_report& r) {
   if (r.none_within)
     out.notes = util::message_line("no train is within " + short_number(*r.accuracy, 6) +
                                    " %; the nearest is shown");
+  if (r.far_without_accuracy)
+    out.notes =
+        util::message_line("no accuracy was given (-a PERCENT): the nearest trains, the best " +
+                           short_number(*r.far_without_accuracy, 4) + " % off");
   if (const std::optional<misfit_train>& m = r.nearest_misfit)
     out.notes = util::message_line("none of the " + trains_of(r.setting.max_pairs, false) +
                                    " fits this lathe; the best of them, " +
                                    arrangement_text(m->layout.arrangement) +
-                                   ", does not: " + miss_text(m->layout));
+                                   ", does not: " + misfit_text(*m));
   return out;
 }
 
@@ -76,6 +85,7 @@ rendered csv_report(const chart_report& r) {
   std::vector<std::string> heading = {"series",   "thread",        "pitch", "pairs",
                                       "drivers",  "driven",        "train", "ratio",
                                       "achieved", "error_percent", "within"};
+  if (r.box) heading.insert(heading.begin() + 7, "box");
   if (r.placed) heading.insert(heading.end(), kPlacedHeading.begin(), kPlacedHeading.end());
   if (r.dial) heading.push_back("dial");
   if (r.hand) heading.push_back("turns");
@@ -89,6 +99,10 @@ rendered csv_report(const chart_report& r) {
                      full_number(p->ratio), full_number(row.pitch_cut), csv_error(*p)});
     } else {
       fields.insert(fields.end(), 7, "");
+    }
+    if (r.box) {
+      if (row.box) fields[6] = row.box->train;
+      fields.insert(fields.begin() + 7, row.box ? row.box->levers : "");
     }
     fields.push_back(row.within ? "yes" : "no");
     if (r.placed) placed_fields(row.layout, fields);

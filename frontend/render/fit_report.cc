@@ -1,6 +1,7 @@
 // A placed train: its checks, one a line, and its picture.
 #include <cmath>
 
+#include "frontend/core/lathe/written_train.h"
 #include "frontend/render/check_text.h"
 #include "frontend/render/csv.h"
 #include "frontend/render/render.h"
@@ -32,6 +33,7 @@ rendered text_report(const fit_report& r) {
   if (!r.given.empty())
     s += " (" + r.given + (r.layout.fits ? " as it goes on" : " as it comes nearest") + ")";
   s += "\n";
+  if (!r.levers.empty()) s += "levers:     " + r.levers + "\n";
   s += "gears:      " + positions_text(r.layout) + "\n";
   s += "ratio:      " + short_number(r.ratio, 10) + "\n";
   if (r.pitch_cut)
@@ -56,6 +58,9 @@ rendered text_report(const fit_report& r) {
   s += aligned_table(columns, rows) + "\n";
   s += r.layout.fits ? "It fits, with " + util::one_decimal(r.layout.room_mm) + " mm of room.\n"
                      : "It does not fit.\n";
+  if (r.with_idler)
+    s += "An idler of the list spans them: " + arrangement_text(r.with_idler->arrangement) +
+         " fits, with " + util::one_decimal(r.with_idler->room_mm) + " mm of room.\n";
   return out;
 }
 
@@ -73,7 +78,7 @@ rendered csv_report(const fit_report& r) {
 
 rendered svg_report(const fit_report& r) {
   train_svg_options o;
-  o.train = r.train;
+  o.train = r.levers.empty() ? r.train : r.train + " at " + r.levers;
   o.ratio = "ratio " + short_number(r.ratio, 10);
   if (r.pitch_cut) o.pitch = "cuts " + pitch_line(r);
   if (r.error_percent) o.pitch += " (" + error_line(r) + ")";

@@ -7,6 +7,7 @@
 #include "frontend/render/dial_text.h"
 #include "frontend/render/render.h"
 #include "frontend/render/setting_lines.h"
+#include "frontend/render/svg_writer.h"
 #include "frontend/render/train_svg.h"
 #include "frontend/render/train_text.h"
 #include "frontend/render/turn_text.h"
@@ -66,6 +67,11 @@ std::string cell(std::string_view cls, const std::string& body) {
 // go on ("A 45  B 55  C 50  D 65") and, with --fit, the room it leaves.
 std::string gears_cell(const chart_report& r, const chart_row& row) {
   if (!row.pick) return "no train";
+  // A gearbox lathe's row, as its plate reads: the levers, then the gears
+  // where they are not the standard ones.
+  if (row.box)
+    return "<span class=\"at\">levers</span>" + esc(row.box->levers) +
+           (row.box->standard ? std::string() : " " + esc(row.box->train));
   if (!r.placed) return esc(train_text(*row.pick));
   if (row.layout) {
     std::string g = esc(arrangement_text(row.layout->arrangement)) + "<br/>";

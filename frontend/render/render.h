@@ -46,11 +46,15 @@ rendered json_report(const chart_report& r);
 rendered json_report(const fit_report& r);
 rendered json_report(const buy_report& r);
 rendered json_report(const dial_report& r);
+rendered json_report(const solve_report& r);
 
 /// The shipped profiles, a line each: the name and the first line of its
 /// text (profiles_report.cc).
 rendered text_report(const profiles_report& r);
 
+/// `solve`'s report as lines and as CSV (solve_report.cc).
+rendered text_report(const solve_report& r);
+rendered csv_report(const solve_report& r);
 /// `dial`'s rows as a table and as CSV (dial_report.cc).
 rendered text_report(const dial_report& r);
 rendered csv_report(const dial_report& r);

@@ -18,7 +18,7 @@ struct setting_line {
 
 /// What a chart or a buy says of its setting, in order: the leadscrew, the
 /// fixed gearing unless it is 1, the gears and the trains (with `teeth`
-/// the gears listed, else counted), the cover, the accuracy, the default
+/// the gears listed, else counted), the cover, a gearbox, the accuracy, the default
 /// series, and with `error_line` how a thread's error is given.
 std::vector<setting_line> setting_lines(const report_setting& s, double accuracy,
                                         const std::vector<std::string>& default_series,

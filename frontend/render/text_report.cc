@@ -195,20 +195,26 @@ std::string header(const find_report& r) {
     s += "target:     ratio " + amount_text(*r.ratio) + "\n";
   }
   if (!is_one(r.setting.fixed)) s += "fixed:      " + amount_text(r.setting.fixed) + "\n";
-  s += "ratio:      ";
-  if (t.exact) {
-    const std::string f = to_text(fraction{t.num, t.den});
-    const std::string d = short_number(t.value, 10);
-    s += f == d ? f : f + " = " + d;
-  } else {
-    s += short_number(t.value, 10) + " (not exact)";
+  // On a gearbox lathe the change gears' ratio is one per lever position.
+  if (!r.box) {
+    s += "ratio:      ";
+    if (t.exact) {
+      const std::string f = to_text(fraction{t.num, t.den});
+      const std::string d = short_number(t.value, 10);
+      s += f == d ? f : f + " = " + d;
+    } else {
+      s += short_number(t.value, 10) + " (not exact)";
+    }
+    s += "\n";
   }
-  s += "\n";
-  s += "gears:      " + std::to_string(r.setting.gears) + ", " +
-       trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
+  s += "gears:      " + gears_text(r.setting) + "\n";
   if (const std::string cover = cover_text(r.setting); !cover.empty())
     s += "cover:      " + cover + "\n";
+  if (const std::string box = box_text(r.setting); !box.empty()) s += "gearbox:    " + box + "\n";
   if (r.accuracy) s += "accuracy:   " + short_number(*r.accuracy, 6) + " %\n";
+  if (r.far_without_accuracy)
+    s += "accuracy:   none given (-a PERCENT): the nearest trains, the best " +
+         short_number(*r.far_without_accuracy, 4) + " % off\n";
   return s;
 }
 
@@ -261,7 +267,7 @@ std::string none_fits_text(const find_report& r) {
   const misfit_train& m = *r.nearest_misfit;
   std::string s = "None of the " + trains_of(r.setting.max_pairs, false) +
                   " fits this lathe; the best of them:\n" + misfit_name(m) + " (" +
-                  table_error(m.value) + "): " + miss_text(m.layout) + ".\n";
+                  table_error(m.value) + "): " + misfit_text(m) + ".\n";
   const std::string k = std::to_string(kMaxLayoutPairs);  // the pairs two studs carry
   if (r.setting.max_pairs < kMaxLayoutPairs && r.studs >= 2)
     s += "-p " + k + " adds trains of " + k + " pairs, which take both studs.\n";
@@ -342,6 +348,32 @@ chart_table trains_table(const chart_report& r) {
   return t;
 }
 
+// A gearbox lathe's chart, as its plate reads: the thread, the levers, and
+// the change gears where they are not the standard ones.
+chart_table box_table(const chart_report& r) {
+  std::vector<column> columns = {{"series"}, {"thread"},      {"pitch"}, {"levers"},
+                                 {"gears"},  {"error", true}, {"within"}};
+  if (r.dial) columns.push_back({"dial"});
+  std::vector<std::vector<std::string>> rows, names;
+  for (const std::vector<std::size_t>& line : r.lines) {
+    const chart_row& row = r.rows[line.front()];
+    names.push_back(line_threads(r, line));
+    std::vector<std::string> cells = {row.series, "", describe(row.value)};
+    if (row.box) {
+      cells.insert(cells.end(), {row.box->levers, row.box->standard ? "" : row.box->train,
+                                 table_error(*row.pick)});
+    } else {
+      cells.insert(cells.end(), {"-", "", ""});
+    }
+    cells.push_back(row.within ? "yes" : "no");
+    add_dial_cell(r, row, cells);
+    rows.push_back(std::move(cells));
+  }
+  chart_table t = laid_out(columns, rows, names, {});
+  t.text += "\ngears blank: the standard change gears.\n";
+  return t;
+}
+
 // Under the table's lines (after its heading) the notes of `notes`, one per
 // line of the table or empty, indented; before them the lines of `before`,
 // one per line of the table or empty.
@@ -371,7 +403,7 @@ std::vector<std::string> near_miss_notes(const chart_report& r) {
                        : misfit_name(*m) + " would be " +
                              (m->within && !r.rows[line.front()].within ? std::string("within")
                                                                         : table_error(m->value)) +
-                             "; " + miss_text(m->layout));
+                             "; " + misfit_text(*m));
   }
   return notes;
 }
@@ -425,6 +457,7 @@ rendered text_report(const find_report& r) {
   const std::vector<std::string> positions =
       r.placed ? position_columns(layouts) : std::vector<std::string>{};
   std::vector<column> columns = {{"rank", true}, {"train"}};
+  if (r.box) columns.push_back({"box"});
   if (r.placed) {
     for (const std::string& p : positions) columns.push_back({p, true});
   } else {
@@ -441,12 +474,14 @@ rendered text_report(const find_report& r) {
   for (const find_row& row : r.rows) {
     const train& t = row.value;
     std::vector<std::string> cells = {std::to_string(row.rank)};
+    if (row.box) cells.insert(cells.end(), {row.box->train, row.box->levers});
     if (r.placed) {
-      cells.push_back(placed_train_text(t, row.layout));
+      if (!row.box) cells.push_back(placed_train_text(t, row.layout));
       for (const std::string& p : positions)
         cells.push_back(row.layout ? position_cell(*row.layout, p) : "");
     } else {
-      cells.insert(cells.end(), {train_text(t), teeth_text(t.drivers), teeth_text(t.driven)});
+      if (!row.box) cells.push_back(train_text(t));
+      cells.insert(cells.end(), {teeth_text(t.drivers), teeth_text(t.driven)});
     }
     cells.push_back(short_number(t.ratio, 10));
     if (r.thread) cells.push_back(table_pitch(*row.pitch_cut, r.thread->unit));
@@ -460,7 +495,7 @@ rendered text_report(const find_report& r) {
   out.out += aligned_table(columns, rows) + dial_note(r.rows);
   if (const std::optional<misfit_train>& m = r.near_miss)
     out.out += "\n" + misfit_name(*m) + " (" + table_error(m->value) +
-               ") would come first, but does not fit:\n" + miss_text(m->layout) + ".\n";
+               ") would come first, but does not fit:\n" + misfit_text(*m) + ".\n";
   return out;
 }
 
@@ -470,7 +505,7 @@ rendered text_report(const chart_report& r) {
     out.out = chart_header(r) + "\n" + wide_table(r) + dial_note(r.rows);
     return out;
   }
-  const chart_table t = r.fit ? places_table(r) : trains_table(r);
+  const chart_table t = r.box ? box_table(r) : r.fit ? places_table(r) : trains_table(r);
   out.out = chart_header(r);
   if (!t.series.empty()) out.out += "series:     " + t.series + "\n";
   out.out += "\n" + t.text + dial_note(r.rows);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "frontend/core/lathe/written_train.h"
+#include "frontend/render/check_text.h"
 #include "util/decimal.h"
 #include "util/text.h"
 
@@ -18,6 +19,10 @@ std::string placed_train_text(const train& t, const std::optional<train_layout>&
 }
 
 std::string room_text(const train_layout& l) { return util::one_decimal(l.room_mm) + " mm"; }
+
+std::string misfit_text(const misfit_train& m) {
+  return m.no_idler ? std::string(kNoIdlerText) : miss_text(m.layout);
+}
 
 std::string teeth_text(const std::vector<int>& teeth) {
   std::string s;
@@ -67,6 +72,20 @@ std::string trains_of(int max_pairs, bool fit) {
   const std::string fitting = fit ? ", only those that fit" : "";
   if (max_pairs == 1) return "trains of 1 pair" + fitting;
   return "trains of 1 to " + std::to_string(max_pairs) + " pairs" + fitting;
+}
+
+std::string trains_text(const report_setting& s) {
+  std::string text = trains_of(s.max_pairs, s.fit);
+  if (s.pairs_on_studs > 0)
+    text += " (at most " + std::to_string(s.pairs_on_studs) + " pairs on " +
+            std::to_string(s.studs) + (s.studs == 1 ? " stud)" : " studs)");
+  return text;
+}
+
+std::string gears_text(const report_setting& s) {
+  const std::string count =
+      s.axle_gear ? std::to_string(s.gears - 1) + " and the axle gear" : std::to_string(s.gears);
+  return count + ", " + trains_text(s);
 }
 
 std::string cover_text(const report_setting& s) {
@@ -163,6 +182,11 @@ std::string position_cell(const train_layout& l, std::string_view name) {
   for (const mounted_gear& g : l.gears)
     if (g.position == position) return std::to_string(g.teeth);
   return "";
+}
+
+std::string box_text(const report_setting& s) {
+  if (s.box_positions == 0) return "";
+  return std::to_string(s.box_positions) + " lever positions, standard gears " + s.standard_gears;
 }
 
 }  // namespace frontend

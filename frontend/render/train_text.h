@@ -26,6 +26,10 @@ std::string placed_train_text(const train& t, const std::optional<train_layout>&
 /// The room a placed train leaves, as a table shows it: "12.5 mm".
 std::string room_text(const train_layout& l);
 
+/// Why a train that fits no arrangement does not go on, in short: its
+/// nearest arrangement's miss_text, or kNoIdlerText.
+std::string misfit_text(const misfit_train& m);
+
 /// Tooth counts separated by blanks: "30 68".
 std::string teeth_text(const std::vector<int>& teeth);
 
@@ -55,10 +59,23 @@ std::string table_pitch(double amount, pitch_unit unit);
 /// ", only those that fit".
 std::string trains_of(int max_pairs, bool fit);
 
+/// trains_of for `s`, and where the banjo's studs cut the pairs short,
+/// what they carry: "trains of 1 to 3 pairs, only those that fit (at most
+/// 2 pairs on 1 stud)".
+std::string trains_text(const report_setting& s);
+
+/// A header's gears line: "16, trains of 1 to 2 pairs", the axle's own
+/// gear said apart ("14 and the axle gear, ...").
+std::string gears_text(const report_setting& s);
+
 /// The gears left out as too large for the lathe's gear cover, as a header
 /// says it: "no gear of more than 80 teeth goes on: 100 127 left out";
 /// empty when none is.
 std::string cover_text(const report_setting& s);
+
+/// A gearbox lathe's box as a header says it: "24 lever positions, standard
+/// gears 30:127:60"; empty without a box.
+std::string box_text(const report_setting& s);
 
 /// The gears by position as they go on: "A 45  B 55  C 50  D 65", the
 /// idler as "idler 65".

@@ -134,12 +134,15 @@ std::optional<std::string> header_key(std::string_view line) {
   const size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon > kLongestKey) return std::nullopt;
   std::string key = util::lower(util::trim(line.substr(0, colon)));
-  if (key == "leadscrew" || key == "fixed" || is_profile_key(key)) return key;
+  if (key == "leadscrew" || key == "fixed" || key == "standard-gears" || key == "gearbox" ||
+      key == "gearbox-ratio" || is_profile_key(key))
+    return key;
   return std::nullopt;
 }
 
 // The keys of a header line beside the profile's.
-constexpr std::string_view kListKeys[] = {"leadscrew", "fixed"};
+constexpr std::string_view kListKeys[] = {"leadscrew", "fixed", "standard-gears", "gearbox",
+                                          "gearbox-ratio"};
 
 // Whether `head` is one word: letters, digits, "-" and "_", not empty.
 bool is_word(std::string_view head) {
@@ -189,7 +192,7 @@ struct reading {
   bool refused_header = false;
   int headers = 0;  // header lines read
   int remarks = 0;  // lines of free text, blank ones left out
-  bool leadscrew_seen = false, fixed_seen = false;
+  bool leadscrew_seen = false, fixed_seen = false, standard_seen = false;
   long gears = 0;
 
   std::string where(int number) const { return name + ":" + std::to_string(number) + ": "; }
@@ -234,6 +237,15 @@ struct reading {
       if (r.error != number_error::none)
         return refuse_header(at + shown(line) + " is not a positive ratio such as 0.5 or 1/2");
       out.fixed = r.value;
+    } else if (key == "standard-gears") {
+      if (standard_seen)
+        return refuse_header(at + shown(line) + " gives the standard gears a second time");
+      standard_seen = true;
+      out.box.standard = std::string(value);
+    } else if (key == "gearbox") {
+      out.box.plate.emplace_back(value);
+    } else if (key == "gearbox-ratio") {
+      out.box.ratios.emplace_back(value);
     } else if (const status read = read_profile_value(key, value, out.profile); !read.ok()) {
       refuse_header(at + read.message);
     }
@@ -243,6 +255,13 @@ struct reading {
   bool gear(int number, std::string_view line, std::string_view raw) {
     if (raw.find('\0') != std::string_view::npos) {
       refuse_gear_line(number, util::trim(raw), "holds a NUL byte");
+      return true;
+    }
+    if (const std::optional<compound_part> c = read_compound(common::first_field(line))) {
+      gears += 2;
+      if (gears > common::kMaxFrontEndGears) return false;
+      out.teeth.insert(out.teeth.end(), {c->first, c->second});
+      out.compounds.push_back(*c);
       return true;
     }
     bool counted = false;
