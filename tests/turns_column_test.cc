@@ -34,12 +34,15 @@ TEST(TurnsColumn, WithoutATumblerTheTrainsThatTurnTheWrongWayAreLeftOut) {
   temp_dir dir;
   lathe_with(dir, "right-hand: 2\n");
   // Left-hand on a lathe whose 2-mesh trains cut right-hand: only trains
-  // with an idler before their compound (45:30:50-35:80), three meshes.
+  // with an idler before their compound, three meshes; where the best
+  // arrangement of a train has none, one is added (70:35:80-45:100, the
+  // most room).
   const run_result r = run_toothset_with(
       dir, {"find", "--profile", "lathe.profile", "--fit", "-t", "M8 LH", "-n", "2"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors, "");
   EXPECT_EQ(r.console,
+
             "target:     thread M8 LH, 1.25 mm\n"
             "leadscrew:  8 tpi\n"
             "hand:       left-hand; trains that turn the leadscrew the other way are left out (no "
@@ -49,10 +52,10 @@ TEST(TurnsColumn, WithoutATumblerTheTrainsThatTurnTheWrongWayAreLeftOut) {
             "\n"
             "rank  train             A   B   C    D  idler    ratio        pitch      error  fits  "
             "   room  turns\n"
-            "   1  45:30:50-35:80   45  50  35   80     30  0.39375  1.250156 mm  +0.0125 %  yes   "
-            "12.5 mm  left-hand\n"
-            "   2  45:30:40-35:100  45  40  35  100     30  0.39375  1.250156 mm  +0.0125 %  yes   "
-            " 7.5 mm  left-hand\n");
+            "   1  70:35:80-45:100  70  80  45  100     35  0.39375  1.250156 mm  +0.0125 %  yes   "
+            "22.5 mm  left-hand\n"
+            "   2  90:30:80-35:100  90  80  35  100     30  0.39375  1.250156 mm  +0.0125 %  yes   "
+            "17.5 mm  left-hand\n");
 
   const run_result chart = run_toothset_with(
       dir, {"chart", "--profile", "lathe.profile", "--fit", "--threads", "1.5mm,M8 LH,13tpi"});
@@ -60,6 +63,7 @@ TEST(TurnsColumn, WithoutATumblerTheTrainsThatTurnTheWrongWayAreLeftOut) {
   EXPECT_EQ(chart.errors, "");
   EXPECT_EQ(
       chart.console,
+
       "leadscrew:  8 tpi\n"
       "gears:      16, trains of 1 to 2 pairs, only those that fit\n"
       "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
@@ -70,7 +74,7 @@ TEST(TurnsColumn, WithoutATumblerTheTrainsThatTurnTheWrongWayAreLeftOut) {
       "\n"
       "thread  pitch    axle  stud 1  stud 2  leadscrew      error  within     room  turns\n"
       "1.5mm   1.5 mm     68   72-50                100  -0.0463 %  yes     29.0 mm  right-hand\n"
-      "M8 LH   1.25 mm    45      30   50-35         80  +0.0125 %  yes     12.5 mm  left-hand\n"
+      "M8 LH   1.25 mm    70      35   80-45        100  +0.0125 %  yes     22.5 mm  left-hand\n"
       "13tpi   13 tpi     70   75-66                100     +0.1 %  yes     27.5 mm  right-hand\n");
 }
 
@@ -83,6 +87,7 @@ TEST(TurnsColumn, WithATumblerATrainThatTurnsTheWrongWaySaysFlipIt) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors, "");
   EXPECT_EQ(r.console,
+
             "series,thread,pitch,pairs,drivers,driven,train,ratio,achieved,error_percent,within,"
             "idler,layout,studs,room_mm,turns\n"
             "threads,1.5mm,1.5mm,2,\"30 68\",\"60 "
@@ -102,6 +107,7 @@ TEST(TurnsColumn, WithoutRightHandTheMeshesAreCountedAndNothingIsLeftOut) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors, "");
   EXPECT_EQ(r.console,
+
             "target:     thread 1/2-13 UNC LH, 13 tpi\n"
             "leadscrew:  8 tpi\n"
             "hand:       left-hand; no right-hand: line says which way a train must turn: its "

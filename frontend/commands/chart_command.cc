@@ -182,7 +182,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
     if (row.pick) {
       row.pitch_cut = pitch_cut(train_ratio(row.pick->drivers, row.pick->driven), row.value.unit,
                                 *j.leadscrew, j.fixed);
-      row.layout = layout_of(j, *row.pick);
+      row.layout = layout_of(j, *row.pick, row.left);
       row.dial = dial_of_train(j, *row.pick, row.value.unit);
       if (r.hand) row.turn = turning_on(j, *row.pick, row.layout, row.left);
       if (j.profile && !row.layout) row.misfit = as_written_layout(j, *row.pick);

@@ -148,7 +148,7 @@ command_outcome<find_report> run_find(const options& o, const job& j,
       row.pitch_cut =
           pitch_cut(train_ratio(row.value.drivers, row.value.driven), o.thread->unit, *j.leadscrew,
                     over(j.fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1})));
-    row.layout = layout_of(j, row.value);
+    row.layout = layout_of(j, row.value, o.left);
     if (o.thread) row.dial = dial_of_train(j, row.value, o.thread->unit);
     row.turn = turning_on(j, row.value, row.layout, o.left);
   }

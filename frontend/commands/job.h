@@ -119,10 +119,23 @@ struct command_outcome {
 split_rules search_rules(const options& o, const job& j);
 
 /// search_rules for a thread of the hand `left`: on a profile that leaves
-/// out the trains that turn the wrong way (leaves_out_wrong_way), those too,
-/// by the meshes of the arrangement that fits, else of the train without
-/// its idlers (meshes_without_idlers).
+/// out the trains that turn the wrong way (leaves_out_wrong_way), those too:
+/// a train is kept where handed_arrangement places it, or where no
+/// arrangement of it fits and it turns the right way without its idlers
+/// (meshes_without_idlers). The rules refer to `j`, which must outlive them.
 split_rules search_rules(const options& o, const job& j, bool left);
+
+/// With a profile, the arrangement of a train that fits (fitting_arrangement)
+/// and, on a lathe that leaves out the trains that turn the wrong way, turns
+/// the leadscrew the right way for the hand `left`: where the one that fits
+/// best turns it the wrong way, that one with an idler more (the most room
+/// of those that fit). Nothing when none does, or without a profile.
+std::optional<train_arrangement> handed_arrangement(const job& j, std::span<const int> drivers,
+                                                    std::span<const int> driven, bool left);
+
+/// layout_of for a thread of the hand `left`: `t` placed as
+/// handed_arrangement has it.
+std::optional<train_layout> layout_of(const job& j, const train& t, bool left);
 
 /// With a profile that says which way a train turns (right-hand:,
 /// tumbler:) or a left-hand thread: how `t` turns the leadscrew, placed as
