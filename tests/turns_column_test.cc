@@ -42,7 +42,6 @@ TEST(TurnsColumn, WithoutATumblerTheTrainsThatTurnTheWrongWayAreLeftOut) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors, "");
   EXPECT_EQ(r.console,
-
             "target:     thread M8 LH, 1.25 mm\n"
             "leadscrew:  8 tpi\n"
             "hand:       left-hand; trains that turn the leadscrew the other way are left out (no "
@@ -63,7 +62,6 @@ TEST(TurnsColumn, WithoutATumblerTheTrainsThatTurnTheWrongWayAreLeftOut) {
   EXPECT_EQ(chart.errors, "");
   EXPECT_EQ(
       chart.console,
-
       "leadscrew:  8 tpi\n"
       "gears:      16, trains of 1 to 2 pairs, only those that fit\n"
       "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
@@ -87,7 +85,6 @@ TEST(TurnsColumn, WithATumblerATrainThatTurnsTheWrongWaySaysFlipIt) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors, "");
   EXPECT_EQ(r.console,
-
             "series,thread,pitch,pairs,drivers,driven,train,ratio,achieved,error_percent,within,"
             "idler,layout,studs,room_mm,turns\n"
             "threads,1.5mm,1.5mm,2,\"30 68\",\"60 "
@@ -107,7 +104,6 @@ TEST(TurnsColumn, WithoutRightHandTheMeshesAreCountedAndNothingIsLeftOut) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors, "");
   EXPECT_EQ(r.console,
-
             "target:     thread 1/2-13 UNC LH, 13 tpi\n"
             "leadscrew:  8 tpi\n"
             "hand:       left-hand; no right-hand: line says which way a train must turn: its "
