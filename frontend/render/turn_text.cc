@@ -27,7 +27,8 @@ std::string hand_text(const hand_setting& h, bool mixed) {
   if (!h.known)
     return s + "; no right-hand: line says which way a train must turn: its meshes counted";
   if (h.leaves_out)
-    return s + "; trains that turn the leadscrew the other way are left out (no tumbler)";
+    return s + "; no tumbler: a train that turns the leadscrew the other way takes an idler " +
+           "more, or is left out";
   return s + "; flip the tumbler where a train turns the leadscrew the other way";
 }
 
