@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/program_runner.h"
 
@@ -146,6 +149,58 @@ TEST(TurnsColumn, FitSaysWhichWayTheTrainTurns) {
                              "stud 1:"),
               std::string::npos)
         << r.console;
+  }
+}
+
+// Every train find --fit offers on a lathe without a tumbler, for threads
+// of either hand, goes on as fit reads it back: it fits, with the same
+// room, and turns the leadscrew the way the thread wants.
+TEST(TurnsColumn, EveryTrainOfferedTurnsTheRightWayAsFitReadsItBack) {
+  temp_dir dir;
+  lathe_with(dir, "right-hand: 2\n");
+  for (const char* thread : {"M8 LH", "M6", "1/2-13 UNC-LH", "1.5mm", "M10 LH", "11tpi"}) {
+    SCOPED_TRACE(thread);
+    const bool left = std::string(thread).ends_with("LH");
+    const run_result found = run_toothset_with(
+        dir, {"find", "--profile", "lathe.profile", "--fit", "-t", thread, "-n", "6", "--csv"});
+    ASSERT_EQ(found.status, 0) << found.errors;
+    std::istringstream lines(found.console);
+    std::string line;
+    std::getline(lines, line);  // the heading
+    int offered = 0;
+    while (std::getline(lines, line)) {
+      // train is the fifth field, room_mm the one before the last; the
+      // quoted fields between hold commas but no quotes.
+      std::vector<std::string> fields;
+      std::string field;
+      bool quoted = false;
+      for (char c : line) {
+        if (c == '"')
+          quoted = !quoted;
+        else if (c == ',' && !quoted)
+          fields.push_back(std::exchange(field, {}));
+        else
+          field += c;
+      }
+      fields.push_back(field);
+      ASSERT_EQ(fields.size(), 13u) << line;
+      EXPECT_EQ(fields[12], left ? "left-hand" : "right-hand") << line;
+      std::vector<std::string> args = {"fit", "--profile", "lathe.profile",
+                                       "-t",  thread,      fields[4]};
+      const run_result fit = run_toothset_with(dir, args);
+      EXPECT_EQ(fit.status, 0) << fields[4] << "\n" << fit.console << fit.errors;
+      std::ostringstream room;
+      room << std::fixed << std::setprecision(1) << std::stod(fields[11]);
+      EXPECT_NE(fit.console.find("It fits, with " + room.str() + " mm of room."), std::string::npos)
+          << fields[4] << "\n"
+          << fit.console;
+      EXPECT_NE(fit.console.find(std::string("turns:      ") + (left ? "left-hand" : "right-hand")),
+                std::string::npos)
+          << fields[4] << "\n"
+          << fit.console;
+      ++offered;
+    }
+    EXPECT_GT(offered, 0);
   }
 }
 
