@@ -94,9 +94,9 @@ TEST(TurnsColumn, WithATumblerATrainThatTurnsTheWrongWaySaysFlipIt) {
             "72\",30:72-68:60,0.4722222222222222,1.4993055555555554,-0.046296296296296294,yes,,\"A,"
             " B-C, D\",\"0 64\",0,\"flip the tumbler\"\n"
             "threads,\"M8 LH\",1.25mm,2,\"35 45\",\"50 "
-            "80\",45:30:50-35:80,0.39375,1.25015625,+0.0125,yes,30,\"A, idler, B-C, "
-            "D\",\"12.675588309245928 79.70723217124353;-18.371173070873834 "
-            "54.486236794258424\",12.5,left-hand\n");
+            "80\",35:80-45:100:50,0.39375,1.25015625,+0.0125,yes,100,\"A, B-C, idler, "
+            "D\",\"-32.960438900967 67.88461538461539;-74.51925316740365 "
+            "8.478260869565213\",22.5,left-hand\n");
 }
 
 TEST(TurnsColumn, WithoutRightHandTheMeshesAreCountedAndNothingIsLeftOut) {
@@ -114,13 +114,13 @@ TEST(TurnsColumn, WithoutRightHandTheMeshesAreCountedAndNothingIsLeftOut) {
             "ratio:      8/13 = 0.6153846154\n"
             "gears:      16, trains of 1 to 2 pairs, only those that fit\n"
             "\n"
-            "rank  train            A   B   C    D  idler         ratio         pitch      error  "
+            "rank  train             A   B   C    D  idler         ratio         pitch      error  "
             "fits     room  turns\n"
-            "   1  70:75-66:100    70  75  66  100                0.616  12.98701 tpi     +0.1 %  "
+            "   1  70:75-66:100     70  75  66  100                0.616  12.98701 tpi     +0.1 %  "
             "yes   27.5 mm  2 meshes\n"
-            "   2  66:30:50-35:75  66  50  35   75     30         0.616  12.98701 tpi     +0.1 %  "
-            "yes   10.0 mm  3 meshes\n"
-            "   3  90:66-45:100    90  66  45  100         0.6136363636  13.03704 tpi  -0.2841 %  "
+            "   2  66:50-35:100:75  66  50  35   75    100         0.616  12.98701 tpi     +0.1 %  "
+            "yes   28.5 mm  3 meshes\n"
+            "   3  90:66-45:100     90  66  45  100         0.6136363636  13.03704 tpi  -0.2841 %  "
             "yes   27.5 mm  2 meshes\n");
 }
 

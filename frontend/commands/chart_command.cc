@@ -151,7 +151,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
   r.hand = hand_setting_of(j, o.left, any_left);
   // The rules for each hand: on a lathe without a tumbler, trains that turn
   // the wrong way for it are left out.
-  const split_rules right_rules = search_rules(o, j, false), left_rules = search_rules(o, j, true);
+  const split_rules right_rules = handed_rules(o, j, false), left_rules = handed_rules(o, j, true);
   const split_rules unfitted_rules = rules_without_fit(o, j);
   for (size_t i = 0; i < r.rows.size(); ++i) {
     chart_row& row = r.rows[i];

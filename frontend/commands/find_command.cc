@@ -120,7 +120,7 @@ command_outcome<find_report> run_find(const options& o, const job& j,
     if (j.profile) r.studs = j.profile->studs;
     return out;
   }
-  split_result found = search.find(j.teeth, r.target, query, progress, search_rules(o, j, o.left));
+  split_result found = search.find(j.teeth, r.target, query, progress, handed_rules(o, j, o.left));
   if (found.stopped) {
     out.result = status::stop();
     return out;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "frontend/commands/fit_filter.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/lathe/written_train.h"
 #include "util/text.h"
@@ -160,7 +161,7 @@ report_setting setting_of(const job& j, int max_pairs, bool fit) {
   s.max_pairs = max_pairs;
   s.fit = fit;
   // A stud carries one compound: one stud, 2 pairs; two, 3 (kMaxLayoutPairs).
-  if (fit && j.profile) {
+  if (j.profile) {
     const int carried = std::min(j.profile->studs + 1, kMaxLayoutPairs);
     if (max_pairs > carried) {
       s.studs = j.profile->studs;
@@ -178,11 +179,12 @@ report_setting setting_of(const job& j, int max_pairs, bool fit) {
   return s;
 }
 
-split_rules search_rules(const options& o, const job& j) {
+split_rules search_rules(const options& o, const job& j, bool by_room) {
   split_rules rules;
   rules.equal_pair = true;
   if (o.fit && j.profile) {
-    rules.filter = ranked_fit_filter(*j.profile, j.teeth);
+    rules.filter =
+        by_room ? ranked_fit_filter(*j.profile, j.teeth) : fit_filter(*j.profile, j.teeth);
   } else if (j.axle_gear) {
     rules.filter = axle_gear_filter(j.axle_gear, j.teeth, o.pairs);
   }
@@ -245,7 +247,7 @@ std::optional<train_layout> layout_of(const job& j, const train& t, bool left) {
   return place_train(*j.profile, *a);
 }
 
-split_rules search_rules(const options& o, const job& j, bool left) {
+split_rules handed_rules(const options& o, const job& j, bool left) {
   split_rules rules = search_rules(o, j);
   if (!j.profile || !leaves_out_wrong_way(*j.profile)) return rules;
   rules.filter = [inner = rules.filter, &j, left](train_gears& g) {

@@ -115,15 +115,16 @@ struct command_outcome {
 /// What the search counts as a train for `o` on `j`: 1-pair trains d:d
 /// too; with `o.fit`, only trains that fit on `j.profile` (widened where
 /// they must be), ranked on equal error and pairs by fewer idlers, then more
-/// room; with a profile's axle gear, only trains driven from it.
-split_rules search_rules(const options& o, const job& j);
+/// room unless `by_room` is false; with a profile's axle gear, only trains
+/// driven from it.
+split_rules search_rules(const options& o, const job& j, bool by_room = true);
 
 /// search_rules for a thread of the hand `left`: on a profile that leaves
 /// out the trains that turn the wrong way (leaves_out_wrong_way), those too:
 /// a train is kept where handed_arrangement places it, or where no
 /// arrangement of it fits and it turns the right way without its idlers
 /// (meshes_without_idlers). The rules refer to `j`, which must outlive them.
-split_rules search_rules(const options& o, const job& j, bool left);
+split_rules handed_rules(const options& o, const job& j, bool left);
 
 /// With a profile, the arrangement of a train that fits (fitting_arrangement)
 /// and, on a lathe that leaves out the trains that turn the wrong way, turns

@@ -139,6 +139,14 @@ const profile_key kProfileKeys[] = {
      .meaning =
          "the most teeth a gear may have to go on, under the gear cover; no limit when not given",
      .unit = "teeth"},
+    {.key = "smallest-gear",
+     .reader = r::tooth_count,
+     .field = &p::smallest_gear,
+     .bounds = kTeeth,
+     .meaning = "the fewest teeth a gear may have to go on, its root circle clear of the shaft it "
+                "sits on; the gear list's smallest when not given",
+     .unit = "teeth",
+     .sample = "20"},
     {.key = "planes",
      .reader = r::plane_count,
      .field = &p::planes,
@@ -166,10 +174,19 @@ const profile_key kProfileKeys[] = {
      .bounds = kLength,
      .meaning = "a round body beside the gears as X Y D, its centre (the leadscrew at 0 0, the "
                 "axle at 0 and the centres, x to the right seen from the gear end) and its "
-                "diameter, then planes P for the planes it stands in (every plane when not said); "
-                "no gear of those planes comes nearer than the clearance; one line each",
+                "diameter, then planes P for the planes it stands in (every plane when not said) "
+                "or behind (behind the gears); no gear of those planes, and no stud's shaft, comes "
+                "nearer than the clearance; one line each",
      .unit = kLengthUnit,
      .repeatable = true},
+    {.key = "posts",
+     .reader = r::posts,
+     .field = &p::posts_one_slot,
+     .bounds = {.least = 0, .most = 1},
+     .meaning = "how two studs stand: free, each swung on its own (when not given), or one "
+                "slot, two posts in one straight slot of a bar that swings about the leadscrew, "
+                "both on one line through its centre",
+     .sample = "one slot"},
     {.key = "right-hand",
      .reader = r::mesh_count,
      .field = &p::right_hand,

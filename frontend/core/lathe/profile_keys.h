@@ -51,6 +51,7 @@ enum class profile_reader {
   mesh_count,   ///< a whole number of meshes, or a train as written whose meshes count: "2",
                 ///< "40-65-40"
   yes_no,       ///< "yes" or "no", in any case: 1 or 0
+  posts,        ///< "free" (0) or "one slot" (1)
 };
 
 /// Keys that a --profile file gives together or not at all, over the gear
