@@ -7,6 +7,7 @@
 
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
+#include "frontend/core/lathe/turning.h"
 #include "frontend/core/threads/pitch.h"
 
 namespace frontend {
@@ -31,6 +32,10 @@ struct fit_report {
   int starts = 1;                   ///< its starts: the train cuts its lead
   std::optional<double> error_percent;
   bool exact = false;  ///< the train gives the thread's ratio exactly
+  bool left = false;   ///< the thread is left-hand
+  /// How it turns the leadscrew, where the profile says which way is right
+  /// or the thread is left-hand.
+  std::optional<turning> turn = std::nullopt;
 };
 
 }  // namespace frontend
