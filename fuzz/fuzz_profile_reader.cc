@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const frontend::outcome<lathe_profile> settled = frontend::settle_profile(read.file->profile);
   if (!settled) {
     one_line(settled.error().message);
-    if (settled.error().kind != frontend::failure::usage) __builtin_trap();
+    if (settled.error().kind != frontend::failure::input) __builtin_trap();
     return 0;
   }
   check_rules(*settled);

@@ -72,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         value_case{"reach", "stud-reach", "40 to 115 mm", ""},
         value_case{"reach_inches", "stud-reach", "1.5 to 4.5 in", ""},
         value_case{"angle", "banjo-angle", "-20 to 100", ""},
+        value_case{"angle_in_degrees", "banjo-angle", "-30 to 120 degrees", ""},
+        value_case{"angle_degrees_each_end", "banjo-angle", "-30 Degrees to 120 DEGREES", ""},
+        value_case{"angle_in_radians", "banjo-angle", "-0.5 to 2 rad", kNotAnAngle},
         value_case{"studs_2", "studs", "2", ""}, value_case{"shaft_zero", "shaft", "0 mm", ""},
         value_case{"axle_gear", "axle-gear", "56", ""},
         value_case{"largest_gear", "largest-gear", "80", ""},
@@ -89,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         value_case{"axle_planes_word", "axle-planes", "inner",
                    "axle-planes: not plane numbers such as 1 or 1 2"},
         value_case{"obstacle_mm", "obstacle", "0 82 50 mm", ""},
-        value_case{"obstacle_no_unit", "obstacle", "-10.5 40 25", ""},
+        value_case{"obstacle_no_unit", "obstacle", "-10.5 40 25", kNotAnObstacle},
+        value_case{"obstacle_no_unit_planes", "obstacle", "0 82 50 planes 2", kNotAnObstacle},
         value_case{"obstacle_planes", "obstacle", "0 82 50 in planes 1 2", ""},
         value_case{"obstacle_two_numbers", "obstacle", "0 82 mm", kNotAnObstacle},
         value_case{"obstacle_zero_across", "obstacle", "0 82 0 mm", kNotAnObstacle},
@@ -220,7 +224,7 @@ TEST(LatheProfile, SettlingNamesTheKeyMissingOrWrong) {
     c.change(d);
     const outcome<lathe_profile> o = settle_profile(d);
     EXPECT_FALSE(o) << c.name;
-    EXPECT_EQ(o.error().kind, failure::usage) << c.name;
+    EXPECT_EQ(o.error().kind, failure::input) << c.name;
     const std::string& error = o.error().message;
     EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << c.name << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
@@ -349,7 +353,7 @@ TEST(LatheProfile, PlanesDefaultToTwoAndEveryPlaneAndStayWithinTheLathe) {
     const outcome<lathe_profile> settled = settle_profile(d);
     ASSERT_FALSE(settled) << c.key;
     EXPECT_EQ(settled.error().message, c.error);
-    EXPECT_EQ(settled.error().kind, failure::usage);
+    EXPECT_EQ(settled.error().kind, failure::input);
   }
   // An obstacle may come more than once; a --profile file's obstacles
   // stand for the gear list's.

@@ -55,6 +55,37 @@ TEST(ProfileKeys, TheManPageListsEachKeyAsTheTableHasIt) {
             "default 1 mm.");
 }
 
+// doc/gear-list.md's list of header keys: the backquoted keys of its
+// "the lathe's profile:" item, in order.
+std::vector<std::string> gear_list_doc_keys() {
+  std::ifstream in(TOOTHSET_SOURCE_DIR "/doc/gear-list.md");
+  std::string line, item;
+  bool in_item = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("- the lathe's profile:", 0) == 0)
+      in_item = true;
+    else if (in_item && line.rfind("  ", 0) != 0)
+      break;
+    if (in_item) item += line + ' ';
+  }
+  std::vector<std::string> keys;
+  for (std::size_t at = item.find('`'); at != std::string::npos; at = item.find('`', at + 1)) {
+    const std::size_t end = item.find('`', at + 1);
+    if (end == std::string::npos) break;
+    const std::string quoted = item.substr(at + 1, end - at - 1);
+    if (!quoted.empty() && quoted.back() == ':')
+      keys.push_back(quoted.substr(0, quoted.size() - 1));
+    at = end;
+  }
+  return keys;
+}
+
+TEST(ProfileKeys, TheGearListsDocListsEveryKeyInTheTablesOrder) {
+  std::vector<std::string> table;
+  for (const profile_key& k : profile_keys()) table.emplace_back(k.key);
+  EXPECT_EQ(gear_list_doc_keys(), table);
+}
+
 TEST(ProfileKeys, EachKeyIsFoundAndNoOther) {
   for (const profile_key& k : profile_keys()) {
     EXPECT_TRUE(is_profile_key(k.key)) << k.key;

@@ -39,8 +39,9 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
                          or_in_gear_list(o, "profile lines such as \"module: 1\""));
   outcome<lathe_profile> settled = settle_profile(draft);
   if (!settled)
-    return status::usage("profile of " + quoted(o.profile_file ? *o.profile_file : o.gears) + ": " +
-                         settled.error().message);
+    return status{settled.error().kind, "profile of " +
+                                            quoted(o.profile_file ? *o.profile_file : o.gears) +
+                                            ": " + settled.error().message};
   return std::optional<lathe_profile>(std::move(*settled));
 }
 

@@ -71,6 +71,13 @@ std::optional<double> length_mm(std::string_view s) {
   return *v * scale;
 }
 
+// `s` without a trailing "degrees" in any case, trimmed.
+std::string_view without_degrees(std::string_view s) {
+  constexpr std::string_view kDegrees = "degrees";
+  if (util::ends_with_ignoring_case(s, kDegrees)) s.remove_suffix(kDegrees.size());
+  return trim(s);
+}
+
 // "A to B" split at the " to ".
 std::optional<std::pair<std::string_view, std::string_view>> range_parts(std::string_view s) {
   const std::size_t at = s.find(" to ");
@@ -223,13 +230,10 @@ std::optional<lathe_obstacle> obstacle_of(std::string_view value) {
     ++planes_at;
   std::string body;
   for (std::size_t i = 0; i < planes_at; ++i) body += (i ? " " : "") + std::string(words[i]);
-  double scale = 1.0;
-  const std::string_view tail =
-      body.size() >= 2 ? std::string_view(body).substr(body.size() - 2) : "";
-  if (util::equal_ignoring_case(tail, "mm") || util::equal_ignoring_case(tail, "in")) {
-    scale = util::equal_ignoring_case(tail, "in") ? kMmPerInch : 1.0;
-    body.resize(body.size() - 2);
-  }
+  // A length carries its unit, here once for all three.
+  const double scale = unit_scale(body);
+  if (scale == 0.0) return std::nullopt;
+  body.resize(body.size() - 2);
   const std::vector<std::string_view> numbers = words_of(body);
   if (numbers.size() != 3) return std::nullopt;
   lathe_obstacle o;
@@ -270,8 +274,9 @@ std::optional<profile_value> range_of(const profile_key& k, std::string_view val
     const std::optional<double> bare = plain_number(parts->first);
     lo = bare ? std::optional<double>(*bare * unit_scale(parts->second)) : length_mm(parts->first);
   } else {
-    lo = plain_number(parts->first);
-    hi = plain_number(parts->second);
+    // Degrees are an angle's one unit: the word may follow each end or not.
+    lo = plain_number(without_degrees(parts->first));
+    hi = plain_number(without_degrees(parts->second));
   }
   if (!lo || !hi) return std::nullopt;
   return profile_value{*lo, *hi, {}};
@@ -442,8 +447,9 @@ profile_draft draft_of(const lathe_profile& p) {
   return d;
 }
 
+// A profile refused as a whole, as a line of it is.
 status refused(std::string_view key, std::string_view what) {
-  return status::usage(with_key(key, what));
+  return status::input(with_key(key, what));
 }
 
 // The planes of `d` settled into `p`: within the lathe's, and every plane

@@ -115,8 +115,8 @@ status read_profile_value(std::string_view key, std::string_view value, profile_
 /// gives any of them.
 profile_draft merge(const profile_draft& over, const profile_draft& under);
 
-/// The complete profile of `draft`, or else failure::usage with one line
-/// naming the key. Each key of the table takes its value, else the value of
+/// The complete profile of `draft`, or else failure::input (as for a line
+/// of it) with one line naming the key. Each key of the table takes its value, else the value of
 /// the key it stands in for (shaft: for axle-shaft:), else its default; a
 /// needed key with none is missing (a shaft is never taken as 0: a
 /// forgotten nut is what fouls a gear), and one that may be left out is 0
