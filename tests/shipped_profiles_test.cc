@@ -103,5 +103,29 @@ TEST(ShippedProfiles, ANameFindsItsProfileWithOrWithoutItsEnding) {
   }
 }
 
+// A --profile that names no file nor shipped profile is told the shipped
+// name it was likely meant for.
+TEST(ShippedProfiles, ANameNearOneFindsTheNameMeant) {
+  const struct {
+    const char* name;
+    const char* meant;  // null: none
+  } cases[] = {
+      {"bench", "bench-lathe"},                // a start of the name
+      {"mini", "mini-lathe"},                  // of two, the shorter
+      {"Mini-Lathe", "mini-lathe"},            // in another case
+      {"bench-lahte.profile", "bench-lathe"},  // two edits, with its ending
+      {"vevor-7x41", "vevor-7x14"},            //
+      {"mw", nullptr},                         // two letters are too few
+      {"lathe", nullptr},                      // no start of a name
+      {"four-shaft-lathe-big", nullptr},       // more after a name is no start of it
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(std::string(shipped_profile_meant(c.name).value_or("<none>")),
+              c.meant ? c.meant : "<none>");
+  }
+}
+
 }  // namespace
 }  // namespace frontend

@@ -56,10 +56,13 @@ outcome<gear_file> read_list_file(front_end_env& env, const std::string& name,
     return status::input("the " + what + " " + quoted(name) + " holds more than " +
                          std::to_string(kMaxListFileBytes >> 20) + " MiB");
   if (!bytes.bytes) {
-    return status::input("cannot read the " + what + " " + quoted(name) + ": " + bytes.reason +
-                         (what == "gear list"
-                              ? "; -g FILE names another"
-                              : "; 'toothset profiles' lists the lathes known by name"));
+    const std::optional<std::string_view> meant =
+        what == "gear list" ? std::nullopt : shipped_profile_meant(name);
+    return status::input(
+        "cannot read the " + what + " " + quoted(name) + ": " + bytes.reason +
+        (what == "gear list" ? "; -g FILE names another"
+         : meant ? "; did you mean " + std::string(*meant) + "? 'toothset profiles' lists them"
+                 : "; 'toothset profiles' lists the lathes known by name"));
   }
   gear_file_reading read = parse_gear_file(*bytes.bytes, name, rules);
   for (const std::string& w : read.warnings) env.write_err("toothset: " + w + "\n");
