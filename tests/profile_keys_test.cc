@@ -155,7 +155,8 @@ TEST(ProfileKeys, EachRowsDefaultAndSampleAreValuesOfIt) {
     if (!k.stands_in.empty()) {
       const profile_key* in = find_profile_key(k.stands_in);
       ASSERT_NE(in, nullptr) << k.key;
-      EXPECT_EQ(in->group, k.group) << k.key << " and " << k.stands_in << " merge together";
+      EXPECT_TRUE(std::holds_alternative<std::monostate>(in->field))
+          << k.stands_in << ", which stands in for " << k.key << ", has a field of its own";
     }
   }
 }
@@ -191,8 +192,8 @@ TEST(ProfileKeys, TheSamplesSettleAndAreWrittenBackAsGiven) {
 TEST(ProfileKeys, ANeededKeyLeftOutIsAskedFor) {
   for (const profile_key& k : profile_keys()) {
     if (k.needed.empty()) continue;
-    // Both sizes, and the stand-in with every key it stands in for.
-    std::vector<std::string_view> left_out = {k.key};
+    // Both sizes, and the stand-in with the key it stands in for.
+    std::vector<std::string_view> left_out = {k.key, k.stands_in};
     for (const profile_key& other : profile_keys())
       if (other.group == k.group && k.group != profile_group::own) left_out.push_back(other.key);
     const outcome<lathe_profile> settled = settle_profile(sample_draft(left_out));

@@ -18,9 +18,10 @@ std::string or_in_gear_list(const options& o, const std::string& lines) {
   return " or " + lines + " before STARTOFDATA in " + quoted(o.gears);
 }
 
-// The profile's lines: the profile file's over the gear list's own.
+// The profile's lines: a profile file's stand for the whole lathe, none of
+// the gear list's beside them, which are another lathe's where they differ.
 profile_draft draft_of(const gear_file& list, const std::optional<gear_file>& profile_file) {
-  return profile_file ? merge(profile_file->profile, list.profile) : list.profile;
+  return profile_file ? profile_file->profile : list.profile;
 }
 
 // The lathe, from `draft`; none when it is not wanted and its lines do not
@@ -65,6 +66,13 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
   else if (list.fixed)
     j.fixed = *list.fixed;
   const profile_draft draft = draft_of(list, profile_file);
+  if (profile_file) {
+    // The list's keys that say otherwise than the profile, or more.
+    for (std::string_view key : list.profile.keys()) {
+      const profile_value* own = profile_file->profile.find(key);
+      if (!own || !(*own == *list.profile.find(key))) j.set_aside.push_back(key);
+    }
+  }
   outcome<std::optional<lathe_profile>> profile = profile_of(o, request, draft);
   if (!profile) return profile.error();
   j.profile = std::move(*profile);
@@ -97,6 +105,7 @@ report_setting setting_of(const job& j, int max_pairs, bool fit) {
   s.fixed = j.fixed;
   if (j.profile) s.largest_gear = j.profile->largest_gear;
   s.too_large = j.too_large;
+  s.set_aside = j.set_aside;
   return s;
 }
 

@@ -52,6 +52,10 @@ struct job {
   /// The gears of the list that do not go under the profile's gear cover
   /// (more teeth than its largest gear), ascending: left out of `teeth`.
   std::vector<int> too_large;
+  /// The profile keys the gear list gave otherwise than a --profile, or
+  /// that it does not give, in the table's order: set aside, since the
+  /// profile is the whole lathe.
+  std::vector<std::string_view> set_aside;
   /// The first line of the gear list's free text, for a page's title.
   std::string gear_list_title;
   /// Today's date as the page shows it ("2026-12-25"); empty when unknown.

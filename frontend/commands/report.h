@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct report_setting {
   int largest_gear = 0;  ///< the most teeth the lathe's gear cover takes; 0: no limit
   /// The gears of the list left out as too large for the cover, ascending.
   std::vector<int> too_large;
+  /// The gear list's profile keys that a --profile stood for (job::set_aside).
+  std::vector<std::string_view> set_aside;
 };
 
 /// One train of `find`, by rank.

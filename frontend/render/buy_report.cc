@@ -67,6 +67,8 @@ rendered text_report(const buy_report& r) {
        trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
   if (const std::string cover = cover_text(r.setting); !cover.empty())
     s += "cover:      " + cover + "\n";
+  if (const std::string aside = set_aside_text(r.setting.set_aside); !aside.empty())
+    s += "profile:    " + aside + "\n";
   s += "accuracy:   " + short_number(r.accuracy, 6) +
        " %: the fewest pairs within it, else the nearest train\n";
   if (!r.default_series.empty()) s += "series:     " + default_series_text(r.default_series) + "\n";

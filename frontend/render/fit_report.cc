@@ -37,6 +37,8 @@ rendered text_report(const fit_report& r) {
     if (r.starts > 1) s += ", " + std::to_string(r.starts) + " starts";
     s += "\n";
   }
+  if (const std::string aside = set_aside_text(r.set_aside); !aside.empty())
+    s += "profile:    " + aside + "\n";
   for (size_t i = 0; i < r.layout.studs.size(); ++i)
     s += "stud " + std::to_string(i + 1) + ":     x " + util::one_decimal(r.layout.studs[i].x) +
          " mm, y " + util::one_decimal(r.layout.studs[i].y) + " mm\n";

@@ -113,6 +113,8 @@ rendered html_report(const chart_report& r) {
   fact("gears",
        esc(gear_list(r.teeth)) + " (" + esc(trains_of(r.setting.max_pairs, r.setting.fit)) + ")");
   if (const std::string cover = cover_text(r.setting); !cover.empty()) fact("cover", esc(cover));
+  if (const std::string aside = set_aside_text(r.setting.set_aside, false); !aside.empty())
+    fact("profile", esc(aside));
   fact("accuracy",
        esc(short_number(r.accuracy, 6)) + " %: the fewest pairs within it, else the nearest train");
   fact("error", esc(std::string(kLeadErrorText)));

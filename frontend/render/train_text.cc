@@ -72,6 +72,27 @@ std::string cover_text(const report_setting& s) {
          " teeth goes on: " + teeth_text(s.too_large) + " left out";
 }
 
+std::string set_aside_text(const std::vector<std::string_view>& keys, bool wrapped) {
+  if (keys.empty()) return "";
+  // Wrapped to stay within 80 columns after the header's 12.
+  constexpr std::size_t kWidth = 80 - 12;
+  std::string s = "from --profile alone; the gear list's";
+  std::size_t line_start = 0;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    std::string word = std::string(keys[i]) + ":";
+    if (i + 1 < keys.size()) word += i + 2 == keys.size() ? " and" : ",";
+    if (i + 1 == keys.size()) word += " set aside";
+    if (wrapped && s.size() - line_start + 1 + word.size() > kWidth) {
+      s += "\n            ";
+      line_start = s.size();
+    } else {
+      s += ' ';
+    }
+    s += word;
+  }
+  return s;
+}
+
 std::string positions_text(const train_layout& l) {
   std::string s;
   for (const mounted_gear& g : l.gears) {

@@ -57,6 +57,13 @@ std::string trains_of(int max_pairs, bool fit);
 /// empty when none is.
 std::string cover_text(const report_setting& s);
 
+/// The header line's text for the gear list's profile keys that a
+/// --profile stood for: "from --profile alone; the gear list's axle-gear:
+/// and obstacle: set aside"; `wrapped`, in lines within 80 columns after
+/// a header's 12, those after the first indented as much. Empty when there
+/// are none.
+std::string set_aside_text(const std::vector<std::string_view>& keys, bool wrapped = true);
+
 /// The gears by position as they go on: "A 45  B 55  C 50  D 65", the
 /// idler as "idler 65".
 std::string positions_text(const train_layout& l);

@@ -473,14 +473,6 @@ status settle_planes(const profile_draft& d, lathe_profile& p) {
   return status::done();
 }
 
-// Whether `over` gives `k` or a key of its group.
-bool gives(const profile_draft& over, const profile_key& k) {
-  if (k.group == profile_group::own) return over.find(k.key) != nullptr;
-  for (const profile_key& other : profile_keys())
-    if (other.group == k.group && over.find(other.key)) return true;
-  return false;
-}
-
 }  // namespace
 
 const profile_value* profile_draft::find(std::string_view key) const {
@@ -536,15 +528,6 @@ status read_profile_value(std::string_view key, std::string_view value, profile_
     v->obstacles.insert(v->obstacles.begin(), before->obstacles.begin(), before->obstacles.end());
   draft.set(k->key, std::move(*v));
   return status::done();
-}
-
-profile_draft merge(const profile_draft& over, const profile_draft& under) {
-  profile_draft m;
-  for (const profile_key& k : profile_keys()) {
-    const profile_value* v = (gives(over, k) ? over : under).find(k.key);
-    if (v) m.set(k.key, *v);
-  }
-  return m;
 }
 
 outcome<lathe_profile> settle_profile(const profile_draft& d) {

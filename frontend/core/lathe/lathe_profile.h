@@ -109,12 +109,6 @@ inline constexpr std::string_view kNeededProfileKeys =
 /// repeatable one (obstacle:); "module:" and "dp:" count as one key.
 status read_profile_value(std::string_view key, std::string_view value, profile_draft& draft);
 
-/// `over` where it has a value, else `under`: a --profile file over the gear
-/// list's own lines. The keys of one group of the table (module: and dp:,
-/// the shaft keys, the plane keys) come from one side: `over` where it
-/// gives any of them.
-profile_draft merge(const profile_draft& over, const profile_draft& under);
-
 /// The complete profile of `draft`, or else failure::input (as for a line
 /// of it) with one line naming the key. Each key of the table takes its value, else the value of
 /// the key it stands in for (shaft: for axle-shaft:), else its default; a

@@ -1,8 +1,7 @@
 // The keys of the lathe's profile in one table: for each key how its value
 // is read, where it goes in a lathe_profile, its bounds, default, unit,
-// meaning, the page's sample and the keys it goes with. Reading a line,
-// merging a --profile file over a gear list, settling, the profile's text,
-// the man page's list, the page's form and the "did you mean" of a
+// meaning and the page's sample. Reading a line, settling, the profile's
+// text, the man page's list, the page's form and the "did you mean" of a
 // misspelt key all loop over it.
 #ifndef TOOTHSET_FRONTEND_CORE_LATHE_PROFILE_KEYS_H_
 #define TOOTHSET_FRONTEND_CORE_LATHE_PROFILE_KEYS_H_
@@ -49,14 +48,10 @@ enum class profile_reader {
   obstacle,  ///< "X Y D", a unit after D or mm, then "planes P" or not: "0 82 50 mm planes 2"
 };
 
-/// Keys that a --profile file gives together or not at all, over the gear
-/// list's: a lathe's shaft: stands for every shaft without a key of its own,
-/// so the list's axle-shaft: beneath it would be another lathe's axle.
+/// Keys that give one value: a second of them is the value given twice.
 enum class profile_group {
-  own,     ///< a key alone
-  size,    ///< module: and dp:
-  shafts,  ///< shaft: and the shafts' own keys
-  planes,  ///< planes: and the planes each end's gear may take
+  own,   ///< a key alone
+  size,  ///< module: and dp:, the gears' size
 };
 
 /// The values a key takes, in its unit (mm for a length): outside `least`
@@ -90,7 +85,7 @@ struct profile_key {
   std::string_view meaning = {};  ///< one line, for the help and the man page
   std::string_view unit = {};     ///< the unit its value is given in; empty for a count
   std::string_view sample = {};   ///< a value the page's form shows as an example; empty: none
-  profile_group group = profile_group::own;  ///< the keys a --profile file gives with it
+  profile_group group = profile_group::own;  ///< the keys that give one value with it
   /// What a profile without it is told to give; empty when it may be left
   /// out (a key without a default then settles to 0, or none).
   std::string_view needed = {};
