@@ -303,6 +303,45 @@ TEST(GearFile, AHeaderThatCannotBeReadRefusesTheList) {
   EXPECT_EQ(both.message, "the gear list \"G.DAT\" is refused: 3 lines cannot be read");
 }
 
+// A line that begins with a key (or one misspelt) and a value is a header
+// line without its colon, refused: taken as a remark, its limit would be
+// left out unseen. A key's word before other words is free text.
+TEST(GearFile, AKeyWithoutItsColonBeforeAValueRefusesTheList) {
+  const struct {
+    const char* line;
+    const char* meant;  // null: a remark
+  } cases[] = {
+      {"clearance 5 mm", "clearance: 5 mm"},
+      {"clearance= 5 mm", "clearance: 5 mm"},
+      {"obstacle = 0 0 10", "obstacle: 0 0 10"},
+      {"stud reach 45 to 150 mm", "stud-reach: 45 to 150 mm"},
+      {"Axle Gear 54", "axle-gear: 54"},
+      {"banjo-angle -30 to 120", "banjo-angle: -30 to 120"},
+      {"clearence .5 mm", "clearance: .5 mm"},  // misspelt as well
+      {"leadscrew 8 tpi", "leadscrew: 8 tpi"},  // a list key too
+      {"Studs and gears of my lathe", nullptr},
+      {"Module one gears, 20 to 80", nullptr},
+      {"Clearance = tight", nullptr},
+      {"Gears 20 to 80", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (const gear_file_rules& rules : {gear_file_rules{}, lenient()}) {
+      const loaded r = load("My lathe\n" + std::string(c.line) + "\nSTARTOFDATA\n40\n", rules);
+      if (!c.meant) {
+        EXPECT_EQ(r.status, gear_file_status::ok);
+        EXPECT_THAT(r.warnings, ElementsAre());
+        continue;
+      }
+      EXPECT_EQ(r.status, gear_file_status::refused);
+      EXPECT_THAT(
+          r.warnings,
+          ElementsAre("G.DAT:2: \"" + std::string(c.line) +
+                      "\" gives a value without a key's colon; did you mean \"" + c.meant + "\"?"));
+    }
+  }
+}
+
 TEST(GearFile, AByteOrderMarkIsPassedOver) {
   const loaded r = load(
       "\xEF\xBB\xBF"

@@ -164,11 +164,56 @@ std::optional<std::string_view> misspelt_key(std::string_view word) {
   return nearest;
 }
 
+// The most words a key without its hyphens is written in ("stud reach").
+constexpr int kMostKeyWords = 3;
+
+bool is_key_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+}
+
+// Whether `s` begins as a value does: a digit, or a sign or point before one.
+bool begins_a_value(std::string_view s) {
+  if (!s.empty() && (s[0] == '-' || s[0] == '+' || s[0] == '.')) s.remove_prefix(1);
+  return !s.empty() && util::is_digit(s[0]);
+}
+
+// The header line `line` would be with its key's colon, when it begins with
+// a key (or one misspelt) in up to three words, then "=" or not, then a
+// value: "clearance 5 mm", "clearance= 5 mm", "stud reach 45 to 150 mm" give
+// "clearance: 5 mm" and "stud-reach: 45 to 150 mm".
+std::optional<std::string> with_its_colon(std::string_view line) {
+  std::string_view rest = util::trim(line);
+  std::string head;
+  for (int words = 0; words < kMostKeyWords; ++words) {
+    std::size_t end = 0;
+    while (end < rest.size() && is_key_letter(rest[end])) ++end;
+    if (end == 0) return std::nullopt;
+    head += (head.empty() ? "" : "-") + util::lower(rest.substr(0, end));
+    rest = util::trim(rest.substr(end));
+    const bool equals = !rest.empty() && rest[0] == '=';
+    if (equals) rest = util::trim(rest.substr(1));
+    if (!begins_a_value(rest)) {
+      if (equals) return std::nullopt;
+      continue;
+    }
+    std::optional<std::string_view> key;
+    if (head == "leadscrew" || head == "fixed" || is_profile_key(head))
+      key = head;
+    else
+      key = misspelt_key(head);
+    if (!key) return std::nullopt;
+    return std::string(*key) + ": " + std::string(rest);
+  }
+  return std::nullopt;
+}
+
 // Why the line `line` before the start marker, which is no header line, is
-// refused, after the line itself: its head is a key misspelt, or, in a
-// profile (`profile`), any other one word before a colon. Nothing for free
-// text (a remark).
+// refused, after the line itself: it gives a key's value without the colon,
+// its head is a key misspelt, or, in a profile (`profile`), any other one
+// word before a colon. Nothing for free text (a remark).
 std::optional<std::string> refused_head(std::string_view line, bool profile) {
+  if (const std::optional<std::string> meant = with_its_colon(line))
+    return " gives a value without a key's colon; did you mean " + shown(*meant) + "?";
   const size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon > kLongestKey) return std::nullopt;
   const std::string head = util::lower(util::trim(line.substr(0, colon)));
