@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "frontend/commands/list_file.h"
 #include "tests/fake_disk.h"
 #include "tests/many_gears.h"
 
@@ -24,20 +26,24 @@ enum class gear_file_status { ok, cannot_read, refused };
 
 struct loaded {
   gear_file_status status;
-  std::string message;  // why it was refused
-  gear_file file;       // empty when refused
+  std::string message;    // why it was refused
+  gear_file file;         // empty when refused
+  profile_draft profile;  // its profile lines
   std::vector<std::string> warnings;
 };
 
 loaded read_gear_file(platform::disk_interface& disk, const std::string& name,
                       const gear_file_rules& rules = {}) {
-  loaded r{gear_file_status::cannot_read, "", {}, {}};
+  loaded r{gear_file_status::cannot_read, "", {}, {}, {}};
   const std::optional<std::string> bytes = platform::read_whole_file(disk, name);
   if (!bytes) return r;
-  gear_file_reading read = parse_gear_file(*bytes, name, rules);
+  list_file_reading read = parse_list_file(*bytes, name, rules);
   r.status = read.file ? gear_file_status::ok : gear_file_status::refused;
   r.message = read.file.error().message;
-  if (read.file) r.file = std::move(*read.file);
+  if (read.file) {
+    r.file = std::move(read.file->list);
+    r.profile = std::move(read.file->profile);
+  }
   r.warnings = std::move(read.warnings);
   return r;
 }
@@ -342,6 +348,34 @@ TEST(GearFile, AKeyWithoutItsColonBeforeAValueRefusesTheList) {
   }
 }
 
+// The gear list knows no lathe: without a reader of other keys a profile
+// line is free text, and with one each such line is handed to it in turn.
+TEST(GearFile, OtherKeysGoToTheReaderItIsGiven) {
+  const std::string text = "module: 1\nleadscrew: 8 tpi\nClearance: 2 mm\nSTARTOFDATA\n40\n";
+  const gear_file_reading alone = parse_gear_file(text, "G.DAT", {});
+  ASSERT_TRUE(alone.file);
+  EXPECT_EQ(alone.file->title, "module: 1");
+  EXPECT_TRUE(alone.file->leadscrew);
+  struct recorder final : header_reader {
+    std::vector<std::string> lines;
+    bool is_key(std::string_view key) const override {
+      return key == "module" || key == "clearance";
+    }
+    std::optional<std::string_view> nearest(std::string_view) const override { return {}; }
+    status read(std::string_view key, std::string_view value) override {
+      lines.push_back(std::string(key) + "=" + std::string(value));
+      return key == "clearance" ? status::input("clearance: refused") : status::done();
+    }
+    std::string_view needed() const override { return "a module"; }
+  } reader;
+  gear_file_rules rules;
+  rules.others = &reader;
+  const gear_file_reading read = parse_gear_file(text, "G.DAT", rules);
+  EXPECT_THAT(reader.lines, ElementsAre("module=1", "clearance=2 mm"));
+  EXPECT_FALSE(read.file);
+  EXPECT_THAT(read.warnings, ElementsAre("G.DAT:3: clearance: refused"));
+}
+
 TEST(GearFile, AByteOrderMarkIsPassedOver) {
   const loaded r = load(
       "\xEF\xBB\xBF"
@@ -436,7 +470,7 @@ TEST(GearFile, AProfileFileIsReadForItsHeaderLines) {
     EXPECT_EQ(r.status, gear_file_status::ok);
     EXPECT_THAT(r.warnings, ElementsAre());
     EXPECT_THAT(r.file.teeth, ElementsAre());
-    EXPECT_EQ(r.file.profile.number("module"), 1.5);
+    EXPECT_EQ(r.profile.number("module"), 1.5);
   }
   const loaded bad = load("module: 1\ndp: 24\n", headers);
   EXPECT_EQ(bad.status, gear_file_status::refused);

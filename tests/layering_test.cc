@@ -24,15 +24,15 @@ const std::map<std::string, std::set<std::string>>& layering_rooms() {
       {"classic", {"common", "valueio", "platform", "util"}},
       // The core's rooms, from the ground up: exact quantities and the
       // shared types; threads and targets; the split search and ranking;
-      // the lathe's geometry; the stock of gears (the gear list, buying).
+      // beside one another above it, the lathe's geometry and the stock of
+      // gears (the gear list, buying), which the commands bring together.
       {"frontend/core", {"common", "util"}},
       {"frontend/core/threads", {"frontend/core", "common", "util"}},
       {"frontend/core/split", {"frontend/core/threads", "frontend/core", "common", "util"}},
       {"frontend/core/lathe",
        {"frontend/core/split", "frontend/core/threads", "frontend/core", "common", "util"}},
       {"frontend/core/stock",
-       {"frontend/core/lathe", "frontend/core/split", "frontend/core/threads", "frontend/core",
-        "common", "util"}},
+       {"frontend/core/split", "frontend/core/threads", "frontend/core", "common", "util"}},
       {"frontend/commands",
        {"frontend/core/stock", "frontend/core/lathe", "frontend/core/split",
         "frontend/core/threads", "frontend/core", "common", "util"}},

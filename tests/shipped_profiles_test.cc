@@ -12,8 +12,8 @@
 #include <string>
 
 #include "frontend/cli/profile_lookup.h"
+#include "frontend/commands/list_file.h"
 #include "frontend/core/lathe/lathe_profile.h"
-#include "frontend/core/stock/gear_file.h"
 
 namespace frontend {
 namespace {
@@ -51,10 +51,10 @@ TEST(ShippedProfiles, EachReadsAndSettlesAndSaysToMeasureYourOwn) {
   headers.headers_only = true;
   for (const shipped_profile& p : shipped_profiles()) {
     SCOPED_TRACE(std::string(p.name));
-    const gear_file_reading read = parse_gear_file(p.text, std::string(p.name), headers);
+    const list_file_reading read = parse_list_file(p.text, std::string(p.name), headers);
     ASSERT_TRUE(read.file) << read.file.error().message;
     EXPECT_TRUE(read.warnings.empty());
-    EXPECT_FALSE(read.file->title.empty()) << "the line that profiles lists";
+    EXPECT_FALSE(read.file->list.title.empty()) << "the line that profiles lists";
     const outcome<lathe_profile> settled = settle_profile(read.file->profile);
     EXPECT_TRUE(settled) << settled.error().message;
     // In its prose, wherever its lines break.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frontend/core/lathe/profile_keys.h"
+#include "util/edits.h"
 #include "util/text.h"
 
 namespace frontend {
@@ -34,7 +34,7 @@ std::optional<std::string_view> shipped_profile_meant(std::string_view name) {
   std::optional<std::string_view> meant;
   for (const shipped_profile& p : shipped_profiles()) {
     const bool near = (word.size() >= kLeastStart && p.name.starts_with(word)) ||
-                      edits_to_key(word, p.name).has_value();
+                      util::edits_to_name(word, p.name).has_value();
     if (near && (!meant || p.name.size() < meant->size())) meant = p.name;
   }
   return meant;

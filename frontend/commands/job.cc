@@ -20,7 +20,7 @@ std::string or_in_gear_list(const options& o, const std::string& lines) {
 
 // The profile's lines: a profile file's stand for the whole lathe, none of
 // the gear list's beside them, which are another lathe's where they differ.
-profile_draft draft_of(const gear_file& list, const std::optional<gear_file>& profile_file) {
+profile_draft draft_of(const list_file& list, const std::optional<list_file>& profile_file) {
   return profile_file ? profile_file->profile : list.profile;
 }
 
@@ -48,14 +48,15 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
 
 }  // namespace
 
-outcome<job> make_job(const options& o, const job_request& request, const gear_file& list,
-                      const std::optional<gear_file>& profile_file, std::string date) {
+outcome<job> make_job(const options& o, const job_request& request, const list_file& list_lines,
+                      const std::optional<list_file>& profile_file, std::string date) {
+  const gear_file& list = list_lines.list;
   job j;
   j.teeth = list.teeth;
   j.gear_list_title = list.title;
   j.date = std::move(date);
   // The command line over the profile file over the gear list.
-  const gear_file* const profile_lines = profile_file ? &*profile_file : nullptr;
+  const gear_file* const profile_lines = profile_file ? &profile_file->list : nullptr;
   j.leadscrew = o.leadscrew                                 ? o.leadscrew
                 : profile_lines && profile_lines->leadscrew ? profile_lines->leadscrew
                                                             : list.leadscrew;
@@ -65,12 +66,12 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
     j.fixed = *profile_lines->fixed;
   else if (list.fixed)
     j.fixed = *list.fixed;
-  const profile_draft draft = draft_of(list, profile_file);
+  const profile_draft draft = draft_of(list_lines, profile_file);
   if (profile_file) {
     // The list's keys that say otherwise than the profile, or more.
-    for (std::string_view key : list.profile.keys()) {
+    for (std::string_view key : list_lines.profile.keys()) {
       const profile_value* own = profile_file->profile.find(key);
-      if (!own || !(*own == *list.profile.find(key))) j.set_aside.push_back(key);
+      if (!own || !(*own == *list_lines.profile.find(key))) j.set_aside.push_back(key);
     }
   }
   outcome<std::optional<lathe_profile>> profile = profile_of(o, request, draft);

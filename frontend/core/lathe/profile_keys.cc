@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "common/limits.h"
+#include "util/edits.h"
 
 namespace frontend {
 namespace {
@@ -170,28 +172,6 @@ const profile_key kProfileKeys[] = {
      .repeatable = true},
 };
 
-// The edits that turn `a` into `b`: a letter put in, taken out or
-// changed, or two letters side by side swapped.
-std::size_t edits_between(std::string_view a, std::string_view b) {
-  // rows[i][j]: the edits between the first i letters of a and the first j of b.
-  std::vector<std::vector<std::size_t>> rows(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-  for (std::size_t i = 0; i <= a.size(); ++i) rows[i][0] = i;
-  for (std::size_t j = 0; j <= b.size(); ++j) rows[0][j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t changed = a[i - 1] == b[j - 1] ? 0 : 1;
-      std::size_t e =
-          std::min({rows[i - 1][j] + 1, rows[i][j - 1] + 1, rows[i - 1][j - 1] + changed});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        e = std::min(e, rows[i - 2][j - 2] + 1);
-      rows[i][j] = e;
-    }
-  }
-  return rows[a.size()][b.size()];
-}
-
-constexpr std::size_t kMostEdits = 2;
-
 }  // namespace
 
 std::span<const profile_key> profile_keys() { return kProfileKeys; }
@@ -211,21 +191,11 @@ std::string profile_key_line(const profile_key& k) {
   return s;
 }
 
-std::optional<std::size_t> edits_to_key(std::string_view word, std::string_view key) {
-  // Each edit changes the length by one at most.
-  const std::size_t apart =
-      word.size() > key.size() ? word.size() - key.size() : key.size() - word.size();
-  if (apart > kMostEdits) return std::nullopt;
-  const std::size_t e = edits_between(word, key);
-  if (e > kMostEdits || 2 * e >= key.size()) return std::nullopt;
-  return e;
-}
-
 std::optional<std::string_view> nearest_profile_key(std::string_view word) {
   std::optional<std::string_view> nearest;
-  std::size_t least = kMostEdits + 1;
+  std::size_t least = SIZE_MAX;
   for (const profile_key& k : kProfileKeys) {
-    const std::optional<std::size_t> e = edits_to_key(word, k.key);
+    const std::optional<std::size_t> e = util::edits_to_name(word, k.key);
     if (e && *e < least) {
       least = *e;
       nearest = k.key;

@@ -111,15 +111,8 @@ bool is_profile_key(std::string_view key);
 /// (mm or in); default 1 mm".
 std::string profile_key_line(const profile_key& k);
 
-/// The edits that turn `word` into `key` (a letter put in, taken out or
-/// changed, or two letters side by side swapped, each one edit) when they
-/// are few enough for `word` to be taken for `key` misspelt: at most two,
-/// and fewer than half the key's letters, so that no short word passes for
-/// a short key ("db" for "dp"). Nothing when they are more.
-std::optional<std::size_t> edits_to_key(std::string_view word, std::string_view key);
-
 /// The profile key nearest to `word` (lower case, without its colon) when
-/// it is within reach of one (edits_to_key): the key itself for a key; of
+/// it is within reach of one (util::edits_to_name): the key itself for a key; of
 /// keys equally near, the first in the table. Nothing when no key is that
 /// near. For telling a misspelt key ("centers") from free text.
 std::optional<std::string_view> nearest_profile_key(std::string_view word);
