@@ -4,17 +4,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "common/gear_lines.h"
 #include "platform/text_file.h"
 #include "util/chars.h"
 #include "util/format.h"
+#include "util/text.h"
 
 namespace classic {
 namespace {
 
 using util::is_digit;
-using util::is_space;
 
 // The line buffer holds 80 characters and a NUL.
 constexpr size_t kPieceCapacity = 81;
@@ -44,12 +45,9 @@ void sort_gears(gear_list& gears) {
 }  // namespace
 
 char* trim(char* text) {
-  size_t n = std::strlen(text);
-  while (n > 0 && is_space(text[n - 1])) --n;
-  text[n] = '\0';
-  size_t lead = 0;
-  while (is_space(text[lead])) ++lead;
-  if (lead > 0) std::memmove(text, text + lead, n - lead + 1);
+  const std::string_view kept = util::trim(text);
+  std::memmove(text, kept.data(), kept.size());
+  text[kept.size()] = '\0';
   return text;
 }
 

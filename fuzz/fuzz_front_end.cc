@@ -23,37 +23,23 @@
 #include "common/limits.h"
 #include "frontend/cli/front_end.h"
 #include "frontend/core/quantity.h"
-#include "platform/disk.h"
+#include "platform/memory_disk.h"
 
 namespace {
 
-class memory_disk : public platform::disk_interface {
+// The profile file stands under every name but the gear list's.
+class fuzz_disk : public platform::memory_disk {
  public:
-  memory_disk(const std::string& data, const std::optional<std::string>& profile)
-      : data_(data), profile_(profile) {}
-  std::unique_ptr<platform::input_file> open_for_reading(const char* name) override {
-    if (std::string(name) == "TOOTHSET.DAT") return std::make_unique<reader>(data_);
-    if (profile_) return std::make_unique<reader>(*profile_);
-    return nullptr;
+  fuzz_disk(const std::string& gears, const std::optional<std::string>& profile)
+      : profile_(profile) {
+    files["TOOTHSET.DAT"] = gears;
   }
-  std::unique_ptr<platform::output_file> open_for_writing(const char*) override { return nullptr; }
+  std::unique_ptr<platform::input_file> open_for_reading(const char* name) override {
+    if (profile_ && !files.count(name)) files[name] = *profile_;
+    return memory_disk::open_for_reading(name);
+  }
 
  private:
-  class reader : public platform::input_file {
-   public:
-    explicit reader(const std::string& data) : data_(data) {}
-    long read(char* buf, size_t size) override {
-      size_t n = std::min(size, data_.size() - pos_);
-      std::memcpy(buf, data_.data() + pos_, n);
-      pos_ += n;
-      return static_cast<long>(n);
-    }
-
-   private:
-    const std::string& data_;
-    size_t pos_ = 0;
-  };
-  const std::string& data_;
   const std::optional<std::string>& profile_;
 };
 
@@ -92,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (args.size() > 32) return 0;
   for (const std::string& a : args) check_number(a);
 
-  memory_disk disk(file, profile);
+  fuzz_disk disk(file, profile);
   std::string out, err;
   frontend::front_end_env env{
       disk,

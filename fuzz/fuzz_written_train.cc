@@ -1,8 +1,9 @@
-// Fuzzes the reader of a train as written ("30:60-68:72", "40-65-40"), and
-// places what it reads on a two-stud lathe. Checked: a refusal gives its
-// reason on one line; a train read is 1 to 3 pairs of tooth counts in range
-// (an idler only with one pair); written again it reads back as itself;
-// and placed, it fits only when every check holds.
+// Fuzzes the reader of a train as written ("30:60-68:72", "56:60:40-24:48",
+// "40-65-40"), and places what it reads on a two-stud lathe. Checked: a
+// refusal gives its reason on one line; a train read is 1 to 3 pairs of
+// tooth counts in range (idlers only with one or two pairs, the two studs
+// not exceeded); written again it reads back as itself; and placed, it fits
+// only when every check holds.
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -26,7 +27,10 @@ void check_arrangement(const train_arrangement& a) {
   if (a.drivers.size() != pairs) __builtin_trap();
   for (size_t i = 0; i < pairs; ++i)
     if (!in_range(a.drivers[i]) || !in_range(a.driven[i])) __builtin_trap();
-  if (a.idler != 0 && (pairs != 1 || !in_range(a.idler))) __builtin_trap();
+  for (int idler : {a.idler, a.stud2_idler})
+    if (idler != 0 && (pairs > 2 || !in_range(idler))) __builtin_trap();
+  if (pairs == 2 && a.idler && a.stud2_idler) __builtin_trap();
+  if (pairs == 1 && a.stud2_idler && !a.idler) __builtin_trap();
 }
 
 // A two-stud bench lathe with a cover, so that every kind of check comes up.
@@ -50,7 +54,7 @@ void check_layout(const frontend::train_layout& l) {
   bool all_ok = true;
   for (const frontend::layout_check& c : l.checks) {
     all_ok = all_ok && c.ok;
-    if (std::isnan(c.distance_mm) || std::isnan(c.limit_mm)) __builtin_trap();
+    if (std::isnan(c.measure) || std::isnan(c.limit)) __builtin_trap();
   }
   if (l.fits && (!all_ok || !l.placed || l.room_mm < -frontend::kLimitToleranceMm))
     __builtin_trap();
@@ -72,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::string written = frontend::arrangement_text(*a);
   const frontend::outcome<train_arrangement> again = frontend::read_arrangement(written);
   if (!again || again->drivers != a->drivers || again->driven != a->driven ||
-      again->idler != a->idler || frontend::arrangement_text(*again) != written)
+      again->idler != a->idler || again->stud2_idler != a->stud2_idler ||
+      frontend::arrangement_text(*again) != written)
     __builtin_trap();
   // A 1-pair train is placed with its idler; without one it has no place.
   if (a->driven.size() == 1 && a->idler == 0) return 0;

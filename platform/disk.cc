@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -12,6 +13,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
+
+#include "platform/interrupt.h"
+#include "util/text.h"
 
 namespace platform {
 namespace {
@@ -167,35 +173,122 @@ std::string write_in_place(const char* name, std::string_view text) {
   return closed != 0 ? reason_of(closed) : std::string();
 }
 
-// The file that `name` stands for: where a link leads, else `name` itself.
-// `st` is then what that file is; `exists` is false when there is none.
-std::string file_behind(const char* name, struct stat& st, bool& exists) {
-  exists = ::lstat(name, &st) == 0;
-  if (!exists || !S_ISLNK(st.st_mode)) return name;
-  char* real = ::realpath(name, nullptr);
-  if (!real) {
-    // A link to nothing: writing through it makes its file.
-    exists = false;
-    return name;
-  }
-  std::string target = real;
-  std::free(real);
-  exists = ::stat(target.c_str(), &st) == 0;
-  return target;
+// "ro/" of "ro/c.txt", "" of "c.txt".
+std::string directory_part(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
-// A new file next to `target` (".NAME.N.new" in its directory), created
+// Where the link `path` points, as written in it; nothing when it cannot
+// be read.
+std::optional<std::string> link_text(const std::string& path, off_t size) {
+  std::string text(size > 0 ? static_cast<size_t>(size) + 1 : 256, '\0');
+  for (;;) {
+    const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+    if (n < 0) return std::nullopt;
+    if (static_cast<size_t>(n) < text.size()) return text.substr(0, static_cast<size_t>(n));
+    text.resize(text.size() * 2);
+  }
+}
+
+// The file that `name` stands for: where its links lead, a link to
+// nothing included (writing through it makes that file, as the shell's `>`
+// does); else `name` itself. `st` is then what that file is; `exists` is
+// false when there is none. A loop of links is left as it is, for the
+// system to refuse.
+std::string file_behind(const char* name, struct stat& st, bool& exists) {
+  std::string path = name;
+  for (int hops = 0; hops < 40; ++hops) {
+    exists = ::lstat(path.c_str(), &st) == 0;
+    if (!exists || !S_ISLNK(st.st_mode)) return path;
+    const std::optional<std::string> to = link_text(path, st.st_size);
+    if (!to || to->empty()) return path;
+    path = (*to)[0] == '/' ? *to : directory_part(path) + *to;
+  }
+  exists = ::lstat(name, &st) == 0;
+  return name;
+}
+
+// A new file next to `target` (".NAME.PID.N.new" in its directory), created
 // for writing alone; its descriptor, or -1 with errno set.
 int open_beside(const std::string& target, std::string& made) {
-  const size_t slash = target.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  const std::string dir = directory_part(target);
+  const std::string base = target.substr(dir.size());
   for (unsigned attempt = 0;; ++attempt) {
     made = dir + "." + base + "." + std::to_string(::getpid()) + "." + std::to_string(attempt) +
            ".new";
     const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST || attempt == 100) return fd;
   }
+}
+
+// Why no new file can be made beside `target`: a directory that may not be
+// written is named, since it is the directory, not the file, at fault.
+std::string why_not_beside(const std::string& target, int code) {
+  if (code != EACCES && code != EPERM && code != EROFS) return reason_of(code);
+  std::string dir = directory_part(target);
+  if (dir.size() > 1) dir.pop_back();
+  return "the directory " + util::quoted_name(dir.empty() ? "." : dir) +
+         " cannot be written: " + reason_of(code);
+}
+
+// The replacement of a regular file by a new one beside it, or of a device
+// or a FIFO in place (`made` empty).
+class real_replacement : public file_replacement {
+ public:
+  real_replacement(std::string target, std::string made, int fd)
+      : target_(std::move(target)), made_(std::move(made)), fd_(fd) {
+    if (!made_.empty()) removal_.emplace(made_.c_str());
+  }
+  ~real_replacement() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!made_.empty() && !renamed_) ::unlink(made_.c_str());
+  }
+  std::string commit(std::string_view text) override {
+    if (made_.empty()) return write_in_place(target_.c_str(), text);
+    if (fd_ < 0) return reason_of(EBADF);
+    int error = write_all(fd_, text.data(), text.size());
+    if (error == 0 && ::fsync(fd_) != 0) error = errno;
+    if (::close(fd_) != 0 && error == 0 && errno != EINTR) error = errno;
+    fd_ = -1;
+    if (error == 0 && ::rename(made_.c_str(), target_.c_str()) != 0) error = errno;
+    renamed_ = error == 0;
+    return renamed_ ? std::string() : reason_of(error);
+  }
+
+ private:
+  std::string target_;
+  std::string made_;
+  int fd_;
+  bool renamed_ = false;
+  std::optional<removed_if_ended> removal_;
+};
+
+// Makes the new file beside `target`, which is `old` when `exists`, with
+// its permissions, owner and group; signals that end the program are held
+// off until the file is marked to be removed by them.
+replacement_start make_beside(const std::string& target, const struct stat& old, bool exists) {
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGINT);
+  sigaddset(&ending, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &ending, &before);
+  std::string made;
+  const int fd = open_beside(target, made);
+  const int opened = errno;
+  replacement_start start;
+  if (fd >= 0) start.file = std::make_unique<real_replacement>(target, made, fd);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (fd < 0) return {nullptr, why_not_beside(target, opened)};
+  if (!exists) return start;
+  // Where the process may not give the owner (not root), the group alone,
+  // where it is one of the process's; else the file is the process's own,
+  // as cp makes it.
+  if (::fchown(fd, old.st_uid, old.st_gid) != 0 &&
+      ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+  }
+  if (::fchmod(fd, old.st_mode & 07777) != 0) return {nullptr, reason_of(errno)};
+  return start;
 }
 
 }  // namespace
@@ -207,23 +300,45 @@ std::string disk_interface::replace_whole_file(const char* name, std::string_vie
   return file->close() && written ? std::string() : "it cannot be written whole";
 }
 
+replacement_start disk_interface::begin_replacing(const char* name) {
+  // The commit is replace_whole_file, on this disk.
+  class later : public file_replacement {
+   public:
+    later(disk_interface& disk, std::string name) : disk_(disk), name_(std::move(name)) {}
+    std::string commit(std::string_view text) override {
+      return disk_.replace_whole_file(name_.c_str(), text);
+    }
+
+   private:
+    disk_interface& disk_;
+    std::string name_;
+  };
+  return {std::make_unique<later>(*this, name), {}};
+}
+
+bool disk_interface::same_file(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
 std::string real_disk_interface::replace_whole_file(const char* name, std::string_view text) {
+  replacement_start start = begin_replacing(name);
+  return start.file ? start.file->commit(text) : start.reason;
+}
+
+replacement_start real_disk_interface::begin_replacing(const char* name) {
   struct stat st;
   bool exists = false;
   const std::string target = file_behind(name, st, exists);
-  if (exists && !S_ISREG(st.st_mode)) return write_in_place(target.c_str(), text);
-  std::string made;
-  const int fd = open_beside(target, made);
-  if (fd < 0) return reason_of(errno);
-  int error = 0;
-  if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) error = errno;
-  if (error == 0) error = write_all(fd, text.data(), text.size());
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-  if (error == 0 && ::rename(made.c_str(), target.c_str()) != 0) error = errno;
-  if (error == 0) return {};
-  ::unlink(made.c_str());
-  return reason_of(error);
+  if (exists && !S_ISREG(st.st_mode))
+    return {std::make_unique<real_replacement>(target, std::string(), -1), {}};
+  // The shell's `>` refuses a file that may not be written; root may.
+  if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    return {nullptr, reason_of(errno)};
+  return make_beside(target, st, exists);
+}
+
+bool real_disk_interface::same_file(const char* a, const char* b) {
+  struct stat sa, sb;
+  return ::stat(a, &sa) == 0 && ::stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 std::unique_ptr<input_file> real_disk_interface::open_for_reading(const char* name) {

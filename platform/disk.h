@@ -39,6 +39,27 @@ class output_file {
   virtual bool close() = 0;
 };
 
+/// A file being replaced whole: made ready before the work that gives its
+/// text, so that a file or a directory that cannot be written is told at
+/// once, not after minutes of search.
+class file_replacement {
+ public:
+  /// Takes away what was made ready, unless committed: the file is as it
+  /// was.
+  virtual ~file_replacement() = default;
+  /// Writes `text` as the whole of the file, so that what the file held is
+  /// lost only once all of `text` is there; called at most once. Returns
+  /// why it failed, in the system's words, or empty when it is written.
+  virtual std::string commit(std::string_view text) = 0;
+};
+
+/// What beginning a replacement gave: the replacement, or why there is
+/// none.
+struct replacement_start {
+  std::unique_ptr<file_replacement> file;  ///< null when it cannot be made
+  std::string reason;                      ///< why not, when null
+};
+
 /// Where the program opens its files.
 class disk_interface {
  public:
@@ -64,6 +85,14 @@ class disk_interface {
   /// denied"), or empty when it is written. By default the file is opened
   /// by open_for_writing and written in place.
   virtual std::string replace_whole_file(const char* name, std::string_view text);
+  /// Makes ready to replace the file `name` (see file_replacement). By
+  /// default nothing is checked before the commit, which is
+  /// replace_whole_file.
+  virtual replacement_start begin_replacing(const char* name);
+  /// Whether the names `a` and `b` stand for one file (an output that is an
+  /// input would be lost as it is read). By default, when they are the same
+  /// name.
+  virtual bool same_file(const char* a, const char* b);
 };
 
 /// The files of the current directory, through POSIX calls.
@@ -79,12 +108,23 @@ class real_disk_interface : public disk_interface {
   /// done before the first write lands or the file is closed, and a failure
   /// of it fails that write or the close.
   std::unique_ptr<output_file> open_locked_for_writing(const char* name, bool& in_use) override;
-  /// The text goes to a new file in the same directory, which is flushed
-  /// to the disk and then renamed over `name` (keeping its permissions);
-  /// on a failure the new file is removed. A link is followed: the file it
-  /// points to is replaced. A device or a FIFO is written as it is, in
-  /// place.
+  /// begin_replacing, then commit.
   std::string replace_whole_file(const char* name, std::string_view text) override;
+  /// As the shell's `>` and cp promise: a file that may not be written
+  /// (0444) is refused, and so is a directory in which no file can be made
+  /// (named in the reason). The text goes to a new file beside the old one
+  /// (".NAME.PID.N.new"), made now with the old file's permissions, and its
+  /// owner and group where the process may give them (as root); the commit
+  /// writes it, flushes it to the disk and renames it over `name`. A link,
+  /// one to nothing included, is followed: the file it points to is
+  /// replaced or made. A device or a FIFO is written as it is, in place, at
+  /// the commit. The new file is removed on a failure, when the
+  /// replacement goes uncommitted, and when an interrupt or a request to
+  /// end ends the program meanwhile.
+  replacement_start begin_replacing(const char* name) override;
+  /// By device and inode, links followed; false when either cannot be
+  /// found.
+  bool same_file(const char* a, const char* b) override;
 };
 
 /// The whole of the file `name` on `disk`; nothing when it cannot be opened

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+
 #include "platform/progress_line.h"
 
 namespace platform {
@@ -10,8 +12,17 @@ namespace {
 
 // The handling the program had before; restored when the object goes.
 struct sigaction g_old_int, g_old_term;
+// The file that a handler removes, or null: a handler may run on any
+// thread, so an atomic that is always lock-free.
+static_assert(std::atomic<const char*>::is_always_lock_free, "read in signal handlers");
+std::atomic<const char*> g_removed_if_ended{nullptr};
+
+void remove_what_is_left() {
+  if (const char* path = g_removed_if_ended.load()) unlink(path);
+}
 
 void on_interrupt(int) {
+  remove_what_is_left();
   erase_progress_line_from_signal();
   _exit(kInterruptedStatus);
 }
@@ -19,6 +30,7 @@ void on_interrupt(int) {
 // The handler is reset as it runs (SA_RESETHAND): the signal raised again
 // is blocked until it returns, and then ends the program.
 void on_request_to_end(int sig) {
+  remove_what_is_left();
   erase_progress_line_from_signal(false);
   raise(sig);
 }
@@ -52,5 +64,9 @@ exit_on_interrupt::~exit_on_interrupt() {
   if (installed_) sigaction(SIGINT, &g_old_int, nullptr);
   if (term_installed_) sigaction(SIGTERM, &g_old_term, nullptr);
 }
+
+removed_if_ended::removed_if_ended(const char* path) { g_removed_if_ended.store(path); }
+
+removed_if_ended::~removed_if_ended() { g_removed_if_ended.store(nullptr); }
 
 }  // namespace platform

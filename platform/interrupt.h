@@ -27,6 +27,18 @@ class exit_on_interrupt {
   bool term_installed_ = false;
 };
 
+/// While an object lives, the file `path` is removed when an interrupt or
+/// a request to end ends the program (see exit_on_interrupt): the new file
+/// of an output being replaced, which would otherwise be left behind under
+/// a name of its own. `path` must outlive the object; one at a time.
+class removed_if_ended {
+ public:
+  explicit removed_if_ended(const char* path);
+  ~removed_if_ended();
+  removed_if_ended(const removed_if_ended&) = delete;
+  removed_if_ended& operator=(const removed_if_ended&) = delete;
+};
+
 }  // namespace platform
 
 #endif  // TOOTHSET_PLATFORM_INTERRUPT_H_

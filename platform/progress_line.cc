@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/std_streams.h"
+#include "util/text.h"
 
 namespace platform {
 namespace {
@@ -53,11 +54,17 @@ int terminal_columns() {
   return size.ws_col;
 }
 
+// "about 40 s left"; beyond a day no figure, which could be any size (an
+// estimate from a share of 1e-20 done is years).
 std::string time_left_text(double seconds) {
   if (seconds < 99.5)
-    return std::to_string(std::max(1, static_cast<int>(std::lround(seconds)))) + " s";
-  if (seconds < 100 * 60) return std::to_string(static_cast<int>(std::ceil(seconds / 60))) + " min";
-  return std::to_string(static_cast<long>(std::ceil(seconds / 3600))) + " h";
+    return "about " + std::to_string(std::max(1, static_cast<int>(std::lround(seconds)))) +
+           " s left";
+  if (seconds < 100 * 60)
+    return "about " + std::to_string(static_cast<int>(std::ceil(seconds / 60))) + " min left";
+  if (seconds <= 24 * 3600)
+    return "about " + std::to_string(static_cast<int>(std::ceil(seconds / 3600))) + " h left";
+  return "more than a day left";
 }
 
 }  // namespace
@@ -67,17 +74,18 @@ std::string progress_text(std::optional<double> share_done, std::optional<double
   std::string candidates[4];
   int count = 0;
   if (!share_done) {
-    candidates[count++] = "toothset: preparing";
+    const std::string head(util::kMessageHead);
+    candidates[count++] = head + "preparing";
     candidates[count++] = "preparing";
   } else {
     double share = *share_done;
     if (!(share >= 0)) share = 0;
     if (share > 1) share = 1;
     const std::string percent = std::to_string(static_cast<int>(share * 100.0)) + " %";
+    const std::string head(util::kMessageHead);
     if (seconds_left && std::isfinite(*seconds_left) && *seconds_left >= 0)
-      candidates[count++] =
-          "toothset: " + percent + " done, about " + time_left_text(*seconds_left) + " left";
-    candidates[count++] = "toothset: " + percent + " done";
+      candidates[count++] = head + percent + " done, " + time_left_text(*seconds_left);
+    candidates[count++] = head + percent + " done";
     candidates[count++] = percent + " done";
     candidates[count++] = percent;
   }

@@ -20,7 +20,8 @@ namespace platform {
 /// `columns` (the last column is never written, so that the terminal never
 /// wraps), "" when none is. Without a share: "toothset: preparing", else
 /// "preparing". The time left is told in seconds under 100 s, in minutes
-/// (rounded up) under 100 minutes, else in hours.
+/// (rounded up) under 100 minutes, in hours up to a day, and beyond as
+/// "more than a day left".
 std::string progress_text(std::optional<double> share_done, std::optional<double> seconds_left,
                           int columns);
 

@@ -224,7 +224,7 @@ TEST(ChartCommand, EveryOutputShowsTheArrangementThatFits) {
        "1.9957142857142858,-0.21428571428571427,no,,\"A, B-C, D\",\"-18.547236990991408 41\",1\n"},
       {"--wide", "\nthreads  2mm     2 mm   40:50-55:35  40 55    35 50   "},
       {"--html", "<title>40:50-55:35</title>"},
-      {"--fit", "\nthreads  2mm     2 mm     40   50-55         35  -0.2143 %  no\n"},
+      {"--fit", "\nthreads  2mm     2 mm     40   50-55         35  -0.2143 %  no      1.0 mm\n"},
   };
   for (const output_case& c : cases) {
     SCOPED_TRACE(c.option);
@@ -244,10 +244,10 @@ TEST(ChartCommand, EachColumnIsOnePlaceOnTheLathe) {
   const run_result r = run_on_examples({"chart", "--profile", "bench-lathe.profile", "--fit", "-p",
                                         "3", "--threads", "0.7mm,0.8mm"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.console.substr(r.console.find("\nseries") + 1),
-            "series   thread  pitch   axle  stud 1  stud 2  leadscrew       error  within\n"
-            "threads  0.7mm   0.7 mm    30      40   68-35         70  +0.05252 %  yes\n"
-            "threads  0.8mm   0.8 mm    30      35   68-40         70  +0.05252 %  yes\n");
+  EXPECT_EQ(r.console.substr(r.console.find("\nthread") + 1),
+            "thread  pitch   axle  stud 1  stud 2  leadscrew       error  within     room\n"
+            "0.7mm   0.7 mm    30   68-50                100  +0.05252 %  yes      9.0 mm\n"
+            "0.8mm   0.8 mm    30      35   68-40         70  +0.05252 %  yes     10.0 mm\n");
 }
 
 // Without --fit a profile hides no train: each row shows its train, as it
@@ -279,9 +279,7 @@ TEST(ChartCommand, ASeriesColumnTooWideForEightyColumnsGoesAboveTheRows) {
     std::vector<std::string> shows;
   };
   const fold_case cases[] = {
-      {{},
-       {"\nthread          pitch    axle", "\nmetric-coarse:\nM1, M1.1, M1.2  0.25 mm",
-        "\nunc:\n#1 "}},
+      {{}, {"\nthread     pitch    axle", "\nmetric-coarse:\nM1, M1.1,  0.25 mm", "\nunc:\n#1 "}},
       {{"-s", "metric-coarse"}, {"\nseries:     metric-coarse\n\nthread  "}},
   };
   for (const fold_case& c : cases) {

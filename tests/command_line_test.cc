@@ -280,11 +280,11 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
       {{"find", "-r", "0.4724409448818897637795275590551"},
        "toothset: --ratio \"0.4724409448818897637795275590551\": more than 30 significant digits"},
       {{"find", "-r", "1" + std::string(309, '0')},
-       "toothset: --ratio \"1" + std::string(309, '0') + "\": the ratio is out of range"},
+       "toothset: --ratio \"1" + std::string(59, '0') + "...\": the ratio is out of range"},
       {{"find", "-r", "0." + std::string(329, '0') + "1"},
-       "toothset: --ratio \"0." + std::string(329, '0') + "1\": the ratio is out of range"},
+       "toothset: --ratio \"0." + std::string(58, '0') + "...\": the ratio is out of range"},
       {{"find", "-t", "1" + std::string(400, '0') + "mm"},
-       "toothset: --thread \"1" + std::string(400, '0') + "mm\": the pitch is out of range"},
+       "toothset: --thread \"1" + std::string(59, '0') + "...\": the pitch is out of range"},
       {{"find", "-t", "1mm", "--starts", "0"},
        "toothset: --starts \"0\": a thread has 1 to 100 starts"},
       {{"find", "-t", "1mm", "--starts", "101"},
@@ -307,6 +307,17 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
        "toothset: --threads \"20\": the pitch needs its unit (such as 1.5mm, 20tpi, module1.5, "
        "dp16)",
        "Try 'toothset chart --help'."},
+      // A value of megabytes (a list pasted whole on the page) is repeated
+      // up to 60 characters, not whole.
+      {{"find", "-t", std::string(1 << 20, '1')},
+       "toothset: --thread \"" + std::string(60, '1') +
+           "...\": the pitch needs its unit (such as 1.5mm, 20tpi, module1.5, dp16)"},
+      {{"find", "-r", "2", "--teeth", std::string(5 << 20, '3')},
+       "toothset: --teeth \"" + std::string(60, '3') +
+           "...\": not a tooth count from 1 to 32767 (two gears of 20: 2x20)"},
+      {{"find", "-t", "1/4-" + std::string(100, '9') + " UNC"},
+       "toothset: --thread \"1/4-" + std::string(56, '9') +
+           "...\": not a pitch (such as 1.5mm, 20tpi, module1.5, dp16)"},
   };
   for (const error_case& c : cases) {
     parsed p = parse(c.args);

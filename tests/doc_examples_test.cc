@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -257,6 +258,24 @@ TEST(DocExamples, EveryCommandLineOfThePagesIsRun) {
     EXPECT_EQ(examples_of(page).size(), static_cast<std::size_t>(typed)) << page;
   }
   EXPECT_FALSE(examples_of("README.md").empty());
+}
+
+TEST(DocExamples, TheReadmesInstallLineNamesWhatTheCiInstalls) {
+  // One line a newcomer can paste: the packages that .ci/run installs on a
+  // fresh machine, no more and no fewer.
+  std::set<std::string> readme, ci;
+  for (const std::string& line : lines_of(kSource / "README.md")) {
+    const std::string head = "    sudo apt-get install ";
+    if (!line.starts_with(head)) continue;
+    std::istringstream words(line.substr(head.size()));
+    for (std::string w; words >> w;) readme.insert(w);
+  }
+  const std::regex added(R"(missing\+=\(([a-z0-9.+-]+)\))");
+  for (const std::string& line : lines_of(kSource / ".ci/run"))
+    for (std::sregex_iterator m(line.begin(), line.end(), added), end; m != end; ++m)
+      ci.insert((*m)[1]);
+  EXPECT_FALSE(ci.empty());
+  EXPECT_EQ(readme, ci);
 }
 
 TEST(DocExamples, ADottedLineStandsForAnyNumberOfLines) {

@@ -78,10 +78,11 @@ TEST(FitCommand, ChecksOneArrangementAndSaysWhetherItFits) {
       << r.console;
   EXPECT_NE(r.console.find("It does not fit.\n"), std::string::npos);
 
-  // A 1-pair train is given the fewest-teeth idler that fits.
+  // A 1-pair train written without its idler takes the one find gives it.
   r = run({"fit", "40:40"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "train:      40-50-40") << r.console;
+  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "train:      40:50:40 (40:40 as it goes on)")
+      << r.console;
 
   r = run({"fit", "20:50-40:60", "--csv"});
   EXPECT_EQ(r.status, 0);
@@ -108,17 +109,17 @@ TEST(FitCommand, AChainStretchedStraightLeavesNoRoom) {
       << r.console;
   EXPECT_NE(r.console.find("\nIt fits, with 0.0 mm of room.\n"), std::string::npos) << r.console;
 
-  // The search weighs that room too: 68:48-30:90 has 3.0 mm, but either
-  // arrangement of 68:60-30:72 none, and the stud on the centre line
-  // stands at x 0, not -0.
+  // Of equal error and pairs the train of more room ranks first:
+  // 68:48-30:90 has 3.0 mm, either arrangement of 68:60-30:72 none; and the
+  // stud on the centre line stands at x 0, not -0.
   r = run({"find", "-t", "1.5mm", "--fit", "--csv", "-n", "2"}, kBenchLathe);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.console,
             "rank,pairs,drivers,driven,train,ratio,pitch,error_percent,idler,layout,studs,room_mm\n"
-            "1,2,\"30 68\",\"60 72\",30:72-68:60,0.4722222222222222,1.4993055555555554,"
-            "-0.046296296296296294,,\"A, B-C, D\",\"0 64\",0\n"
-            "2,2,\"30 68\",\"48 90\",30:90-68:48,0.4722222222222222,1.4993055555555554,"
-            "-0.046296296296296294,,\"A, B-C, D\",\"-13.217304776604626 56.47391304347826\",3\n");
+            "1,2,\"30 68\",\"48 90\",30:90-68:48,0.4722222222222222,1.4993055555555554,"
+            "-0.046296296296296294,,\"A, B-C, D\",\"-13.217304776604626 56.47391304347826\",3\n"
+            "2,2,\"30 68\",\"60 72\",30:72-68:60,0.4722222222222222,1.4993055555555554,"
+            "-0.046296296296296294,,\"A, B-C, D\",\"0 64\",0\n");
 }
 
 TEST(FitCommand, EachCheckHasItsUnitAndItsWholeRange) {
@@ -144,11 +145,15 @@ TEST(FitCommand, UsageErrorsNameWhatIsWrong) {
     int status;
   };
   const std::string no_profile = "STARTOFDATA\n20\n40\n60\n";
+  const std::string two_studs =
+      "module: 1\ncentres: 150 mm\nstuds: 2\nstud-reach: 20 to 200 mm\nshaft: 10 mm\n"
+      "STARTOFDATA\n";
   const bad_case cases[] = {
       {{"fit"}, kMiniLathe, "toothset: fit needs a train such as 30:60-68:72\n", 2},
       {{"fit", "30:60-68"},
        kMiniLathe,
-       "toothset: train \"30:60-68\": not a train such as 30:60-68:72 (each pair driver:driven)\n",
+       "toothset: train \"30:60-68\": not a train such as 30:60-68:72 (one gear on the axle and "
+       "one on the leadscrew)\n",
        2},
       {{"fit", "20:50-40:127"},
        kMiniLathe,
@@ -162,6 +167,19 @@ TEST(FitCommand, UsageErrorsNameWhatIsWrong) {
        kMiniLathe,
        "toothset: train \"20:60-60:127\": the gear list holds one 60 where the train takes two, "
        "and no 127\n",
+       2},
+      // Every idler is counted, the second too, whichever form writes it.
+      {{"fit", "40-30-30-40"},
+       two_studs + "40\n40\n30\n",
+       "toothset: train \"40-30-30-40\": the gear list holds one 30 where the train takes two\n",
+       2},
+      {{"fit", "40:30:99:40"},
+       two_studs + "40\n40\n30\n",
+       "toothset: train \"40:30:99:40\": the gear list holds no 99\n",
+       2},
+      {{"fit", "56:60:40-24:48"},
+       two_studs + "56\n40\n24\n48\n",
+       "toothset: train \"56:60:40-24:48\": the gear list holds no 60\n",
        2},
       {{"fit", "20:30-35:40-45:50-55:60"},
        kMiniLathe,
@@ -214,7 +232,8 @@ TEST(FitCommand, TheAxleGearIsNoChangeGear) {
       "STARTOFDATA\n30\n45\n60\n80\n";
   run_result r = run({"fit", "40:60"}, gears);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "train:      40-45-60") << r.console;
+  EXPECT_EQ(r.console.substr(0, r.console.find('\n')), "train:      40:45:60 (40:60 as it goes on)")
+      << r.console;
   r = run({"fit", "40:40"}, gears);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.errors,
@@ -341,8 +360,8 @@ TEST(FitCommand, AGearTooLargeForTheCoverDoesNotGoOn) {
             "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
             "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
             "\n"
-            "series   thread  pitch  axle  stud 1  leadscrew       error  within\n"
-            "threads  1mm     1 mm     45   55-50         65  -0.08741 %  yes\n");
+            "series   thread  pitch  axle  stud 1  leadscrew       error  within     room\n"
+            "threads  1mm     1 mm     45   55-50         65  -0.08741 %  yes     13.5 mm\n");
 }
 
 TEST(FitCommand, FindWithFitShowsOnlyTrainsThatGoOnAndHowTheyGoOn) {
@@ -356,10 +375,10 @@ TEST(FitCommand, FindWithFitShowsOnlyTrainsThatGoOnAndHowTheyGoOn) {
             "ratio:      1\n"
             "gears:      14, trains of 1 to 2 pairs, only those that fit\n"
             "\n"
-            "rank  train         A   B   C   D  idler  ratio   pitch  error  fits\n"
-            "   1  20-80-20     20          20     80      1  16 tpi  exact  yes\n"
-            "   2  40-50-40     40          40     50      1  16 tpi  exact  yes\n"
-            "   3  80:20-20:80  80  20  20  80             1  16 tpi  exact  yes\n");
+            "rank  train         A   B   C   D  idler  ratio   pitch  error  fits    room\n"
+            "   1  20:80:20     20          20     80      1  16 tpi  exact  yes   6.0 mm\n"
+            "   2  40:50:40     40          40     50      1  16 tpi  exact  yes   1.0 mm\n"
+            "   3  80:20-20:80  80  20  20  80             1  16 tpi  exact  yes   6.0 mm\n");
 }
 
 TEST(FitCommand, FindWithFitWidensATrainThatCannotGoOnAsItIs) {
@@ -373,7 +392,7 @@ TEST(FitCommand, FindWithFitWidensATrainThatCannotGoOnAsItIs) {
   EXPECT_EQ(r.errors, "");
   EXPECT_EQ(r.console,
             "rank,pairs,drivers,driven,train,ratio,pitch,error_percent,idler,layout,studs,room_mm\n"
-            "1,1,45,45,45-80-45,1,,0,80,\"A, idler, D\",\"-47.172555580549165 41\",18.5\n"
+            "1,1,45,45,45:80:45,1,,0,80,\"A, idler, D\",\"-47.172555580549165 41\",18.5\n"
             "2,2,\"45 80\",\"45 80\",80:45-45:80,1,,0,,\"A, B-C, D\",\"-47.172555580549165 41\","
             "18.5\n");
 }
@@ -457,8 +476,8 @@ TEST(FitCommand, ANearMissIsNamedWithWhyItDoesNotGoOn) {
     run_result r = run({"find", "--fit", "-t", "2mm", "-n", "1"}, gears);
     EXPECT_EQ(r.status, 0);
     const std::string table =
-        "rank  train         A   B   C   D        ratio        pitch      error  fits\n"
-        "   1  40:50-55:35  40  50  55  35  1.257142857  1.995714 mm  -0.2143 %  yes\n";
+        "rank  train         A   B   C   D        ratio        pitch      error  fits    room\n"
+        "   1  40:50-55:35  40  50  55  35  1.257142857  1.995714 mm  -0.2143 %  yes   1.0 mm\n";
     EXPECT_EQ(r.console.substr(r.console.find("rank ")),
               table + (c.noted ? "\n21:20-60:50 (+0.0125 %) would come first, but does not "
                                  "fit:\nthe axle and the leadscrew are 1.5 mm too far apart.\n"
@@ -466,12 +485,12 @@ TEST(FitCommand, ANearMissIsNamedWithWhyItDoesNotGoOn) {
     r = run({"chart", "--fit", "--threads", "2mm,1mm"}, gears);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.console.substr(r.console.find("series ")),
-              "series   thread  pitch  axle  stud 1  leadscrew       error  within\n"
-              "threads  2mm     2 mm     40   50-55         35   -0.2143 %  no\n" +
+              "series   thread  pitch  axle  stud 1  leadscrew       error  within     room\n"
+              "threads  2mm     2 mm     40   50-55         35   -0.2143 %  no       1.0 mm\n" +
                   std::string(c.noted ? "  21:20-60:50 would be within; the axle and the "
                                         "leadscrew are 1.5 mm too far apart\n"
                                       : "") +
-                  "threads  1mm     1 mm     45   55-50         65  -0.08741 %  yes\n");
+                  "threads  1mm     1 mm     45   55-50         65  -0.08741 %  yes     13.5 mm\n");
   }
 }
 
@@ -486,16 +505,16 @@ TEST(FitCommand, WhenNoTrainFitsFindSaysWhyAndWhatWouldHelp) {
   const none_case cases[] = {
       {{"find", mini, "--teeth", "20,25,40", "--fit", "-r", "0.5"},
        "None of the trains of 1 to 2 pairs fits this lathe; the best of them:\n"
-       "20-25-40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
+       "20:25:40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
        "Trains of 3 pairs (-p 3) need a banjo of two studs (\"studs: 2\"); this one carries 1.\n"},
       // A one-stud banjo given -p 3 is told so too.
       {{"find", mini, "--teeth", "20,25,40", "--fit", "-r", "0.5", "-p", "3"},
        "None of the trains of 1 to 3 pairs fits this lathe; the best of them:\n"
-       "20-25-40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
+       "20:25:40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
        "Trains of 3 pairs (-p 3) need a banjo of two studs (\"studs: 2\"); this one carries 1.\n"},
       {{"find", bench, "--teeth", "20,30,40,50", "--fit", "-r", "0.5"},
        "None of the trains of 1 to 2 pairs fits this lathe; the best of them:\n"
-       "20-50-40 (exact): the axle and the leadscrew are 35.0 mm too far apart.\n"
+       "20:50:40 (exact): the axle and the leadscrew are 35.0 mm too far apart.\n"
        "-p 3 adds trains of 3 pairs, which take both studs.\n"},
   };
   for (const none_case& c : cases) {

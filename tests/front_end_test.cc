@@ -290,10 +290,11 @@ TEST(FrontEnd, TargetsBeyondADoubleAreOutOfRange) {
   const std::string tiny = "0." + std::string(317, '0') + "1";       // subnormal
   const std::string vanishing = "0." + std::string(329, '0') + "1";  // rounds to 0
   const std::string small = "0." + std::string(307, '0') + "3";      // errors overflow
-  const std::string out = "\": the ratio is out of range\nTry 'toothset find --help'.\n";
-  const std::string e_tiny = "toothset: --ratio \"" + tiny + out;
-  const std::string e_vanishing = "toothset: --ratio \"" + vanishing + out;
-  const std::string e_small = "toothset: --ratio \"" + small + out;
+  // The message repeats the first 60 characters of the value.
+  const std::string out = "...\": the ratio is out of range\nTry 'toothset find --help'.\n";
+  const std::string e_tiny = "toothset: --ratio \"" + tiny.substr(0, 60) + out;
+  const std::string e_vanishing = "toothset: --ratio \"" + vanishing.substr(0, 60) + out;
+  const std::string e_small = "toothset: --ratio \"" + small.substr(0, 60) + out;
   const cli_case cases[] = {
       // Errors of about -100 %, not -inf.
       {{"find", "-r", huge, "-n", "2"},
@@ -323,7 +324,7 @@ TEST(FrontEnd, FitTakesTheThreadAsFindDoes) {
   // Two starts of 24 tpi: a lead of 12 tpi, 4/3 on the 16 tpi leadscrew.
   const cli_case cases[] = {
       {{"fit", "-t", "1/2-24", "--starts", "2", "80:60"},
-       "train:      80-30-60\n"
+       "train:      80:30:60 (80:60 as it goes on)\n"
        "gears:      A 80  idler 30  D 60\n"
        "ratio:      1.333333333\n"
        "cuts:       24 tpi (leadscrew 16 tpi)\n"
@@ -455,24 +456,24 @@ TEST(FrontEnd, TheMiniLatheChartFitsEightyColumns) {
             "metric-coarse  M48, M52        5 mm     21:20-60:20   +0.0125 %  yes     no\n"
             "metric-coarse  M56, M60        5.5 mm   80:21-50:55  -0.03935 %  yes     yes\n"
             "metric-coarse  M64             6 mm     65:21-55:45  +0.09369 %  yes     yes\n"
-            "unc            #1              64 tpi   20-35-80          exact  yes     yes\n"
+            "unc            #1              64 tpi   20:35:80          exact  yes     yes\n"
             "unc            #2              56 tpi   20:35-20:40       exact  yes     no\n"
-            "unc            #3              48 tpi   20-45-60          exact  yes     yes\n"
-            "unc            #4, #5          40 tpi   20-55-50          exact  yes     yes\n"
-            "unc            #6, #8          32 tpi   20-55-40          exact  yes     yes\n"
-            "unc            #10, #12        24 tpi   20-60-30          exact  yes     yes\n"
-            "unc            1/4             20 tpi   40-40-50          exact  yes     yes\n"
-            "unc            5/16            18 tpi   40-50-45          exact  yes     yes\n"
-            "unc            3/8             16 tpi   20-80-20          exact  yes     yes\n"
-            "unc            7/16            14 tpi   40-55-35          exact  yes     yes\n"
-            "unc            1/2             13 tpi   80-30-65          exact  yes     yes\n"
-            "unc            9/16            12 tpi   40-60-30          exact  yes     yes\n"
-            "unc            5/8             11 tpi   80-35-55          exact  yes     yes\n"
-            "unc            3/4             10 tpi   80-40-50          exact  yes     yes\n"
-            "unc            7/8             9 tpi    80-50-45          exact  yes     yes\n"
-            "unc            1               8 tpi    40-80-20          exact  yes     yes\n"
-            "unc            1 1/8, 1 1/4    7 tpi    80-55-35          exact  yes     yes\n"
-            "unc            1 3/8, 1 1/2    6 tpi    80-60-30          exact  yes     yes\n"
+            "unc            #3              48 tpi   20:45:60          exact  yes     yes\n"
+            "unc            #4, #5          40 tpi   20:55:50          exact  yes     yes\n"
+            "unc            #6, #8          32 tpi   20:55:40          exact  yes     yes\n"
+            "unc            #10, #12        24 tpi   20:60:30          exact  yes     yes\n"
+            "unc            1/4             20 tpi   40:40:50          exact  yes     yes\n"
+            "unc            5/16            18 tpi   40:50:45          exact  yes     yes\n"
+            "unc            3/8             16 tpi   20:80:20          exact  yes     yes\n"
+            "unc            7/16            14 tpi   40:55:35          exact  yes     yes\n"
+            "unc            1/2             13 tpi   80:30:65          exact  yes     yes\n"
+            "unc            9/16            12 tpi   40:60:30          exact  yes     yes\n"
+            "unc            5/8             11 tpi   80:35:55          exact  yes     yes\n"
+            "unc            3/4             10 tpi   80:40:50          exact  yes     yes\n"
+            "unc            7/8             9 tpi    80:50:45          exact  yes     yes\n"
+            "unc            1               8 tpi    40:80:20          exact  yes     yes\n"
+            "unc            1 1/8, 1 1/4    7 tpi    80:55:35          exact  yes     yes\n"
+            "unc            1 3/8, 1 1/2    6 tpi    80:60:30          exact  yes     yes\n"
             "unc            1 3/4           5 tpi    80:20-40:50       exact  yes     yes\n"
             "unc            2               4.5 tpi  40:20-80:45       exact  yes     no\n"
             "\n"
@@ -614,8 +615,8 @@ TEST(FrontEnd, EachEndingKeepsItsKindAndExitStatus) {
     bool out;  // a report on standard output
   };
   const std::string tiny = "0." + std::string(317, '0') + "1";
-  const std::string e_tiny = "toothset: --ratio \"" + tiny +
-                             "\": the ratio is out of range\nTry 'toothset find --help'.\n";
+  const std::string e_tiny = "toothset: --ratio \"" + tiny.substr(0, 60) +
+                             "...\": the ratio is out of range\nTry 'toothset find --help'.\n";
   const ending_case cases[] = {
       {{"find", "-r", "2"}, false, "", 0, true},
       // A stop is no usage error: nothing written, no hint.

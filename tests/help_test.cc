@@ -6,7 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -64,11 +67,13 @@ TEST(Help, ListsEveryOptionOfTheTableAsTheManPageDoes) {
   const auto man = man_page_options();
   ASSERT_TRUE(man.count("Every command") && man.count("find") && man.count("chart") &&
               man.count("buy") && man.count("fit") && man.count("draw"));
-  for (command c : {command::find, command::chart, command::buy, command::fit, command::draw}) {
+  for (command c :
+       {command::find, command::chart, command::buy, command::fit, command::draw, command::dial}) {
     const std::string name = c == command::find    ? "find"
                              : c == command::chart ? "chart"
                              : c == command::buy   ? "buy"
                              : c == command::fit   ? "fit"
+                             : c == command::dial  ? "dial"
                                                    : "draw";
     std::set<std::string> from_table;
     for (const option_spec& o : option_table(c)) from_table.insert(option_head(o));
@@ -98,11 +103,13 @@ TEST(Help, EachHelpIsWhole) {
        toothset buy [options]   which gear to buy for more threads within
        toothset fit TRAIN       whether a train fits on the lathe, check by check
        toothset draw TRAIN      a picture of a train on the lathe, to scale (SVG)
+       toothset dial [options]  which marks of the thread dial to close the half nut on
+       toothset solve TRAIN     the leadscrew's pitch or a box's ratio from one known setting
        toothset profiles        the lathe profiles that come with the program
        toothset -h | --help     this help
        toothset --version       the version
 
-'toothset COMMAND --help' lists the options of find, chart, buy, fit, draw and profiles.
+'toothset COMMAND --help' lists the options of find, chart, buy, fit, draw, dial, solve and profiles.
 )help"},
       {std::optional<command>(command::profiles),
        R"help(Usage: toothset profiles
@@ -207,13 +214,16 @@ Which gear to buy, so that more threads of a chart come within the accuracy.
 )help"},
       {std::optional<command>(command::fit),
        R"help(Usage: toothset fit TRAIN [options]
-Whether one arrangement of a train, such as 30:60-68:72 or 40-65-40 (a 1-pair
-train with its idler), fits on the lathe: each check, its ratio and the pitch it
-cuts. Exit status 0 when it fits, 3 when it does not.
+Whether one arrangement of a train fits on the lathe: each check, its ratio and
+the pitch it cuts. A train is written in the order its gears go on, a colon
+between two gears that mesh, a hyphen between two on one stud: 30:60-68:72,
+20:40:80 (20 driving 80 through an idler 40), 56:60:40-24:48. Exit status 0 when it fits, 3 when it does not.
 
   -t, --thread PITCH     the thread the train is for, to show its error
                          (as find takes it: 1.5mm, M6)
       --starts N         the thread has N starts (default 1)
+      --levers POS       a gearbox lathe's lever position the train is set
+                         at, as the plate names it: "Q-X A-C"
       --profile FILE     the lathe's profile lines (module:, centres:, ...)
                          from FILE, over those of the gear list; where no
                          FILE is there, a shipped one (see toothset profiles)
@@ -236,6 +246,8 @@ A picture of one arrangement of a train on the lathe, to scale, as SVG.
   -t, --thread PITCH     the thread the train is for, for the title
                          (as find takes it: 1.5mm, M6)
       --starts N         the thread has N starts (default 1)
+      --levers POS       a gearbox lathe's lever position the train is set
+                         at, as the plate names it: "Q-X A-C"
   -o, --output FILE      write the picture to FILE (default: standard output)
       --profile FILE     the lathe's profile lines (module:, centres:, ...)
                          from FILE, over those of the gear list; where no
@@ -264,6 +276,57 @@ TEST(Help, MeaningsStartInOneColumnAndContinueUnderIt) {
     EXPECT_NE(line[25], ' ') << line;
     EXPECT_EQ(line[24], ' ') << line;
   }
+}
+
+// The man page as groff renders it, plain, unhyphenated; what groff says
+// about it in `warnings`. Nothing when groff is not there.
+std::optional<std::string> rendered_man_page(std::string& warnings) {
+  const std::string errors = testing::TempDir() + "/groff_warnings.txt";
+  const std::string command =
+      "groff -man -Tutf8 -ww -rHY=0 -P-cbou " TOOTHSET_SOURCE_DIR "/doc/toothset.1 2>" + errors;
+  if (std::system("command -v groff >/dev/null 2>&1") != 0) return std::nullopt;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return std::nullopt;
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
+  if (pclose(pipe) != 0) return std::nullopt;
+  std::ifstream in(errors);
+  warnings.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return text;
+}
+
+// The runs of ASCII letters in `text`, in lower case.
+std::set<std::string> letter_runs(const std::string& text) {
+  std::set<std::string> runs;
+  std::string run;
+  for (char c : text + " ") {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+      run += static_cast<char>(c | 0x20);
+    } else if (!run.empty()) {
+      runs.insert(run);
+      run.clear();
+    }
+  }
+  return runs;
+}
+
+TEST(ManPage, RendersWithoutWarningsOrWordsRunTogether) {
+  // ".BR profiles ). With a profile, ..." alternated the fonts of every
+  // word and joined them: "(see profiles).Withaprofile,eachtrainisshown".
+  // Every word groff shows must be a word of the source.
+  std::string warnings;
+  const std::optional<std::string> page = rendered_man_page(warnings);
+  if (!page) GTEST_SKIP() << "groff is not installed";
+  EXPECT_EQ(warnings, "");
+  std::ifstream in(TOOTHSET_SOURCE_DIR "/doc/toothset.1");
+  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::set<std::string> known = letter_runs(source);
+  known.insert({"user", "commands"});  // the man macros' header for section 1
+  std::set<std::string> unknown;
+  for (const std::string& word : letter_runs(*page))
+    if (!known.count(word)) unknown.insert(word);
+  EXPECT_THAT(unknown, testing::IsEmpty());
 }
 
 }  // namespace

@@ -260,17 +260,20 @@ TEST(HostileFiles, DataFileWhoseReadingFailsAtOnceHoldsNoGears) {
   expect_run(run_toothset(dir, ""), defaults(0));
 }
 
+// The child's status when the nobody account cannot reach the program.
+constexpr int kProgramOutOfReach = 124;
+
 // Runs toothset in `dir` as a user who may not read what its owner locked:
 // the nobody account when the tests run as root, the tester otherwise.
-// Standard input is empty.
-run_result run_unprivileged(const temp_dir& dir, bool* skipped) {
+// Standard input is empty. `skip` says why it could not be run so, if so.
+run_result run_unprivileged(const temp_dir& dir, std::string* skip) {
   run_result result;
   uid_t uid = getuid();
   gid_t gid = getgid();
   if (geteuid() == 0) {
     struct passwd* nobody = getpwnam("nobody");
     if (!nobody) {
-      *skipped = true;
+      *skip = "running as root and there is no nobody account to drop to";
       return result;
     }
     uid = nobody->pw_uid;
@@ -289,6 +292,9 @@ run_result run_unprivileged(const temp_dir& dir, bool* skipped) {
     close(out[1]);
     if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0))
       _exit(125);
+    // A build inside a folder closed to others (a clone under root's 0700
+    // home) cannot be run by nobody at all.
+    if (access(testing_support::toothset_binary(), X_OK) != 0) _exit(kProgramOutOfReach);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     freopen("/dev/null", "r", stdin);
     execl(testing_support::toothset_binary(), "toothset", static_cast<char*>(nullptr));
@@ -304,6 +310,8 @@ run_result run_unprivileged(const temp_dir& dir, bool* skipped) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (geteuid() == 0 && result.status == kProgramOutOfReach)
+    *skip = std::string("the nobody account cannot reach ") + testing_support::toothset_binary();
   result.report = dir.read("TOOTHSET.OUT");
   return result;
 }
@@ -312,9 +320,9 @@ TEST(HostileFiles, UnreadableDataFileCannotBeOpened) {
   temp_dir dir;
   dir.write("TOOTHSET.DAT", kSmallGears);
   ASSERT_EQ(chmod(dir.file("TOOTHSET.DAT").c_str(), 0), 0);
-  bool skipped = false;
-  run_result r = run_unprivileged(dir, &skipped);
-  if (skipped) GTEST_SKIP() << "running as root and there is no nobody account to drop to";
+  std::string skip;
+  run_result r = run_unprivileged(dir, &skip);
+  if (!skip.empty()) GTEST_SKIP() << skip;
   // The file really is unreadable for the user that ran the program.
   EXPECT_EQ(r.console, kBanner + kDataFailed);
   EXPECT_EQ(r.report, "");

@@ -24,30 +24,37 @@ const std::map<std::string, std::set<std::string>>& layering_rooms() {
       {"classic", {"common", "valueio", "platform", "util"}},
       // The core's rooms, from the ground up: exact quantities and the
       // shared types; threads and targets; the split search and ranking;
-      // beside one another above it, the lathe's geometry and the stock of
-      // gears (the gear list, buying), which the commands bring together.
+      // the lathe's geometry; the quick-change gearbox; the stock of gears (the gear list, buying).
       {"frontend/core", {"common", "util"}},
       {"frontend/core/threads", {"frontend/core", "common", "util"}},
       {"frontend/core/split", {"frontend/core/threads", "frontend/core", "common", "util"}},
+      // The thread dial's rule, beside the split search: threads below it.
+      {"frontend/core/dial", {"frontend/core/threads", "frontend/core", "common", "util"}},
       {"frontend/core/lathe",
-       {"frontend/core/split", "frontend/core/threads", "frontend/core", "common", "util"}},
+       {"frontend/core/dial", "frontend/core/split", "frontend/core/threads", "frontend/core",
+        "common", "util"}},
+      {"frontend/core/gearbox",
+       {"frontend/core/lathe", "frontend/core/dial", "frontend/core/split", "frontend/core/threads",
+        "frontend/core", "common", "util"}},
       {"frontend/core/stock",
-       {"frontend/core/split", "frontend/core/threads", "frontend/core", "common", "util"}},
+       {"frontend/core/gearbox", "frontend/core/lathe", "frontend/core/dial", "frontend/core/split",
+        "frontend/core/threads", "frontend/core", "common", "util"}},
       {"frontend/commands",
-       {"frontend/core/stock", "frontend/core/lathe", "frontend/core/split",
-        "frontend/core/threads", "frontend/core", "common", "util"}},
+       {"frontend/core/stock", "frontend/core/gearbox", "frontend/core/lathe", "frontend/core/dial",
+        "frontend/core/split", "frontend/core/threads", "frontend/core", "common", "util"}},
       {"frontend/render",
-       {"frontend/commands", "frontend/core/stock", "frontend/core/lathe", "frontend/core/split",
-        "frontend/core/threads", "frontend/core", "common", "util"}},
+       {"frontend/commands", "frontend/core/stock", "frontend/core/gearbox", "frontend/core/lathe",
+        "frontend/core/dial", "frontend/core/split", "frontend/core/threads", "frontend/core",
+        "common", "util"}},
       {"frontend/cli",
-       {"frontend/render", "frontend/commands", "frontend/core/stock", "frontend/core/lathe",
-        "frontend/core/split", "frontend/core/threads", "frontend/core", "common", "platform",
-        "util"}},
+       {"frontend/render", "frontend/commands", "frontend/core/stock", "frontend/core/gearbox",
+        "frontend/core/lathe", "frontend/core/dial", "frontend/core/split", "frontend/core/threads",
+        "frontend/core", "common", "platform", "util"}},
       // The web page: the command line run on files in memory.
       {"web",
        {"frontend/cli", "frontend/render", "frontend/commands", "frontend/core/stock",
-        "frontend/core/lathe", "frontend/core/split", "frontend/core/threads", "frontend/core",
-        "common", "platform", "util"}},
+        "frontend/core/gearbox", "frontend/core/lathe", "frontend/core/dial", "frontend/core/split",
+        "frontend/core/threads", "frontend/core", "common", "platform", "util"}},
       {"main.cc", {"classic", "frontend/cli", "platform"}},
   };
   return rooms;

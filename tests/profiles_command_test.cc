@@ -34,6 +34,10 @@ TEST(ProfilesCommand, ListsTheShippedProfilesWithoutAGearList) {
   EXPECT_EQ(r.errors, "");
   EXPECT_EQ(r.console,
             "name                  lathe\n"
+            "12x36-gearbox         A 12x36 gearbox lathe: an 8 TPI leadscrew, a box of two "
+            "ranges, two setups of change gears.\n"
+            "14x40-gearbox         A 14x40 gearbox lathe: a 4 TPI leadscrew, its quick-change "
+            "plate of 36 entries.\n"
             "bench-lathe           An 8x14 bench lathe (CQ6120x320 class): where its change "
             "gears can stand.\n"
             "four-shaft-lathe      A lathe of four shafts with a 40 on the spindle, as a web "
@@ -108,9 +112,19 @@ TEST(ProfilesCommand, EveryShippedLatheTakesTrains) {
     const std::string name = line.substr(0, line.find(' '));
     SCOPED_TRACE(name);
     ++lathes;
-    const run_result r = run_toothset_with(
-        dir, {"find", "--profile", name, "--fit", "-r", "0.5", "-p", "3", "-n", "1", "--csv",
-              "--teeth", "20,20,24,30,33,35,40,40,45,48,50,52,55,57,60,65,66,70,72,75,80,80,90"});
+    // A gearbox lathe's profile says nothing of its banjo: its trains are
+    // found without --fit, on its box.
+    const bool box = name.ends_with("-gearbox");
+    std::vector<std::string> args = {"find", "--profile", name, "-p", "3", "-n", "1", "--csv"};
+    if (box) {
+      args.insert(args.end(), {"-t", "1.5mm"});
+    } else {
+      args.insert(args.end(), {"--fit", "-r", "0.5"});
+    }
+    args.insert(
+        args.end(),
+        {"--teeth", "20,20,24,30,33,35,40,40,45,48,50,52,55,57,60,65,66,70,72,75,80,80,90"});
+    const run_result r = run_toothset_with(dir, args);
     EXPECT_EQ(r.status, 0) << r.errors;
     EXPECT_EQ(r.errors, "");
     EXPECT_EQ(std::count(r.console.begin(), r.console.end(), '\n'), 2) << r.console;

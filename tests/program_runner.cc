@@ -1,6 +1,7 @@
 #include "tests/program_runner.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -105,6 +106,9 @@ run_result run_program(const temp_dir& dir, const char* binary, const std::strin
     for (const std::string& variable : options.environment)
       if (putenv(const_cast<char*>(variable.c_str())) != 0) _exit(125);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
+    if (options.unprivileged && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(125);
     execv(binary, argv.data());
     _exit(127);
   }

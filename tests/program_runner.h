@@ -83,6 +83,10 @@ struct run_options {
   /// Variables set in the program's environment, each "NAME=value",
   /// beside those of the runner.
   std::vector<std::string> environment;
+  /// Whether a runner that is root runs the program as the user and group
+  /// nobody (65534), so that permissions bind it; the directory must then
+  /// let nobody in. A runner that is not root runs it as itself.
+  bool unprivileged = false;
 };
 
 /// Runs toothset in `dir` with `input` piped to its standard input, with no

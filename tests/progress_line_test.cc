@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <regex>
@@ -221,6 +222,14 @@ TEST(ProgressText, FitsTheColumnsAndTellsTheTimeLeft) {
       {0.5, 100.0, 80, "toothset: 50 % done, about 2 min left"},
       {0.01, 5999.0, 80, "toothset: 1 % done, about 100 min left"},
       {0.01, 6001.0, 80, "toothset: 1 % done, about 2 h left"},
+      {0.01, 86400.0, 80, "toothset: 1 % done, about 24 h left"},
+      // Beyond a day no figure: from a share of 1e-20 done, 2.6e24 s was
+      // cast to a long and shown as "-9223372036854775808 h".
+      {0.01, 86401.0, 80, "toothset: 1 % done, more than a day left"},
+      {0.0, 2.57048e24, 80, "toothset: 0 % done, more than a day left"},
+      {0.0, 1e308, 80, "toothset: 0 % done, more than a day left"},
+      {0.0, HUGE_VAL, 80, "toothset: 0 % done"},
+      {0.0, -1.0, 80, "toothset: 0 % done"},
       {0.12, std::nullopt, 80, "toothset: 12 % done"},
       // The last column stays free: 36 characters need 37 columns.
       {0.12, 40.0, 37, "toothset: 12 % done, about 40 s left"},

@@ -55,8 +55,15 @@ TEST(ShippedProfiles, EachReadsAndSettlesAndSaysToMeasureYourOwn) {
     ASSERT_TRUE(read.file) << read.file.error().message;
     EXPECT_TRUE(read.warnings.empty());
     EXPECT_FALSE(read.file->list.title.empty()) << "the line that profiles lists";
-    const outcome<lathe_profile> settled = settle_profile(read.file->profile);
-    EXPECT_TRUE(settled) << settled.error().message;
+    // A gearbox lathe's profile describes its box, its banjo not at all.
+    if (read.file->list.box.any()) {
+      const outcome<gearbox> box =
+          settle_gearbox(read.file->list.box, read.file->list.leadscrew, exactly({1, 1}));
+      EXPECT_TRUE(box) << box.error().message;
+    } else {
+      const outcome<lathe_profile> settled = settle_profile(read.file->profile);
+      EXPECT_TRUE(settled) << settled.error().message;
+    }
     // In its prose, wherever its lines break.
     std::string prose(p.text);
     for (char& c : prose)
@@ -70,6 +77,12 @@ TEST(ShippedProfiles, ThoseOfPublicCalculatorsSayWhereTheirFiguresComeFrom) {
   // for those lathes state them.
   for (const shipped_profile& p : shipped_profiles()) {
     if (p.name == "mini-lathe" || p.name == "bench-lathe") continue;
+    // A gearbox lathe's figures are its maker's plate.
+    if (p.name.ends_with("-gearbox")) {
+      EXPECT_NE(p.text.find("Where these figures come from: the lathe's thread plate"),
+                std::string_view::npos);
+      continue;
+    }
     SCOPED_TRACE(std::string(p.name));
     EXPECT_NE(p.text.find("Where these figures come from: a public"), std::string_view::npos);
   }

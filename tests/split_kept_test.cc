@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 namespace frontend::split_detail {
 namespace {
@@ -54,6 +55,25 @@ TEST_F(SharedBound, AFullListSharedLaterBindsAtOnce) {
   a_.share(&bound_);
   b_.share(&bound_);
   EXPECT_DOUBLE_EQ(b_.threshold(), 1.0 / 41);
+}
+
+// A filter's room ranks trains of equal error and pairs: a full list takes
+// in a train of more teeth and more room, and keeps it before the others.
+TEST(KeptTrains, AFiltersRoomRanksTrainsOfEqualErrorAndPairs) {
+  const rank_target target = make_rank_target({true, 1, 2, 0.5});
+  split_rules rules;
+  rules.filter = [](train_gears& g) {
+    g.idlers = 1;
+    g.room_tenths = g.drivers[0];  // the more teeth, the more room
+    return true;
+  };
+  kept_trains kept(target, 2, rules);
+  for (int d : {20, 25, 30}) kept.offer(teeth(d), teeth(2 * d), 1);
+  const std::vector<scored_train> best = kept.ranked();
+  ASSERT_EQ(best.size(), 2u);
+  EXPECT_EQ(best[0].drivers[0], 30);
+  EXPECT_EQ(best[1].drivers[0], 25);
+  EXPECT_EQ(best[0].room_tenths, 30);
 }
 
 }  // namespace

@@ -415,8 +415,8 @@ TEST(TrainLayout, TheCoverTakesNoGearAboveTheLargest) {
   ASSERT_EQ(cover_checks(over).size(), 1u);
   const layout_check c = cover_checks(over).front();
   EXPECT_EQ(c.subject.gears, std::vector<char>{'I'});
-  EXPECT_EQ(c.distance_mm, 65);
-  EXPECT_EQ(c.limit_mm, 60);
+  EXPECT_EQ(c.measure, 65);
+  EXPECT_EQ(c.limit, 60);
   EXPECT_EQ(c.side, limit_side::at_most);
   // It comes after meets and studs, before the reach.
   EXPECT_EQ(over.checks[2].kind, check_kind::cover);
@@ -430,7 +430,7 @@ TEST(TrainLayout, TheCoverTakesNoGearAboveTheLargest) {
   EXPECT_EQ(one.subject.gears, std::vector<char>{'D'});
   const layout_check two = cover_checks(place_train(p, train({57, 20}, {30, 65}))).front();
   EXPECT_EQ(two.subject.gears, (std::vector<char>{'A', 'D'}));
-  EXPECT_EQ(two.distance_mm, 65);
+  EXPECT_EQ(two.measure, 65);
   p.largest_gear = 60;
   const train_layout within = place_train(p, train({20, 40}, {60, 60}));
   EXPECT_TRUE(cover_checks(within).front().ok);
@@ -628,7 +628,7 @@ TEST(TrainLayout, StudTwoOnTheAxlesCentreIsAFoulNotANumberLost) {
   EXPECT_FALSE(l.fits);
   for (const point& s : l.studs) EXPECT_TRUE(std::isfinite(s.x) && std::isfinite(s.y));
   for (const layout_check& c : l.checks)
-    EXPECT_FALSE(std::isnan(c.distance_mm)) << static_cast<int>(c.kind);
+    EXPECT_FALSE(std::isnan(c.measure)) << static_cast<int>(c.kind);
   EXPECT_FALSE(std::isnan(l.room_mm));
 }
 

@@ -47,6 +47,29 @@ TEST(TrainRank, TiesGoToFewerPairsThenFewerTeethThenTheLowerCounts) {
   EXPECT_GT(in_order[4].abs_error, 0.0);
 }
 
+// What the --fit filter says of a train ranks it after its pairs and
+// before its teeth: fewer idlers, then more room.
+TEST(TrainRank, OfEqualPairsFewerIdlersThenMoreRoomComeFirst) {
+  const rank_target two_thirds = make_rank_target(exact_target(2, 3));
+  const auto with = [&](std::vector<int> d, std::vector<int> v, int idlers, int room_tenths) {
+    scored_train s = scored(two_thirds, std::move(d), std::move(v));
+    s.idlers = idlers;
+    s.room_tenths = room_tenths;
+    return s;
+  };
+  const std::vector<scored_train> in_order = {
+      with({40}, {60}, 1, 120),          // 1 pair before 2, whatever their room
+      with({20, 63}, {42, 45}, 0, 30),   // no idler
+      with({20, 63}, {42, 45}, 1, 215),  // one idler, more room
+      with({21, 60}, {35, 54}, 1, 30),   // one idler, less room, more teeth
+      with({20, 63}, {42, 45}, 1, 0),    // as much room as none, fewer teeth
+      with({21, 60}, {35, 54}, 1, 0),   with({21, 60}, {35, 54}, 2, 400),
+  };
+  for (std::size_t i = 0; i < in_order.size(); ++i)
+    for (std::size_t j = 0; j < in_order.size(); ++j)
+      EXPECT_EQ(ranks_before(two_thirds, in_order[i], in_order[j]), i < j) << i << " " << j;
+}
+
 TEST(TrainRank, ExactErrorsAreComparedExactly) {
   // Against 1: n n / (n-1)(n+1) is 1/(n^2 - 1) too high, 32767/32766 is
   // 1/32766 too high and 32766/32767 1/32767 too low: the last two differ

@@ -35,6 +35,18 @@ bool ends_with_ignoring_case(std::string_view text, std::string_view tail) {
          equal_ignoring_case(text.substr(text.size() - tail.size()), tail);
 }
 
+std::string trimmed_decimal(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  std::string s = buf;
+  if (s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s == "-0") s = "0";
+  return s;
+}
+
 std::string one_decimal(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", v);
@@ -43,10 +55,6 @@ std::string one_decimal(double v) {
   return buf;
 }
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of `s` (not
-// empty), with its code point in `cp`; 0 when the bytes are none.
 size_t utf8_sequence(std::string_view s, std::uint32_t& cp) {
   const auto lead = static_cast<unsigned char>(s[0]);
   size_t n = 0;
@@ -74,8 +82,6 @@ size_t utf8_sequence(std::string_view s, std::uint32_t& cp) {
   return n;
 }
 
-}  // namespace
-
 std::string printable(std::string_view text, size_t most_chars) {
   std::string s;
   size_t at = 0;
@@ -93,6 +99,36 @@ std::string printable(std::string_view text, size_t most_chars) {
   return s;
 }
 
-std::string quoted(std::string_view s) { return "\"" + printable(s) + "\""; }
+std::string message_line(std::string_view text) {
+  std::string line(kMessageHead);
+  line.append(text).push_back('\n');
+  return line;
+}
+
+std::string quoted(std::string_view s) { return "\"" + printable(s, kQuotedChars) + "\""; }
+
+std::string quoted_name(std::string_view s) { return "\"" + printable(s, 4096) + "\""; }
+
+std::string json_string(std::string_view text) {
+  std::string s = "\"";
+  for (size_t at = 0; at < text.size();) {
+    std::uint32_t cp = 0;
+    const size_t n = utf8_sequence(text.substr(at), cp);
+    if (n == 0) {
+      s += "\\ufffd";
+    } else if (cp == '"' || cp == '\\') {
+      s += '\\';
+      s += static_cast<char>(cp);
+    } else if (cp < 32 || cp == '<') {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(cp));
+      s += code;
+    } else {
+      s += text.substr(at, n);
+    }
+    at += n == 0 ? 1 : n;
+  }
+  return s + "\"";
+}
 
 }  // namespace util

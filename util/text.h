@@ -1,5 +1,5 @@
 // Small text helpers that know nothing of gears: trimming, ASCII case,
-// quoting.
+// UTF-8, quoting, decimals.
 #ifndef TOOTHSET_UTIL_TEXT_H_
 #define TOOTHSET_UTIL_TEXT_H_
 
@@ -33,14 +33,45 @@ bool ends_with_ignoring_case(std::string_view text, std::string_view tail);
 /// `most_chars` characters, "..." then marking the cut.
 std::string printable(std::string_view text, size_t most_chars = SIZE_MAX);
 
-/// `s` between double quotes, as a message names a file, a line or a value
-/// ("\"TOOTHSET.DAT\""), printable: a control byte shows as "?", so that
-/// no text given can move the terminal's cursor or change its colours.
+/// What begins each line that the program writes of itself, a message on
+/// the standard error or the progress line ("toothset: out of memory").
+inline constexpr std::string_view kMessageHead = "toothset: ";
+
+/// `text` as the program's message line: kMessageHead, `text`, a newline.
+std::string message_line(std::string_view text);
+
+/// The length of the well-formed UTF-8 sequence at the start of `s` (not
+/// empty), its code point in `code_point`; 0 when the bytes are none (a
+/// stray continuation byte, a cut sequence, an overlong form, a surrogate,
+/// beyond U+10FFFF).
+size_t utf8_sequence(std::string_view s, std::uint32_t& code_point);
+
+/// `v` with `decimals` digits after the point less its trailing zeros, the
+/// point too when none is left ("12.5", "3"); never "-0".
+std::string trimmed_decimal(double v, int decimals);
+
+/// How many characters of a value a message repeats: a value of megabytes
+/// (a --teeth list pasted whole) would give an error line of that size.
+inline constexpr size_t kQuotedChars = 60;
+
+/// `s` between double quotes, as a message names a line or a value
+/// ("\"1/4-99 UNC\""), printable: a control byte shows as "?", so that no
+/// text given can move the terminal's cursor or change its colours; cut
+/// after kQuotedChars characters, "..." marking the cut.
 std::string quoted(std::string_view s);
+
+/// As quoted, for the name of a file ("\"TOOTHSET.DAT\""): cut only where
+/// no system takes a path so long (4096 characters).
+std::string quoted_name(std::string_view s);
 
 /// `v` with one digit after the point ("43.5"), as the checks of a layout
 /// and their tables show lengths and angles; never "-0.0".
 std::string one_decimal(double v);
+
+/// `text` as a JSON string, in double quotes: a quote, a backslash, a
+/// control character and "<" (the string may stand in a page's script)
+/// escaped, each byte that is no part of well-formed UTF-8 as U+FFFD.
+std::string json_string(std::string_view text);
 
 }  // namespace util
 

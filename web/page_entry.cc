@@ -1,5 +1,6 @@
-// What the page's script calls in the WebAssembly module: a command line
-// run on files held in memory, and the tables the page's form is made from.
+// What the page's script calls in the WebAssembly module: the page's job
+// run and answered, the page's form, and a command line run on files held
+// in memory (the tests' runner).
 #include <emscripten.h>
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -9,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/core/threads/thread_series.h"
+#include "web/page_answer.h"
 #include "web/page_run.h"
-#include "web/report_table.h"
 
 namespace web {
 namespace {
@@ -34,16 +34,22 @@ std::vector<std::string> strings_of(const val& array) {
   return emscripten::vecFromJSArray<std::string>(array);
 }
 
+// {name: text} as the files of a disk: the object's own keys alone, a
+// value that is no text as an empty file.
+std::map<std::string, std::string> files_of(const val& files) {
+  std::map<std::string, std::string> disk;
+  for (const std::string& name : strings_of(val::global("Object").call<val>("keys", files)))
+    disk[name] = files[name].isString() ? files[name].as<std::string>() : std::string();
+  return disk;
+}
+
 // runCommand(["find", "-g", "lathe.gears", ...], {"lathe.gears": "..."},
 // "2026-12-25"): {out, err, status, files: {name: text}}.
 val run_command(val args, val files, std::string today) {
   page_result r;
   try {
-    std::map<std::string, std::string> disk;
-    for (const std::string& name : strings_of(val::global("Object").call<val>("keys", files)))
-      disk[name] = files[name].as<std::string>();
     script_progress progress;
-    r = run_page(strings_of(args), disk, today, &progress);
+    r = run_page(strings_of(args), files_of(files), today, &progress);
   } catch (const std::bad_alloc&) {
     // A gear list too large for the memory the page has, before the
     // command could start: as the program ends then.
@@ -59,40 +65,15 @@ val run_command(val args, val files, std::string today) {
   return result;
 }
 
-// reportTable(text): {setting, cells: [[heading, ...], [cell, ...], ...]}
-// of a report the program wrote as text.
-val report_table_of(std::string text) {
-  const report_table split = split_report_table(text);
-  val cells = val::array();
-  for (const std::vector<std::string>& line : split.cells) {
-    val row = val::array();
-    for (const std::string& cell : line) row.call<void>("push", cell);
-    cells.call<void>("push", row);
+// pageAnswer("lathe=bench-lathe&thread=13tpi", {"TOOTHSET.DAT": "..."},
+// "2026-12-25"): the answer as JSON (web/page_answer.h).
+std::string page_answer_of(std::string fragment, val bundle, std::string today) {
+  try {
+    script_progress progress;
+    return page_answer(fragment, files_of(bundle), today, &progress);
+  } catch (const std::bad_alloc&) {
+    return "{\"status\":1,\"message\":\"Out of memory.\\n\"}";
   }
-  val table = val::object();
-  table.set("setting", split.setting);
-  table.set("cells", cells);
-  return table;
-}
-
-// [{key, sample}, ...] of the lathe's profile, in the profile's order.
-val profile_form() {
-  val fields = val::array();
-  for (const profile_field& f : profile_fields()) {
-    val field = val::object();
-    field.set("key", std::string(f.key));
-    field.set("sample", std::string(f.sample));
-    fields.call<void>("push", field);
-  }
-  return fields;
-}
-
-// The names of the built-in thread series, in the help's order.
-val series_list() {
-  val names = val::array();
-  for (const frontend::thread_series& s : frontend::all_series())
-    names.call<void>("push", std::string(s.name));
-  return names;
 }
 
 }  // namespace
@@ -100,7 +81,6 @@ val series_list() {
 
 EMSCRIPTEN_BINDINGS(toothset_page) {
   emscripten::function("runCommand", &web::run_command);
-  emscripten::function("profileForm", &web::profile_form);
-  emscripten::function("seriesList", &web::series_list);
-  emscripten::function("reportTable", &web::report_table_of);
+  emscripten::function("pageAnswer", &web::page_answer_of);
+  emscripten::function("pageForm", &web::page_form);
 }

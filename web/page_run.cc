@@ -5,16 +5,19 @@
 
 #include "frontend/cli/exit_status.h"
 #include "frontend/core/lathe/profile_keys.h"
-#include "web/memory_disk.h"
+#include "platform/memory_disk.h"
+#include "util/text.h"
 #include "web/page_search.h"
 
 namespace web {
 
 page_result run_page(const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& files, const std::string& today,
-                     frontend::progress_display* progress) {
+                     frontend::progress_display* progress,
+                     std::optional<frontend::output_format> tables_as,
+                     const frontend::search_functions& search) {
   page_result result;
-  memory_disk disk;
+  platform::memory_disk disk;
   disk.files = files;
   frontend::front_end_env env{
       disk,
@@ -23,9 +26,10 @@ page_result run_page(const std::vector<std::string>& args,
         return true;
       },
       [&result](std::string_view text) { result.err.append(text); },
-      one_thread_search(),
+      search.find ? search : one_thread_search(),
       progress,
       [today] { return today; },
+      tables_as,
   };
   try {
     result.status = frontend::run_front_end(args, env);
@@ -34,7 +38,7 @@ page_result run_page(const std::vector<std::string>& args,
     result.err += failed.err;
     result.status = failed.status;
   } catch (const std::exception& e) {
-    result.err += std::string("toothset: ") + e.what() + "\n";
+    result.err += util::message_line(e.what());
     result.status = frontend::exit_status(frontend::failure::input);
   }
   for (const std::string& name : disk.written) result.files[name] = disk.files[name];
@@ -43,7 +47,7 @@ page_result run_page(const std::vector<std::string>& args,
 
 page_result out_of_memory() {
   page_result r;
-  r.err = "toothset: out of memory\n";
+  r.err = util::message_line("out of memory");
   r.status = frontend::exit_status(frontend::failure::input);
   return r;
 }

@@ -8,9 +8,11 @@
 #include "frontend/cli/option_readers.h"
 #include "frontend/commands/buy_command.h"
 #include "frontend/commands/chart_command.h"
+#include "frontend/commands/dial_command.h"
 #include "frontend/commands/find_command.h"
 #include "frontend/commands/fit_command.h"
 #include "frontend/commands/profiles_command.h"
+#include "frontend/commands/solve_command.h"
 
 namespace frontend {
 namespace {
@@ -47,6 +49,10 @@ outcome<command_output> draw_run(const options& o, const job& j, const command_c
   return output_of(run_fit(o, j, *j.profile), output_format::svg);
 }
 
+outcome<command_output> dial_run(const options& o, const job& j, const command_context&) {
+  return output_of(run_dial(o, j), o.format);
+}
+
 outcome<command_output> profiles_run(const options&, const job&, const command_context&) {
   return output_of(run_profiles(), output_format::text);
 }
@@ -69,6 +75,17 @@ status fit_check(const options& o, bool gears_given) {
 }
 
 status profiles_check(const options&, bool) { return status::done(); }
+
+status dial_check(const options& o, bool gears_given) { return check_common(o, gears_given); }
+
+outcome<command_output> solve_run(const options& o, const job& j, const command_context&) {
+  return output_of(run_solve(o, j), o.format);
+}
+
+status solve_check(const options& o, bool gears_given) {
+  if (status s = check_common(o, gears_given); !s.ok()) return s;
+  return check_solve(o);
+}
 
 status draw_check(const options& o, bool gears_given) {
   if (status s = check_common(o, gears_given); !s.ok()) return s;
@@ -115,9 +132,10 @@ std::vector<command_spec> make_table() {
                "fit TRAIN",
                "whether a train fits on the lathe, check by check",
                "fit TRAIN [options]",
-               "Whether one arrangement of a train, such as 30:60-68:72 or 40-65-40 (a 1-pair\n"
-               "train with its idler), fits on the lathe: each check, its ratio and the pitch it\n"
-               "cuts. Exit status " +
+               "Whether one arrangement of a train fits on the lathe: each check, its ratio and\n"
+               "the pitch it cuts. A train is written in the order its gears go on, a colon\n"
+               "between two gears that mesh, a hyphen between two on one stud: 30:60-68:72,\n"
+               "20:40:80 (20 driving 80 through an idler 40), 56:60:40-24:48. Exit status " +
                    std::to_string(exit_status(failure::none)) + " when it fits, " +
                    std::to_string(exit_status(failure::does_not_fit)) + " when it does not.",
                true,
@@ -136,6 +154,31 @@ std::vector<command_spec> make_table() {
                draw_check,
                {"draw", true, false, true},
                draw_run});
+  t.push_back({command::dial,
+               "dial",
+               "dial [options]",
+               "which marks of the thread dial to close the half nut on",
+               "dial [-t PITCH] [-s LIST] [--threads LIST] [options]",
+               "For each thread, where the half nut may close: anywhere, on which marks of the\n"
+               "lathe's thread dial (a profile line such as \"thread-dial: 16 teeth 8 marks\"),\n"
+               "or not at all, the half nut kept closed.",
+               false,
+               option_table(command::dial),
+               dial_check,
+               {"dial", false, true, true, true},
+               dial_run});
+  t.push_back({command::solve,
+               "solve",
+               "solve TRAIN",
+               "the leadscrew's pitch or a box's ratio from one known setting",
+               "solve TRAIN --cut PITCH [--levers POS] [options]",
+               "From one known setting, a train (at a gearbox's lever position) and the\n"
+               "thread it cut: the leadscrew's pitch, or the box's ratio at that position.",
+               true,
+               option_table(command::solve),
+               solve_check,
+               {"solve", false, false, true, false},
+               solve_run});
   t.push_back({command::profiles,
                "profiles",
                "profiles",

@@ -35,9 +35,9 @@ using util::quoted;
 // input failure's line, or nothing for a stop; returns its exit status.
 int report_failure(front_end_env& env, const status& failed, const std::string& hint) {
   if (failed.kind == failure::usage)
-    env.write_err("toothset: " + failed.message + "\n" + hint + "\n");
+    env.write_err(util::message_line(failed.message) + hint + "\n");
   else if (!failed.message.empty())
-    env.write_err("toothset: " + failed.message + "\n");
+    env.write_err(util::message_line(failed.message));
   return exit_status(failed.kind);
 }
 
@@ -54,19 +54,19 @@ outcome<list_file> read_list_file(front_end_env& env, const std::string& name,
   const platform::capped_reading bytes =
       platform::read_file_up_to(env.disk, name, kMaxListFileBytes);
   if (bytes.too_large)
-    return status::input("the " + what + " " + quoted(name) + " holds more than " +
+    return status::input("the " + what + " " + util::quoted_name(name) + " holds more than " +
                          std::to_string(kMaxListFileBytes >> 20) + " MiB");
   if (!bytes.bytes) {
     const std::optional<std::string_view> meant =
         what == "gear list" ? std::nullopt : shipped_profile_meant(name);
     return status::input(
-        "cannot read the " + what + " " + quoted(name) + ": " + bytes.reason +
+        "cannot read the " + what + " " + util::quoted_name(name) + ": " + bytes.reason +
         (what == "gear list" ? "; -g FILE names another"
          : meant ? "; did you mean " + std::string(*meant) + "? 'toothset profiles' lists them"
                  : "; 'toothset profiles' lists the lathes known by name"));
   }
   list_file_reading read = parse_list_file(*bytes.bytes, name, rules);
-  for (const std::string& w : read.warnings) env.write_err("toothset: " + w + "\n");
+  for (const std::string& w : read.warnings) env.write_err(util::message_line(w));
   return std::move(read.file);
 }
 
@@ -81,7 +81,7 @@ outcome<list_file> read_profile_file(front_end_env& env, const std::string& name
       env.disk.open_for_reading(name.c_str()) ? nullptr : shipped_profile_named(name);
   if (!shipped) return read_list_file(env, name, "profile", headers);
   list_file_reading read = parse_list_file(shipped->text, name, headers);
-  for (const std::string& w : read.warnings) env.write_err("toothset: " + w + "\n");
+  for (const std::string& w : read.warnings) env.write_err(util::message_line(w));
   return std::move(read.file);
 }
 
@@ -109,15 +109,42 @@ outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& 
   return make_job(o, spec.needs, list, profile_file, date);
 }
 
-// Writes what the command came to: its notes, and its report to the
-// --output file or standard output.
-status deliver(front_end_env& env, const options& o, const command_output& output) {
-  const rendered text = render(output.value, output.format);
+using output_file = std::unique_ptr<platform::file_replacement>;
+
+// The --output file made ready before the work, so that one that cannot be
+// written, or that is a file the run reads, is refused before a search of
+// minutes; null without --output.
+outcome<output_file> open_output(front_end_env& env, const options& o, const command_spec& spec) {
+  if (!o.output_file) return output_file();
+  const char* name = o.output_file->c_str();
+  const auto is_read = [&](const std::string& input, const char* what) {
+    return env.disk.same_file(name, input.c_str())
+               ? status::usage("--output " + util::quoted_name(*o.output_file) + " is the " + what +
+                               " being read: writing it would lose it")
+               : status::done();
+  };
+  if (spec.needs.gears && !o.teeth)
+    if (status s = is_read(o.gears, "gear list"); !s.ok()) return s;
+  if (o.profile_file)
+    if (status s = is_read(*o.profile_file, "profile"); !s.ok()) return s;
+  platform::replacement_start start = env.disk.begin_replacing(name);
+  if (!start.file)
+    return status::input("cannot write " + util::quoted_name(*o.output_file) + ": " + start.reason);
+  return std::move(start.file);
+}
+
+// Writes what the command came to: its notes, and its report to `file`
+// (the --output file) or standard output.
+status deliver(front_end_env& env, const options& o, const command_output& output,
+               platform::file_replacement* file) {
+  const bool table = output.format == output_format::text;
+  const rendered text =
+      render(output.value, table && env.tables_as ? *env.tables_as : output.format);
   if (!text.notes.empty()) env.write_err(text.notes);
-  if (!o.output_file) return write_result(env, text.out);
-  const std::string failed = env.disk.replace_whole_file(o.output_file->c_str(), text.out);
+  if (!file) return write_result(env, text.out);
+  const std::string failed = file->commit(text.out);
   if (failed.empty()) return status::done();
-  return status::input("cannot write " + quoted(*o.output_file) + ": " + failed);
+  return status::input("cannot write " + util::quoted_name(*o.output_file) + ": " + failed);
 }
 
 class progress_line_display : public progress_display {
@@ -172,6 +199,8 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
   const std::string hint = usage_hint(args);
   const outcome<job> j = job_for(o, spec, env);
   if (!j) return report_failure(env, j.error(), hint);
+  outcome<output_file> file = open_output(env, o, spec);
+  if (!file) return report_failure(env, file.error(), hint);
   const command_context context{env.search, [&env](double share) {
                                   if (env.progress) env.progress->show(share);
                                   return false;
@@ -179,7 +208,7 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
   const outcome<command_output> output = spec.run(o, *j, context);
   if (env.progress) env.progress->erase();
   if (!output) return report_failure(env, output.error(), hint);
-  if (status written = deliver(env, o, *output); !written.ok())
+  if (status written = deliver(env, o, *output, file->get()); !written.ok())
     return report_failure(env, written, hint);
   return exit_status(output->ends_as);
 }
@@ -217,10 +246,10 @@ int main_with_arguments(int argc, char** argv, bool output_closed, unsigned thre
     return run_front_end(args, env);
   } catch (const std::bad_alloc&) {
     progress.erase();
-    platform::write_standard_error("toothset: out of memory\n");
+    platform::write_standard_error(util::message_line("out of memory"));
   } catch (const std::exception& e) {
     progress.erase();
-    platform::write_standard_error(std::string("toothset: ") + e.what() + "\n");
+    platform::write_standard_error(util::message_line(e.what()));
   }
   return exit_status(failure::input);
 }

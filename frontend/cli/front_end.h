@@ -5,11 +5,13 @@
 #define TOOTHSET_FRONTEND_CLI_FRONT_END_H_
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "frontend/commands/job.h"
+#include "frontend/commands/options.h"
 #include "platform/disk.h"
 
 namespace frontend {
@@ -37,6 +39,9 @@ struct front_end_env {
   /// Today's date for a page ("2026-12-25"); none or empty: the page goes
   /// without one.
   std::function<std::string()> today;
+  /// The format of a report the command line asks as a table, over the
+  /// table (the web page asks for JSON rows); none: the table.
+  std::optional<output_format> tables_as = std::nullopt;
 };
 
 /// Runs the command in `args` (the arguments after the program's name, at

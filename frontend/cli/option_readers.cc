@@ -348,6 +348,28 @@ status check_find_target(const options& o) {
   return status::done();
 }
 
+status read_levers(const option_spec& spec, std::string_view value, options& o) {
+  if (util::trim(value).empty())
+    return usage_of(spec.name, value,
+                    "a lever position as the plate names it, such as \"Q-X A-C\"");
+  o.levers = std::string(util::trim(value));
+  return status::done();
+}
+
+status read_cut(const option_spec& spec, std::string_view value, options& o) {
+  const outcome<thread_reading> r = thread_of(spec.name, value, with_decimal_point(value));
+  if (!r) return r.error();
+  o.cut = r->value;
+  o.cut_text = value;
+  return status::done();
+}
+
+status check_solve(const options& o) {
+  if (status s = check_train(o, "solve"); !s.ok()) return s;
+  if (!o.cut) return status::usage("solve needs --cut PITCH, the thread the train cut");
+  return status::done();
+}
+
 status check_train(const options& o, std::string_view command) {
   if (o.train_text.empty())
     return status::usage(std::string(command) + " needs a train such as 30:60-68:72");

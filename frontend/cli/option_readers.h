@@ -63,6 +63,15 @@ inline constexpr std::string_view kStandardOutputName = "-";
 /// leaves the output on standard output.
 status read_output(const option_spec& spec, std::string_view value, options& o);
 
+/// --levers: a gearbox's lever position, words as the plate prints them.
+status read_levers(const option_spec& spec, std::string_view value, options& o);
+
+/// --cut: the thread a known setting cut, as --thread takes it.
+status read_cut(const option_spec& spec, std::string_view value, options& o);
+
+/// solve's own: a train and the thread it cut (after check_common).
+status check_solve(const options& o);
+
 /// The checks across options that every command makes once its options
 /// are read: starts only with a thread, --teeth or --gears (`gears_given`:
 /// whether --gears was given), not both.

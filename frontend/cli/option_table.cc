@@ -162,11 +162,19 @@ std::vector<option_spec> chart_options() {
   return t;
 }
 
+option_spec levers_option() {
+  return entry("levers", 0, "POS",
+               "a gearbox lathe's lever position the train is set\n"
+               "at, as the plate names it: \"Q-X A-C\"",
+               option_id::levers, read_levers);
+}
+
 std::vector<option_spec> fit_options() {
   std::vector<option_spec> t;
   t.push_back(thread_option(
       "the thread the train is for, to show its error\n(as find takes it: 1.5mm, M6)"));
   t.push_back(starts_option("the thread has N starts (default {default})"));
+  t.push_back(levers_option());
   add_profile(t, false);
   add_common(t, false, true);
   return t;
@@ -177,6 +185,7 @@ std::vector<option_spec> draw_options() {
   t.push_back(
       thread_option("the thread the train is for, for the title\n(as find takes it: 1.5mm, M6)"));
   t.push_back(starts_option("the thread has N starts (default {default})"));
+  t.push_back(levers_option());
   t.push_back(output_option("write the picture to FILE (default: standard output)"));
   add_profile(t, false);
   add_common(t, false, false);
@@ -204,6 +213,35 @@ std::vector<option_spec> buy_options() {
                     option_id::best, read_best, "5", 1, static_cast<long>(kMaxBestTrains)));
   add_profile(t, true);
   add_common(t);
+  return t;
+}
+
+std::vector<option_spec> dial_options() {
+  std::vector<option_spec> t;
+  t.push_back(
+      thread_option("one thread, shown first: 1.5mm, 20tpi, M6, \"1/4 UNC\"\n"
+                    "(with none, nor --series or --threads: " +
+                    default_series() + ")"));
+  t.push_back(
+      starts_option("the thread has N starts: the dial serves its lead\n(default {default})"));
+  t.push_back(
+      entry("series", 's', "LIST",
+            "series, comma-separated, of\n" + series_names() + "\n(given again, the lists add up)",
+            option_id::series, read_series));
+  t.push_back(entry("threads", 0, "LIST", "own threads, comma-separated: 0.5mm,0.75mm,20tpi,M6",
+                    option_id::threads, read_threads));
+  add_profile(t, false);
+  add_common(t, false, true);
+  return t;
+}
+
+std::vector<option_spec> solve_options() {
+  std::vector<option_spec> t;
+  t.push_back(entry("cut", 0, "PITCH", "the thread the train cut (as find takes it: 8tpi,\n1.5mm)",
+                    option_id::cut, read_cut));
+  t.push_back(levers_option());
+  add_profile(t, false);
+  add_common(t, false, true);
   return t;
 }
 
@@ -253,6 +291,10 @@ std::vector<option_spec> option_table(command what) {
       return buy_options();
     case command::profiles:
       return profiles_options();
+    case command::dial:
+      return dial_options();
+    case command::solve:
+      return solve_options();
     case command::help:
     case command::version:
       break;

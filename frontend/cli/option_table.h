@@ -39,6 +39,8 @@ enum class option_id {
   starts,
   candidates,
   count,
+  levers,
+  cut,
 };
 
 struct option_spec;

@@ -56,7 +56,17 @@ command_outcome<buy_report> run_buy(const options& o, const job& j, const search
       out.result = target.error();
       return out;
     }
-    q.targets.push_back(*target);
+    if (!j.box) {
+      q.targets.push_back(*target);
+      continue;
+    }
+    // On a gearbox lathe each lever position is one more way to cut it.
+    for (const box_position& p : j.box->positions) {
+      const target_ratio at = thread_target(t.value, *j.leadscrew, times(j.fixed, p.ratio));
+      if (!usable(at)) continue;
+      q.targets.push_back(at);
+      q.thread_of.push_back(static_cast<std::size_t>(&t - threads.data()));
+    }
   }
   // The rules of each list: the job's, on that list's gears.
   const rules_for_list rules = [&o, &j](const std::vector<int>& teeth) {

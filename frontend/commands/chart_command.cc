@@ -4,9 +4,11 @@
 #include <cmath>
 #include <iterator>
 
+#include "frontend/commands/box_search.h"
 #include "frontend/commands/near_miss.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/threads/thread_series.h"
+#include "util/text.h"
 
 namespace frontend {
 namespace {
@@ -70,6 +72,26 @@ std::optional<misfit_train> near_miss_for(const chart_row& row, const chart_pick
   return m;
 }
 
+// A row of a gearbox lathe's chart: the best answer over every position.
+status pick_row_on_box(const job& j, const options& o, double accuracy,
+                       const search_functions& search, const split_rules& rules,
+                       const progress_fn& progress, chart_row& row) {
+  const box_target_fn aim = [&](const quantity& fixed_and_box) {
+    return thread_target(row.value, *j.leadscrew, fixed_and_box);
+  };
+  box_found found = pick_on_box(j, aim, o.pairs, accuracy, search, progress, rules);
+  if (found.stopped) return status::stop();
+  if (found.answers.empty()) return status::done();
+  const box_answer& a = found.answers.front();
+  row.box = setting_of_answer(j, a);
+  row.within = a.within;
+  row.pick = a.value;
+  row.pitch_cut = pitch_cut(train_ratio(a.value.drivers, a.value.driven), row.value.unit,
+                            *j.leadscrew, times(j.fixed, j.box->positions[a.position].ratio));
+  row.dial = dial_of_answer(j, a, row.value.unit);
+  return status::done();
+}
+
 }  // namespace
 
 std::vector<chart_thread> chart_threads(const options& o, bool defaults) {
@@ -89,7 +111,7 @@ outcome<target_ratio> chart_target(const chart_thread& t, const job& j) {
   const target_ratio target = thread_target(t.value, *j.leadscrew, j.fixed);
   if (usable(target)) return target;
   return status::usage(t.series == "threads"
-                           ? "--threads \"" + t.name + "\": the ratio is out of range"
+                           ? "--threads " + util::quoted(t.name) + ": the ratio is out of range"
                            : "--leadscrew \"" + compact_pitch(*j.leadscrew) + "\": the ratio for " +
                                  t.name + " is out of range");
 }
@@ -108,6 +130,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
   if (o.series.empty() && o.threads.empty())
     r.default_series.assign(std::begin(kDefaultChartSeries), std::end(kDefaultChartSeries));
   r.wide = o.wide;
+  r.box = j.box.has_value();
   r.title = o.title ? *o.title : j.gear_list_title;
   r.date = j.date;
   for (chart_thread& t : chart_threads(o, true)) {
@@ -116,6 +139,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
     row.thread = std::move(t.name);
     row.value = t.value;
   }
+  r.dial = j.dial;
   r.lines = lines_of(r.rows);
 
   const double rows = static_cast<double>(r.rows.size());
@@ -134,6 +158,11 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
     progress_fn row_progress = [&](double share) {
       return progress && progress((static_cast<double>(i) + share) / rows);
     };
+    if (j.box) {
+      out.result = pick_row_on_box(j, o, r.accuracy, search, rules, row_progress, row);
+      if (!out.result.ok()) return out;
+      continue;
+    }
     chart_pick pick = search.pick(j.teeth, target, o.pairs, r.accuracy, row_progress, rules);
     if (pick.stopped) {
       out.result = status::stop();
@@ -145,6 +174,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
       row.pitch_cut = pitch_cut(train_ratio(row.pick->drivers, row.pick->driven), row.value.unit,
                                 *j.leadscrew, j.fixed);
       row.layout = layout_of(j, *row.pick);
+      row.dial = dial_of_train(j, *row.pick, row.value.unit);
       if (j.profile && !row.layout) row.misfit = as_written_layout(j, *row.pick);
     }
     if (r.fit) {

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/commands/box_search.h"
 #include "frontend/commands/near_miss.h"
+#include "util/text.h"
 
 namespace frontend {
 namespace {
 
 std::string out_of_range(const options& o) {
-  return o.thread ? "--thread \"" + o.thread_text + "\": the ratio is out of range"
-                  : "--ratio \"" + o.ratio_text + "\": the ratio is out of range";
+  return o.thread ? "--thread " + util::quoted(o.thread_text) + ": the ratio is out of range"
+                  : "--ratio " + util::quoted(o.ratio_text) + ": the ratio is out of range";
 }
 
 bool same_gears(const train& a, const train& b) {
@@ -35,6 +37,49 @@ void note_what_the_fit_costs(const options& o, const job& j, const search_functi
     r.near_miss = near_miss_of(j, first);
 }
 
+// find on a gearbox lathe: the best answers over every lever position.
+void find_on_box_lathe(const options& o, const job& j, const search_functions& search,
+                       const progress_fn& progress, command_outcome<find_report>& out) {
+  find_report& r = out.value;
+  r.box = true;
+  // Without --accuracy, as find ranks by error, only an exact answer comes
+  // before a nearer one for fewer gears changed.
+  const double accuracy = o.accuracy.value_or(0.0);
+  const box_target_fn aim = [&](const quantity& fixed_and_box) {
+    job at = {};
+    at.leadscrew = j.leadscrew;
+    at.fixed = fixed_and_box;
+    return find_target(o, at);
+  };
+  box_found found =
+      find_on_box(j, aim, o.pairs, o.best, accuracy, search, progress, search_rules(o, j));
+  if (found.stopped) {
+    out.result = status::stop();
+    return;
+  }
+  const auto row_of = [&](const box_answer& a) {
+    find_row row;
+    row.box = setting_of_answer(j, a);
+    row.value = a.value;
+    // What one start's pitch comes to through the box at that position.
+    if (o.thread)
+      row.pitch_cut =
+          pitch_cut(train_ratio(row.value.drivers, row.value.driven), o.thread->unit, *j.leadscrew,
+                    over(times(j.fixed, j.box->positions[a.position].ratio),
+                         exactly(fraction{static_cast<fraction_term>(o.starts), 1})));
+    row.layout = layout_of(j, row.value);
+    if (o.thread) row.dial = dial_of_answer(j, a, o.thread->unit);
+    return row;
+  };
+  for (const box_answer& a : found.answers)
+    if (!o.accuracy || a.within) r.rows.push_back(row_of(a));
+  if (r.rows.empty() && !found.answers.empty()) {
+    r.none_within = true;
+    r.rows.push_back(row_of(found.answers.front()));
+  }
+  for (size_t i = 0; i < r.rows.size(); ++i) r.rows[i].rank = i + 1;
+}
+
 }  // namespace
 
 target_ratio find_target(const options& o, const job& j) {
@@ -53,6 +98,8 @@ command_outcome<find_report> run_find(const options& o, const job& j,
   r.ratio = o.ratio;
   r.accuracy = o.accuracy;
   r.placed = j.profile.has_value();
+  if (o.thread && j.dial)
+    r.dial = dial_verdict_for(*j.dial, *j.leadscrew, lead_of(*o.thread, o.starts));
   r.target = find_target(o, j);
   if (!usable(r.target)) {
     out.result = status::usage(out_of_range(o));
@@ -63,6 +110,11 @@ command_outcome<find_report> run_find(const options& o, const job& j,
   query.best = o.best;
   out.result = searchable_teeth(j.teeth);
   if (!out.result.ok()) return out;
+  if (j.box) {
+    find_on_box_lathe(o, j, search, progress, out);
+    if (j.profile) r.studs = j.profile->studs;
+    return out;
+  }
   split_result found = search.find(j.teeth, r.target, query, progress, search_rules(o, j));
   if (found.stopped) {
     out.result = status::stop();
@@ -77,10 +129,11 @@ command_outcome<find_report> run_find(const options& o, const job& j,
 
   for (train& t : found.trains)
     if (!o.accuracy || within(t, *o.accuracy))
-      r.rows.push_back({0, std::move(t), std::nullopt, std::nullopt});
+      r.rows.push_back({0, std::move(t), std::nullopt, std::nullopt, std::nullopt, std::nullopt});
   if (r.rows.empty() && !found.trains.empty()) {
     r.none_within = true;
-    r.rows.push_back({0, std::move(found.trains.front()), std::nullopt, std::nullopt});
+    r.rows.push_back({0, std::move(found.trains.front()), std::nullopt, std::nullopt, std::nullopt,
+                      std::nullopt});
   }
   for (size_t i = 0; i < r.rows.size(); ++i) {
     find_row& row = r.rows[i];
@@ -91,6 +144,7 @@ command_outcome<find_report> run_find(const options& o, const job& j,
           pitch_cut(train_ratio(row.value.drivers, row.value.driven), o.thread->unit, *j.leadscrew,
                     over(j.fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1})));
     row.layout = layout_of(j, row.value);
+    if (o.thread) row.dial = dial_of_train(j, row.value, o.thread->unit);
   }
   if (j.profile) r.studs = j.profile->studs;
   note_what_the_fit_costs(o, j, search, r);

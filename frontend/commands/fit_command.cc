@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/lathe/written_train.h"
 #include "frontend/core/split/train_rank.h"
+#include "util/text.h"
 
 namespace frontend {
 namespace {
 
-std::string quoted_train(const std::string& text) { return "train \"" + text + "\""; }
+std::string quoted_train(const std::string& text) { return "train " + util::quoted(text); }
 
 // A count of gears as a message says it: "no", "one", "two", "three", 4...
 std::string count_text(std::size_t n) {
@@ -47,12 +49,55 @@ std::string gears_short(const std::vector<int>& teeth, const std::vector<int>& u
   return text;
 }
 
+// The fixed gearing the train cuts through: the lathe's, and at a
+// gearbox's lever position the box's ratio there too.
+outcome<quantity> through_box(const options& o, const job& j) {
+  if (!o.levers) return j.fixed;
+  if (!j.box)
+    return status::usage("--levers \"" + *o.levers +
+                         "\": the profile describes no gearbox (gearbox: lines)");
+  const box_position* p = find_position(*j.box, *o.levers);
+  if (!p) {
+    std::string known;
+    for (const box_position& q : j.box->positions) known += (known.empty() ? "" : ", ") + q.levers;
+    return status::usage("--levers \"" + *o.levers + "\": no such lever position; the box has " +
+                         known);
+  }
+  return times(j.fixed, p->ratio);
+}
+
+// A 1-pair train `a` written without its idler, placed with the idler
+// find takes for it (best_arrangement), else with the spare gear of the
+// most room (the first of equal room) as it comes nearest; nothing when no
+// gear is spare.
+std::optional<train_layout> with_idler(const lathe_profile& p, const std::vector<int>& spare,
+                                       const train_arrangement& a) {
+  const std::span<const int> drivers(a.drivers.data() + (p.axle_gear ? 1 : 0),
+                                     a.drivers.size() - (p.axle_gear ? 1 : 0));
+  if (std::optional<train_arrangement> fits = best_arrangement(p, drivers, a.driven, spare))
+    return place_train(p, *fits);
+  std::optional<train_layout> nearest;
+  for (auto z = spare.begin(); z != spare.end(); z = std::upper_bound(z, spare.end(), *z)) {
+    train_arrangement t = a;
+    t.idler = *z;
+    train_layout l = place_train(p, t);
+    if (!nearest || l.room_mm > nearest->room_mm) nearest = std::move(l);
+  }
+  return nearest;
+}
+
 }  // namespace
 
 command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_profile& profile) {
   command_outcome<fit_report> out;
   fit_report& r = out.value;
   r.profile = profile;
+  const outcome<quantity> fixed = through_box(o, j);
+  if (!fixed) {
+    out.result = fixed.error();
+    return out;
+  }
+  if (o.levers) r.levers = find_position(*j.box, *o.levers)->levers;
   outcome<train_arrangement> a = read_arrangement(o.train_text);
   if (!a) {
     out.result = status::usage(quoted_train(o.train_text) + ": " + a.error().message);
@@ -69,7 +114,8 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   // and its layout says it does not go on.
   std::vector<int> used(a->drivers.begin(), a->drivers.end());
   used.insert(used.end(), a->driven.begin(), a->driven.end());
-  if (a->idler) used.push_back(a->idler);
+  for (int idler : {a->idler, a->stud2_idler})
+    if (idler) used.push_back(idler);
   std::sort(used.begin(), used.end());
   std::vector<int> held;
   std::merge(j.teeth.begin(), j.teeth.end(), j.too_large.begin(), j.too_large.end(),
@@ -79,25 +125,22 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
     return out;
   }
   if (a->driven.size() == 1 && !a->idler) {
-    const std::vector<int> spare = spare_gears(j.teeth, a->drivers, a->driven);
-    for (int i : spare) {
-      train_arrangement t = *a;
-      t.idler = i;
-      if (place_train(profile, t).fits) {
-        a->idler = i;
-        break;
-      }
-    }
-    if (!a->idler && !spare.empty()) a->idler = spare.front();
-    if (!a->idler) {
+    const std::string given = arrangement_text(*a);
+    std::optional<train_layout> placed =
+        with_idler(profile, spare_gears(j.teeth, a->drivers, a->driven), *a);
+    if (!placed) {
       // A train that cannot be put on does not fit, whatever the lathe.
       out.result = {failure::does_not_fit, quoted_train(o.train_text) +
                                                " does not fit: no gear of the list is left "
                                                "to be its idler"};
       return out;
     }
+    *a = placed->arrangement;
+    r.layout = std::move(*placed);
+    r.given = given;
+  } else {
+    r.layout = place_train(profile, *a);
   }
-  r.layout = place_train(profile, *a);
   r.train = arrangement_text(*a);
   const quantity exact_ratio = train_ratio(a->drivers, a->driven);
   const double ratio = exact_ratio.value;
@@ -110,10 +153,10 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
     const pitch_unit unit = o.thread ? o.thread->unit : pitch_unit::mm;
     // With a thread, what one start's pitch comes to: the lead over the starts.
     const quantity per_start =
-        over(j.fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1}));
-    r.pitch_cut = pitch_cut(exact_ratio, unit, *j.leadscrew, o.thread ? per_start : j.fixed);
+        over(*fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1}));
+    r.pitch_cut = pitch_cut(exact_ratio, unit, *j.leadscrew, o.thread ? per_start : *fixed);
     if (o.thread) {
-      const target_ratio t = thread_target(lead_of(*o.thread, o.starts), *j.leadscrew, j.fixed);
+      const target_ratio t = thread_target(lead_of(*o.thread, o.starts), *j.leadscrew, *fixed);
       const int pairs = static_cast<int>(a->driven.size());
       if (usable(t) && pairs <= common::kMaxPairs) {
         // Scored as find scores it, so that "exact" means exact.

@@ -10,11 +10,13 @@
 namespace frontend {
 
 /// Places the train `o.train_text` as written on `profile`, its gears taken
-/// from `j.teeth` (and the profile's axle gear); a 1-pair train without an
-/// idler takes the fewest-teeth spare gear that fits (else the smallest).
-/// Fails with a usage error for a train that cannot be read, that names a
-/// gear the list does not hold, or that has more pairs than a layout
-/// places.
+/// from `j.teeth` (and the profile's axle gear), every idler counted. A
+/// 1-pair train written without its idler takes the one `find` gives it
+/// (best_arrangement), else, as it comes nearest, the spare gear of the
+/// most room; `given` then holds it as written. Fails with a usage error
+/// for a train that cannot be read, that names a gear the list does not
+/// hold, or that has more pairs than a layout places; with does_not_fit for
+/// a 1-pair train with no gear left to be its idler.
 command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_profile& profile);
 
 }  // namespace frontend

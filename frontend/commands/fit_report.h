@@ -16,7 +16,11 @@ namespace frontend {
 /// One train placed: what `fit` prints and `draw` draws.
 struct fit_report {
   lathe_profile profile;
-  std::string train;  ///< the arrangement as written, with its idler
+  std::string train;   ///< the arrangement as written, with its idlers
+  std::string levers;  ///< a gearbox lathe's lever position it cuts through; empty: none
+  /// The train as given, when it was given without the idlers it goes on
+  /// with (or comes nearest with) and `train` added them; else empty.
+  std::string given;
   train_layout layout;
   double ratio = 0.0;               ///< the change gears' ratio
   std::optional<pitch> leadscrew;   ///< to tell the pitch cut

@@ -1,8 +1,11 @@
 #include "frontend/commands/job.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 
 #include "frontend/core/lathe/train_fit.h"
+#include "frontend/core/lathe/written_train.h"
 #include "util/text.h"
 
 namespace frontend {
@@ -15,7 +18,7 @@ using util::quoted;
 // for one: nothing with --teeth.
 std::string or_in_gear_list(const options& o, const std::string& lines) {
   if (o.teeth) return {};
-  return " or " + lines + " before STARTOFDATA in " + quoted(o.gears);
+  return " or " + lines + " before STARTOFDATA in " + util::quoted_name(o.gears);
 }
 
 // The profile's lines: a profile file's stand for the whole lathe, none of
@@ -40,10 +43,65 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
                          or_in_gear_list(o, "profile lines such as \"module: 1\""));
   outcome<lathe_profile> settled = settle_profile(draft);
   if (!settled)
-    return status{settled.error().kind, "profile of " +
-                                            quoted(o.profile_file ? *o.profile_file : o.gears) +
-                                            ": " + settled.error().message};
+    return status{settled.error().kind,
+                  "profile of " + util::quoted_name(o.profile_file ? *o.profile_file : o.gears) +
+                      ": " + settled.error().message};
   return std::optional<lathe_profile>(std::move(*settled));
+}
+
+// The gearbox of the profile file's lines, else the gear list's, with its
+// standard gears put among the gears where the list lacks them: they are
+// on the lathe.
+status settle_box(const options& o, const gear_file& list,
+                  const std::optional<list_file>& profile_file, job& j) {
+  const bool from_file = profile_file && profile_file->list.box.any();
+  const gearbox_lines& lines = from_file ? profile_file->list.box : list.box;
+  if (!lines.any()) return status::done();
+  outcome<gearbox> box = settle_gearbox(lines, j.leadscrew, j.fixed);
+  if (!box)
+    return status::usage("profile of " + quoted(from_file ? *o.profile_file : o.gears) + ": " +
+                         box.error().message);
+  const train_arrangement& s = box->standard;
+  std::vector<int> standard = s.drivers;
+  standard.insert(standard.end(), s.driven.begin(), s.driven.end());
+  for (int idler : {s.idler, s.stud2_idler})
+    if (idler) standard.push_back(idler);
+  std::vector<int> have = j.teeth;
+  for (int t : standard) {
+    const auto at = std::find(have.begin(), have.end(), t);
+    if (at != have.end()) {
+      have.erase(at);
+      continue;
+    }
+    j.teeth.insert(std::upper_bound(j.teeth.begin(), j.teeth.end(), t), t);
+  }
+  j.box = std::move(*box);
+  return status::done();
+}
+
+// The search's filter for --fit: it keeps the trains fitting_arrangement
+// finds an arrangement for, widened as that says, each with the idlers it
+// goes on with and its room as place_train gives it, so that trains of
+// equal error rank by them as the table shows them.
+train_filter ranked_fit_filter(const lathe_profile& p, const std::vector<int>& teeth) {
+  return [p, teeth](train_gears& g) {
+    const auto pairs = static_cast<std::size_t>(g.pairs);
+    const std::optional<train_arrangement> a =
+        fitting_arrangement(p, teeth, std::span<const int>(g.drivers.data(), pairs),
+                            std::span<const int>(g.driven.data(), pairs));
+    if (!a) return false;
+    if (a->driven.size() != pairs) {
+      std::vector<int> d = a->drivers, n = a->driven;
+      std::sort(d.begin(), d.end());
+      std::sort(n.begin(), n.end());
+      g.pairs = static_cast<int>(n.size());
+      std::copy(d.begin(), d.end(), g.drivers.begin());
+      std::copy(n.begin(), n.end(), g.driven.begin());
+    }
+    g.idlers = (a->idler ? 1 : 0) + (a->stud2_idler ? 1 : 0);
+    g.room_tenths = static_cast<int>(std::lround(place_train(p, *a).room_mm * 10));
+    return true;
+  };
 }
 
 }  // namespace
@@ -90,10 +148,17 @@ outcome<job> make_job(const options& o, const job_request& request, const list_f
     j.too_large.assign(over, j.teeth.end());
     j.teeth.erase(over, j.teeth.end());
   }
+  j.compounds = list.compounds;
+  if (status s = settle_box(o, list, profile_file, j); !s.ok()) return s;
   if ((request.leadscrew || o.thread) && !j.leadscrew)
     return status::usage(
         (request.leadscrew ? std::string(request.command) : "--thread " + quoted(o.thread_text)) +
         ": no leadscrew; give --leadscrew PITCH" + or_in_gear_list(o, "a \"leadscrew:\" line"));
+  // The dial counts with a profile or without the rest of one.
+  if (const profile_value* d = draft.find("thread-dial")) j.dial = d->dial;
+  if (request.dial && !j.dial)
+    return status::usage(std::string(request.command) + ": no thread dial; give --profile FILE" +
+                         or_in_gear_list(o, "a \"thread-dial:\" line"));
   return j;
 }
 
@@ -107,6 +172,10 @@ report_setting setting_of(const job& j, int max_pairs, bool fit) {
   if (j.profile) s.largest_gear = j.profile->largest_gear;
   s.too_large = j.too_large;
   s.set_aside = j.set_aside;
+  if (j.box) {
+    s.box_positions = j.box->positions.size();
+    s.standard_gears = arrangement_text(j.box->standard);
+  }
   return s;
 }
 
@@ -114,10 +183,12 @@ split_rules search_rules(const options& o, const job& j) {
   split_rules rules;
   rules.equal_pair = true;
   if (o.fit && j.profile) {
-    rules.filter = fit_filter(*j.profile, j.teeth);
+    rules.filter = ranked_fit_filter(*j.profile, j.teeth);
   } else if (j.axle_gear) {
     rules.filter = axle_gear_filter(j.axle_gear, j.teeth, o.pairs);
   }
+  if (!j.compounds.empty())
+    rules.filter = compound_filter(j.compounds, j.teeth, std::move(rules.filter));
   return rules;
 }
 
@@ -127,6 +198,13 @@ std::optional<train_layout> layout_of(const job& j, const train& t) {
       fitting_arrangement(*j.profile, j.teeth, t.drivers, t.driven);
   if (!a) return std::nullopt;
   return place_train(*j.profile, *a);
+}
+
+std::optional<dial_verdict> dial_of_train(const job& j, const train& t, pitch_unit unit) {
+  if (!j.dial || !j.leadscrew) return std::nullopt;
+  const quantity cut =
+      times(times(train_ratio(t.drivers, t.driven), pitch_in_mm(*j.leadscrew)), j.fixed);
+  return dial_verdict_for(*j.dial, *j.leadscrew, cut, unit);
 }
 
 }  // namespace frontend

@@ -14,11 +14,15 @@
 #include "frontend/commands/list_file.h"
 #include "frontend/commands/options.h"
 #include "frontend/commands/report.h"
+#include "frontend/core/dial/dial_rule.h"
+#include "frontend/core/dial/thread_dial.h"
+#include "frontend/core/gearbox/gearbox.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/status.h"
+#include "frontend/core/stock/compound.h"
 #include "frontend/core/stock/gear_buy.h"
 #include "frontend/core/stock/gear_file.h"
 #include "frontend/core/threads/pitch.h"
@@ -57,6 +61,13 @@ struct job {
   /// that it does not give, in the table's order: set aside, since the
   /// profile is the whole lathe.
   std::vector<std::string_view> set_aside;
+  /// The quick-change gearbox, when the profile describes one; its
+  /// standard gears are among `teeth`.
+  std::optional<gearbox> box;
+  /// The gear list's compound parts; their gears are among `teeth`.
+  std::vector<compound_part> compounds;
+  /// The lathe's thread dial, from the profile's lines, whole or not.
+  std::optional<thread_dial> dial;
   /// The first line of the gear list's free text, for a page's title.
   std::string gear_list_title;
   /// Today's date as the page shows it ("2026-12-25"); empty when unknown.
@@ -73,6 +84,8 @@ struct job_request {
   /// It works on gears: the gear list (or --teeth) and any --profile file
   /// are read; without, the job is empty (profiles).
   bool gears = true;
+  /// It reads the thread dial (dial): the job must have one.
+  bool dial = false;
 };
 
 /// The job for the options `o` of the command `request` from the gear list
@@ -103,7 +116,8 @@ struct command_outcome {
 
 /// What the search counts as a train for `o` on `j`: 1-pair trains d:d
 /// too; with `o.fit`, only trains that fit on `j.profile` (widened where
-/// they must be); with a profile's axle gear, only trains driven from it.
+/// they must be), ranked on equal error and pairs by fewer idlers, then more
+/// room; with a profile's axle gear, only trains driven from it.
 split_rules search_rules(const options& o, const job& j);
 
 /// With a profile, `t` as it goes on the lathe where an arrangement of it
@@ -113,6 +127,11 @@ std::optional<train_layout> layout_of(const job& j, const train& t);
 /// The setting a report of `j` shows, for trains of 1 to `max_pairs` pairs,
 /// limited to those that fit where `fit`.
 report_setting setting_of(const job& j, int max_pairs, bool fit);
+
+/// Where `j` has a thread dial and a leadscrew: where the half nut may
+/// close for the lead `t` cuts, for a thread given in `unit`; nothing
+/// otherwise.
+std::optional<dial_verdict> dial_of_train(const job& j, const train& t, pitch_unit unit);
 
 /// Whether `t` is a ratio the search can work with: finite and above 0.
 inline bool usable(const target_ratio& t) { return t.value > 0 && t.value < HUGE_VAL; }

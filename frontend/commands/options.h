@@ -14,11 +14,12 @@
 namespace frontend {
 
 /// How a report is written: an aligned table, CSV, a picture (a placed
-/// train alone), or a page to print (a chart alone).
-enum class output_format { text, csv, svg, html };
+/// train alone), a page to print (a chart alone), or the rows as JSON for
+/// a program to lay out (the web page; no option of the command line).
+enum class output_format { text, csv, svg, html, json };
 
 /// What the command line asks for.
-enum class command { help, version, find, chart, fit, draw, buy, profiles };
+enum class command { help, version, find, chart, fit, draw, buy, profiles, dial, solve };
 
 /// A thread of the chart's own list (`--threads`), by the text given.
 struct own_thread {
@@ -60,6 +61,12 @@ struct options {
   // fit and draw: the train as given ("30:60-68:72"), and draw's output
   std::string train_text;
   std::optional<std::string> output_file;
+  /// A gearbox lathe's lever position the train is set at ("Q-X A-C"),
+  /// for fit, draw and solve.
+  std::optional<std::string> levers;
+  /// solve: the thread the train cut, as given.
+  std::optional<pitch> cut;
+  std::string cut_text;
   // chart
   std::vector<std::string> series;
   std::vector<own_thread> threads;

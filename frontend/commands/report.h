@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "frontend/commands/fit_report.h"
+#include "frontend/core/dial/dial_rule.h"
+#include "frontend/core/dial/thread_dial.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/quantity.h"
@@ -42,6 +44,18 @@ struct report_setting {
   std::vector<int> too_large;
   /// The gear list's profile keys that a --profile stood for (job::set_aside).
   std::vector<std::string_view> set_aside;
+  /// On a gearbox lathe: its lever positions, and its standard change gears
+  /// as written; 0 and empty without a box.
+  std::size_t box_positions = 0;
+  std::string standard_gears;
+};
+
+/// Where a gearbox lathe's levers stand and the change gears it takes.
+struct box_setting {
+  std::string levers;     ///< as the plate names the position: "Q-X A-C"
+  std::string train;      ///< the change gears as they go on: "30:127:65", "30:127-120:60"
+  bool standard = false;  ///< the train is the standard gears
+  int changed = 0;        ///< gears that differ from the standard ones
 };
 
 /// One train of `find`, by rank.
@@ -53,6 +67,11 @@ struct find_row {
   /// With a profile: the train as it goes on the lathe, placed, when an
   /// arrangement of it fits.
   std::optional<train_layout> layout;
+  /// On a gearbox lathe: the lever position and the gears as they go on.
+  std::optional<box_setting> box;
+  /// A thread target on a lathe with a thread dial: where the half nut may
+  /// close for the lead the train cuts.
+  std::optional<dial_verdict> dial;
 };
 
 /// `find`'s report: the target and the trains shown.
@@ -75,6 +94,10 @@ struct find_report {
   /// without --fit, as near as it comes.
   std::optional<misfit_train> nearest_misfit;
   int studs = 0;  ///< the studs the banjo carries, with a profile
+  /// A thread target on a lathe with a thread dial: where the half nut may
+  /// close for its lead.
+  std::optional<dial_verdict> dial;
+  bool box = false;  ///< a gearbox lathe: rows carry their lever positions
 };
 
 /// One thread of `chart` and the train picked for it.
@@ -95,6 +118,11 @@ struct chart_row {
   /// where this is not, else fewer pairs or less error) that misses the fit
   /// by less than kNearMissMm.
   std::optional<misfit_train> near_miss;
+  /// On a gearbox lathe: the pick's lever position and gears.
+  std::optional<box_setting> box;
+  /// Where the lathe has a thread dial: where the half nut may close for
+  /// the lead `pick` cuts.
+  std::optional<dial_verdict> dial;
 };
 
 /// `chart`'s report.
@@ -116,6 +144,8 @@ struct chart_report {
   bool wide = false;  ///< the table shows every column, a row per thread
   std::string title;  ///< the page's title: --title, else the gear list's first free text
   std::string date;   ///< the day the page is made, as given; may be empty
+  bool box = false;   ///< a gearbox lathe: rows carry their lever positions
+  std::optional<thread_dial> dial;  ///< the lathe's thread dial: rows carry their verdicts
 };
 
 /// One candidate of `buy`, by rank.
@@ -158,8 +188,47 @@ struct profiles_report {
   std::vector<profile_row> rows;
 };
 
+/// `solve`'s report: from one known setting, the leadscrew's pitch or the
+/// gearbox's ratio at a lever position.
+struct solve_report {
+  std::string train;   ///< as given
+  quantity ratio;      ///< the change gears' ratio, idlers left out
+  pitch cut;           ///< the thread it cut
+  quantity fixed;      ///< the fixed gearing
+  std::string levers;  ///< the lever position; empty: none
+  /// The leadscrew's pitch in mm that makes it so, when that is what was
+  /// worked out.
+  std::optional<quantity> leadscrew_mm;
+  /// The box's ratio at `levers`, when that is what was worked out, on
+  /// `leadscrew`.
+  std::optional<quantity> box_ratio;
+  std::optional<pitch> leadscrew;
+  /// The plate's own ratio at `levers`, where the box has that position.
+  std::optional<quantity> plate_ratio;
+  bool agrees = false;  ///< `box_ratio` agrees with `plate_ratio`
+};
+
+/// One thread of `dial` and where the half nut may close for it.
+struct dial_row {
+  std::string series;  ///< the series' name, "threads" for own pitches, "thread" for --thread
+  std::string thread;  ///< the thread's name, or the pitch as given
+  pitch value;
+  int starts = 1;  ///< its starts: the dial serves its lead
+  dial_verdict verdict;
+};
+
+/// `dial`'s report: the leadscrew, the dial and a row per thread.
+struct dial_report {
+  pitch leadscrew;
+  thread_dial dial;
+  std::vector<dial_row> rows;  ///< in the order asked
+  /// The series shown when none were asked for, as chart_report's.
+  std::vector<std::string> default_series;
+};
+
 /// Any report.
-using report = std::variant<find_report, chart_report, fit_report, buy_report, profiles_report>;
+using report = std::variant<find_report, chart_report, fit_report, buy_report, profiles_report,
+                            dial_report, solve_report>;
 
 }  // namespace frontend
 

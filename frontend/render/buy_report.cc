@@ -3,8 +3,10 @@
 
 #include "frontend/render/csv.h"
 #include "frontend/render/render.h"
+#include "frontend/render/setting_lines.h"
 #include "frontend/render/text_table.h"
 #include "frontend/render/train_text.h"
+#include "util/text.h"
 
 namespace frontend {
 namespace {
@@ -60,21 +62,12 @@ std::string nothing_helps(const buy_report& r) {
 rendered text_report(const buy_report& r) {
   rendered out;
   std::string& s = out.out;
-  s = "leadscrew:  " + describe(*r.setting.leadscrew) + "\n";
-  if (!(r.setting.fixed.exact && r.setting.fixed.exact_value == fraction{1, 1}))
-    s += "fixed:      " + amount_text(r.setting.fixed) + "\n";
-  s += "gears:      " + std::to_string(r.setting.gears) + ", " +
-       trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
-  if (const std::string cover = cover_text(r.setting); !cover.empty())
-    s += "cover:      " + cover + "\n";
-  if (const std::string aside = set_aside_text(r.setting.set_aside); !aside.empty())
-    s += "profile:    " + aside + "\n";
-  s += "accuracy:   " + short_number(r.accuracy, 6) +
-       " %: the fewest pairs within it, else the nearest train\n";
-  if (!r.default_series.empty()) s += "series:     " + default_series_text(r.default_series) + "\n";
-  s += "threads:    " + std::to_string(r.threads) + ", " + std::to_string(r.within_before) +
-       " within with the gears at hand\n";
-  s += "candidates: " + candidates_text(r) + "\n\n";
+  std::vector<setting_line> setting =
+      setting_lines(r.setting, r.accuracy, r.default_series, nullptr, false);
+  setting.push_back({"threads", std::to_string(r.threads) + ", " + std::to_string(r.within_before) +
+                                    " within with the gears at hand"});
+  setting.push_back({"candidates", candidates_text(r)});
+  s = setting_text(setting) + "\n";
   if (r.rows.empty()) {
     std::string line = nothing_helps(r);
     line[0] = 'N';
@@ -103,7 +96,7 @@ rendered csv_report(const buy_report& r) {
         {std::to_string(row.rank), teeth_text(row.teeth), std::to_string(row.within),
          std::to_string(r.within_before), std::to_string(row.pairs_sum), full_number(row.error_sum),
          joined(row.gained, " "), std::to_string(row.fewer_pairs), std::to_string(row.nearer)});
-  if (r.rows.empty()) out.notes = "toothset: " + nothing_helps(r) + "\n";
+  if (r.rows.empty()) out.notes = util::message_line(nothing_helps(r));
   return out;
 }
 

@@ -46,7 +46,7 @@ std::string stud_load_text(const train_layout& l, shaft_id stud) {
 
 std::string bound_text(const layout_check& c) {
   return std::string(c.side == limit_side::at_least ? "at least " : "at most ") +
-         value_text(c, c.limit_mm);
+         value_text(c, c.limit);
 }
 
 // Why the chain of gears does not close between the axle and the leadscrew.
@@ -69,7 +69,7 @@ std::string meets_fault(const train_layout& l, const layout_check& c) {
   }
   const bool too_far = c.side == limit_side::at_most;
   return what + ": the axle and the leadscrew are " +
-         (too_far ? "too far apart, " : "too close together, ") + util::one_decimal(c.distance_mm) +
+         (too_far ? "too far apart, " : "too close together, ") + util::one_decimal(c.measure) +
          " mm, " + bound_text(c);
 }
 
@@ -132,7 +132,7 @@ std::string check_unit_text(check_unit u) {
   return "";
 }
 
-std::string measure_text(const layout_check& c) { return value_text(c, c.distance_mm); }
+std::string measure_text(const layout_check& c) { return value_text(c, c.measure); }
 
 std::string bounds_text(const layout_check& c) {
   const bool low = std::isfinite(c.lowest), high = std::isfinite(c.highest);
@@ -177,15 +177,15 @@ std::string subject_text(const train_layout& l, const layout_check& c) {
 
 std::string fault_text(const train_layout& l, const layout_check& c) {
   if (c.ok) return "";
-  const std::string distance = util::one_decimal(c.distance_mm);
+  const std::string distance = util::one_decimal(c.measure);
   switch (c.kind) {
     case check_kind::meets:
       return meets_fault(l, c);
     case check_kind::studs: {
       const std::size_t pairs = l.arrangement.drivers.size();
       return "a train of " + std::to_string(pairs) + " pairs needs " +
-             std::to_string(static_cast<int>(c.distance_mm)) + " studs; the banjo carries " +
-             std::to_string(static_cast<int>(c.limit_mm));
+             std::to_string(static_cast<int>(c.measure)) + " studs; the banjo carries " +
+             std::to_string(static_cast<int>(c.limit));
     }
     case check_kind::reach:
       return subject_text(l, c) + " out of reach: " + distance + " mm from the leadscrew, " +
@@ -195,25 +195,25 @@ std::string fault_text(const train_layout& l, const layout_check& c) {
              bound_text(c);
     case check_kind::cover:
       return subject_text(l, c) + ": more teeth than the gear cover takes, " +
-             std::to_string(static_cast<int>(c.distance_mm)) + ", at most " +
-             std::to_string(static_cast<int>(c.limit_mm));
+             std::to_string(static_cast<int>(c.measure)) + ", at most " +
+             std::to_string(static_cast<int>(c.limit));
     case check_kind::shaft:
     case check_kind::gear: {
       const std::vector<std::string> parts = subject_parts(l, c.subject);
       if (parts.size() != 2) break;
       return parts[0] + " fouls " + parts[1] + ": " + distance + " mm between centres, needs " +
-             util::one_decimal(c.limit_mm);
+             util::one_decimal(c.limit);
     }
     case check_kind::obstacle: {
       const std::vector<std::string> parts = subject_parts(l, c.subject);
       if (parts.size() != 2) break;
       return parts[0] + " fouls " + parts[1] + ": " + distance + " mm from its centre, needs " +
-             util::one_decimal(c.limit_mm);
+             util::one_decimal(c.limit);
     }
     case check_kind::plane:
       return subject_text(l, c) + " stands in plane " +
-             std::to_string(static_cast<int>(c.distance_mm)) + ", which " +
-             shaft_text(c.between[0]) + " does not take, in either assignment of the planes";
+             std::to_string(static_cast<int>(c.measure)) + ", which " + shaft_text(c.between[0]) +
+             " does not take, in either assignment of the planes";
   }
   return subject_text(l, c);
 }

@@ -3,8 +3,10 @@
 #include "frontend/core/lathe/written_train.h"
 #include "frontend/render/check_text.h"
 #include "frontend/render/csv.h"
+#include "frontend/render/dial_text.h"
 #include "frontend/render/render.h"
 #include "frontend/render/train_text.h"
+#include "util/text.h"
 
 namespace frontend {
 namespace {
@@ -37,7 +39,9 @@ rendered csv_report(const find_report& r) {
   rendered out;
   std::vector<std::string> heading = {"rank",  "pairs", "drivers", "driven",
                                       "train", "ratio", "pitch",   "error_percent"};
+  if (r.box) heading.insert(heading.begin() + 5, "box");
   if (r.placed) heading.insert(heading.end(), kPlacedHeading.begin(), kPlacedHeading.end());
+  if (r.dial) heading.push_back("dial");
   out.out = csv_line(heading);
   for (const find_row& row : r.rows) {
     const train& t = row.value;
@@ -50,16 +54,22 @@ rendered csv_report(const find_report& r) {
                                        full_number(t.ratio),
                                        row.pitch_cut ? full_number(*row.pitch_cut) : "",
                                        csv_error(t)};
+    if (row.box) {
+      fields[4] = row.box->train;
+      fields.insert(fields.begin() + 5, row.box->levers);
+    }
     if (r.placed) placed_fields(row.layout, fields);
+    if (r.dial) fields.push_back(row.dial ? dial_cell(*row.dial) : "");
     out.out += csv_line(fields);
   }
   if (r.none_within)
-    out.notes = "toothset: no train is within " + short_number(*r.accuracy, 6) +
-                " %; the nearest is shown\n";
+    out.notes = util::message_line("no train is within " + short_number(*r.accuracy, 6) +
+                                   " %; the nearest is shown");
   if (const std::optional<misfit_train>& m = r.nearest_misfit)
-    out.notes = "toothset: none of the " + trains_of(r.setting.max_pairs, false) +
-                " fits this lathe; the best of them, " + arrangement_text(m->layout.arrangement) +
-                ", does not: " + miss_text(m->layout) + "\n";
+    out.notes = util::message_line("none of the " + trains_of(r.setting.max_pairs, false) +
+                                   " fits this lathe; the best of them, " +
+                                   arrangement_text(m->layout.arrangement) +
+                                   ", does not: " + miss_text(m->layout));
   return out;
 }
 
@@ -68,7 +78,9 @@ rendered csv_report(const chart_report& r) {
   std::vector<std::string> heading = {"series",   "thread",        "pitch", "pairs",
                                       "drivers",  "driven",        "train", "ratio",
                                       "achieved", "error_percent", "within"};
+  if (r.box) heading.insert(heading.begin() + 7, "box");
   if (r.placed) heading.insert(heading.end(), kPlacedHeading.begin(), kPlacedHeading.end());
+  if (r.dial) heading.push_back("dial");
   out.out = csv_line(heading);
   for (const chart_row& row : r.rows) {
     std::vector<std::string> fields = {row.series, row.thread, compact_pitch(row.value)};
@@ -80,8 +92,13 @@ rendered csv_report(const chart_report& r) {
     } else {
       fields.insert(fields.end(), 7, "");
     }
+    if (r.box) {
+      if (row.box) fields[6] = row.box->train;
+      fields.insert(fields.begin() + 7, row.box ? row.box->levers : "");
+    }
     fields.push_back(row.within ? "yes" : "no");
     if (r.placed) placed_fields(row.layout, fields);
+    if (r.dial) fields.push_back(row.dial ? dial_cell(*row.dial) : "");
     out.out += csv_line(fields);
   }
   return out;

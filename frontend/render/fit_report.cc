@@ -4,6 +4,7 @@
 #include "frontend/render/check_text.h"
 #include "frontend/render/csv.h"
 #include "frontend/render/render.h"
+#include "frontend/render/setting_lines.h"
 #include "frontend/render/text_table.h"
 #include "frontend/render/train_svg.h"
 #include "frontend/render/train_text.h"
@@ -27,7 +28,11 @@ std::string error_line(const fit_report& r) {
 rendered text_report(const fit_report& r) {
   rendered out;
   std::string& s = out.out;
-  s = "train:      " + r.train + "\n";
+  s = "train:      " + r.train;
+  if (!r.given.empty())
+    s += " (" + r.given + (r.layout.fits ? " as it goes on" : " as it comes nearest") + ")";
+  s += "\n";
+  if (!r.levers.empty()) s += "levers:     " + r.levers + "\n";
   s += "gears:      " + positions_text(r.layout) + "\n";
   s += "ratio:      " + short_number(r.ratio, 10) + "\n";
   if (r.pitch_cut)
@@ -38,7 +43,7 @@ rendered text_report(const fit_report& r) {
     s += "\n";
   }
   if (const std::string aside = set_aside_text(r.set_aside); !aside.empty())
-    s += "profile:    " + aside + "\n";
+    s += setting_text({{"profile", aside}});
   for (size_t i = 0; i < r.layout.studs.size(); ++i)
     s += "stud " + std::to_string(i + 1) + ":     x " + util::one_decimal(r.layout.studs[i].x) +
          " mm, y " + util::one_decimal(r.layout.studs[i].y) + " mm\n";
@@ -63,14 +68,14 @@ rendered csv_report(const fit_report& r) {
   auto bound = [](double v) { return std::isfinite(v) ? full_number(v) : std::string(); };
   for (const layout_check& c : r.layout.checks)
     out.out +=
-        csv_line({check_kind_text(c.kind), subject_text(r.layout, c), full_number(c.distance_mm),
+        csv_line({check_kind_text(c.kind), subject_text(r.layout, c), full_number(c.measure),
                   bound(c.lowest), bound(c.highest), check_unit_text(c.unit), c.ok ? "yes" : "no"});
   return out;
 }
 
 rendered svg_report(const fit_report& r) {
   train_svg_options o;
-  o.train = r.train;
+  o.train = r.levers.empty() ? r.train : r.train + " at " + r.levers;
   o.ratio = "ratio " + short_number(r.ratio, 10);
   if (r.pitch_cut) o.pitch = "cuts " + pitch_line(r);
   if (r.error_percent) o.pitch += " (" + error_line(r) + ")";

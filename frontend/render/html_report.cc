@@ -3,7 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/core/lathe/written_train.h"
+#include "frontend/render/dial_text.h"
 #include "frontend/render/render.h"
+#include "frontend/render/setting_lines.h"
 #include "frontend/render/train_svg.h"
 #include "frontend/render/train_text.h"
 
@@ -58,19 +61,31 @@ std::string cell(std::string_view cls, const std::string& body) {
   return "<td class=\"" + std::string(cls) + "\">" + body + "</td>";
 }
 
-// The gears by position, as they go on: "A 45  B 55  C 50  D 65".
+// The train as written, and with a profile the gears by position as they
+// go on ("A 45  B 55  C 50  D 65") and, with --fit, the room it leaves.
 std::string gears_cell(const chart_report& r, const chart_row& row) {
   if (!row.pick) return "no train";
+  // A gearbox lathe's row, as its plate reads: the levers, then the gears
+  // where they are not the standard ones.
+  if (row.box)
+    return "<span class=\"at\">levers</span>" + esc(row.box->levers) +
+           (row.box->standard ? std::string() : " " + esc(row.box->train));
   if (!r.placed) return esc(train_text(*row.pick));
   if (row.layout) {
-    std::string g;
-    for (const mounted_gear& m : row.layout->gears)
-      g += std::string(g.empty() ? "" : " ") + "<span class=\"at\">" +
+    std::string g = esc(arrangement_text(row.layout->arrangement)) + "<br/>";
+    for (std::size_t i = 0; i < row.layout->gears.size(); ++i) {
+      const mounted_gear& m = row.layout->gears[i];
+      g += std::string(i == 0 ? "" : " ") + "<span class=\"at\">" +
            (is_idler(m.position) ? std::string("idler") : std::string(1, m.position)) + "</span>" +
            std::to_string(m.teeth);
+    }
+    if (r.fit) g += "<br/>room " + esc(room_text(*row.layout));
     return g;
   }
-  return esc(train_text(*row.pick)) + "<br/>does not fit";
+  // As drawn beside it: placed as written, its faults shown.
+  const std::string written =
+      row.misfit ? arrangement_text(row.misfit->arrangement) : train_text(*row.pick);
+  return esc(written) + "<br/>does not fit";
 }
 
 std::string picture(const chart_report& r, const chart_row& row, std::size_t line) {
@@ -78,7 +93,7 @@ std::string picture(const chart_report& r, const chart_row& row, std::size_t lin
   const train_layout* l = row.layout ? &*row.layout : row.misfit ? &*row.misfit : nullptr;
   if (!l) return "";
   train_svg_options o;
-  o.train = row.pick ? placed_train_text(*row.pick, row.layout) : "";
+  o.train = arrangement_text(l->arrangement);
   o.standalone = false;
   o.captions = false;
   o.labels = false;
@@ -87,12 +102,6 @@ std::string picture(const chart_report& r, const chart_row& row, std::size_t lin
   o.stroke_scale = kThumbnailStrokeScale;
   o.id_prefix = "line" + std::to_string(line + 1) + "-";
   return train_svg(*r.profile, *l, o);
-}
-
-std::string gear_list(const std::vector<int>& teeth) {
-  std::string s;
-  for (std::size_t i = 0; i < teeth.size(); ++i) s += (i ? " " : "") + std::to_string(teeth[i]);
-  return s;
 }
 
 }  // namespace
@@ -107,18 +116,13 @@ rendered html_report(const chart_report& r) {
   auto fact = [&s](std::string_view key, const std::string& value) {
     s += "<dt>" + esc(key) + "</dt><dd>" + value + "</dd>\n";
   };
-  fact("leadscrew", esc(describe(*r.setting.leadscrew)));
-  if (!(r.setting.fixed.exact && r.setting.fixed.exact_value == fraction{1, 1}))
-    fact("fixed", esc(amount_text(r.setting.fixed)));
-  fact("gears",
-       esc(gear_list(r.teeth)) + " (" + esc(trains_of(r.setting.max_pairs, r.setting.fit)) + ")");
-  if (const std::string cover = cover_text(r.setting); !cover.empty()) fact("cover", esc(cover));
-  if (const std::string aside = set_aside_text(r.setting.set_aside, false); !aside.empty())
-    fact("profile", esc(aside));
-  fact("accuracy",
-       esc(short_number(r.accuracy, 6)) + " %: the fewest pairs within it, else the nearest train");
-  fact("error", esc(std::string(kLeadErrorText)));
-  if (!r.default_series.empty()) fact("series", esc(default_series_text(r.default_series)));
+  std::vector<setting_line> setting =
+      setting_lines(r.setting, r.accuracy, r.default_series, &r.teeth, true);
+  if (r.dial) {
+    setting.insert(setting.begin() + 1, {"dial", dial_setting_text(*r.dial, *r.setting.leadscrew)});
+    setting.push_back({"keep closed", std::string(kKeepClosedReverse)});
+  }
+  for (const setting_line& l : setting) fact(l.key, esc(l.value));
   if (!r.date.empty()) fact("made", esc(r.date));
   s += "</dl>\n";
   if (r.profile) {
@@ -144,10 +148,11 @@ rendered html_report(const chart_report& r) {
   while (at < r.lines.size()) {
     const std::string& series = r.rows[r.lines[at].front()].series;
     s += "<table>\n<thead>\n<tr><th class=\"series\" colspan=\"" +
-         std::string(r.profile ? "6" : "5") + "\">" + esc(series) +
+         std::to_string(5 + (r.dial ? 1 : 0) + (r.profile ? 1 : 0)) + "\">" + esc(series) +
          "</th></tr>\n<tr><th>thread</th><th>pitch</th><th>gears</th><th>error</th>"
          "<th>within</th>" +
-         (r.profile ? "<th>train</th>" : "") + "</tr>\n</thead>\n<tbody>\n";
+         (r.dial ? "<th>dial</th>" : "") + (r.profile ? "<th>train</th>" : "") +
+         "</tr>\n</thead>\n<tbody>\n";
     for (; at < r.lines.size() && r.rows[r.lines[at].front()].series == series; ++at) {
       const std::vector<std::size_t>& line = r.lines[at];
       const chart_row& row = r.rows[line.front()];
@@ -159,6 +164,7 @@ rendered html_report(const chart_report& r) {
       s += cell("gears", gears_cell(r, row));
       s += cell("number", row.pick ? esc(table_error(*row.pick)) : "");
       s += cell("within", row.within ? "\u2713 yes" : "\u2717 not within");
+      if (r.dial) s += cell("dial", row.dial ? esc(dial_cell(*row.dial)) : "");
       if (r.profile) s += cell("picture", picture(r, row, at));
       s += "</tr>\n";
     }

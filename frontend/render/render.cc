@@ -21,6 +21,8 @@ rendered render(const report& r, output_format format) {
             case output_format::html:
               if constexpr (std::is_same_v<kind, chart_report>) return html_report(value);
               break;
+            case output_format::json:
+              return json_report(value);
             case output_format::text:
               break;
           }

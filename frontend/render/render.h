@@ -39,9 +39,24 @@ rendered svg_report(const fit_report& r);
 rendered text_report(const buy_report& r);
 rendered csv_report(const buy_report& r);
 
+/// The rows as JSON, each cell as the table writes it, and the setting as
+/// label and value pairs (json_report.cc).
+rendered json_report(const find_report& r);
+rendered json_report(const chart_report& r);
+rendered json_report(const fit_report& r);
+rendered json_report(const buy_report& r);
+rendered json_report(const dial_report& r);
+
 /// The shipped profiles, a line each: the name and the first line of its
 /// text (profiles_report.cc).
 rendered text_report(const profiles_report& r);
+
+/// `solve`'s report as lines and as CSV (solve_report.cc).
+rendered text_report(const solve_report& r);
+rendered csv_report(const solve_report& r);
+/// `dial`'s rows as a table and as CSV (dial_report.cc).
+rendered text_report(const dial_report& r);
+rendered csv_report(const dial_report& r);
 
 /// `r` in `format`; a picture of a find or chart report is its table, and
 /// so is a page of any but a chart.

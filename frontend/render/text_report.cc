@@ -3,7 +3,9 @@
 
 #include "frontend/core/lathe/written_train.h"
 #include "frontend/render/check_text.h"
+#include "frontend/render/dial_text.h"
 #include "frontend/render/render.h"
+#include "frontend/render/setting_lines.h"
 #include "frontend/render/text_table.h"
 #include "frontend/render/train_text.h"
 
@@ -131,6 +133,40 @@ std::vector<std::vector<std::string>> with_names_wrapped(
   return out;
 }
 
+// Where the half nut may close for the thread, as find's header says it:
+// "every 4th mark (1 5) where the train cuts it exactly", "keep the half
+// nut closed (in step again after 101.6 mm)".
+std::string dial_line(const dial_verdict& v) {
+  std::string s = half_nut_text(v);
+  if (v.use == half_nut::on_marks) {
+    s += " (" + marks_text(v);
+    if (v.several) s += ", the " + std::to_string(v.wheel) + "-tooth wheel";
+    s += ")";
+  }
+  // A train that only nearly cuts the lead cuts another, which no mark serves.
+  if (v.use != half_nut::keep_closed) s += " where the train cuts it exactly";
+  if (const std::string after = in_step_text(v); !after.empty())
+    s += " (in step again after " + after + ")";
+  return s;
+}
+
+// Each line's cell of the dial column, where the chart has one.
+void add_dial_cell(const chart_report& r, const chart_row& row, std::vector<std::string>& cells) {
+  if (r.dial) cells.push_back(row.dial ? dial_cell(*row.dial) : "");
+}
+
+// What the dial column's "keep closed" means, under the table, where a row
+// of `rows` has it.
+template <class Row>
+std::string dial_note(const std::vector<Row>& rows) {
+  for (const Row& row : rows)
+    if (row.dial && row.dial->use == half_nut::keep_closed)
+      return "\ndial keep closed: no mark of the thread dial serves the lead the train\n"
+             "cuts: " +
+             std::string(kKeepClosedReverse) + ".\n";
+  return {};
+}
+
 // The header lines of find's table: the target, the leadscrew, the fixed
 // gearing, the ratio the change gears must give and the filter.
 std::string header(const find_report& r) {
@@ -145,44 +181,42 @@ std::string header(const find_report& r) {
            describe(lead_of(*r.thread, r.starts));
     s += "\n";
     s += "leadscrew:  " + describe(*r.setting.leadscrew) + "\n";
+    if (r.dial) s += "dial:       " + dial_line(*r.dial) + "\n";
   } else {
     s += "target:     ratio " + amount_text(*r.ratio) + "\n";
   }
   if (!is_one(r.setting.fixed)) s += "fixed:      " + amount_text(r.setting.fixed) + "\n";
-  s += "ratio:      ";
-  if (t.exact) {
-    const std::string f = to_text(fraction{t.num, t.den});
-    const std::string d = short_number(t.value, 10);
-    s += f == d ? f : f + " = " + d;
-  } else {
-    s += short_number(t.value, 10) + " (not exact)";
+  // On a gearbox lathe the change gears' ratio is one per lever position.
+  if (!r.box) {
+    s += "ratio:      ";
+    if (t.exact) {
+      const std::string f = to_text(fraction{t.num, t.den});
+      const std::string d = short_number(t.value, 10);
+      s += f == d ? f : f + " = " + d;
+    } else {
+      s += short_number(t.value, 10) + " (not exact)";
+    }
+    s += "\n";
   }
-  s += "\n";
   s += "gears:      " + std::to_string(r.setting.gears) + ", " +
        trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
   if (const std::string cover = cover_text(r.setting); !cover.empty())
     s += "cover:      " + cover + "\n";
+  if (const std::string box = box_text(r.setting); !box.empty()) s += "gearbox:    " + box + "\n";
   if (const std::string aside = set_aside_text(r.setting.set_aside); !aside.empty())
-    s += "profile:    " + aside + "\n";
+    s += setting_text({{"profile", aside}});
   if (r.accuracy) s += "accuracy:   " + short_number(*r.accuracy, 6) + " %\n";
   return s;
 }
 
 // The header lines of chart's table.
 std::string chart_header(const chart_report& r) {
-  std::string s = "leadscrew:  " + describe(*r.setting.leadscrew) + "\n";
-  if (!is_one(r.setting.fixed)) s += "fixed:      " + amount_text(r.setting.fixed) + "\n";
-  s += "gears:      " + std::to_string(r.setting.gears) + ", " +
-       trains_of(r.setting.max_pairs, r.setting.fit) + "\n";
-  if (const std::string cover = cover_text(r.setting); !cover.empty())
-    s += "cover:      " + cover + "\n";
-  if (const std::string aside = set_aside_text(r.setting.set_aside); !aside.empty())
-    s += "profile:    " + aside + "\n";
-  s += "accuracy:   " + short_number(r.accuracy, 6) +
-       " %: the fewest pairs within it, else the nearest train\n";
-  if (!r.default_series.empty()) s += "series:     " + default_series_text(r.default_series) + "\n";
-  s += "error:      " + std::string(kLeadErrorText) + "\n";
-  return s;
+  std::vector<setting_line> lines =
+      setting_lines(r.setting, r.accuracy, r.default_series, nullptr, true);
+  // The dial beside the leadscrew it turns with.
+  if (r.dial)
+    lines.insert(lines.begin() + 1, {"dial", dial_setting_text(*r.dial, *r.setting.leadscrew)});
+  return setting_text(lines);
 }
 
 // Every column, a row per thread.
@@ -190,7 +224,9 @@ std::string wide_table(const chart_report& r) {
   std::vector<column> columns = {{"series"},      {"thread"}, {"pitch"},       {"train"},
                                  {"drivers"},     {"driven"}, {"ratio", true}, {"cuts", true},
                                  {"error", true}, {"within"}};
+  if (r.dial) columns.push_back({"dial"});
   if (r.placed) columns.push_back({"on the lathe"});
+  if (r.fit) columns.push_back({"room", true});
   std::vector<std::vector<std::string>> rows;
   for (const chart_row& row : r.rows) {
     std::vector<std::string> cells = {row.series, row.thread, describe(row.value)};
@@ -202,8 +238,10 @@ std::string wide_table(const chart_report& r) {
       cells.insert(cells.end(), {"-", "", "", "", "", ""});
     }
     cells.push_back(row.within ? "yes" : "no");
+    add_dial_cell(r, row, cells);
     if (r.placed)
       cells.push_back(row.layout ? positions_text(*row.layout) : row.pick ? "does not fit" : "");
+    if (r.fit) cells.push_back(row.layout ? room_text(*row.layout) : "");
     rows.push_back(std::move(cells));
   }
   return aligned_table(columns, rows);
@@ -275,6 +313,7 @@ chart_table trains_table(const chart_report& r) {
   std::vector<column> columns = {{"series"}, {"thread"},      {"pitch"},
                                  {"train"},  {"error", true}, {"within"}};
   if (r.placed) columns.push_back({"fits"});
+  if (r.dial) columns.push_back({"dial"});
   bool misfit = false;
   std::vector<std::vector<std::string>> rows, names;
   for (const std::vector<std::size_t>& line : r.lines) {
@@ -288,6 +327,7 @@ chart_table trains_table(const chart_report& r) {
       cells.push_back(!row.pick ? "" : row.layout ? "yes" : "no");
       misfit = misfit || (row.pick && !row.layout);
     }
+    add_dial_cell(r, row, cells);
     rows.push_back(std::move(cells));
   }
   chart_table t = laid_out(columns, rows, names, {});
@@ -295,6 +335,32 @@ chart_table trains_table(const chart_report& r) {
     t.text +=
         "\nfits no: no arrangement of the train goes on this lathe; --fit picks\n"
         "only trains that fit.\n";
+  return t;
+}
+
+// A gearbox lathe's chart, as its plate reads: the thread, the levers, and
+// the change gears where they are not the standard ones.
+chart_table box_table(const chart_report& r) {
+  std::vector<column> columns = {{"series"}, {"thread"},      {"pitch"}, {"levers"},
+                                 {"gears"},  {"error", true}, {"within"}};
+  if (r.dial) columns.push_back({"dial"});
+  std::vector<std::vector<std::string>> rows, names;
+  for (const std::vector<std::size_t>& line : r.lines) {
+    const chart_row& row = r.rows[line.front()];
+    names.push_back(line_threads(r, line));
+    std::vector<std::string> cells = {row.series, "", describe(row.value)};
+    if (row.box) {
+      cells.insert(cells.end(), {row.box->levers, row.box->standard ? "" : row.box->train,
+                                 table_error(*row.pick)});
+    } else {
+      cells.insert(cells.end(), {"-", "", ""});
+    }
+    cells.push_back(row.within ? "yes" : "no");
+    add_dial_cell(r, row, cells);
+    rows.push_back(std::move(cells));
+  }
+  chart_table t = laid_out(columns, rows, names, {});
+  t.text += "\ngears blank: the standard change gears.\n";
   return t;
 }
 
@@ -341,7 +407,8 @@ chart_table places_table(const chart_report& r) {
   std::vector<column> columns = {{"series"}, {"thread"}, {"pitch"}};
   for (shaft_id s : shafts) columns.push_back({shaft_heading(s), true});
   if (shafts.empty()) columns.push_back({"train"});
-  columns.insert(columns.end(), {{"error", true}, {"within"}});
+  columns.insert(columns.end(), {{"error", true}, {"within"}, {"room", true}});
+  if (r.dial) columns.push_back({"dial"});
   std::vector<std::vector<std::string>> rows, names;
   for (const std::vector<std::size_t>& line : r.lines) {
     const chart_row& row = r.rows[line.front()];
@@ -355,6 +422,8 @@ chart_table places_table(const chart_report& r) {
     cells.insert(cells.end(), gears.begin(), gears.end());
     cells.push_back(row.pick ? table_error(*row.pick) : "");
     cells.push_back(row.within ? "yes" : "no");
+    cells.push_back(row.layout ? room_text(*row.layout) : "");
+    add_dial_cell(r, row, cells);
     rows.push_back(std::move(cells));
   }
   return laid_out(columns, rows, names, near_miss_notes(r));
@@ -378,6 +447,7 @@ rendered text_report(const find_report& r) {
   const std::vector<std::string> positions =
       r.placed ? position_columns(layouts) : std::vector<std::string>{};
   std::vector<column> columns = {{"rank", true}, {"train"}};
+  if (r.box) columns.push_back({"box"});
   if (r.placed) {
     for (const std::string& p : positions) columns.push_back({p, true});
   } else {
@@ -387,24 +457,30 @@ rendered text_report(const find_report& r) {
   if (r.thread) columns.push_back({"pitch", true});
   columns.push_back({"error", true});
   if (r.placed) columns.push_back({"fits"});
+  if (r.placed && r.setting.fit) columns.push_back({"room", true});
+  if (r.dial) columns.push_back({"dial"});
   std::vector<std::vector<std::string>> rows;
   for (const find_row& row : r.rows) {
     const train& t = row.value;
     std::vector<std::string> cells = {std::to_string(row.rank)};
+    if (row.box) cells.insert(cells.end(), {row.box->train, row.box->levers});
     if (r.placed) {
-      cells.push_back(placed_train_text(t, row.layout));
+      if (!row.box) cells.push_back(placed_train_text(t, row.layout));
       for (const std::string& p : positions)
         cells.push_back(row.layout ? position_cell(*row.layout, p) : "");
     } else {
-      cells.insert(cells.end(), {train_text(t), teeth_text(t.drivers), teeth_text(t.driven)});
+      if (!row.box) cells.push_back(train_text(t));
+      cells.insert(cells.end(), {teeth_text(t.drivers), teeth_text(t.driven)});
     }
     cells.push_back(short_number(t.ratio, 10));
     if (r.thread) cells.push_back(table_pitch(*row.pitch_cut, r.thread->unit));
     cells.push_back(table_error(t));
     if (r.placed) cells.push_back(row.layout ? "yes" : "no");
+    if (r.placed && r.setting.fit) cells.push_back(row.layout ? room_text(*row.layout) : "");
+    if (r.dial) cells.push_back(row.dial ? dial_cell(*row.dial) : "");
     rows.push_back(std::move(cells));
   }
-  out.out += aligned_table(columns, rows);
+  out.out += aligned_table(columns, rows) + dial_note(r.rows);
   if (const std::optional<misfit_train>& m = r.near_miss)
     out.out += "\n" + misfit_name(*m) + " (" + table_error(m->value) +
                ") would come first, but does not fit:\n" + miss_text(m->layout) + ".\n";
@@ -414,13 +490,13 @@ rendered text_report(const find_report& r) {
 rendered text_report(const chart_report& r) {
   rendered out;
   if (r.wide) {
-    out.out = chart_header(r) + "\n" + wide_table(r);
+    out.out = chart_header(r) + "\n" + wide_table(r) + dial_note(r.rows);
     return out;
   }
-  const chart_table t = r.fit ? places_table(r) : trains_table(r);
+  const chart_table t = r.box ? box_table(r) : r.fit ? places_table(r) : trains_table(r);
   out.out = chart_header(r);
   if (!t.series.empty()) out.out += "series:     " + t.series + "\n";
-  out.out += "\n" + t.text;
+  out.out += "\n" + t.text + dial_note(r.rows);
   return out;
 }
 

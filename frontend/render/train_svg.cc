@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <numbers>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "frontend/render/check_text.h"
 #include "util/portable_math.h"
+#include "util/text.h"
 
 namespace frontend {
 namespace {
@@ -274,14 +276,7 @@ std::string_view plane_colour(int plane) {
 
 std::string svg_number(double v) {
   if (!std::isfinite(v)) return "0";
-  v = std::clamp(v, -1e6, 1e6);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
+  return util::trimmed_decimal(std::clamp(v, -1e6, 1e6), 2);
 }
 
 std::string xml_escaped(std::string_view text) {
@@ -313,32 +308,10 @@ std::string xml_escaped(std::string_view text) {
       ++i;
       continue;
     }
-    // A UTF-8 sequence: its length from the lead byte, each continuation
-    // byte checked, no overlong form, no surrogate, nothing past U+10FFFF.
-    std::size_t n = 0;
-    unsigned cp = 0;
-    if (c >= 0xC2 && c <= 0xDF) {
-      n = 2;
-      cp = c & 0x1Fu;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      n = 3;
-      cp = c & 0x0Fu;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      n = 4;
-      cp = c & 0x07u;
-    }
-    bool ok = n != 0 && i + n <= text.size();
-    for (std::size_t k = 1; ok && k < n; ++k) {
-      const auto b = static_cast<unsigned char>(text[i + k]);
-      if ((b & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (b & 0x3Fu);
-    }
-    if (ok) {
-      const unsigned least = n == 2 ? 0x80u : n == 3 ? 0x800u : 0x10000u;
-      ok = cp >= least && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF) && cp != 0xFFFE &&
-           cp != 0xFFFF;
-    }
-    if (ok) {
+    // XML takes every code point but the two noncharacters U+FFFE, U+FFFF.
+    std::uint32_t cp = 0;
+    const std::size_t n = util::utf8_sequence(text.substr(i), cp);
+    if (n != 0 && cp != 0xFFFE && cp != 0xFFFF) {
       out.append(text.substr(i, n));
       i += n;
     } else {

@@ -7,6 +7,7 @@
 
 #include "frontend/core/lathe/written_train.h"
 #include "util/decimal.h"
+#include "util/text.h"
 
 namespace frontend {
 
@@ -15,6 +16,8 @@ std::string train_text(const train& t) { return train_text(t.drivers, t.driven);
 std::string placed_train_text(const train& t, const std::optional<train_layout>& layout) {
   return layout ? arrangement_text(layout->arrangement) : train_text(t);
 }
+
+std::string room_text(const train_layout& l) { return util::one_decimal(l.room_mm) + " mm"; }
 
 std::string teeth_text(const std::vector<int>& teeth) {
   std::string s;
@@ -72,25 +75,14 @@ std::string cover_text(const report_setting& s) {
          " teeth goes on: " + teeth_text(s.too_large) + " left out";
 }
 
-std::string set_aside_text(const std::vector<std::string_view>& keys, bool wrapped) {
+std::string set_aside_text(const std::vector<std::string_view>& keys) {
   if (keys.empty()) return "";
-  // Wrapped to stay within 80 columns after the header's 12.
-  constexpr std::size_t kWidth = 80 - 12;
   std::string s = "from --profile alone; the gear list's";
-  std::size_t line_start = 0;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    std::string word = std::string(keys[i]) + ":";
-    if (i + 1 < keys.size()) word += i + 2 == keys.size() ? " and" : ",";
-    if (i + 1 == keys.size()) word += " set aside";
-    if (wrapped && s.size() - line_start + 1 + word.size() > kWidth) {
-      s += "\n            ";
-      line_start = s.size();
-    } else {
-      s += ' ';
-    }
-    s += word;
+    s += (i == 0 ? " " : i + 1 == keys.size() ? " and " : ", ");
+    s += std::string(keys[i]) + ":";
   }
-  return s;
+  return s + " set aside";
 }
 
 std::string positions_text(const train_layout& l) {
@@ -181,6 +173,11 @@ std::string position_cell(const train_layout& l, std::string_view name) {
   for (const mounted_gear& g : l.gears)
     if (g.position == position) return std::to_string(g.teeth);
   return "";
+}
+
+std::string box_text(const report_setting& s) {
+  if (s.box_positions == 0) return "";
+  return std::to_string(s.box_positions) + " lever positions, standard gears " + s.standard_gears;
 }
 
 }  // namespace frontend

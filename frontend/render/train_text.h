@@ -23,6 +23,9 @@ std::string train_text(const train& t);
 /// as train_text writes it.
 std::string placed_train_text(const train& t, const std::optional<train_layout>& layout);
 
+/// The room a placed train leaves, as a table shows it: "12.5 mm".
+std::string room_text(const train_layout& l);
+
 /// Tooth counts separated by blanks: "30 68".
 std::string teeth_text(const std::vector<int>& teeth);
 
@@ -59,10 +62,11 @@ std::string cover_text(const report_setting& s);
 
 /// The header line's text for the gear list's profile keys that a
 /// --profile stood for: "from --profile alone; the gear list's axle-gear:
-/// and obstacle: set aside"; `wrapped`, in lines within 80 columns after
-/// a header's 12, those after the first indented as much. Empty when there
-/// are none.
-std::string set_aside_text(const std::vector<std::string_view>& keys, bool wrapped = true);
+/// and obstacle: set aside"; empty when there are none.
+std::string set_aside_text(const std::vector<std::string_view>& keys);
+/// A gearbox lathe's box as a header says it: "24 lever positions, standard
+/// gears 30:127:60"; empty without a box.
+std::string box_text(const report_setting& s);
 
 /// The gears by position as they go on: "A 45  B 55  C 50  D 65", the
 /// idler as "idler 65".

@@ -3,7 +3,6 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -20,11 +19,7 @@
 namespace frontend {
 namespace {
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+using util::trim;
 
 // A plain decimal: an optional minus, digits, an optional point and digits.
 // from_chars alone would also take exponents, "inf" and "nan".
@@ -117,6 +112,8 @@ std::string_view refusal(profile_reader reader) {
       return "not plane numbers such as 1 or 1 2";
     case profile_reader::obstacle:
       return "not an obstacle such as 0 82 50 mm planes 2";
+    case profile_reader::thread_dial:
+      return "not a dial such as 16 teeth 8 marks";
   }
   return {};
 }
@@ -142,6 +139,7 @@ std::string beyond(const profile_key& k) {
     case profile_reader::angle_range:
     case profile_reader::plane_count:
     case profile_reader::plane_list:
+    case profile_reader::thread_dial:
       break;
   }
   return std::string(refusal(k.reader));
@@ -188,6 +186,8 @@ std::string fault_of(const profile_key& k, const profile_value& v) {
           return beyond(k);
       }
       return {};
+    case profile_reader::thread_dial:
+      return {};  // read_thread_dial holds it to its own bounds
     default:
       if (!within(v.number, b)) return std::string(refusal(k.reader));
       if (!within_lathe(v.number, b)) return beyond(k);
@@ -321,6 +321,8 @@ std::optional<profile_value> parse_value(const profile_key& k, std::string_view 
       if (!o) return std::nullopt;
       return profile_value{0.0, 0.0, {*o}};
     }
+    case profile_reader::thread_dial:
+      break;  // read_value reads it, for the reason it gives
   }
   return std::nullopt;
 }
@@ -328,6 +330,13 @@ std::optional<profile_value> parse_value(const profile_key& k, std::string_view 
 // The value of `k` read, and checked against its bounds; or the reason
 // it is refused, after "key: ".
 outcome<profile_value> read_value(const profile_key& k, std::string_view value) {
+  if (k.reader == profile_reader::thread_dial) {
+    outcome<thread_dial> d = read_thread_dial(value);
+    if (!d) return d.error();
+    profile_value v;
+    v.dial = std::move(*d);
+    return v;
+  }
   std::optional<profile_value> v = parse_value(k, value);
   if (!v) return status::input(std::string(refusal(k.reader)));
   if (std::string fault = fault_of(k, *v); !fault.empty()) return status::input(std::move(fault));
@@ -335,15 +344,7 @@ outcome<profile_value> read_value(const profile_key& k, std::string_view value) 
 }
 
 // A length for the profile's text: at most four decimals, no trailing zeros.
-std::string number_text(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.4f", v);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
-  return s;
-}
+std::string number_text(double v) { return util::trimmed_decimal(v, 4); }
 
 // An obstacle as a line gives it, in mm.
 std::string obstacle_text(const lathe_obstacle& o) {
@@ -378,6 +379,9 @@ std::optional<std::string> value_text(const profile_key& k, const profile_draft&
     }
     case profile_reader::plane_list:
       return planes_text(static_cast<plane_set>(v->number));
+    case profile_reader::thread_dial:
+      if (v->dial) return thread_dial_text(*v->dial);
+      break;
     case profile_reader::obstacle:
       break;
   }
@@ -412,6 +416,7 @@ struct put_value {
     p.*f.second = v.top;
   }
   void operator()(std::vector<lathe_obstacle> lathe_profile::*f) const { p.*f = v.obstacles; }
+  void operator()(std::optional<thread_dial> lathe_profile::*f) const { p.*f = v.dial; }
 };
 
 // Takes a key's value out of its field of a profile.
@@ -426,6 +431,11 @@ struct take_value {
   }
   profile_value operator()(std::vector<lathe_obstacle> lathe_profile::*f) const {
     return {0.0, 0.0, p.*f};
+  }
+  profile_value operator()(std::optional<thread_dial> lathe_profile::*f) const {
+    profile_value v;
+    v.dial = p.*f;
+    return v;
   }
 };
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "frontend/core/dial/thread_dial.h"
 #include "frontend/core/status.h"
 
 namespace frontend {
@@ -65,6 +66,8 @@ struct lathe_profile {
   /// The planes the driving axle's gear and the leadscrew's may take.
   plane_set axle_planes = every_plane(2), leadscrew_planes = every_plane(2);
   std::vector<lathe_obstacle> obstacles;  ///< as given, in order
+  /// The thread dial, when the profile gives one: no part of the geometry.
+  std::optional<thread_dial> dial = std::nullopt;
 };
 
 /// One key's value as read, in mm, degrees or a count: the table of keys
@@ -73,6 +76,7 @@ struct profile_value {
   double number = 0.0;                    ///< the value, a count, a plane_set, or a range's least
   double top = 0.0;                       ///< a range's most
   std::vector<lathe_obstacle> obstacles;  ///< obstacle:'s, one a line
+  std::optional<thread_dial> dial = std::nullopt;  ///< thread-dial:'s
   bool operator==(const profile_value&) const = default;
 };
 

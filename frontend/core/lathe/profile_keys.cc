@@ -170,6 +170,13 @@ const profile_key kProfileKeys[] = {
                 "no gear of those planes comes nearer than the clearance; one line each",
      .unit = kLengthUnit,
      .repeatable = true},
+    {.key = "thread-dial",
+     .reader = r::thread_dial,
+     .field = &p::dial,
+     .meaning = "the thread dial: the teeth of its worm wheel (or of each wheel it can take, the "
+                "one to use named by toothset dial), then the marks on its face, as 16 teeth 8 "
+                "marks or 40 42 teeth 8 marks",
+     .sample = "16 teeth 8 marks"},
 };
 
 }  // namespace

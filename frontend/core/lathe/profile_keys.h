@@ -45,7 +45,8 @@ enum class profile_reader {
   tooth_count,      ///< a whole number above 0: "56"
   plane_count,      ///< a whole number, 2 or 3
   plane_list,       ///< plane numbers, 1 to 3, blanks between: "1", "1 2"
-  obstacle,  ///< "X Y D", a unit after D or mm, then "planes P" or not: "0 82 50 mm planes 2"
+  obstacle,     ///< "X Y D", a unit after D or mm, then "planes P" or not: "0 82 50 mm planes 2"
+  thread_dial,  ///< wheels' teeth, "teeth", marks, "marks": "16 teeth 8 marks" (read_thread_dial)
 };
 
 /// Keys that give one value: a second of them is the value given twice.
@@ -68,10 +69,10 @@ struct profile_bounds {
 /// Where a key's value goes in a settled profile: nowhere (shaft:, which
 /// only stands in for the shafts' own keys), a number, a count, a set of
 /// planes, a range's two ends, or a list.
-using profile_field = std::variant<std::monostate, double lathe_profile::*, int lathe_profile::*,
-                                   plane_set lathe_profile::*,
-                                   std::pair<double lathe_profile::*, double lathe_profile::*>,
-                                   std::vector<lathe_obstacle> lathe_profile::*>;
+using profile_field = std::variant<
+    std::monostate, double lathe_profile::*, int lathe_profile::*, plane_set lathe_profile::*,
+    std::pair<double lathe_profile::*, double lathe_profile::*>,
+    std::vector<lathe_obstacle> lathe_profile::*, std::optional<thread_dial> lathe_profile::*>;
 
 /// One key of the profile: a row of the table every reader, writer and list
 /// of keys loops over.

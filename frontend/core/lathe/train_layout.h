@@ -4,10 +4,10 @@
 // A train of pairs d1:n1-d2:n2-...: d1 on the driving axle, n_i and
 // d_(i+1) together on a stud (a compound), n_k on the leadscrew; an idler
 // is one gear alone on a stud, meshing the gear before it and the one
-// after. The layouts, by what stands on the axle, the studs and the
-// leadscrew: 1 pair as A, idler, D (one stud) or A, idler, idler, D (two);
-// 2 pairs as A, B-C, D (one stud), A, idler, B-C, D or A, B-C, idler, D
-// (two); 3 pairs as A, B-C, D-E, F (two). Every mesh lies in one plane and
+// after. The layouts are the rows of kLayouts (train_chain.h): 1 pair as
+// A, idler, D (one stud) or A, idler, idler, D (two); 2 pairs as A, B-C, D
+// (one stud), A, idler, B-C, D or A, B-C, idler, D (two); 3 pairs as A,
+// B-C, D-E, F (two). Every mesh lies in one plane and
 // a compound's second gear in the next: with three planes pair i stands in
 // plane i; with two, a third pair comes back into plane 1. The layout takes
 // that assignment of planes, or its mirror (plane q as planes + 1 - q),
@@ -144,10 +144,10 @@ struct layout_check {
   /// leadscrew (reach) or its banjo angle (angle), the distance between
   /// two centres (shaft, gear, obstacle), the train's most teeth (cover),
   /// the plane the gear stands in (plane, its limit 0).
-  double distance_mm = 0.0;
+  double measure = 0.0;
   /// The bound nearer the measure, which a fault names, and which way it
   /// bounds it: one of `lowest` and `highest`.
-  double limit_mm = 0.0;
+  double limit = 0.0;
   limit_side side = limit_side::at_least;  ///< shaft and gear: at least
   /// Every value the measure may take, in `unit`: from `lowest` to
   /// `highest`, an end without a bound infinite (shaft and gear: at least

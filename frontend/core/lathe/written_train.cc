@@ -11,12 +11,56 @@ namespace {
 
 constexpr std::string_view kNotATrain = "not a train such as 30:60-68:72";
 
+status not_a_train(std::string_view why = {}) {
+  std::string message(kNotATrain);
+  if (!why.empty()) message += " (" + std::string(why) + ")";
+  return status::usage(message);
+}
+
+// The gears of a written train by shaft: each shaft's gears in the order
+// they go on, the shafts from the axle to the leadscrew; and whether any
+// two gears mesh (a colon), which the old 1-pair form has none of.
+struct written_shafts {
+  std::vector<std::vector<int>> shafts{1};
+  bool any_mesh = false;
+};
+
+outcome<written_shafts> split_shafts(std::string_view text) {
+  written_shafts w;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (true) {
+    int v = 0;
+    const auto [next, ec] = std::from_chars(p, end, v);
+    if (ec != std::errc() || next == p || v < 1 || v > common::kMaxTeeth)
+      return not_a_train("tooth counts 1 to " + std::to_string(common::kMaxTeeth));
+    w.shafts.back().push_back(v);
+    p = next;
+    if (p == end) return w;
+    if ((*p != ':' && *p != '-') || p + 1 == end) return not_a_train();
+    if (*p == ':') {
+      w.any_mesh = true;
+      w.shafts.emplace_back();
+    }
+    ++p;
+  }
+}
+
+// The old form of a 1-pair train with its idlers: "20-40-80", "24-25-63-32".
+outcome<train_arrangement> old_idler_form(const std::vector<int>& gears) {
+  if (gears.size() != 3 && gears.size() != 4)
+    return not_a_train("a colon between two gears that mesh");
+  train_arrangement a;
+  a.drivers = {gears.front()};
+  a.driven = {gears.back()};
+  a.idler = gears[1];
+  if (gears.size() == 4) a.stud2_idler = gears[2];
+  return a;
+}
+
 }  // namespace
 
-std::string train_text(std::span<const int> drivers, std::span<const int> driven, int idler) {
-  if (drivers.size() == 1 && driven.size() == 1 && idler)
-    return std::to_string(drivers[0]) + "-" + std::to_string(idler) + "-" +
-           std::to_string(driven[0]);
+std::string train_text(std::span<const int> drivers, std::span<const int> driven) {
   std::string s;
   for (size_t i = 0; i < drivers.size() && i < driven.size(); ++i) {
     if (i > 0) s += '-';
@@ -26,56 +70,54 @@ std::string train_text(std::span<const int> drivers, std::span<const int> driven
 }
 
 std::string arrangement_text(const train_arrangement& a) {
-  if (a.drivers.size() == 1 && a.driven.size() == 1 && a.idler && a.stud2_idler)
-    return std::to_string(a.drivers[0]) + "-" + std::to_string(a.idler) + "-" +
-           std::to_string(a.stud2_idler) + "-" + std::to_string(a.driven[0]);
-  return train_text(a.drivers, a.driven, a.idler);
+  const std::size_t pairs = std::min(a.drivers.size(), a.driven.size());
+  if (pairs == 0) return "";
+  std::string s = std::to_string(a.drivers[0]);
+  const auto add_idler = [&s](int teeth) {
+    if (teeth) s += ":" + std::to_string(teeth);
+  };
+  // Stud 1's idler stands next to the axle; stud 2's after it (1 pair) or
+  // after the compound on stud 1 (2 pairs).
+  add_idler(a.idler);
+  if (pairs == 1) add_idler(a.stud2_idler);
+  for (std::size_t i = 0; i < pairs; ++i) {
+    s += ":" + std::to_string(a.driven[i]);
+    if (i + 1 < pairs) s += "-" + std::to_string(a.drivers[i + 1]);
+    if (i == 0 && pairs == 2) add_idler(a.stud2_idler);
+  }
+  return s;
 }
 
 outcome<train_arrangement> read_arrangement(std::string_view text) {
-  // The tooth counts in groups between the "-", and every separator.
-  std::vector<std::vector<int>> groups(1);
-  std::vector<char> seps;
-  const char* p = text.data();
-  const char* end = p + text.size();
-  while (p < end) {
-    int v = 0;
-    auto [next, ec] = std::from_chars(p, end, v);
-    if (ec != std::errc() || next == p || v < 1 || v > common::kMaxTeeth) {
-      return status::usage(std::string(kNotATrain) + " (tooth counts 1 to " +
-                           std::to_string(common::kMaxTeeth) + ")");
-    }
-    groups.back().push_back(v);
-    p = next;
-    if (p == end) break;
-    if ((*p != ':' && *p != '-') || p + 1 == end) {
-      return status::usage(std::string(kNotATrain));
-    }
-    seps.push_back(*p);
-    if (*p == '-') groups.emplace_back();
-    ++p;
-  }
+  outcome<written_shafts> read = split_shafts(text);
+  if (!read) return read.error();
+  const std::vector<std::vector<int>>& shafts = read->shafts;
+  if (!read->any_mesh) return old_idler_form(shafts.front());
+  if (shafts.front().size() != 1 || shafts.back().size() != 1)
+    return not_a_train("one gear on the axle and one on the leadscrew");
   train_arrangement a;
-  if (std::count(seps.begin(), seps.end(), ':') == 0 &&
-      (groups.size() == 3 || groups.size() == 4)) {
-    // d-idler-n, or d-idler-idler-n on two studs
-    a.drivers = {groups[0][0]};
-    a.driven = {groups.back()[0]};
-    a.idler = groups[1][0];
-    if (groups.size() == 4) a.stud2_idler = groups[2][0];
-    return a;
-  }
-  for (const auto& g : groups) {
-    if (g.size() != 2) {
-      return status::usage(std::string(kNotATrain) + " (each pair driver:driven)");
+  a.drivers = {shafts.front()[0]};
+  std::vector<int> idlers;  // by stud, 0 for a compound
+  for (std::size_t s = 1; s + 1 < shafts.size(); ++s) {
+    const std::vector<int>& on = shafts[s];
+    if (on.size() > 2) return not_a_train("at most two gears on one stud");
+    if (on.size() == 1) {
+      idlers.push_back(on[0]);
+      continue;
     }
-    a.drivers.push_back(g[0]);
-    a.driven.push_back(g[1]);
+    idlers.push_back(0);
+    a.driven.push_back(on[0]);
+    a.drivers.push_back(on[1]);
   }
-  if (static_cast<int>(a.driven.size()) > kMaxLayoutPairs) {
+  a.driven.push_back(shafts.back()[0]);
+  if (static_cast<int>(a.driven.size()) > kMaxLayoutPairs)
     return status::usage("a train on the lathe has at most " + std::to_string(kMaxLayoutPairs) +
                          " pairs");
-  }
+  if (idlers.size() > 2)
+    return status::usage("a train on the lathe has at most two studs, each an idler or a compound");
+  // Stud 1's idler, then stud 2's; a compound on stud 1 leaves stud 1's 0.
+  if (!idlers.empty()) a.idler = idlers[0];
+  if (idlers.size() == 2) a.stud2_idler = idlers[1];
   return a;
 }
 

@@ -11,6 +11,8 @@ void kept_trains::offer(const std::array<int, common::kMaxPairs>& drivers,
                         const std::array<int, common::kMaxPairs>& driven, int pairs) {
   const rank_order order{target_};
   scored_train s = score_train(*target_, drivers.data(), driven.data(), pairs);
+  // Before the filter the train ranks as if it went on with no idler and
+  // all the room there is: no better than that after it.
   if (kept_.size() >= best_ && !order(s, kept_.front())) return;
   if (rules_->filter) {
     train_gears g;
@@ -18,10 +20,11 @@ void kept_trains::offer(const std::array<int, common::kMaxPairs>& drivers,
     g.drivers = drivers;
     g.driven = driven;
     if (!rules_->filter(g)) return;
-    if (g.pairs != pairs || g.drivers != drivers || g.driven != driven) {
+    if (g.pairs != pairs || g.drivers != drivers || g.driven != driven)
       s = score_train(*target_, g.drivers.data(), g.driven.data(), g.pairs);
-      if (kept_.size() >= best_ && !order(s, kept_.front())) return;
-    }
+    s.idlers = g.idlers;
+    s.room_tenths = g.room_tenths;
+    if (kept_.size() >= best_ && !order(s, kept_.front())) return;
   }
   settle_error(*target_, s);
   if (kept_.size() >= best_) {

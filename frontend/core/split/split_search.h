@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -53,12 +54,21 @@ using progress_fn = std::function<bool(double share_done)>;
 inline constexpr std::size_t kMaxBestTrains = 100000;
 
 /// What `find_trains` is asked for.
+/// The room of a train no filter measured: more than any lathe leaves.
+inline constexpr int kUnmeasuredRoom = std::numeric_limits<int>::max();
+
 /// A train's gears as a filter sees them: the first `pairs` of each array,
 /// ascending.
 struct train_gears {
   int pairs = 0;
   std::array<int, common::kMaxPairs> drivers{};
   std::array<int, common::kMaxPairs> driven{};
+  /// What a filter may say of the train as it goes on, for the ranking of
+  /// trains of equal error and pairs: how many idlers it takes, and its
+  /// room in tenths of a millimetre. As they come, they rank every train
+  /// alike, and before any train a filter gave them to.
+  int idlers = 0;
+  int room_tenths = kUnmeasuredRoom;
 };
 
 /// Looks at a train the search would keep: false leaves it out; true keeps
@@ -163,7 +173,8 @@ std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max
 
 /// The best `query.best` distinct trains of up to `query.max_pairs` pairs
 /// from `teeth` (positive tooth counts, each entry one gear), ranked by
-/// |error|, then fewer pairs, then the smaller total of teeth, then the
+/// |error|, then fewer pairs, then fewer idlers and more room (as the
+/// filter says them, train_gears), then the smaller total of teeth, then the
 /// drivers' tooth counts compared lexicographically, then the driven ones'
 /// (errors compared exactly for exact targets). Sizes after one that fills
 /// the list with trains giving the target exactly are not searched: no

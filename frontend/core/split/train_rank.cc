@@ -83,6 +83,8 @@ bool ranks_before(const rank_target& target, const scored_train& a, const scored
     if (ea != eb) return ea < eb;
   }
   if (a.pairs != b.pairs) return a.pairs < b.pairs;
+  if (a.idlers != b.idlers) return a.idlers < b.idlers;
+  if (a.room_tenths != b.room_tenths) return a.room_tenths > b.room_tenths;
   if (a.teeth_total != b.teeth_total) return a.teeth_total < b.teeth_total;
   for (int i = 0; i < a.pairs; ++i)
     if (a.drivers[i] != b.drivers[i]) return a.drivers[i] < b.drivers[i];

@@ -40,6 +40,10 @@ struct scored_train {
   /// targets) or from `error_percent`; set by `score_train` for inexact
   /// targets and by `settle_error` for exact ones.
   double abs_error = 0.0;
+  /// As the search's filter gave them (train_gears): the idlers the train
+  /// goes on with and its room in tenths of a mm.
+  int idlers = 0;
+  int room_tenths = kUnmeasuredRoom;
 };
 
 /// Scores the train of `pairs` pairs (1 to common::kMaxPairs) with the given
@@ -52,9 +56,9 @@ void settle_error(const rank_target& target, scored_train& t);
 
 /// The ranking: whether `a` comes before `b`: the smaller |error| (compared
 /// exactly for exact targets, as doubles of `error_percent` otherwise), then
-/// fewer pairs, then the smaller total of teeth, then the drivers' tooth
-/// counts compared lexicographically, then the driven ones'. Two different
-/// trains are never tied.
+/// fewer pairs, then fewer idlers, then more room, then the smaller total of
+/// teeth, then the drivers' tooth counts compared lexicographically, then
+/// the driven ones'. Two different trains are never tied.
 bool ranks_before(const rank_target& target, const scored_train& a, const scored_train& b);
 
 /// The train as the search hands it on.

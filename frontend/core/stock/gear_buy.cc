@@ -254,9 +254,18 @@ buy_result find_gears_to_buy(const buy_query& asked, const rules_for_list& rules
     if (i == q.targets.size()) q.targets.push_back(t);
     of.push_back(i);
   }
-  const auto per_thread = [&of](const std::vector<buy_pick>& by_ratio) {
+  const auto per_thread = [&of, &asked](const std::vector<buy_pick>& by_ratio) {
     std::vector<buy_pick> rows;
-    for (std::size_t i : of) rows.push_back(by_ratio[i]);
+    if (asked.thread_of.empty()) {
+      for (std::size_t i : of) rows.push_back(by_ratio[i]);
+      return rows;
+    }
+    // A thread's row: the best of the ways of cutting it.
+    for (std::size_t k = 0; k < of.size(); ++k) {
+      const std::size_t t = asked.thread_of[k];
+      if (t >= rows.size()) rows.resize(t + 1);
+      if (better(by_ratio[of[k]], rows[t])) rows[t] = by_ratio[of[k]];
+    }
     return rows;
   };
   // The candidates by their smallest tooth count, the pairs of each one

@@ -38,6 +38,10 @@ inline constexpr int kMaxBuyCount = 2;
 struct buy_query {
   std::vector<int> teeth;             ///< the gears at hand, one entry per gear
   std::vector<target_ratio> targets;  ///< the threads' ratios, in chart order
+  /// Per target, the thread it is one way of cutting (a gearbox's lever
+  /// positions give a thread several), ascending from 0, each thread's row
+  /// then the best of its targets'; empty: each target a thread of its own.
+  std::vector<std::size_t> thread_of;
   int max_pairs = 2;                  ///< trains of 1 to this many pairs
   double accuracy_percent = 0.1;      ///< as for the chart
   int from = kDefaultCandidatesFrom;  ///< the candidates' tooth counts, from <= to

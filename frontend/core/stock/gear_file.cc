@@ -129,10 +129,16 @@ std::optional<gear_run> read_gears(std::string_view field, bool remark, bool& co
   return g;
 }
 
+// The keys of a header line beside the others (the profile's).
+constexpr std::string_view kListKeys[] = {"leadscrew", "fixed", "standard-gears", "gearbox",
+                                          "gearbox-ratio"};
+
 // Whether `key` (lower case) is a header key: the list's own or one of
 // `others`.
 bool is_header_key(std::string_view key, const header_reader* others) {
-  return key == "leadscrew" || key == "fixed" || (others && others->is_key(key));
+  for (std::string_view own : kListKeys)
+    if (key == own) return true;
+  return others && others->is_key(key);
 }
 
 // The key of a header line, in lower case, when `line` is one.
@@ -143,9 +149,6 @@ std::optional<std::string> header_key(std::string_view line, const header_reader
   if (is_header_key(key, others)) return key;
   return std::nullopt;
 }
-
-// The keys of a header line beside the profile's.
-constexpr std::string_view kListKeys[] = {"leadscrew", "fixed"};
 
 // Whether `head` is one word: letters, digits, "-" and "_", not empty.
 bool is_word(std::string_view head) {
@@ -242,7 +245,7 @@ struct reading {
   bool refused_header = false;
   int headers = 0;  // header lines read
   int remarks = 0;  // lines of free text, blank ones left out
-  bool leadscrew_seen = false, fixed_seen = false;
+  bool leadscrew_seen = false, fixed_seen = false, standard_seen = false;
   long gears = 0;
 
   std::string where(int number) const { return name + ":" + std::to_string(number) + ": "; }
@@ -287,6 +290,15 @@ struct reading {
       if (r.error != number_error::none)
         return refuse_header(at + shown(line) + " is not a positive ratio such as 0.5 or 1/2");
       out.fixed = r.value;
+    } else if (key == "standard-gears") {
+      if (standard_seen)
+        return refuse_header(at + shown(line) + " gives the standard gears a second time");
+      standard_seen = true;
+      out.box.standard = std::string(value);
+    } else if (key == "gearbox") {
+      out.box.plate.emplace_back(value);
+    } else if (key == "gearbox-ratio") {
+      out.box.ratios.emplace_back(value);
     } else if (const status read = rules.others->read(key, value); !read.ok()) {
       refuse_header(at + read.message);
     }
@@ -296,6 +308,13 @@ struct reading {
   bool gear(int number, std::string_view line, std::string_view raw) {
     if (raw.find('\0') != std::string_view::npos) {
       refuse_gear_line(number, util::trim(raw), "holds a NUL byte");
+      return true;
+    }
+    if (const std::optional<compound_part> c = read_compound(common::first_field(line))) {
+      gears += 2;
+      if (gears > common::kMaxFrontEndGears) return false;
+      out.teeth.insert(out.teeth.end(), {c->first, c->second});
+      out.compounds.push_back(*c);
       return true;
     }
     bool counted = false;
@@ -359,14 +378,14 @@ gear_file_reading parse_gear_file(std::string_view text, const std::string& name
       continue;
     }
     if (!r.gear(number, line, raw))
-      return refuse("the gear list " + quoted(name) + " holds more than " +
+      return refuse("the gear list " + util::quoted_name(name) + " holds more than " +
                     std::to_string(common::kMaxFrontEndGears) + " gears");
   }
   std::stable_sort(out.teeth.begin(), out.teeth.end());
 
   if (r.refused > 0) {
-    std::string m = (rules.headers_only ? "the profile " : "the gear list ") + quoted(name) +
-                    " is refused: " + std::to_string(r.refused) +
+    std::string m = (rules.headers_only ? "the profile " : "the gear list ") +
+                    util::quoted_name(name) + " is refused: " + std::to_string(r.refused) +
                     (r.refused == 1 ? " line" : " lines") + " cannot be read";
     if (!r.refused_header)
       m += out.marked ? " (--lenient leaves such gear lines out)"
@@ -375,9 +394,9 @@ gear_file_reading parse_gear_file(std::string_view text, const std::string& name
     return refuse(m);
   }
   if (!rules.headers_only && out.teeth.empty())
-    return refuse("no usable gear in the gear list " + quoted(name));
+    return refuse("no usable gear in the gear list " + util::quoted_name(name));
   if (rules.headers_only && r.headers == 0)
-    return refuse("the profile " + quoted(name) + " gives no profile line: " +
+    return refuse("the profile " + util::quoted_name(name) + " gives no profile line: " +
                   (r.remarks == 0 ? std::string("it is empty")
                                   : "of its lines, " + std::to_string(r.remarks) +
                                         (r.remarks == 1 ? " is a remark" : " are remarks")) +

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "common/limits.h"
+#include "frontend/core/gearbox/gearbox.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/status.h"
+#include "frontend/core/stock/compound.h"
 #include "frontend/core/threads/pitch.h"
 
 namespace frontend {
@@ -60,6 +62,12 @@ struct gear_file {
   std::vector<int> teeth;          ///< ascending; each entry one gear
   std::optional<pitch> leadscrew;  ///< from a "leadscrew:" header line
   std::optional<quantity> fixed;   ///< from a "fixed:" header line
+  /// The quick-change gearbox's lines: "standard-gears:", "gearbox:" (one
+  /// a plate entry) and "gearbox-ratio:" (one a position by its ratio).
+  gearbox_lines box;
+  /// The compound parts of the list ("127/120"), each two gears fixed
+  /// together: both are among `teeth`.
+  std::vector<compound_part> compounds;
   /// The first line of free text before the start marker, trimmed; empty
   /// when there is none.
   std::string title;
@@ -90,14 +98,18 @@ struct gear_file_reading {
 /// then, after white space, a remark ("57 (metric)"); or "AxB", blanks
 /// around the x or not, the side under 10 the count of gears and the side of
 /// 10 or more their teeth: "40 x2", "2x40" and "40 x 2" are two gears of 40,
-/// and "20x40", "2x3" and "3x40 x2" are refused. However long a line, it is
+/// and "20x40", "2x3" and "3x40 x2" are refused. "A/B" (tooth counts, no
+/// blanks) is a compound part: two gears fixed together, both in `teeth`
+/// and the part in `compounds`. However long a line, it is
 /// one line.
 ///
 /// A header line is a line "key: value" whose key (in any case) is
-/// "leadscrew" (a pitch in mm or TPI), "fixed" (a positive ratio) or one of
-/// `others`, which reads it; a "; remark" after the value is passed over. It stands before the
-/// start marker, or anywhere in a list without one. Any other line before the start marker is free
-/// text.
+/// "leadscrew" (a pitch in mm or TPI), "fixed" (a positive ratio), a
+/// gearbox's "standard-gears", "gearbox" or "gearbox-ratio" (their text kept
+/// for settle_gearbox; the last two may come more than once) or one of
+/// `others`, which reads it; a "; remark" after the value is passed over.
+/// It stands before the start marker, or anywhere in a list without one.
+/// Any other line before the start marker is free text.
 ///
 /// Gives the list when it holds at least one gear (with `headers_only`,
 /// when no header line is refused); else failure::input with one line

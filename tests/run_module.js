@@ -12,7 +12,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const {moduleRunner} = require('./module_runner.js');
+const {moduleRunner} = require(path.join(__dirname, '..', 'web', 'module_runner.js'));
 
 const given = process.argv.slice(2);
 let capBytes = Infinity;

@@ -1,0 +1,174 @@
+#include "frontend/core/lathe/train_chain.h"
+
+#include <algorithm>
+
+namespace frontend {
+namespace {
+
+// The plane of a mesh after `compounds` compounds, on `planes` planes: with
+// three each pair has its own, with two a third pair comes back into the
+// first. A mirror reads them from the other end.
+int plane_after(int compounds, int planes, bool mirrored) {
+  const int q = planes >= 3 ? compounds + 1 : compounds % 2 + 1;
+  return mirrored ? planes + 1 - q : q;
+}
+
+}  // namespace
+
+namespace {
+
+const layout_row* layout_with(int pairs, bool idler1, bool idler2) {
+  for (const layout_row& row : kLayouts)
+    if (row.pairs == pairs && idler_on(row, 0) == idler1 && idler_on(row, 1) == idler2) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+const layout_row* layout_of(const train_arrangement& a) {
+  return layout_with(static_cast<int>(a.drivers.size()), a.idler > 0, a.stud2_idler > 0);
+}
+
+const layout_row* layout_of(const train_shape& s) {
+  return layout_with(s.pairs, s.idler > 0, s.stud2_idler > 0);
+}
+
+std::string layout_row_name(const layout_row& row) {
+  std::string name;
+  std::size_t start = 0;
+  while (start <= row.form.size()) {
+    std::size_t end = row.form.find(':', start);
+    if (end == std::string_view::npos) end = row.form.size();
+    const std::string_view shaft = row.form.substr(start, end - start);
+    if (!name.empty()) name += ", ";
+    name += shaft == "I" || shaft == "J" ? std::string("idler") : std::string(shaft);
+    start = end + 1;
+  }
+  return name;
+}
+
+train_shape shape_of(const train_arrangement& a) {
+  return {a.drivers.data(), a.driven.data(), static_cast<int>(a.drivers.size()), a.idler,
+          a.stud2_idler};
+}
+
+bool gear_chain::meshing(int i, int j) const {
+  for (int m = 0; m < mesh_count; ++m) {
+    const auto& [x, y] = meshes[static_cast<std::size_t>(m)];
+    if ((x == i && y == j) || (x == j && y == i)) return true;
+  }
+  return false;
+}
+
+gear_chain build_chain(const lathe_profile& p, const train_shape& s, const layout_row& row,
+                       bool mirrored) {
+  gear_chain c;
+  c.studs = row.studs;
+  int compounds = 0, next = 0;  // the next pair's driven
+  char letter = 'A', idler_letter = 'I';
+  auto add = [&](int teeth, int shaft, char position, bool meshes_before) {
+    c.gears[static_cast<std::size_t>(c.count)] = {
+        teeth, shaft, plane_after(compounds, p.planes, mirrored), position};
+    if (meshes_before) {
+      const chain_gear& before = c.gear(c.count - 1);
+      c.meshes[static_cast<std::size_t>(c.mesh_count)] = {c.count - 1, c.count};
+      c.links[static_cast<std::size_t>(c.mesh_count++)] =
+          pitch_mm(p, before.teeth) + pitch_mm(p, teeth);
+    }
+    ++c.count;
+  };
+  add(s.drivers[0], 0, letter++, false);
+  for (int stud = 1; stud <= row.studs; ++stud) {
+    if (idler_on(row, stud - 1)) {
+      add(stud == 1 ? s.idler : s.stud2_idler, stud, idler_letter++, true);
+      continue;
+    }
+    add(s.driven[next], stud, letter++, true);
+    ++compounds;
+    add(s.drivers[next + 1], stud, letter++, false);
+    ++next;
+  }
+  add(s.driven[next], kLeadscrew, row.pairs == 1 ? 'D' : letter, true);
+  return c;
+}
+
+std::vector<mounted_gear> mounted_gears(const lathe_profile& p, const gear_chain& c) {
+  std::vector<mounted_gear> gears;
+  for (int i = 0; i < c.count; ++i) {
+    const chain_gear& g = c.gear(i);
+    gears.push_back({g.teeth, static_cast<shaft_id>(g.shaft), g.plane, g.position,
+                     pitch_mm(p, g.teeth), tip_mm(p, g.teeth)});
+  }
+  return gears;
+}
+
+chain_span span_of(std::span<const double> links) {
+  double sum = 0, big = 0;
+  for (double l : links) {
+    sum += l;
+    big = std::max(big, l);
+  }
+  return {std::max(0.0, 2 * big - sum), sum};
+}
+
+std::vector<clearance_rule> clearance_rules(const lathe_profile& p, const gear_chain& c) {
+  std::vector<clearance_rule> rules;
+  rules.reserve(32);
+  // For each gear, the shafts its mates stand on, as bits.
+  std::array<unsigned, kMaxGears> mate_shafts{};
+  for (int m = 0; m < c.mesh_count; ++m) {
+    const auto [x, y] = c.meshes[static_cast<std::size_t>(m)];
+    mate_shafts[static_cast<std::size_t>(x)] |= 1u << c.gear(y).shaft;
+    mate_shafts[static_cast<std::size_t>(y)] |= 1u << c.gear(x).shaft;
+  }
+  for (int i = 0; i < c.count; ++i) {
+    const chain_gear& g = c.gear(i);
+    for (int s = 0; s < kShafts; ++s) {
+      if (s == g.shaft || !c.uses(s) || (mate_shafts[static_cast<std::size_t>(i)] >> s) & 1u)
+        continue;
+      const double need = tip_mm(p, g.teeth) + shaft_radius_mm(p, s) + p.clearance_mm;
+      rules.push_back({check_kind::shaft, i, s, g.shaft, s, need});
+    }
+  }
+  for (int i = 0; i < c.count; ++i) {
+    for (int j = i + 1; j < c.count; ++j) {
+      const chain_gear &g = c.gear(i), &h = c.gear(j);
+      if (g.plane != h.plane || g.shaft == h.shaft || c.meshing(i, j)) continue;
+      const double need = tip_mm(p, g.teeth) + tip_mm(p, h.teeth) + p.clearance_mm;
+      rules.push_back({check_kind::gear, i, j, g.shaft, h.shaft, need});
+    }
+  }
+  for (int i = 0; i < c.count; ++i) {
+    const chain_gear& g = c.gear(i);
+    for (std::size_t o = 0; o < p.obstacles.size(); ++o) {
+      const lathe_obstacle& ob = p.obstacles[o];
+      if (!holds_plane(ob.planes, g.plane)) continue;
+      const double need = tip_mm(p, g.teeth) + ob.diameter_mm / 2 + p.clearance_mm;
+      rules.push_back({check_kind::obstacle, i, static_cast<int>(o), g.shaft, -1, need});
+    }
+  }
+  return rules;
+}
+
+double chain_needs::need(int a, int b) const {
+  const auto lo = static_cast<std::size_t>(std::min(a, b)) % kShafts;
+  const auto hi = static_cast<std::size_t>(std::max(a, b)) % kShafts;
+  return between[lo * kShafts + hi];
+}
+
+chain_needs needs_of(std::span<const clearance_rule> rules, std::size_t obstacles) {
+  chain_needs n;
+  n.between.fill(kNoBound);
+  n.obstacle.assign(obstacles * kShafts, kNoBound);
+  for (const clearance_rule& r : rules) {
+    const auto from = static_cast<std::size_t>(r.from) % kShafts;
+    double& x = r.kind == check_kind::obstacle
+                    ? n.obstacle[static_cast<std::size_t>(r.other) * kShafts + from]
+                    : n.between[std::min(from, static_cast<std::size_t>(r.to) % kShafts) * kShafts +
+                                std::max(from, static_cast<std::size_t>(r.to) % kShafts)];
+    x = std::max(x, r.need);
+  }
+  return n;
+}
+
+}  // namespace frontend

@@ -1,0 +1,93 @@
+#include "frontend/core/stock/compound.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "common/limits.h"
+
+namespace frontend {
+namespace {
+
+std::optional<int> teeth_of(std::string_view digits) {
+  int v = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() ||
+      digits[0] == '+' || v < 1 || v > common::kMaxTeeth)
+    return std::nullopt;
+  return v;
+}
+
+int count(const std::vector<int>& v, int t) {
+  return static_cast<int>(std::count(v.begin(), v.end(), t));
+}
+
+// How many of the train's gears of `t` teeth must be compounds' gears: those
+// beyond the loose gears of that count.
+int beyond_loose(const std::vector<compound_part>& parts, const std::vector<int>& teeth,
+                 const std::vector<int>& drivers, const std::vector<int>& driven, int t) {
+  int in_parts = 0;
+  for (const compound_part& p : parts) in_parts += (p.first == t) + (p.second == t);
+  const int loose = count(teeth, t) - in_parts;
+  return std::max(0, count(drivers, t) + count(driven, t) - loose);
+}
+
+}  // namespace
+
+std::optional<compound_part> read_compound(std::string_view field) {
+  const std::size_t slash = field.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const std::optional<int> a = teeth_of(field.substr(0, slash));
+  const std::optional<int> b = teeth_of(field.substr(slash + 1));
+  if (!a || !b) return std::nullopt;
+  return compound_part{*a, *b};
+}
+
+bool compounds_whole(const std::vector<compound_part>& parts, const std::vector<int>& teeth,
+                     const std::vector<int>& drivers, const std::vector<int>& driven) {
+  for (const compound_part& p : parts) {
+    const int a = beyond_loose(parts, teeth, drivers, driven, p.first);
+    const int b = beyond_loose(parts, teeth, drivers, driven, p.second);
+    if (a == 0 && b == 0) continue;
+    if (a != b || drivers.size() < 2) return false;
+    const bool one_way = count(driven, p.first) > 0 && count(drivers, p.second) > 0;
+    const bool other_way = count(drivers, p.first) > 0 && count(driven, p.second) > 0;
+    if (!one_way && !other_way) return false;
+  }
+  return true;
+}
+
+train_filter compound_filter(const std::vector<compound_part>& parts, const std::vector<int>& teeth,
+                             train_filter then) {
+  return [parts, teeth, then = std::move(then)](train_gears& g) {
+    const auto n = static_cast<std::size_t>(g.pairs);
+    const std::vector<int> drivers(g.drivers.begin(), g.drivers.begin() + static_cast<long>(n));
+    const std::vector<int> driven(g.driven.begin(), g.driven.begin() + static_cast<long>(n));
+    if (!compounds_whole(parts, teeth, drivers, driven)) return false;
+    return !then || then(g);
+  };
+}
+
+train_arrangement compound_order(const std::vector<compound_part>& parts,
+                                 const std::vector<int>& teeth, const std::vector<int>& drivers,
+                                 const std::vector<int>& driven) {
+  train_arrangement a{drivers, driven};
+  for (const compound_part& p : parts) {
+    if (beyond_loose(parts, teeth, drivers, driven, p.first) == 0) continue;
+    // The part's driven gear ends pair 0, its driving gear starts pair 1.
+    const bool first_driven = count(driven, p.first) > 0 && count(drivers, p.second) > 0;
+    const int in = first_driven ? p.first : p.second, out = first_driven ? p.second : p.first;
+    std::vector<int> d = drivers, n = driven;
+    n.erase(std::find(n.begin(), n.end(), in));
+    d.erase(std::find(d.begin(), d.end(), out));
+    // Pair 0: the first other driver into the part; pair 1: the part out
+    // to the first other driven; the rest after.
+    a.drivers = {d.front(), out};
+    a.driven = {in, n.front()};
+    a.drivers.insert(a.drivers.end(), d.begin() + 1, d.end());
+    a.driven.insert(a.driven.end(), n.begin() + 1, n.end());
+    break;
+  }
+  return a;
+}
+
+}  // namespace frontend

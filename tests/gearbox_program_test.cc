@@ -1,0 +1,138 @@
+// A gearbox lathe as the program is run on it: find and chart naming the
+// lever positions in the plate's words, the CSV's box column, solve from a
+// known setting, and a plate with a misprinted entry refused by name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/program_runner.h"
+
+namespace {
+
+using testing_support::run_result;
+using testing_support::run_toothset_with;
+using testing_support::temp_dir;
+
+// The 14x40's change gears with its 127/120 compound as a pair.
+constexpr const char* kGears = "30\n60\n65\n57\n69\n127/120\n";
+
+struct program_case {
+  const char* name;
+  std::vector<std::string> args;
+  const char* out;
+  const char* errors;
+  int status;
+};
+
+class GearboxProgram : public testing::TestWithParam<program_case> {};
+
+TEST_P(GearboxProgram, PrintsWhatTheLatheIsSetTo) {
+  const program_case& c = GetParam();
+  temp_dir dir;
+  dir.write("lathe.gears", kGears);
+  // The 14x40's plate with its 11-1/2 misprinted by 1 %.
+  dir.write("misprint.profile",
+            "leadscrew: 4 tpi\nstandard-gears: 30:127:60\ngearbox: R-X A-D 5 tpi\n"
+            "gearbox: R-X B-D 10 tpi\ngearbox: Q-X A-D 4 tpi\ngearbox: Q-X B-D 8 tpi\n"
+            "gearbox: P-X A-D 3 tpi\ngearbox: P-X B-D 6 tpi\n"
+            "gearbox: R-X B-D 11-3/8 tpi with 30:127:69\n");
+  std::vector<std::string> args = c.args;
+  args.insert(args.end(), {"-g", "lathe.gears"});
+  const run_result r = run_toothset_with(dir, args);
+  EXPECT_EQ(r.console, c.out);
+  EXPECT_EQ(r.errors, c.errors);
+  EXPECT_EQ(r.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GearboxProgram,
+    testing::Values(
+        program_case{"MetricThroughTheCompound",
+                     {"find", "--profile", "14x40-gearbox", "-t", "1.5mm", "-n", "3"},
+                     "target:     thread 1.5 mm\n"
+                     "leadscrew:  4 tpi\n"
+                     "gears:      7, trains of 1 to 2 pairs\n"
+                     "gearbox:    24 lever positions, standard gears 30:127:60\n"
+                     "\n"
+                     "rank  train          box      drivers  driven         ratio        pitch"
+                     "       error\n"
+                     "   1  30:127-120:60  Q-X A-C  30 120   60 127  0.4724409449       1.5 mm"
+                     "       exact\n"
+                     "   2  57:127:69      R-W A-C  57       69      0.8260869565  1.498758 mm"
+                     "  -0.08282 %\n"
+                     "   3  30:60-57:69    R-W B-D  30 57    60 69   0.4130434783  1.498758 mm"
+                     "  -0.08282 %\n",
+                     "",
+                     0},
+        program_case{"TheCsvHasABoxColumn",
+                     {"find", "--profile", "14x40-gearbox", "-t", "1.5mm", "-n", "2", "--csv"},
+                     "rank,pairs,drivers,driven,train,box,ratio,pitch,error_percent\n"
+                     "1,2,\"30 120\",\"60 127\",30:127-120:60,\"Q-X A-C\",0.47244094488188976,"
+                     "1.5,0\n"
+                     "2,1,57,69,57:127:69,\"R-W A-C\",0.8260869565217391,1.4987577639751553,"
+                     "-0.08281573498964803\n",
+                     "",
+                     0},
+        program_case{
+            "TheChartReadsLikeThePlate",
+            {"chart", "--profile", "14x40-gearbox", "--threads", "5tpi,11.5tpi,1.5mm,1mm,0.125mm"},
+            "leadscrew:  4 tpi\n"
+            "gears:      7, trains of 1 to 2 pairs\n"
+            "gearbox:    24 lever positions, standard gears 30:127:60\n"
+            "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+            "error:      of the lead (advance per turn), in mm and tpi: + longer, - "
+            "shorter\n"
+            "\n"
+            "series   thread   pitch     levers   gears               error  within\n"
+            "threads  5tpi     5 tpi     R-X A-D                      exact  yes\n"
+            "threads  11.5tpi  11.5 tpi  R-X B-D  30:127:69           exact  yes\n"
+            "threads  1.5mm    1.5 mm    R-W A-C  57:127:69      -0.08282 %  yes\n"
+            "threads  1mm      1 mm      P-X B-C  30:127-120:60       exact  yes\n"
+            "threads  0.125mm  0.125 mm  R-W B-C  30:65-57:69      +176.7 %  no\n"
+            "\n"
+            "gears blank: the standard change gears.\n",
+            "",
+            0},
+        program_case{"SolveTheBoxRatioOfAKnownSetting",
+                     {"solve", "30:127-120:60", "--profile", "14x40-gearbox", "--cut", "1.5mm",
+                      "--levers", "q-x a-c"},
+                     "train:      30:127-120:60\n"
+                     "ratio:      60/127 = 0.4724409449\n"
+                     "cut:        1.5 mm\n"
+                     "levers:     Q-X A-C\n"
+                     "leadscrew:  4 tpi\n"
+                     "box ratio:  1/2 = 0.5\n"
+                     "plate:      1/2 = 0.5: the same\n",
+                     "",
+                     0},
+        program_case{"SolveTheLeadscrewOfALatheWithoutABox",
+                     {"solve", "30:127:60", "--cut", "8tpi"},
+                     "train:      30:127:60\n"
+                     "ratio:      1/2 = 0.5\n"
+                     "cut:        8 tpi\n"
+                     "leadscrew:  6.35 mm = 4 tpi\n",
+                     "",
+                     0},
+        program_case{"SolveOnABoxWantsTheLevers",
+                     {"solve", "30:127:60", "--cut", "8tpi", "--profile", "14x40-gearbox"},
+                     "",
+                     "toothset: solve: on a gearbox lathe the train cuts through a lever "
+                     "position; give --levers POS\nTry 'toothset solve --help'.\n",
+                     2},
+        program_case{"LeversWithoutABox",
+                     {"fit", "30:60", "--levers", "Q-X A-C", "--profile", "mini-lathe"},
+                     "",
+                     "toothset: --levers \"Q-X A-C\": the profile describes no gearbox (gearbox: "
+                     "lines)\nTry 'toothset fit --help'.\n",
+                     2},
+        program_case{"AMisprintedEntryIsNamed",
+                     {"find", "--profile", "misprint.profile", "-t", "8tpi"},
+                     "",
+                     "toothset: profile of \"misprint.profile\": gearbox: the plate's 11-3/8 at "
+                     "R-X B-D does not agree with its other entries\nTry 'toothset find "
+                     "--help'.\n",
+                     2}),
+    [](const testing::TestParamInfo<program_case>& i) { return std::string(i.param.name); });
+
+}  // namespace
