@@ -1,6 +1,7 @@
-// toothset: finds the trains of change gear pairs that give a required
-// ratio, from the gears listed in TOOTHSET.DAT, into the report TOOTHSET.OUT;
-// with arguments, `toothset find` and `toothset chart` for a machinist.
+// toothset: with no arguments, the classic run, which finds the trains of
+// change gear pairs that give a ratio from the gears in TOOTHSET.DAT and
+// reports them in TOOTHSET.OUT; with any, the machinist's commands (find,
+// chart, buy, fit, draw, profiles).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,13 +24,9 @@ namespace {
 // What the main thread's stack holds at the most, and more.
 constexpr std::size_t kMainStackBytes = std::size_t{512} << 10;
 
-// The classic run's search, sized to the address space it may take: its
-// threads (TOOTHSET_THREADS in the place of the machine's CPUs), their
-// stacks, malloc's arenas and the merge's buffers. Without a limit, the
-// search's defaults.
-// The threads a run may start, their stacks and malloc's arenas, sized to
-// the address space it may take (TOOTHSET_THREADS in the place of the
-// machine's CPUs); nothing set up without a limit.
+// The classic run's threads, their stacks, malloc's arenas and the merge's
+// buffers, sized to the address space it may take (TOOTHSET_THREADS in the
+// place of the machine's CPUs); none without a limit or TOOTHSET_THREADS.
 std::optional<classic::search_budget> run_budget() {
   const unsigned forced = platform::thread_count_from_environment();
   const std::optional<std::uint64_t> limit = platform::address_space_limit();

@@ -1,5 +1,5 @@
-// Files, behind a small interface so that tests can put a fake disk in
-// place of the real one.
+// Files, behind a small interface, so that the web page and the tests can
+// put files in memory (memory_disk.h) in place of the disk.
 #ifndef TOOTHSET_PLATFORM_DISK_H_
 #define TOOTHSET_PLATFORM_DISK_H_
 

@@ -7,26 +7,24 @@
 
 namespace platform {
 
-/// The program's controlling terminal, switched for a search.
+/// The program's controlling terminal, switched for a search; only one may
+/// live at a time.
 ///
-/// While an object lives, and only while the program is in the terminal's
-/// foreground, the terminal shows no echo and makes a key press readable
-/// without Enter, and a key waiting on it stops the search. Whether the
-/// program is in the foreground is asked at every poll: from the
-/// background (after Ctrl-Z and bg, or when started with &) no key is
-/// taken and the terminal is never touched, and on coming to the
-/// foreground (fg) it is switched, its settings of that moment taken as its
-/// own. Nothing is read from the terminal. Ctrl-C counts as a key instead
-/// of ending the program, and so do SIGTERM, SIGHUP and SIGXCPU (a CPU time
-/// limit), whose end is put off until end_by_deferred_signal; each of them
-/// also ends a console write that is blocked (see console_write). The
-/// terminal's own settings come back when the object goes, and also when a
-/// signal ends or stops the program meanwhile. When a key has stopped the
-/// search, what is waiting on the terminal is discarded as its settings
-/// come back, so that the key does not reach the shell. Signals that the
-/// program was started with ignored stay ignored.
+/// In the foreground (asked at every poll) the terminal shows no echo and
+/// a key, read without Enter, stops the search. In the background (Ctrl-Z
+/// and bg, or started with &) the terminal is left alone; back in the
+/// foreground (fg) it is switched again from its settings of that moment.
+/// Nothing is read from it.
 ///
-/// Only one may live at a time.
+/// Ctrl-C, SIGTERM, SIGHUP and SIGXCPU (a CPU time limit) count as a key,
+/// their end put off until end_by_deferred_signal, and each ends a blocked
+/// console write (see console_write); signals ignored at the start stay
+/// ignored.
+///
+/// The terminal's settings come back when the object goes, or when a
+/// signal ends or stops the program meanwhile; after a key stopped the
+/// search, what waits on the terminal is discarded then, so that the key
+/// does not reach the shell.
 class search_terminal : public keyboard {
  public:
   search_terminal();

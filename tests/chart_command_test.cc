@@ -222,8 +222,14 @@ TEST(ChartCommand, EveryOutputShowsTheArrangementThatFits) {
       {"--csv",
        "\nthreads,2mm,2mm,2,\"40 55\",\"35 50\",40:50-55:35,1.2571428571428571,"
        "1.9957142857142858,-0.21428571428571427,no,,\"A, B-C, D\",\"-18.547236990991408 41\",1\n"},
-      {"--wide", "\nthreads  2mm     2 mm   40:50-55:35  40 55    35 50   "},
+      {"--wide",
+       "\nthreads  2mm     2 mm   40:50-55:35  40 55    35 50   1.257142857  1.995714 mm  "
+       "-0.2143 %  no      A 40  B 50  C 55  D 35  1.0 mm\n"},
       {"--html", "<title>40:50-55:35</title>"},
+      {"--html",
+       "<td class=\"gears\">40:50-55:35<br/><span class=\"at\">A</span>40 <span "
+       "class=\"at\">B</span>50 <span class=\"at\">C</span>55 <span class=\"at\">D</span>35<br/>"
+       "room 1.0 mm</td>"},
       {"--fit", "\nthreads  2mm     2 mm     40   50-55         35  -0.2143 %  no      1.0 mm\n"},
   };
   for (const output_case& c : cases) {

@@ -1,6 +1,6 @@
 // A layout's checks in words: for a train of each kind of fault, placed by
 // place_train, the failing check's kind, subject and fault as the fit
-// report writes them.
+// report writes them, and the miss in short as a note says it.
 #include "frontend/render/check_text.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@ namespace {
 struct worded_case {
   testing_support::named_layout n;
   std::string kind, subject, fault;  // of its one failing check
+  std::string miss;                  // the layout's miss_text
 };
 
 TEST(CheckText, EachKindOfFaultInWords) {
@@ -28,30 +29,39 @@ TEST(CheckText, EachKindOfFaultInWords) {
   narrow.angle_max_deg = 30;
   const worded_case cases[] = {
       {placed("1 pair too far apart", mini_lathe(), {30}, {80}, 20), "meets", "stud 1",
-       "30 and 80 cannot both mesh 20 on stud 1: the axle and the leadscrew are too far apart, "
-       "82.0 mm, at most 75.0"},
+       "30 and 80 cannot both mesh 20 on stud 1: the gears reach 75.0 mm; the axle is 82.0 mm "
+       "from the leadscrew",
+       "the gears reach 75.0 mm; the axle is 82.0 mm from the leadscrew"},
       {placed("1 pair too close together", close, {80}, {20}, 20), "meets", "stud 1",
        "80 and 20 cannot both mesh 20 on stud 1: the axle and the leadscrew are too close "
-       "together, 20.0 mm, at least 30.0"},
+       "together, 20.0 mm, at least 30.0",
+       "the axle and the leadscrew are 10.0 mm too close together"},
       {placed("3 pairs too far apart", mini_lathe(2), {20, 20, 20}, {20, 20, 20}), "meets",
        "studs 1 and 2",
        "the studs cannot carry 20-20 and 20-20 between 20 on the axle and 20 on the leadscrew: "
-       "the axle and the leadscrew are too far apart, 82.0 mm, at most 60.0"},
+       "the gears reach 60.0 mm; the axle is 82.0 mm from the leadscrew",
+       "the gears reach 60.0 mm; the axle is 82.0 mm from the leadscrew"},
       {placed("3 pairs on one stud", mini_lathe(), {20, 20, 20}, {30, 40, 80}), "studs", "studs",
+       "a train of 3 pairs needs 2 studs; the banjo carries 1",
        "a train of 3 pairs needs 2 studs; the banjo carries 1"},
       {placed("too near the leadscrew", mini_lathe(), {40, 40}, {40, 45}), "reach", "stud 1",
-       "stud 1 out of reach: 42.5 mm from the leadscrew, at least 44.0"},
+       "stud 1 out of reach: 42.5 mm from the leadscrew, at least 44.0",
+       "stud 1 out of reach by 1.5 mm: 42.5 mm from the leadscrew, at least 44.0"},
       {placed("beyond the banjo's swing", narrow, {40}, {40}, 65), "angle", "stud 1",
-       "stud 1 outside the banjo's angle: 38.7 degrees, at most 30.0"},
+       "stud 1 outside the banjo's angle: 38.7 degrees, at most 30.0",
+       "stud 1 outside the banjo's angle by 7.9 mm: 38.7 degrees, at most 30.0"},
       {placed("a gear against the axle", mini_lathe(), {20, 40}, {30, 80}), "shaft",
        "40 on stud 1 / the axle",
-       "40 on stud 1 fouls the axle: 25.0 mm between centres, needs 30.0"},
+       "40 on stud 1 fouls the axle: 25.0 mm between centres, needs 30.0",
+       "40 on stud 1 fouls the axle by 5.0 mm"},
       // Three planes: in two, 40 on stud 1 would foul 30 on stud 2 as well.
       {placed("a gear against stud 2", mini_lathe(2, 3), {30, 20, 30}, {40, 30, 60}), "shaft",
-       "40 on stud 1 / stud 2", "40 on stud 1 fouls stud 2: 25.0 mm between centres, needs 28.0"},
+       "40 on stud 1 / stud 2", "40 on stud 1 fouls stud 2: 25.0 mm between centres, needs 28.0",
+       "40 on stud 1 fouls stud 2 by 3.0 mm"},
       {placed("two gears of a plane", mini_lathe(), {80}, {80}, 20), "gear",
        "80 on the axle / 80 on the leadscrew",
-       "80 on the axle fouls 80 on the leadscrew: 82.0 mm between centres, needs 83.0"},
+       "80 on the axle fouls 80 on the leadscrew: 82.0 mm between centres, needs 83.0",
+       "80 on the axle fouls 80 on the leadscrew by 1.0 mm"},
   };
   for (const worded_case& c : cases) {
     SCOPED_TRACE(c.n.name);
@@ -68,6 +78,7 @@ TEST(CheckText, EachKindOfFaultInWords) {
     EXPECT_EQ(check_kind_text(failing[0]->kind), c.kind);
     EXPECT_EQ(subject_text(l, *failing[0]), c.subject);
     EXPECT_EQ(fault_text(l, *failing[0]), c.fault);
+    EXPECT_EQ(miss_text(l), c.miss);
   }
 }
 

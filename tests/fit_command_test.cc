@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -97,6 +98,38 @@ const char* const kBenchLathe =
     "leadscrew: 8 tpi\nmodule: 1\ncentres: 115 mm\nstuds: 2\nstud-reach: 45 to 150 mm\n"
     "banjo-angle: -30 to 120\nshaft: 16 mm\naxle-shaft: 20 mm\nclearance: 1 mm\n"
     "STARTOFDATA\n30\n48\n60\n68\n72\n90\n";
+
+// Gears that do not span the axle and the leadscrew: fit names an idler of
+// the list that does, with its train as fit takes it, where one does; a
+// fault of another kind, or a 2-pair train on one stud, gets none.
+TEST(FitCommand, GearsThatFallShortAreToldTheIdlerThatSpansThem) {
+  const struct {
+    std::vector<std::string> args;
+    std::string gears;
+    std::string says;
+  } cases[] = {
+      {{"fit", "30:20:80"},
+       kMiniLathe,
+       "It does not fit.\nAn idler of the list spans them: 30:57:80 fits, with 24.0 mm of room.\n"},
+      {{"fit", "66:50-35:75"},
+       std::string(kBenchLathe, std::strstr(kBenchLathe, "STARTOFDATA")) +
+           "STARTOFDATA\n30\n35\n50\n66\n75\n100\n",
+       "It does not fit.\nAn idler of the list spans them: 66:50-35:100:75 fits, with 28.5 mm of "
+       "room.\n"},
+      {{"fit", "20:20-30:80"}, kMiniLathe, "It does not fit.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const run_result r = run(c.args, c.gears);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.console.substr(r.console.find("\n\nIt") + 2), c.says);
+    // The train it names is one fit takes, and it fits.
+    const std::size_t named = c.says.find("them: ");
+    if (named == std::string::npos) continue;
+    const std::string train = c.says.substr(named + 6, c.says.find(" fits") - named - 6);
+    EXPECT_EQ(run({"fit", train}, c.gears).status, 0) << train;
+  }
+}
 
 TEST(FitCommand, AChainStretchedStraightLeavesNoRoom) {
   // 68:60 and 30:72 span 64 + 51 = 115 mm, the centres exactly: the stud
@@ -216,12 +249,25 @@ TEST(FitCommand, NoGearLeftForTheIdlerDoesNotFit) {
   const std::string gears =
       "module: 1\ncentres: 82 mm\nstud-reach: 30 to 110 mm\nshaft: 12 mm\n"
       "STARTOFDATA\n40\n60\n";
-  const run_result r = run({"fit", "40:60"}, gears);
+  run_result r = run({"fit", "40:60"}, gears);
   EXPECT_EQ(r.console, "");
   EXPECT_EQ(r.errors,
             "toothset: train \"40:60\" does not fit: no gear of the list is left to be its "
             "idler\n");
   EXPECT_EQ(r.status, 3);
+  // find --fit says the same of the train it would give: one can be made,
+  // and this is why it does not go on.
+  r = run({"find", "--fit", "-r", "2/3"}, gears);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.console.substr(r.console.find("\n\n") + 2),
+            "None of the trains of 1 to 2 pairs fits this lathe; the best of them:\n"
+            "40:60 (exact): no gear of the list is left to be its idler.\n"
+            "Trains of 3 pairs (-p 3) need a banjo of two studs (\"studs: 2\"); this one "
+            "carries 1.\n");
+  r = run({"find", "--fit", "-r", "2/3", "--csv"}, gears);
+  EXPECT_EQ(r.errors,
+            "toothset: none of the trains of 1 to 2 pairs fits this lathe; the best of them, "
+            "40:60, does not: no gear of the list is left to be its idler\n");
 }
 
 TEST(FitCommand, TheAxleGearIsNoChangeGear) {
@@ -258,7 +304,7 @@ TEST(FitCommand, AProfileFileStandsForTheWholeLathe) {
   dir.write("far.profile", "module: 1\ncentres: 200 mm\nstud-reach: 44 to 110 mm\nshaft: 10 mm\n");
   r = run_toothset_with(dir, {"fit", "20:50-40:60", "--profile", "far.profile"});
   EXPECT_EQ(r.status, 3);
-  EXPECT_NE(r.console.find("the axle and the leadscrew are too far apart, 200.0 mm"),
+  EXPECT_NE(r.console.find("the gears reach 85.0 mm; the axle is 200.0 mm from the leadscrew"),
             std::string::npos)
       << r.console;
   EXPECT_NE(r.console.find("\nprofile:    from --profile alone; the gear list's centres:, "
@@ -461,6 +507,29 @@ std::string mini_lathe_at(const std::string& centres) {
   return std::regex_replace(bytes.str(), std::regex("centres: 82 mm"), "centres: " + centres);
 }
 
+// Where no train that fits is within the accuracy, the train that would
+// be is named with why it does not go on, whatever it misses by: here a
+// 7x14 whose studs reach 90 mm, where the exact 3-pair train's gears reach
+// 162 mm of the 165.
+TEST(FitCommand, WhenNoTrainThatFitsIsWithinTheOneThatWouldBeIsNamed) {
+  const std::string gears =
+      "leadscrew: 2 mm\nmodule: 1\naxle-gear: 54\ncentres: 165 mm\nstuds: 2\n"
+      "stud-reach: 0 to 90 mm\nshaft: 23 mm\nclearance: 1 mm\nSTARTOFDATA\n"
+      "30\n35\n40\n45\n48\n50\n60\n66\n68\n70\n70\n72\n75\n80\n90\n100\n";
+  const run_result r =
+      run({"find", "--fit", "-p", "3", "-a", "0.5", "-t", "0.4mm", "-n", "1"}, gears);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(
+      r.console.substr(r.console.find("No train")),
+      "No train is within 0.5 %; the nearest:\n"
+      "\n"
+      "rank  train                A    B   C   D   E   F  ratio     pitch  error  fits    room\n"
+      "   1  54:100-66:75-30:72  54  100  66  75  30  72  0.198  0.396 mm   -1 %  yes   0.0 mm\n"
+      "\n"
+      "54:45-30:70-35:90 (exact) would come first, but does not fit:\n"
+      "the gears reach 162.0 mm; the axle is 165.0 mm from the leadscrew.\n");
+}
+
 // 21:20-60:50, the best train for 2 mm, spans 20.5 + 55 = 75.5 mm: at
 // centres of 77 mm it misses by 1.5 mm, and both find --fit and chart
 // --fit say what it would give and why it does not go on; at 77.5 it
@@ -478,17 +547,19 @@ TEST(FitCommand, ANearMissIsNamedWithWhyItDoesNotGoOn) {
     const std::string table =
         "rank  train         A   B   C   D        ratio        pitch      error  fits    room\n"
         "   1  40:50-55:35  40  50  55  35  1.257142857  1.995714 mm  -0.2143 %  yes   1.0 mm\n";
-    EXPECT_EQ(r.console.substr(r.console.find("rank ")),
-              table + (c.noted ? "\n21:20-60:50 (+0.0125 %) would come first, but does not "
-                                 "fit:\nthe axle and the leadscrew are 1.5 mm too far apart.\n"
-                               : ""));
+    EXPECT_EQ(
+        r.console.substr(r.console.find("rank ")),
+        table + (c.noted
+                     ? "\n21:20-60:50 (+0.0125 %) would come first, but does not "
+                       "fit:\nthe gears reach 75.5 mm; the axle is 77.0 mm from the leadscrew.\n"
+                     : ""));
     r = run({"chart", "--fit", "--threads", "2mm,1mm"}, gears);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.console.substr(r.console.find("series ")),
               "series   thread  pitch  axle  stud 1  leadscrew       error  within     room\n"
               "threads  2mm     2 mm     40   50-55         35   -0.2143 %  no       1.0 mm\n" +
-                  std::string(c.noted ? "  21:20-60:50 would be within; the axle and the "
-                                        "leadscrew are 1.5 mm too far apart\n"
+                  std::string(c.noted ? "  21:20-60:50 would be within; the gears reach 75.5 "
+                                        "mm; the axle is 77.0 mm from the leadscrew\n"
                                       : "") +
                   "threads  1mm     1 mm     45   55-50         65  -0.08741 %  yes     13.5 mm\n");
   }
@@ -505,16 +576,16 @@ TEST(FitCommand, WhenNoTrainFitsFindSaysWhyAndWhatWouldHelp) {
   const none_case cases[] = {
       {{"find", mini, "--teeth", "20,25,40", "--fit", "-r", "0.5"},
        "None of the trains of 1 to 2 pairs fits this lathe; the best of them:\n"
-       "20:25:40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
+       "20:25:40 (exact): the gears reach 55.0 mm; the axle is 82.0 mm from the leadscrew.\n"
        "Trains of 3 pairs (-p 3) need a banjo of two studs (\"studs: 2\"); this one carries 1.\n"},
       // A one-stud banjo given -p 3 is told so too.
       {{"find", mini, "--teeth", "20,25,40", "--fit", "-r", "0.5", "-p", "3"},
        "None of the trains of 1 to 3 pairs fits this lathe; the best of them:\n"
-       "20:25:40 (exact): the axle and the leadscrew are 27.0 mm too far apart.\n"
+       "20:25:40 (exact): the gears reach 55.0 mm; the axle is 82.0 mm from the leadscrew.\n"
        "Trains of 3 pairs (-p 3) need a banjo of two studs (\"studs: 2\"); this one carries 1.\n"},
       {{"find", bench, "--teeth", "20,30,40,50", "--fit", "-r", "0.5"},
        "None of the trains of 1 to 2 pairs fits this lathe; the best of them:\n"
-       "20:50:40 (exact): the axle and the leadscrew are 35.0 mm too far apart.\n"
+       "20:50:40 (exact): the gears reach 80.0 mm; the axle is 115.0 mm from the leadscrew.\n"
        "-p 3 adds trains of 3 pairs, which take both studs.\n"},
   };
   for (const none_case& c : cases) {

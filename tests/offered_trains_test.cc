@@ -131,7 +131,7 @@ TEST_P(OfferedTrains, FindWithFitOffersWhatFitReadsBack) {
           ++offered;
         }
         for (const auto& m : {found.value.near_miss, found.value.nearest_misfit})
-          if (m) b.fits_as_offered(m->layout, false);
+          if (m && !m->no_idler) b.fits_as_offered(m->layout, false);
       }
     }
   }

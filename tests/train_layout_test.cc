@@ -353,12 +353,12 @@ TEST(TrainLayout, MiniLatheFaultsByName) {
       {"a compound whose 40-40 acts as an idler fits", train({55, 40}, {40, 65}), {}},
       {"the idler too small to span the centres",
        train({30}, {80}, 20),
-       {"30 and 80 cannot both mesh 20 on stud 1: the axle and the leadscrew are too far apart, "
-        "82.0 mm, at most 75.0"}},
+       {"30 and 80 cannot both mesh 20 on stud 1: the gears reach 75.0 mm; the axle is 82.0 mm "
+        "from the leadscrew"}},
       {"four gears of 140 teeth cannot span 82 mm",
        train({20, 40}, {30, 50}),
-       {"30 and 40 on stud 1 cannot mesh both 20 on the axle and 50 on the leadscrew: the axle "
-        "and the leadscrew are too far apart, 82.0 mm, at most 70.0"}},
+       {"30 and 40 on stud 1 cannot mesh both 20 on the axle and 50 on the leadscrew: the gears "
+        "reach 70.0 mm; the axle is 82.0 mm from the leadscrew"}},
       {"the stud too near the leadscrew",
        train({40, 40}, {40, 45}),
        {"stud 1 out of reach: 42.5 mm from the leadscrew, at least 44.0"}},
@@ -466,8 +466,8 @@ TEST(TrainLayout, BenchLatheFaultsByName) {
       {"the fixed 56 to a 40 through a 72 idler", train({56}, {40}, 72), {}},
       {"an idler too small for the fixed 56",
        train({56}, {20}, 20),
-       {"56 and 20 cannot both mesh 20 on stud 1: the axle and the leadscrew are too far apart, "
-        "120.0 mm, at most 87.0"}},
+       {"56 and 20 cannot both mesh 20 on stud 1: the gears reach 87.0 mm; the axle is 120.0 mm "
+        "from the leadscrew"}},
       {"2 pairs on the first stud", train({56, 30}, {72, 60}), {}},
       {"3 pairs on both studs", train({56, 30, 20}, {48, 52, 60}), {}},
       // In two planes the 60 on stud 1 and the 30 on stud 2 share plane 1,
@@ -484,7 +484,7 @@ TEST(TrainLayout, BenchLatheFaultsByName) {
       {"3 pairs too short for the centres",
        train({56, 20, 20}, {20, 20, 20}),
        {"the studs cannot carry 20-20 and 20-20 between 56 on the axle and 20 on the leadscrew: "
-        "the axle and the leadscrew are too far apart, 120.0 mm, at most 117.0"}},
+        "the gears reach 117.0 mm; the axle is 120.0 mm from the leadscrew"}},
   };
   for (const fault_case& c : cases) expect_faults(p, c);
   // In three planes, pair i in plane i, that train goes on.

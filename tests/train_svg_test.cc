@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frontend/render/check_text.h"
+#include "frontend/render/svg_writer.h"
 #include "tests/layout_fixture.h"
 #include "tests/xml_check.h"
 

@@ -26,9 +26,9 @@ class progress_display {
   virtual void erase() = 0;
 };
 
-/// What the front end talks to. The real program wires the current
-/// directory, the standard streams, the split search and a progress line;
-/// tests wire fakes.
+/// What the front end talks to. The program wires the current directory,
+/// the standard streams, the searches on its threads and a progress line;
+/// the web page and the tests wire their own.
 struct front_end_env {
   platform::disk_interface& disk;
   /// Writes to standard output; false, with the reason, when it failed.

@@ -12,7 +12,7 @@ namespace frontend {
 /// The program's version, as `--version` shows it.
 inline constexpr const char* kVersionText = "toothset 1.0\n";
 
-/// The help text of the command `what` (find, chart, buy, fit or draw):
+/// The help text of the command `what`:
 /// its usage, what it does, and a line per option of its table, each
 /// default and limit from the table; of the program, a line per command of
 /// the command table, when empty. Ends with a line end.

@@ -35,15 +35,12 @@ std::vector<chart_thread> chart_threads(const options& o, bool defaults);
 /// thread of a series) when it is out of range.
 outcome<target_ratio> chart_target(const chart_thread& t, const job& j);
 
-/// Runs `chart` for the options `o` on `j`, which must have a leadscrew:
-/// one row per thread, the series in the order given (kDefaultChartSeries
-/// when `o` names neither series nor threads) and each in its table's
-/// order, then the threads of `o.threads`; each row the search's pick for
-/// that thread, the rows of one series and one pitch on one line. With a
-/// profile, each pick placed as it fits, else as written. `progress` gets
-/// the share of all rows done. Fails with a usage error for a thread whose
-/// ratio is out of range, with the input failure of searchable_teeth for
-/// teeth the search does not take (at the first row that searches), and as
+/// Runs `chart` on `j`, which has a leadscrew: a row per thread of
+/// chart_threads(o, true), each the search's pick for it, the rows of one
+/// series and one pitch on one line, and each pick placed on the lathe
+/// when there is a profile. `progress` gets the share of all rows done.
+/// Fails with a usage error for a thread whose ratio is out of range, with
+/// searchable_teeth's failure for teeth the search does not take, and as
 /// stopped when the search was stopped.
 command_outcome<chart_report> run_chart(const options& o, const job& j,
                                         const search_functions& search,

@@ -31,10 +31,14 @@ void note_what_the_fit_costs(const options& o, const job& j, const search_functi
       search.find(j.teeth, r.target, query, progress_fn(), rules_without_fit(o, j));
   if (found.stopped || found.trains.empty()) return;
   const train& first = found.trains.front();
-  if (r.rows.empty())
+  if (r.rows.empty()) {
     r.nearest_misfit = misfit_of(j, first);
-  else if (!same_gears(first, r.rows.front().value))
-    r.near_miss = near_miss_of(j, first);
+  } else if (!same_gears(first, r.rows.front().value)) {
+    // Where no train that fits is within the accuracy, the one that would
+    // be is named whatever it misses by.
+    const bool only_within = r.none_within && o.accuracy && within(first, *o.accuracy);
+    r.near_miss = only_within ? misfit_of(j, first) : near_miss_of(j, first);
+  }
 }
 
 // find on a gearbox lathe: the best answers over every lever position.

@@ -1,6 +1,7 @@
 #include "frontend/commands/fit_command.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -86,6 +87,38 @@ std::optional<train_layout> with_idler(const lathe_profile& p, const std::vector
   return nearest;
 }
 
+// Whether `l` fails because its gears do not reach from the axle to the
+// leadscrew.
+bool falls_short(const train_layout& l) {
+  const layout_check* worst = worst_check(l);
+  return !l.fits && worst && worst->kind == check_kind::meets && worst->side == limit_side::at_most;
+}
+
+// For a train of 1 or 2 pairs that falls short: the gears of `a` with an
+// idler of `spare` in place of its own (1 pair: one idler; 2 pairs: one
+// before or, on two studs, after the compound), the one that fits with the
+// most room, the fewest teeth of equal room; nothing when none does.
+std::optional<train_layout> idler_that_takes_it(const lathe_profile& p,
+                                                const std::vector<int>& spare,
+                                                const train_arrangement& a) {
+  // A 2-pair train's idler takes the second stud.
+  if (a.driven.size() > 2 || (a.driven.size() == 2 && p.studs < 2)) return std::nullopt;
+  std::vector<std::array<int, 2>> places;
+  for (auto z = spare.begin(); z != spare.end(); z = std::upper_bound(z, spare.end(), *z)) {
+    places.push_back({*z, 0});
+    if (a.driven.size() == 2) places.push_back({0, *z});
+  }
+  std::optional<train_layout> best;
+  for (const std::array<int, 2>& idlers : places) {
+    train_arrangement t = a;
+    t.idler = idlers[0];
+    t.stud2_idler = idlers[1];
+    train_layout l = place_train(p, t);
+    if (l.fits && (!best || l.room_mm > best->room_mm)) best = std::move(l);
+  }
+  return best;
+}
+
 }  // namespace
 
 command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_profile& profile) {
@@ -130,9 +163,8 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
         with_idler(profile, spare_gears(j.teeth, a->drivers, a->driven), *a);
     if (!placed) {
       // A train that cannot be put on does not fit, whatever the lathe.
-      out.result = {failure::does_not_fit, quoted_train(o.train_text) +
-                                               " does not fit: no gear of the list is left "
-                                               "to be its idler"};
+      out.result = {failure::does_not_fit,
+                    quoted_train(o.train_text) + " does not fit: " + std::string(kNoIdlerText)};
       return out;
     }
     *a = placed->arrangement;
@@ -142,6 +174,8 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
     r.layout = place_train(profile, *a);
   }
   r.train = arrangement_text(*a);
+  if (falls_short(r.layout))
+    r.with_idler = idler_that_takes_it(profile, spare_gears(j.teeth, a->drivers, a->driven), *a);
   const quantity exact_ratio = train_ratio(a->drivers, a->driven);
   const double ratio = exact_ratio.value;
   r.ratio = ratio;

@@ -22,6 +22,10 @@ struct fit_report {
   /// with (or comes nearest with) and `train` added them; else empty.
   std::string given;
   train_layout layout;
+  /// When `layout` does not fit because its gears do not span the axle and
+  /// the leadscrew: the same gears with an idler of the list that takes
+  /// them, placed (the most room), where one does.
+  std::optional<train_layout> with_idler;
   double ratio = 0.0;               ///< the change gears' ratio
   std::optional<pitch> leadscrew;   ///< to tell the pitch cut
   std::optional<double> pitch_cut;  ///< in the unit of the thread, or mm

@@ -1,6 +1,6 @@
 // What a command of the front end works on: the gears, the leadscrew, the
 // fixed gearing and the lathe, settled from the options and the gear list,
-// and the split search it calls (the real one, or a fake in tests).
+// and the searches it calls (the real ones, or fakes in tests).
 #ifndef TOOTHSET_FRONTEND_COMMANDS_JOB_H_
 #define TOOTHSET_FRONTEND_COMMANDS_JOB_H_
 
@@ -30,8 +30,8 @@
 
 namespace frontend {
 
-/// The split search's two entry points (find_trains and
-/// pick_for_chart_prepared on a list prepared once, in the program).
+/// The searches a command calls: find_trains, pick_for_chart_prepared on a
+/// list prepared once (in the program), and the search for a gear to buy.
 struct search_functions {
   std::function<split_result(const std::vector<int>&, const target_ratio&, const split_query&,
                              const progress_fn&, const split_rules&)>

@@ -7,13 +7,18 @@ namespace frontend {
 std::optional<misfit_train> misfit_of(const job& j, const train& t) {
   if (!j.profile || layout_of(j, t)) return std::nullopt;
   std::optional<train_layout> l = nearest_layout(*j.profile, j.teeth, t.drivers, t.driven);
-  if (!l) return std::nullopt;
-  return misfit_train{t, std::move(*l)};
+  if (l) return misfit_train{t, std::move(*l)};
+  if (t.driven.size() != 1 || !spare_gears(j.teeth, t.drivers, t.driven).empty())
+    return std::nullopt;
+  misfit_train m{t, {}};
+  m.no_idler = true;
+  m.layout.arrangement = {t.drivers, t.driven};
+  return m;
 }
 
 std::optional<misfit_train> near_miss_of(const job& j, const train& t) {
   std::optional<misfit_train> m = misfit_of(j, t);
-  if (!m || m->layout.room_mm <= -kNearMissMm) return std::nullopt;
+  if (!m || m->no_idler || m->layout.room_mm <= -kNearMissMm) return std::nullopt;
   const layout_check* worst = worst_check(m->layout);
   if (worst && worst->slack_mm <= -kNearMissMm) return std::nullopt;
   return m;

@@ -19,7 +19,9 @@ namespace frontend {
 inline constexpr double kNearMissMm = 2.0;
 
 /// `t` as near as it comes to fitting on `j.profile`, when no arrangement
-/// of it fits; nothing when one does, or when it cannot be placed at all.
+/// of it fits; a 1-pair train with no spare gear to be its idler as
+/// `no_idler`; nothing when one fits, or when it cannot be placed at all
+/// otherwise (the axle gear missing from its drivers).
 std::optional<misfit_train> misfit_of(const job& j, const train& t);
 
 /// The same, only when it misses by less than kNearMissMm: every check that

@@ -1,4 +1,4 @@
-// toothset profiles: the lathe profiles that come with the program, each
+// `toothset profiles`: the lathe profiles that come with the program, each
 // by its name and its first line of text.
 #ifndef TOOTHSET_FRONTEND_COMMANDS_PROFILES_COMMAND_H_
 #define TOOTHSET_FRONTEND_COMMANDS_PROFILES_COMMAND_H_

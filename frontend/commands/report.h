@@ -22,12 +22,20 @@
 
 namespace frontend {
 
+/// Why a 1-pair train without an idler cannot be put on at all, as `fit`
+/// and `find --fit` say it.
+inline constexpr std::string_view kNoIdlerText = "no gear of the list is left to be its idler";
+
 /// A train that fits no arrangement, and the arrangement that comes
 /// nearest (nearest_layout), its faults in its checks.
 struct misfit_train {
   train value;
+  /// With `no_idler`, the train alone, the axle gear its first driver, not
+  /// placed (no checks).
   train_layout layout;
   bool within = false;  ///< within the accuracy asked (a chart's pick)
+  /// A 1-pair train with no gear of the list left to be its idler.
+  bool no_idler = false;
 };
 
 /// The work a report is about: the gears, the leadscrew, the fixed
@@ -88,7 +96,8 @@ struct find_report {
   /// No train is within the accuracy: `rows` holds the nearest one alone.
   bool none_within = false;
   /// With --fit: the first train without --fit, when it is not the first
-  /// shown and misses the fit by less than kNearMissMm.
+  /// shown and misses the fit by less than kNearMissMm, or by any amount
+  /// when it is within the accuracy and no train that fits is.
   std::optional<misfit_train> near_miss;
   /// With --fit, when no train fits but some can be made: the first train
   /// without --fit, as near as it comes.

@@ -49,6 +49,18 @@ std::string bound_text(const layout_check& c) {
          value_text(c, c.limit);
 }
 
+// How the chain of gears fails to span the axle and the leadscrew: "the
+// gears reach 108.5 mm; the axle is 120.0 mm from the leadscrew", or, too
+// close, "the axle and the leadscrew are too close together, 15.0 mm, at
+// least 20.0".
+std::string span_text(const layout_check& c) {
+  if (c.side == limit_side::at_most)
+    return "the gears reach " + util::one_decimal(c.limit) + " mm; the axle is " +
+           util::one_decimal(c.measure) + " mm from the leadscrew";
+  return "the axle and the leadscrew are too close together, " + util::one_decimal(c.measure) +
+         " mm, " + bound_text(c);
+}
+
 // Why the chain of gears does not close between the axle and the leadscrew.
 std::string meets_fault(const train_layout& l, const layout_check& c) {
   if (l.gears.size() < 3) return "";
@@ -67,10 +79,7 @@ std::string meets_fault(const train_layout& l, const layout_check& c) {
     what = teeth(l.gears[1].teeth) + " and " + teeth(l.gears[2].teeth) +
            " on stud 1 cannot mesh both " + ends;
   }
-  const bool too_far = c.side == limit_side::at_most;
-  return what + ": the axle and the leadscrew are " +
-         (too_far ? "too far apart, " : "too close together, ") + util::one_decimal(c.measure) +
-         " mm, " + bound_text(c);
+  return what + ": " + span_text(c);
 }
 
 }  // namespace
@@ -81,16 +90,19 @@ std::string miss_text(const train_layout& l) {
   const std::string by = util::one_decimal(-c->slack_mm) + " mm";
   switch (c->kind) {
     case check_kind::meets:
-      return "the axle and the leadscrew are " + by +
-             (c->side == limit_side::at_most ? " too far apart" : " too close together");
+      if (c->side == limit_side::at_most) return span_text(*c);
+      return "the axle and the leadscrew are " + by + " too close together";
     case check_kind::studs:
     case check_kind::cover:
     case check_kind::plane:
       return fault_text(l, *c);
+    // With the figure the banjo would need, and the one it has.
     case check_kind::reach:
-      return subject_text(l, *c) + " out of reach by " + by;
+      return subject_text(l, *c) + " out of reach by " + by + ": " + util::one_decimal(c->measure) +
+             " mm from the leadscrew, " + bound_text(*c);
     case check_kind::angle:
-      return subject_text(l, *c) + " outside the banjo's angle by " + by;
+      return subject_text(l, *c) + " outside the banjo's angle by " + by + ": " +
+             util::one_decimal(c->measure) + " degrees, " + bound_text(*c);
     case check_kind::shaft:
     case check_kind::gear:
     case check_kind::obstacle: {

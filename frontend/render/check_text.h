@@ -45,9 +45,11 @@ std::string subject_text(const train_layout& l, const layout_check& c);
 std::string fault_text(const train_layout& l, const layout_check& c);
 
 /// Why `l` does not fit, in short, by its worst check (worst_check) and
-/// how far it misses, to 0.1 mm: "stud 1 out of reach by 1.0 mm", "55 on
-/// stud 1 fouls the axle by 0.5 mm", "the axle and the leadscrew are 3.0 mm
-/// too far apart", "a train of 3 pairs needs 2 studs; the banjo carries
+/// how far it misses, to 0.1 mm: "stud 1 out of reach by 1.0 mm: 151.0 mm
+/// from the leadscrew, at most 150.0" (an angle's likewise), "55 on
+/// stud 1 fouls the axle by 0.5 mm", "the gears reach 108.5 mm; the axle is
+/// 120.0 mm from the leadscrew", "the axle and the leadscrew are 3.0 mm too
+/// close together", "a train of 3 pairs needs 2 studs; the banjo carries
 /// 1". Empty when it fits.
 std::string miss_text(const train_layout& l);
 

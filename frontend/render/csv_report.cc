@@ -69,7 +69,7 @@ rendered csv_report(const find_report& r) {
     out.notes = util::message_line("none of the " + trains_of(r.setting.max_pairs, false) +
                                    " fits this lathe; the best of them, " +
                                    arrangement_text(m->layout.arrangement) +
-                                   ", does not: " + miss_text(m->layout));
+                                   ", does not: " + misfit_text(*m));
   return out;
 }
 

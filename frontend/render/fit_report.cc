@@ -1,6 +1,7 @@
 // A placed train: its checks, one a line, and its picture.
 #include <cmath>
 
+#include "frontend/core/lathe/written_train.h"
 #include "frontend/render/check_text.h"
 #include "frontend/render/csv.h"
 #include "frontend/render/render.h"
@@ -58,6 +59,9 @@ rendered text_report(const fit_report& r) {
   s += aligned_table(columns, rows) + "\n";
   s += r.layout.fits ? "It fits, with " + util::one_decimal(r.layout.room_mm) + " mm of room.\n"
                      : "It does not fit.\n";
+  if (r.with_idler)
+    s += "An idler of the list spans them: " + arrangement_text(r.with_idler->arrangement) +
+         " fits, with " + util::one_decimal(r.with_idler->room_mm) + " mm of room.\n";
   return out;
 }
 

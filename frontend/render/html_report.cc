@@ -7,6 +7,7 @@
 #include "frontend/render/dial_text.h"
 #include "frontend/render/render.h"
 #include "frontend/render/setting_lines.h"
+#include "frontend/render/svg_writer.h"
 #include "frontend/render/train_svg.h"
 #include "frontend/render/train_text.h"
 

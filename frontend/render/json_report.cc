@@ -274,4 +274,21 @@ rendered json_report(const dial_report& r) {
   return out;
 }
 
+rendered json_report(const solve_report& r) {
+  const auto number = [](const std::optional<quantity>& q) {
+    return q ? str(full_number(q->value)) : std::string();
+  };
+  rendered out;
+  out.out = object({{"report", str("solve")},
+                    {"train", str(r.train)},
+                    {"ratio", str(full_number(r.ratio.value))},
+                    {"cut", str(compact_pitch(r.cut))},
+                    {"levers", r.levers.empty() ? "" : str(r.levers)},
+                    {"leadscrew_mm", number(r.leadscrew_mm)},
+                    {"box_ratio", number(r.box_ratio)},
+                    {"plate_ratio", number(r.plate_ratio)}}) +
+            "\n";
+  return out;
+}
+
 }  // namespace frontend

@@ -46,6 +46,7 @@ rendered json_report(const chart_report& r);
 rendered json_report(const fit_report& r);
 rendered json_report(const buy_report& r);
 rendered json_report(const dial_report& r);
+rendered json_report(const solve_report& r);
 
 /// The shipped profiles, a line each: the name and the first line of its
 /// text (profiles_report.cc).

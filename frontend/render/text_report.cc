@@ -257,7 +257,7 @@ std::string none_fits_text(const find_report& r) {
   const misfit_train& m = *r.nearest_misfit;
   std::string s = "None of the " + trains_of(r.setting.max_pairs, false) +
                   " fits this lathe; the best of them:\n" + misfit_name(m) + " (" +
-                  table_error(m.value) + "): " + miss_text(m.layout) + ".\n";
+                  table_error(m.value) + "): " + misfit_text(m) + ".\n";
   const std::string k = std::to_string(kMaxLayoutPairs);  // the pairs two studs carry
   if (r.setting.max_pairs < kMaxLayoutPairs && r.studs >= 2)
     s += "-p " + k + " adds trains of " + k + " pairs, which take both studs.\n";
@@ -393,7 +393,7 @@ std::vector<std::string> near_miss_notes(const chart_report& r) {
                        : misfit_name(*m) + " would be " +
                              (m->within && !r.rows[line.front()].within ? std::string("within")
                                                                         : table_error(m->value)) +
-                             "; " + miss_text(m->layout));
+                             "; " + misfit_text(*m));
   }
   return notes;
 }
@@ -483,7 +483,7 @@ rendered text_report(const find_report& r) {
   out.out += aligned_table(columns, rows) + dial_note(r.rows);
   if (const std::optional<misfit_train>& m = r.near_miss)
     out.out += "\n" + misfit_name(*m) + " (" + table_error(m->value) +
-               ") would come first, but does not fit:\n" + miss_text(m->layout) + ".\n";
+               ") would come first, but does not fit:\n" + misfit_text(*m) + ".\n";
   return out;
 }
 

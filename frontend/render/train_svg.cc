@@ -3,63 +3,34 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "frontend/render/check_text.h"
+#include "frontend/render/svg_shapes.h"
+#include "frontend/render/svg_writer.h"
 #include "util/portable_math.h"
-#include "util/text.h"
 
 namespace frontend {
+
+std::string_view plane_colour(int plane) {
+  constexpr std::array<std::string_view, 3> kColours = {"#1565c0", "#2e7d32", "#8e24aa"};
+  const int i = ((plane - 1) % 3 + 3) % 3;
+  return kColours[static_cast<std::size_t>(i)];
+}
+
 namespace {
 
 constexpr double kMargin = 6.0;  // mm around the drawing
 constexpr double kTitleSize = 6.0, kSubtitleSize = 4.2, kCaptionSize = 3.6;
 constexpr double kLabelSize = 3.8, kShaftNameSize = 3.0;
-// A rough advance of sans-serif text per character, as a share of its
-// size, so that the frame leaves room for text without measuring fonts.
-constexpr double kAdvance = 0.6;
 constexpr std::string_view kShaftFill = "#d9d9d9", kShaftStroke = "#555555";
 constexpr std::string_view kReachFill = "#f8f3e6", kReachStroke = "#c8b88a",
                            kTextColour = "#222222";
 // The legend's swatch of the gear cover: an outline alone.
 constexpr std::string_view kCoverSwatch = "#ffffff";
-
-struct box {
-  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
-  void add(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
-    x0 = std::min(x0, x);
-    y0 = std::min(y0, y);
-    x1 = std::max(x1, x);
-    y1 = std::max(y1, y);
-  }
-  void add_circle(point c, double r) {
-    add(c.x - r, c.y - r);
-    add(c.x + r, c.y + r);
-  }
-  bool empty() const { return x0 > x1; }
-};
-
-double finite_or_zero(double v) { return std::isfinite(v) ? v : 0.0; }
-
-// The layout's frame to the picture's: y grows downwards in SVG.
-point drawn(point p) { return {finite_or_zero(p.x), -finite_or_zero(p.y)}; }
-
-std::size_t code_points(std::string_view s) {
-  std::size_t n = 0;
-  for (char c : s)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-double text_width(std::string_view s, double size) {
-  return static_cast<double>(code_points(s)) * kAdvance * size;
-}
 
 struct shaft_drawing {
   shaft_id id;
@@ -69,187 +40,6 @@ struct shaft_drawing {
   double radius = 0.0;
   bool fault = false;
 };
-
-std::string id_safe(std::string_view prefix) {
-  std::string out;
-  for (char c : prefix) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '-' || c == '_' || c == '.';
-    out += ok ? c : '_';
-  }
-  // An id starts with a letter or '_'.
-  if (!out.empty() && !((out[0] >= 'a' && out[0] <= 'z') || (out[0] >= 'A' && out[0] <= 'Z')))
-    out.insert(out.begin(), '_');
-  return out;
-}
-
-// Writes the picture's elements, one a line.
-struct svg_writer {
-  std::string out;
-  double stroke_scale = 1.0;  // every line of the drawing this many times its width
-
-  void open(std::string_view name) {
-    out += '<';
-    out += name;
-  }
-  void attr(std::string_view name, std::string_view value) {
-    out += ' ';
-    out += name;
-    out += "=\"";
-    out += xml_escaped(value);
-    out += '"';
-  }
-  void attr(std::string_view name, double value) { attr(name, svg_number(value)); }
-  // A line of the drawing `width` mm wide, as stroke_scale draws it.
-  void stroke_width(double width) { attr("stroke-width", width * stroke_scale); }
-  void close_empty() { out += "/>\n"; }
-  void close_open() { out += ">"; }
-  void end(std::string_view name) {
-    out += "</";
-    out += name;
-    out += ">\n";
-  }
-
-  void circle(point c, double r, std::string_view id, std::string_view fill,
-              std::string_view stroke, double stroke_width, std::string_view extra_name = {},
-              std::string_view extra_value = {}) {
-    open("circle");
-    if (!id.empty()) attr("id", id);
-    attr("cx", c.x);
-    attr("cy", c.y);
-    attr("r", r);
-    attr("fill", fill);
-    attr("stroke", stroke);
-    this->stroke_width(stroke_width);
-    if (!extra_name.empty()) attr(extra_name, extra_value);
-    close_empty();
-  }
-
-  void line(point a, point b, std::string_view stroke, double width, std::string_view dash) {
-    open("line");
-    attr("x1", a.x);
-    attr("y1", a.y);
-    attr("x2", b.x);
-    attr("y2", b.y);
-    attr("stroke", stroke);
-    stroke_width(width);
-    if (!dash.empty()) attr("stroke-dasharray", dash);
-    close_empty();
-  }
-
-  // Text with a white halo, so that it reads over lines and bands.
-  void text(point at, std::string_view content, double size, std::string_view fill,
-            std::string_view anchor, bool bold, bool halo) {
-    open("text");
-    attr("x", at.x);
-    attr("y", at.y);
-    attr("font-family", "sans-serif");
-    attr("font-size", size);
-    if (bold) attr("font-weight", "bold");
-    if (anchor != "start") attr("text-anchor", anchor);
-    attr("fill", fill);
-    if (halo) {
-      attr("stroke", "#ffffff");
-      attr("stroke-width", size * 0.22);
-      attr("stroke-linejoin", "round");
-      attr("paint-order", "stroke");
-    }
-    close_open();
-    out += xml_escaped(content);
-    end("text");
-  }
-};
-
-// The outline of a gear's teeth about `c`: for each tooth the two corners
-// of its root and the two of its tip, a trapezoid close enough to the
-// involute to show the teeth at any scale a page gives.
-std::string tooth_points(point c, int teeth, double tip, double root) {
-  std::string points;
-  const double step = 2.0 * std::numbers::pi / teeth;
-  constexpr std::array<double, 4> kShare = {-0.28, -0.13, 0.13, 0.28};
-  for (int t = 0; t < teeth; ++t) {
-    for (std::size_t k = 0; k < kShare.size(); ++k) {
-      const double a = step * (t + kShare[k]);
-      const double r = (k == 0 || k == 3) ? root : tip;
-      if (!points.empty()) points += ' ';
-      points += svg_number(c.x + r * util::cos(a));
-      points += ',';
-      points += svg_number(c.y - r * util::sin(a));
-    }
-  }
-  return points;
-}
-
-// A point on the banjo at reach r and angle a (degrees), in the picture's
-// frame: (-r sin a, r cos a) in the layout's.
-point banjo_point(double r, double a_deg) {
-  const double a = a_deg * std::numbers::pi / 180.0;
-  return drawn({-r * util::sin(a), r * util::cos(a)});
-}
-
-// The extent of the band of the banjo's reach, between its angles: its
-// corners, and its outer arc's farthest points where the arc passes them.
-void add_reach_band(box& b, const lathe_profile& p) {
-  const double r0 = std::max(0.0, finite_or_zero(p.reach_min_mm));
-  const double r1 = std::max(r0, finite_or_zero(p.reach_max_mm));
-  const double a0 = finite_or_zero(p.angle_min_deg), a1 = finite_or_zero(p.angle_max_deg);
-  if (r1 <= 0.0) return;
-  if (a1 - a0 >= 360.0 || a1 <= a0) {
-    b.add_circle({}, r1);
-    return;
-  }
-  for (double r : {r0, r1})
-    for (double a : {a0, a1}) {
-      const point q = banjo_point(r, a);
-      b.add(q.x, q.y);
-    }
-  for (double a = std::ceil(a0 / 90.0) * 90.0; a <= a1; a += 90.0) {
-    const point q = banjo_point(r1, a);
-    b.add(q.x, q.y);
-  }
-}
-
-// The band of the banjo's reach, between its angles, as a path filled
-// even-odd (a whole ring when the angles go all the way round).
-std::string reach_path(const lathe_profile& p) {
-  const double r0 = std::max(0.0, finite_or_zero(p.reach_min_mm));
-  const double r1 = std::max(r0, finite_or_zero(p.reach_max_mm));
-  const double a0 = finite_or_zero(p.angle_min_deg), a1 = finite_or_zero(p.angle_max_deg);
-  std::string d;
-  auto pt = [&](point q) { d += svg_number(q.x) + ' ' + svg_number(q.y); };
-  auto ring = [&](double r) {
-    if (r <= 0.0) return;
-    d += 'M';
-    pt({r, 0.0});
-    d += " A" + svg_number(r) + ' ' + svg_number(r) + " 0 1 0 ";
-    pt({-r, 0.0});
-    d += " A" + svg_number(r) + ' ' + svg_number(r) + " 0 1 0 ";
-    pt({r, 0.0});
-    d += 'Z';
-  };
-  if (a1 - a0 >= 360.0 || a1 <= a0) {
-    ring(r1);
-    ring(r0);
-    return d;
-  }
-  // The angle grows counter-clockwise as the machinist sees it, which is
-  // against SVG's sweep on a y axis that points down: sweep flag 0.
-  const std::string large = a1 - a0 > 180.0 ? "1" : "0";
-  d += 'M';
-  pt(banjo_point(r0, a0));
-  d += " L";
-  pt(banjo_point(r1, a0));
-  d += " A" + svg_number(r1) + ' ' + svg_number(r1) + " 0 " + large + " 0 ";
-  pt(banjo_point(r1, a1));
-  d += " L";
-  pt(banjo_point(r0, a1));
-  if (r0 > 0.0) {
-    d += " A" + svg_number(r0) + ' ' + svg_number(r0) + " 0 " + large + " 1 ";
-    pt(banjo_point(r0, a0));
-  }
-  d += 'Z';
-  return d;
-}
 
 struct gear_drawing {
   const mounted_gear* gear;
@@ -265,64 +55,6 @@ struct label_block {
   double top = 0.0;                // baseline of the first line
   point lead_from, lead_to;        // a thin line from the shaft towards it
 };
-
-}  // namespace
-
-std::string_view plane_colour(int plane) {
-  constexpr std::array<std::string_view, 3> kColours = {"#1565c0", "#2e7d32", "#8e24aa"};
-  const int i = ((plane - 1) % 3 + 3) % 3;
-  return kColours[static_cast<std::size_t>(i)];
-}
-
-std::string svg_number(double v) {
-  if (!std::isfinite(v)) return "0";
-  return util::trimmed_decimal(std::clamp(v, -1e6, 1e6), 2);
-}
-
-std::string xml_escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {
-      switch (c) {
-        case '&':
-          out += "&amp;";
-          break;
-        case '<':
-          out += "&lt;";
-          break;
-        case '>':
-          out += "&gt;";
-          break;
-        case '"':
-          out += "&quot;";
-          break;
-        case '\'':
-          out += "&apos;";
-          break;
-        default:
-          if ((c >= 0x20 && c != 0x7F) || c == '\t' || c == '\n') out += static_cast<char>(c);
-      }
-      ++i;
-      continue;
-    }
-    // XML takes every code point but the two noncharacters U+FFFE, U+FFFF.
-    std::uint32_t cp = 0;
-    const std::size_t n = util::utf8_sequence(text.substr(i), cp);
-    if (n != 0 && cp != 0xFFFE && cp != 0xFFFF) {
-      out.append(text.substr(i, n));
-      i += n;
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
-  }
-  return out;
-}
-
-namespace {
 
 // The shafts, where they stand in the picture.
 std::vector<shaft_drawing> shafts_of(const lathe_profile& p, const train_layout& l) {
@@ -830,7 +562,7 @@ void write_captions(svg_writer& w, const train_svg_options& o, const picture_fra
 }  // namespace
 
 std::string train_svg(const lathe_profile& p, const train_layout& l, const train_svg_options& o) {
-  const std::string prefix = id_safe(o.id_prefix);
+  const std::string prefix = xml_id(o.id_prefix);
   std::vector<shaft_drawing> shafts = shafts_of(p, l);
   std::vector<gear_drawing> gears = gears_of(l, shafts);
   std::vector<obstacle_drawing> obstacles = obstacles_of(p);

@@ -76,17 +76,6 @@ std::string_view plane_colour(int plane);
 /// that are not UTF-8 become U+FFFD and control characters are dropped.
 std::string train_svg(const lathe_profile& p, const train_layout& l, const train_svg_options& o);
 
-/// A length or coordinate as the picture writes it: rounded to 0.01,
-/// without trailing zeros or a sign on zero ("12.5", "-0.07", "0"); a
-/// value that is not finite is written "0", and one beyond a million is
-/// held there.
-std::string svg_number(double v);
-
-/// `text` escaped for XML character data and attribute values (&, <, >,
-/// " and ' as entities), made valid UTF-8 (U+FFFD for each bad byte), with
-/// control characters other than tab and line feed left out.
-std::string xml_escaped(std::string_view text);
-
 }  // namespace frontend
 
 #endif  // TOOTHSET_FRONTEND_RENDER_TRAIN_SVG_H_

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "frontend/core/lathe/written_train.h"
+#include "frontend/render/check_text.h"
 #include "util/decimal.h"
 #include "util/text.h"
 
@@ -18,6 +19,10 @@ std::string placed_train_text(const train& t, const std::optional<train_layout>&
 }
 
 std::string room_text(const train_layout& l) { return util::one_decimal(l.room_mm) + " mm"; }
+
+std::string misfit_text(const misfit_train& m) {
+  return m.no_idler ? std::string(kNoIdlerText) : miss_text(m.layout);
+}
 
 std::string teeth_text(const std::vector<int>& teeth) {
   std::string s;

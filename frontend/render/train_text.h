@@ -26,6 +26,10 @@ std::string placed_train_text(const train& t, const std::optional<train_layout>&
 /// The room a placed train leaves, as a table shows it: "12.5 mm".
 std::string room_text(const train_layout& l);
 
+/// Why a train that fits no arrangement does not go on, in short: its
+/// nearest arrangement's miss_text, or kNoIdlerText.
+std::string misfit_text(const misfit_train& m);
+
 /// Tooth counts separated by blanks: "30 68".
 std::string teeth_text(const std::vector<int>& teeth);
 

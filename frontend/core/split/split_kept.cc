@@ -15,12 +15,9 @@ void kept_trains::offer(const std::array<int, common::kMaxPairs>& drivers,
   // all the room there is: no better than that after it.
   if (kept_.size() >= best_ && !order(s, kept_.front())) return;
   if (rules_->filter) {
-    train_gears g;
-    g.pairs = pairs;
-    g.drivers = drivers;
-    g.driven = driven;
+    train_gears g = s;
     if (!rules_->filter(g)) return;
-    if (g.pairs != pairs || g.drivers != drivers || g.driven != driven)
+    if (g.pairs != s.pairs || g.drivers != s.drivers || g.driven != s.driven)
       s = score_train(*target_, g.drivers.data(), g.driven.data(), g.pairs);
     s.idlers = g.idlers;
     s.room_tenths = g.room_tenths;

@@ -25,7 +25,6 @@
 #ifndef TOOTHSET_FRONTEND_CORE_SPLIT_SPLIT_SEARCH_H_
 #define TOOTHSET_FRONTEND_CORE_SPLIT_SPLIT_SEARCH_H_
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -53,24 +52,6 @@ using progress_fn = std::function<bool(double share_done)>;
 /// third of a kilobyte while the search runs.
 inline constexpr std::size_t kMaxBestTrains = 100000;
 
-/// What `find_trains` is asked for.
-/// The room of a train no filter measured: more than any lathe leaves.
-inline constexpr int kUnmeasuredRoom = std::numeric_limits<int>::max();
-
-/// A train's gears as a filter sees them: the first `pairs` of each array,
-/// ascending.
-struct train_gears {
-  int pairs = 0;
-  std::array<int, common::kMaxPairs> drivers{};
-  std::array<int, common::kMaxPairs> driven{};
-  /// What a filter may say of the train as it goes on, for the ranking of
-  /// trains of equal error and pairs: how many idlers it takes, and its
-  /// room in tenths of a millimetre. As they come, they rank every train
-  /// alike, and before any train a filter gave them to.
-  int idlers = 0;
-  int room_tenths = kUnmeasuredRoom;
-};
-
 /// Looks at a train the search would keep: false leaves it out; true keeps
 /// it, as it is or as the filter changed it (to a train of the same ratio
 /// with more pairs, say, which is then ranked as such).
@@ -87,6 +68,7 @@ struct split_rules {
   train_filter filter;
 };
 
+/// What `find_trains` is asked for.
 struct split_query {
   int max_pairs = 2;  ///< trains of 1 to this many pairs, 1 to 10
   /// How many trains to return, at least 1; more than kMaxBestTrains are
@@ -171,6 +153,12 @@ std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max
                                           const progress_fn& progress,
                                           const split_limits& limits = {});
 
+/// What a search found: its trains, best first.
+struct split_result {
+  std::vector<train> trains;
+  bool stopped = false;  ///< the progress stopped it
+};
+
 /// The best `query.best` distinct trains of up to `query.max_pairs` pairs
 /// from `teeth` (positive tooth counts, each entry one gear), ranked by
 /// |error|, then fewer pairs, then fewer idlers and more room (as the
@@ -178,15 +166,10 @@ std::optional<split_tables> prepare_split(const std::vector<int>& teeth, int max
 /// drivers' tooth counts compared lexicographically, then the driven ones'
 /// (errors compared exactly for exact targets). Sizes after one that fills
 /// the list with trains giving the target exactly are not searched: no
-/// longer train can rank among them. Empty when `progress`
-/// stopped the search (`stopped` then set) or no train can be made.
-/// Throws std::invalid_argument for teeth outside 1 to 32767 (see
-/// searchable_teeth), max_pairs outside 1 to 10, best 0 or a target that is
-/// not a positive ratio.
-struct split_result {
-  std::vector<train> trains;
-  bool stopped = false;
-};
+/// longer train can rank among them. Empty when `progress` stopped the
+/// search or no train can be made. Throws std::invalid_argument for teeth
+/// outside 1 to 32767 (see searchable_teeth), max_pairs outside 1 to 10,
+/// best 0 or a target that is not a positive ratio.
 split_result find_trains(const std::vector<int>& teeth, const target_ratio& target,
                          const split_query& query, const progress_fn& progress,
                          const split_rules& rules = {});
@@ -196,20 +179,19 @@ split_result find_trains_prepared(const split_tables& tables, const target_ratio
                                   const split_query& query, const progress_fn& progress,
                                   const split_rules& rules = {});
 
-/// For one chart row: among the trains of the fewest pairs whose |error| is
-/// within `accuracy_percent`, the one with the least |error|; when no train
-/// of up to `max_pairs` pairs is within, the one with the least |error| of
-/// all, with `within` false. Empty `pick` when no train can be made or the
-/// search was stopped (`stopped` then set). Ties are broken as in
-/// `find_trains`; a train is within when |error_percent| <=
-/// `accuracy_percent`.
+/// The train a chart row shows.
 struct chart_pick {
-  std::optional<train> pick;
-  bool within = false;
-  bool stopped = false;
+  std::optional<train> pick;  ///< none when no train can be made or it was stopped
+  bool within = false;        ///< within the accuracy asked
+  bool stopped = false;       ///< the progress stopped the search
 };
-/// Searched on a prepared list (for a whole chart); `max_pairs` at most
-/// `tables.max_pairs`; `threads` and `pool` as in `split_query`.
+
+/// For one chart row, on a prepared list: among the trains of the fewest
+/// pairs whose |error| is within `accuracy_percent` (|error_percent| <=
+/// it), the one with the least |error|; when no train of up to `max_pairs`
+/// (at most `tables.max_pairs`) is within, the one with the least |error|
+/// of all. Ties are broken as in `find_trains`; `threads` and `pool` as in
+/// `split_query`.
 chart_pick pick_for_chart_prepared(const split_tables& tables, const target_ratio& target,
                                    int max_pairs, double accuracy_percent,
                                    const progress_fn& progress, const split_rules& rules = {},

@@ -9,6 +9,7 @@
 #include "common/limits.h"
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/threads/target.h"
+#include "frontend/core/train.h"
 #include "frontend/core/wide_uint.h"
 
 namespace frontend {
@@ -23,13 +24,10 @@ struct rank_target {
 };
 rank_target make_rank_target(const target_ratio& target);
 
-/// A train with what ranking needs of it.
-struct scored_train {
-  int pairs = 0;
-  std::array<int, common::kMaxPairs> drivers{};  ///< ascending teeth, the first `pairs`
-  std::array<int, common::kMaxPairs> driven{};   ///< ascending teeth, the first `pairs`
-  int teeth_total = 0;                           ///< of all 2 * `pairs` gears
-  wide_uint pd, pv;                              ///< the products of drivers and driven
+/// A train's gears with what ranking needs of them.
+struct scored_train : train_gears {
+  int teeth_total = 0;  ///< of all 2 * `pairs` gears
+  wide_uint pd, pv;     ///< the products of drivers and driven
   /// Exact targets: |pd * den - num * pv|, the error being gap / (num * pv).
   wide_uint gap;
   bool below = false;  ///< exact targets: the ratio is below the target
@@ -40,10 +38,6 @@ struct scored_train {
   /// targets) or from `error_percent`; set by `score_train` for inexact
   /// targets and by `settle_error` for exact ones.
   double abs_error = 0.0;
-  /// As the search's filter gave them (train_gears): the idlers the train
-  /// goes on with and its room in tenths of a mm.
-  int idlers = 0;
-  int room_tenths = kUnmeasuredRoom;
 };
 
 /// Scores the train of `pairs` pairs (1 to common::kMaxPairs) with the given
