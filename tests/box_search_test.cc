@@ -12,6 +12,7 @@
 #include "frontend/cli/command_line.h"
 #include "frontend/commands/chart_command.h"
 #include "frontend/commands/find_command.h"
+#include "frontend/commands/list_file.h"
 #include "frontend/core/lathe/shipped_profiles.h"
 #include "frontend/core/split/split_search.h"
 
@@ -31,12 +32,12 @@ search_functions real_search() {
   return s;
 }
 
-gear_file read(std::string_view text, bool headers) {
+list_file read(std::string_view text, bool headers) {
   gear_file_rules rules;
   rules.headers_only = headers;
-  gear_file_reading r = parse_gear_file(text, "list", rules);
+  list_file_reading r = parse_list_file(text, "list", rules);
   EXPECT_TRUE(r.file) << r.file.error().message;
-  return r.file ? *r.file : gear_file{};
+  return r.file ? *r.file : list_file{};
 }
 
 std::string_view profile_text(std::string_view name) {
@@ -67,7 +68,7 @@ constexpr std::string_view kPlateGears = "30\n57\n60\n65\n69\n";
 constexpr std::string_view kWithCompound = "30\n57\n60\n65\n69\n127/120\n";
 
 TEST(BoxSearch, EveryEntryOfThe14x40PlateAtItsOwnLeversWithItsOwnGears) {
-  const gear_file plate = read(profile_text("14x40-gearbox"), true);
+  const gear_file plate = read(profile_text("14x40-gearbox"), true).list;
   ASSERT_EQ(plate.box.plate.size(), 36u);
   for (const std::string& line : plate.box.plate) {
     SCOPED_TRACE(line);

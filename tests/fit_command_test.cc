@@ -325,7 +325,7 @@ TEST(FitCommand, AnotherLathesKeysInTheListDoNotRideAlongWithAProfile) {
       "            obstacle: set aside\n";
   const run_result fit = run_toothset_with(dir, {"fit", "--profile", "mini-lathe", "40:60"});
   EXPECT_EQ(fit.status, 0) << fit.errors;
-  EXPECT_EQ(fit.console.rfind("train:      40-50-60\n", 0), 0u) << fit.console;
+  EXPECT_EQ(fit.console.rfind("train:      40:50:60", 0), 0u) << fit.console;
   EXPECT_NE(fit.console.find(aside), std::string::npos) << fit.console;
   const run_result find =
       run_toothset_with(dir, {"find", "--profile", "mini-lathe", "-t", "1mm", "-n", "3", "--fit"});

@@ -37,6 +37,11 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
     if (!settled) return std::optional<lathe_profile>();
     return std::optional<lathe_profile>(std::move(*settled));
   }
+  if (!draft.any() && o.profile_file)
+    return status::usage(std::string(o.fit ? "--fit" : request.command) + ": the profile " +
+                         util::quoted_name(*o.profile_file) +
+                         " describes no banjo, and it stands for the whole lathe: give one with "
+                         "profile lines such as \"module: 1\"");
   if (!draft.any())
     return status::usage(std::string(o.fit ? "--fit" : request.command) +
                          ": no lathe profile; give --profile FILE" +
