@@ -272,6 +272,7 @@ replacement_start make_beside(const std::string& target, const struct stat& old,
   sigemptyset(&ending);
   sigaddset(&ending, SIGINT);
   sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &ending, &before);
   std::string made;
   const int fd = open_beside(target, made);

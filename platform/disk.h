@@ -119,8 +119,8 @@ class real_disk_interface : public disk_interface {
   /// one to nothing included, is followed: the file it points to is
   /// replaced or made. A device or a FIFO is written as it is, in place, at
   /// the commit. The new file is removed on a failure, when the
-  /// replacement goes uncommitted, and when an interrupt or a request to
-  /// end ends the program meanwhile.
+  /// replacement goes uncommitted, and when an interrupt, a request to
+  /// end or a hangup ends the program meanwhile.
   replacement_start begin_replacing(const char* name) override;
   /// By device and inode, links followed; false when either cannot be
   /// found.

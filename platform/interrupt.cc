@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 // The handling the program had before; restored when the object goes.
-struct sigaction g_old_int, g_old_term;
+struct sigaction g_old_int, g_old_term, g_old_hup;
 // The file that a handler removes, or null: a handler may run on any
 // thread, so an atomic that is always lock-free.
 static_assert(std::atomic<const char*>::is_always_lock_free, "read in signal handlers");
@@ -38,31 +38,31 @@ void on_request_to_end(int sig) {
 }  // namespace
 
 exit_on_interrupt::exit_on_interrupt() {
-  struct sigaction old = {};
-  sigaction(SIGTERM, nullptr, &old);
-  if (old.sa_handler != SIG_IGN) {
+  // The other signals wait while one takes the line away.
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
+  const auto install = [&ending](int sig, void (*handler)(int), int flags, struct sigaction& was) {
+    struct sigaction old = {};
+    sigaction(sig, nullptr, &old);
+    if (old.sa_handler == SIG_IGN) return false;
     struct sigaction sa = {};
-    sa.sa_handler = on_request_to_end;
-    sa.sa_flags = SA_RESETHAND;
-    sigemptyset(&sa.sa_mask);
-    sigaddset(&sa.sa_mask, SIGINT);
-    sigaction(SIGTERM, &sa, &g_old_term);
-    term_installed_ = true;
-  }
-  sigaction(SIGINT, nullptr, &old);
-  if (old.sa_handler == SIG_IGN) return;
-  struct sigaction sa = {};
-  sa.sa_handler = on_interrupt;
-  sigemptyset(&sa.sa_mask);
-  // The other signal waits while one takes the line away.
-  sigaddset(&sa.sa_mask, SIGTERM);
-  sigaction(SIGINT, &sa, &g_old_int);
-  installed_ = true;
+    sa.sa_handler = handler;
+    sa.sa_flags = flags;
+    sa.sa_mask = ending;
+    sigaction(sig, &sa, &was);
+    return true;
+  };
+  term_installed_ = install(SIGTERM, on_request_to_end, SA_RESETHAND, g_old_term);
+  // A hangup (the terminal closed) ends the program as a request to end.
+  hup_installed_ = install(SIGHUP, on_request_to_end, SA_RESETHAND, g_old_hup);
+  installed_ = install(SIGINT, on_interrupt, 0, g_old_int);
 }
 
 exit_on_interrupt::~exit_on_interrupt() {
   if (installed_) sigaction(SIGINT, &g_old_int, nullptr);
   if (term_installed_) sigaction(SIGTERM, &g_old_term, nullptr);
+  if (hup_installed_) sigaction(SIGHUP, &g_old_hup, nullptr);
 }
 
 removed_if_ended::removed_if_ended(const char* path) { g_removed_if_ended.store(path); }

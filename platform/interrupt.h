@@ -12,9 +12,10 @@ inline constexpr int kInterruptedStatus = 130;
 /// line away and ends the program at once with kInterruptedStatus, writing
 /// nothing more; the terminal's settings are never changed, so it stays as
 /// it was. An interrupt that the program was started with ignored stays
-/// ignored. A request to end (SIGTERM) takes the line away too, then ends
-/// the program by that signal, as if it had not been caught. The former
-/// handling of both comes back when the object goes.
+/// ignored. A request to end (SIGTERM) or a hangup (SIGHUP) takes the
+/// line away too, then ends the program by that signal, as if it had not
+/// been caught. The former handling of each comes back when the object
+/// goes.
 class exit_on_interrupt {
  public:
   exit_on_interrupt();
@@ -25,10 +26,11 @@ class exit_on_interrupt {
  private:
   bool installed_ = false;
   bool term_installed_ = false;
+  bool hup_installed_ = false;
 };
 
-/// While an object lives, the file `path` is removed when an interrupt or
-/// a request to end ends the program (see exit_on_interrupt): the new file
+/// While an object lives, the file `path` is removed when an interrupt, a
+/// request to end or a hangup ends the program (see exit_on_interrupt): the new file
 /// of an output being replaced, which would otherwise be left behind under
 /// a name of its own. `path` must outlive the object; one at a time.
 class removed_if_ended {

@@ -33,6 +33,8 @@ constexpr auto kRefreshTime = 100ms;
 constexpr auto kPulseTime = 1s;
 constexpr auto kEstimateAfter = 2s;
 constexpr int kUnknownColumns = 80;
+// Beyond a day a time left is no figure anyone waits for.
+constexpr double kDaySeconds = 24 * 3600;
 
 // "\r", as many blanks as the line is wide, "\r"; no allocation, for use in
 // a signal handler.
@@ -62,7 +64,7 @@ std::string time_left_text(double seconds) {
            " s left";
   if (seconds < 100 * 60)
     return "about " + std::to_string(static_cast<int>(std::ceil(seconds / 60))) + " min left";
-  if (seconds <= 24 * 3600)
+  if (seconds <= kDaySeconds)
     return "about " + std::to_string(static_cast<int>(std::ceil(seconds / 3600))) + " h left";
   return "more than a day left";
 }
@@ -154,6 +156,12 @@ void progress_line::draw(clock::time_point now) {
     const double seconds = std::chrono::duration<double>(now - first_).count();
     left = (1 - *share_) * seconds / (*share_ - first_share_);
   }
+  if (left && *left > kDaySeconds && !long_note_.empty() && !long_noted_) {
+    long_noted_ = true;
+    const int shown = g_shown_width.exchange(0);
+    if (shown > 0) blank_out(shown);
+    write_standard_error(long_note_);
+  }
   const int columns = terminal_columns();
   const std::string text = progress_text(share_, left, columns);
   drawn_ = true;
@@ -190,6 +198,11 @@ void progress_line::finish() {
   }
   wake_.notify_all();
   erase();
+}
+
+void progress_line::note_when_longer_than_a_day(std::string note) {
+  const std::lock_guard<std::mutex> l(m_);
+  long_note_ = std::move(note);
 }
 
 void erase_progress_line_from_signal(bool after_key) {

@@ -53,6 +53,10 @@ class progress_line {
   void erase();
   /// Takes the line away, and only show() draws it from now on.
   void finish();
+  /// The first time the time left is told as more than a day, `note` (a
+  /// line of its own, "toothset: ...\n") is written above the line, once:
+  /// what would shorten the work, said before hours of "0 % done".
+  void note_when_longer_than_a_day(std::string note);
 
  private:
   using clock = std::chrono::steady_clock;
@@ -69,6 +73,8 @@ class progress_line {
   clock::time_point first_;
   int last_percent_ = -1;
   std::string last_text_;  // the text last written
+  std::string long_note_;  // written once when the time left passes a day
+  bool long_noted_ = false;
   bool drawn_ = false;
   bool ended_ = false;
   std::mutex m_;

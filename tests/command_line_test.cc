@@ -307,6 +307,12 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
        "toothset: --threads \"20\": the pitch needs its unit (such as 1.5mm, 20tpi, module1.5, "
        "dp16)",
        "Try 'toothset chart --help'."},
+      {{"find", "-t", "1/4-28 UNC"},
+       "toothset: --thread \"1/4-28 UNC\": 1/4 UNC is 20 tpi; another pitch is given without "
+       "the series, as 1/4-28"},
+      {{"find", "-t", "#1"},
+       "toothset: --thread \"#1\": a size of several series: give one, as a chart names it (#1 "
+       "UNC, #1 UNF), or a pitch with its unit (such as 1.5mm, 20tpi, module1.5, dp16)"},
       // A value of megabytes (a list pasted whole on the page) is repeated
       // up to 60 characters, not whole.
       {{"find", "-t", std::string(1 << 20, '1')},
@@ -396,6 +402,19 @@ TEST(CommandLine, AccuracyMayCarryAPercentSign) {
   p = parse({"find", "-r", "2", "-a", "0"});
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(*p.value.accuracy, 0.0);
+}
+
+TEST(CommandLine, CandidatesAsPeopleWriteARange) {
+  // "18 - 130" was refused as no range.
+  for (const char* range : {"18-130", "18 - 130", " 18 -130 "}) {
+    SCOPED_TRACE(range);
+    const parsed p = parse({"buy", "--candidates", range});
+    ASSERT_EQ(p.error, "");
+    EXPECT_EQ(p.value.buy_from, 18);
+    EXPECT_EQ(p.value.buy_to, 130);
+  }
+  EXPECT_EQ(parse({"buy", "--candidates", "18 130"}).error,
+            "toothset: --candidates \"18 130\": not a range of tooth counts such as 18-130");
 }
 
 TEST(CommandLine, TeethInPlaceOfAGearList) {

@@ -56,6 +56,28 @@ job lathe_job() {
 
 const double k15on8 = 60.0 / 127.0;
 
+TEST(FindCommand, TheSettingSaysTheAxleGearAndWhereTheStudsCutThePairs) {
+  job j = lathe_job();
+  j.teeth = {30, 48, 54, 68, 90};
+  j.axle_gear = 54;
+  j.profile = lathe_profile{};
+  j.profile->studs = 1;
+  report_setting s = setting_of(j, 3, true);
+  EXPECT_EQ(s.gears, 5u);
+  EXPECT_EQ(s.axle_gear, 54);
+  EXPECT_EQ(s.studs, 1);
+  EXPECT_EQ(s.pairs_on_studs, 2);
+  // Nothing cut: 2 pairs on one stud, or no --fit.
+  EXPECT_EQ(setting_of(j, 2, true).pairs_on_studs, 0);
+  EXPECT_EQ(setting_of(j, 3, false).pairs_on_studs, 0);
+  j.profile->studs = 2;
+  EXPECT_EQ(setting_of(j, 3, true).pairs_on_studs, 0);
+  EXPECT_EQ(setting_of(j, 4, true).pairs_on_studs, 3);
+  // An axle gear left out under the cover is no gear of the list.
+  j.teeth = {30, 48, 68};
+  EXPECT_EQ(setting_of(j, 2, false).axle_gear, 0);
+}
+
 TEST(FindCommand, TableForAThread) {
   fake_find fake;
   fake.trains = {make({30, 68}, {48, 90}, k15on8), make({30}, {48}, k15on8)};
@@ -108,9 +130,20 @@ TEST(FindCommand, RatioTargetBehindAFixedGearing) {
             "fixed:      0.5\n"
             "ratio:      16/5 = 3.2\n"
             "gears:      4, trains of 1 to 2 pairs\n"
+            "accuracy:   none given (-a PERCENT): the nearest trains, the best 50 % off\n"
             "\n"
             "rank  train  drivers  driven  ratio  error\n"
             "   1  48:30  48       30        1.6  -50 %\n");
+  // With no accuracy given, a train 50 % off is said to be so; CSV says
+  // it on standard error; an accuracy given says the rest.
+  const command_text csv =
+      find_text(find_options({"find", "-r", "1.6", "--csv"}), j, fake.functions(), nullptr);
+  EXPECT_EQ(csv.notes,
+            "toothset: no accuracy was given (-a PERCENT): the nearest trains, the best 50 % "
+            "off\n");
+  const command_text given =
+      find_text(find_options({"find", "-r", "1.6", "-a", "60"}), j, fake.functions(), nullptr);
+  EXPECT_EQ(given.out.find("none given"), std::string::npos) << given.out;
 }
 
 TEST(FindCommand, AccuracyFilters) {

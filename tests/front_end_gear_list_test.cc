@@ -120,6 +120,7 @@ TEST(FrontEndGearList, ListsAsPeopleWriteThem) {
        "fixed:      0.5\n"
        "ratio:      120/127 = 0.9448818898\n"
        "gears:      3, trains of 1 to 2 pairs\n"
+       "accuracy:   none given (-a PERCENT): the nearest trains, the best 20.62 % off\n"
        "\n"
        "rank  train  drivers  driven  ratio        pitch     error\n"
        "   1  30:40  30       40       0.75  1.190625 mm  -20.62 %\n",

@@ -228,6 +228,7 @@ pid_t start_toothset(const temp_dir& dir, const std::vector<std::string>& args) 
     dup2(null, 2);
     signal(SIGINT, SIG_DFL);
     signal(SIGTERM, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
     if (chdir(dir.path().c_str()) != 0) _exit(126);
     execv(argv[0], argv.data());
     _exit(127);
@@ -256,7 +257,7 @@ TEST(OutputFile, ASignalDuringTheWorkLeavesNothingBehind) {
   const struct {
     int signal;
     int status;
-  } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGINT, 130}};
+  } cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGINT, 130}, {SIGHUP, 128 + SIGHUP}};
   std::string gears = "leadscrew: 8 tpi\nSTARTOFDATA\n";
   for (int t = 20; t < 220; ++t) gears += std::to_string(t) + "\n";
   for (const auto& c : cases) {

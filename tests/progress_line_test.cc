@@ -19,6 +19,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/program_runner.h"
@@ -288,6 +289,26 @@ TEST_F(ProgressLineHere, ShownBeforeAnyShareIsTold) {
   EXPECT_EQ(screen(), "\r" + std::string(19, ' ') + "\r");
 }
 
+TEST_F(ProgressLineHere, SaysOnceWhatWouldShortenWorkOfMoreThanADay) {
+  platform::progress_line line(0ms, false);
+  line.note_when_longer_than_a_day("toothset: fewer pairs\n");
+  line.show(0.0);
+  EXPECT_EQ(screen(), "\rtoothset: 0 % done");
+  // Two seconds on, a share of 1e-15 done: years left at this rate. The
+  // note goes on a line of its own, the line blanked first and drawn
+  // again below it.
+  std::this_thread::sleep_for(2100ms);
+  line.show(1e-15);
+  EXPECT_EQ(screen(), "\r" + std::string(18, ' ') +
+                          "\r"
+                          "toothset: fewer pairs\r\n"
+                          "\rtoothset: 0 % done, more than a day left");
+  // Said once.
+  std::this_thread::sleep_for(1100ms);
+  line.show(1.1e-15);
+  EXPECT_EQ(screen(), "");
+}
+
 TEST_F(ProgressLineHere, NothingWithinTheQuietTime) {
   platform::progress_line line(std::chrono::hours(1));
   line.show(0.5);
@@ -309,6 +330,35 @@ TEST(ProgressLine, ARequestToEndTakesTheLineAway) {
   const size_t width = s.find('\r', last + 1) - last - 1;
   EXPECT_EQ(s.substr(s.size() - width - 2), "\r" + std::string(width, ' ') + "\r") << s;
   EXPECT_TRUE(run.settings_unchanged());
+}
+
+TEST(ProgressLine, WorkOfMoreThanADaySaysSoAndWhatWouldShortenIt) {
+  // Trains of up to ten pairs from 1000 gears showed "0 % done, about
+  // -9223372036854775808 h left" (undefined under the sanitizers), and
+  // nothing said what would help.
+  temp_dir dir;
+  std::string teeth = "20";
+  for (int t = 21; t < 1020; ++t) teeth += "," + std::to_string(t);
+  pty_run run(dir, {"find", "-r", "3.14159265358979323846264338327", "-p", "10", "-n", "5",
+                    "--teeth", teeth});
+  ASSERT_TRUE(run.wait_for(std::regex("more than a day left"))) << run.screen();
+  run.type("\x03");
+  EXPECT_EQ(run.finish(), 130) << run.screen();
+  const std::string& s = run.screen();
+  const std::string note =
+      "\rtoothset: at this rate the work takes more than a day; fewer pairs (-p) or fewer gears "
+      "would shorten it\r\n";
+  const size_t at = s.find(note);
+  ASSERT_NE(at, std::string::npos) << s;
+  EXPECT_EQ(s.find(note, at + 1), std::string::npos) << s;
+  // Before it and after it, nothing but progress lines.
+  const std::string line =
+      "\rtoothset: (preparing|[0-9]+ % done(, (about [0-9]+ (s|min|h)|more "
+      "than a day) left)?) *";
+  EXPECT_TRUE(std::regex_match(s.substr(0, at), std::regex("(" + line + ")*\r *"))) << s;
+  EXPECT_TRUE(
+      std::regex_match(s.substr(at + note.size()), std::regex("((" + line + ")|\\^C)+\r *\r")))
+      << s;
 }
 
 TEST(ProgressLine, CtrlCOnANarrowTerminal) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,22 @@ TEST(ReadThread, DesignationsAsPeopleWriteThem) {
       {"0 ba", "0BA", "1 mm"},
       {"ME 32", "ME 32", "32 tpi"},
       {"me40", "ME 40", "40 tpi"},
+      // A fine metric pitch as a chart names its row.
+      {"x0.2", "x0.2", "0.2 mm"},
+      {"X1", "x1.0", "1 mm"},
+      // A size that one series alone has needs no series.
+      {"#0", "#0 UNF", "80 tpi"},
+      // A gauge without its "#", the series' own pitch checked by the
+      // gauge, where the same number is also an inch size.
+      {"0-80", "0-80", "80 tpi"},
+      {"0-80 UNF", "0-80 UNF", "80 tpi"},
+      {"2-56 UNC", "2-56 UNC", "56 tpi"},
+      {"2-4.5 UNC", "2-4.5 UNC", "4.5 tpi"},
+      {"10-32 unf", "10-32 UNF", "32 tpi"},
+      // A worm's pitch, the number first.
+      {"16DP", "", "dp 16"},
+      {"16 dp", "", "dp 16"},
+      {"1.5 Module", "", "module 1.5"},
       // Pitches stay pitches, with no name.
       {"1.5mm", "", "1.5 mm"},
       {"20 TPI", "", "20 tpi"},
@@ -155,6 +172,57 @@ TEST(ReadThread, AnUnknownSizeNamesTheNearestKnownOnes) {
     EXPECT_EQ(r.name, "");
     EXPECT_EQ(r.nearest, c.nearest);
   }
+}
+
+TEST(ReadThread, EveryLabelAChartPrintsIsATargetFindTakes) {
+  // A chart's row names its thread in the series' own form; an inch size
+  // with the series beside it ("1/4" in a row of unc), as "1/4 UNC".
+  const std::set<std::string_view> by_series = {"unc", "unf", "bsw", "bsf", "bsp", "npt"};
+  for (const thread_series& series : all_series()) {
+    for (const series_thread& t : series.threads) {
+      std::string label(t.name);
+      if (by_series.count(series.name)) {
+        label += " ";
+        for (char c : series.name) label += static_cast<char>(c - 'a' + 'A');
+      }
+      SCOPED_TRACE(label);
+      const thread_reading r = read_thread(label);
+      ASSERT_EQ(r.error, pitch_error::none);
+      EXPECT_EQ(describe(r.value), describe(read_pitch(t.pitch).value));
+      EXPECT_EQ(read_thread(r.name).name, r.name) << "the name shown is read back as itself";
+    }
+  }
+}
+
+TEST(ReadThread, ASeriesWordMustFitThePitchAndASharedSizeNeedsOne) {
+  // "1/4-28 UNC" was taken and labelled UNC: 1/4-28 is UNF's.
+  struct series_case {
+    const char* text;
+    const char* series_thread;
+    const char* series_pitch;
+    const char* alone;
+  } const conflicts[] = {
+      {"1/4-28 UNC", "1/4 UNC", "20 tpi", "1/4-28"}, {"1/2-12 UNC", "1/2 UNC", "13 tpi", "1/2-12"},
+      {"1/4-99 unc", "1/4 UNC", "20 tpi", "1/4-99"}, {"10-32 UNC", "#10 UNC", "24 tpi", "10-32"},
+      {"#10-24 UNF", "#10 UNF", "32 tpi", "#10-24"},
+  };
+  for (const series_case& c : conflicts) {
+    SCOPED_TRACE(c.text);
+    const thread_reading r = read_thread(c.text);
+    EXPECT_EQ(r.error, pitch_error::malformed);
+    EXPECT_EQ(r.series_thread, c.series_thread);
+    EXPECT_EQ(describe(r.series_pitch), c.series_pitch);
+    EXPECT_EQ(r.name, c.alone);
+    EXPECT_EQ(read_thread(c.alone).error, pitch_error::none);
+  }
+  // A size of several series, without one.
+  EXPECT_EQ(read_thread("#1").series_forms, (std::vector<std::string>{"#1 UNC", "#1 UNF"}));
+  EXPECT_EQ(read_thread("11/16").series_forms,
+            (std::vector<std::string>{"11/16 BSW", "11/16 BSF"}));
+  EXPECT_EQ(read_thread("1/4").series_forms.size(), 6u);
+  // A number alone is still a pitch without its unit.
+  EXPECT_TRUE(read_thread("1.5").series_forms.empty());
+  EXPECT_EQ(read_thread("1.5").error, pitch_error::no_unit);
 }
 
 TEST(ReadThread, WhatIsNoThreadKeepsThePitchError) {

@@ -21,6 +21,36 @@ TEST(TrainText, PairsAndTeeth) {
   EXPECT_EQ(train_text(make({40}, {127}, 0)), "40:127");
 }
 
+TEST(TrainText, TheGearsLineSaysTheAxleGearAndWhatTheStudsCarry) {
+  // "gears: 15" counted the fixed axle gear when 14 were given; -p 3 with
+  // --fit on one stud said "trains of 1 to 3 pairs" and no more.
+  struct gears_case {
+    std::size_t gears;
+    int axle_gear, max_pairs;
+    bool fit;
+    int studs, pairs_on_studs;
+    const char* text;
+  } const cases[] = {
+      {16, 0, 2, false, 0, 0, "16, trains of 1 to 2 pairs"},
+      {15, 54, 2, false, 0, 0, "14 and the axle gear, trains of 1 to 2 pairs"},
+      {15, 54, 1, true, 0, 0, "14 and the axle gear, trains of 1 pair, only those that fit"},
+      {14, 0, 3, true, 1, 2,
+       "14, trains of 1 to 3 pairs, only those that fit (at most 2 pairs on 1 stud)"},
+      {14, 0, 5, true, 2, 3,
+       "14, trains of 1 to 5 pairs, only those that fit (at most 3 pairs on 2 studs)"},
+  };
+  for (const gears_case& c : cases) {
+    report_setting s;
+    s.gears = c.gears;
+    s.axle_gear = c.axle_gear;
+    s.max_pairs = c.max_pairs;
+    s.fit = c.fit;
+    s.studs = c.studs;
+    s.pairs_on_studs = c.pairs_on_studs;
+    EXPECT_EQ(gears_text(s), c.text);
+  }
+}
+
 TEST(TrainText, Numbers) {
   EXPECT_EQ(full_number(60.0 / 127.0), "0.47244094488188976");
   EXPECT_EQ(full_number(0.5), "0.5");

@@ -153,6 +153,8 @@ const module_case kModuleCases[] = {
     {"DrawTwoStuds", {"draw", "--profile", "bench-lathe.profile", "30:60-68:72", "-t", "1.5mm"}},
     {"BuyOneGear", {"buy", "-g", "mini-lathe.gears", "-s", "metric-coarse", "--csv"}},
     {"UsageError", {"find", "-g", "mini-lathe.gears", "-t", "M999"}},
+    // A value pasted whole is repeated up to 60 characters.
+    {"LongValueCut", {"find", "--teeth", std::string(60000, '3'), "-r", "2"}},
     {"MissingGearList", {"find", "-g", "none.gears", "-t", "1mm"}},
     {"ProfileError", {"fit", "--teeth", "20,30,40", "--profile", "TOOTHSET.DAT", "20:30"}},
 };

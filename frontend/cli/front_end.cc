@@ -150,6 +150,10 @@ status deliver(front_end_env& env, const options& o, const command_output& outpu
 class progress_line_display : public progress_display {
  public:
   void show(double share_done) override { line_.show(share_done); }
+  void advise_on_long_work(const std::string& advice) override {
+    line_.note_when_longer_than_a_day("toothset: at this rate the work takes more than a day; " +
+                                      advice + "\n");
+  }
   // The work is over: nothing more may come between the output's lines.
   void erase() override { line_.finish(); }
   // For a message: the line comes back while the work goes on.
@@ -185,6 +189,13 @@ search_functions program_search(unsigned threads) {
   return s;
 }
 
+// What would shorten the search of command `c`: a chart's row and buy's
+// stop at the fewest pairs within the accuracy, find looks at every train.
+std::string long_work_advice(command c) {
+  if (c == command::find) return "fewer pairs (-p) or fewer gears would shorten it";
+  return "fewer pairs (-p), fewer gears or a wider accuracy (-a) would shorten it";
+}
+
 }  // namespace
 
 int run_front_end(std::span<const std::string> args, front_end_env& env) {
@@ -197,6 +208,7 @@ int run_front_end(std::span<const std::string> args, front_end_env& env) {
   }
   const command_spec& spec = command_of(o.what);
   const std::string hint = usage_hint(args);
+  if (env.progress && spec.needs.gears) env.progress->advise_on_long_work(long_work_advice(o.what));
   const outcome<job> j = job_for(o, spec, env);
   if (!j) return report_failure(env, j.error(), hint);
   outcome<output_file> file = open_output(env, o, spec);

@@ -24,6 +24,9 @@ class progress_display {
   virtual void show(double share_done) = 0;
   /// The work is over: take the display away.
   virtual void erase() = 0;
+  /// `advice` (what would shorten the work) is said when the work shows
+  /// it will take more than a day. By default it is never said.
+  virtual void advise_on_long_work(const std::string& advice) { (void)advice; }
 };
 
 /// What the front end talks to. The program wires the current directory,

@@ -109,6 +109,17 @@ outcome<thread_reading> thread_of(std::string_view option, std::string_view show
                                   std::string_view text) {
   thread_reading r = read_thread(text);
   if (r.error == pitch_error::none) return r;
+  if (!r.series_thread.empty())
+    return usage_of(option, shown,
+                    r.series_thread + " is " + describe(r.series_pitch) +
+                        "; another pitch is given without the series, as " + r.name);
+  if (!r.series_forms.empty()) {
+    std::string forms;
+    for (const std::string& f : r.series_forms) forms += (forms.empty() ? "" : ", ") + f;
+    return usage_of(option, shown,
+                    "a size of several series: give one, as a chart names it (" + forms +
+                        "), or a pitch with its unit " + kPitchForms);
+  }
   if (r.nearest.empty()) return usage_of(option, shown, pitch_problem(r.error, false));
   std::string near = r.nearest[0];
   if (r.nearest.size() > 1)
@@ -298,10 +309,11 @@ status read_title(const option_spec&, std::string_view value, options& o) {
 }
 
 status read_candidates(const option_spec& spec, std::string_view value, options& o) {
+  // Blanks around the dash as people write a range, "18 - 130".
   const std::size_t dash = value.find('-');
-  const auto from = whole_number(value.substr(0, dash));
-  const auto to =
-      dash == std::string_view::npos ? std::nullopt : whole_number(value.substr(dash + 1));
+  const auto from = whole_number(util::trim(value.substr(0, dash)));
+  const auto to = dash == std::string_view::npos ? std::nullopt
+                                                 : whole_number(util::trim(value.substr(dash + 1)));
   if (!from || !to)
     return usage_of(spec.name, value,
                     with_limits(spec, "not a range of tooth counts such as {default}"));

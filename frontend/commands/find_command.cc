@@ -151,6 +151,11 @@ command_outcome<find_report> run_find(const options& o, const job& j,
     if (o.thread) row.dial = dial_of_train(j, row.value, o.thread->unit);
   }
   if (j.profile) r.studs = j.profile->studs;
+  // The best of many trains may be +131.5 % off: without -a nothing says
+  // that no accuracy left out the rest.
+  if (!o.accuracy && !r.rows.empty() &&
+      std::fabs(r.rows.front().value.error_percent) > kFarWithoutAccuracy)
+    r.far_without_accuracy = std::fabs(r.rows.front().value.error_percent);
   note_what_the_fit_costs(o, j, search, r);
   return out;
 }

@@ -170,8 +170,17 @@ outcome<job> make_job(const options& o, const job_request& request, const list_f
 report_setting setting_of(const job& j, int max_pairs, bool fit) {
   report_setting s;
   s.gears = j.teeth.size();
+  if (std::binary_search(j.teeth.begin(), j.teeth.end(), j.axle_gear)) s.axle_gear = j.axle_gear;
   s.max_pairs = max_pairs;
   s.fit = fit;
+  // A stud carries one compound: one stud, 2 pairs; two, 3 (kMaxLayoutPairs).
+  if (fit && j.profile) {
+    const int carried = std::min(j.profile->studs + 1, kMaxLayoutPairs);
+    if (max_pairs > carried) {
+      s.studs = j.profile->studs;
+      s.pairs_on_studs = carried;
+    }
+  }
   s.leadscrew = j.leadscrew;
   s.fixed = j.fixed;
   if (j.profile) s.largest_gear = j.profile->largest_gear;

@@ -43,7 +43,14 @@ struct misfit_train {
 /// searched.
 struct report_setting {
   std::size_t gears = 0;
+  /// The teeth of the gear fixed on the driving axle, one of `gears`; 0
+  /// for none.
+  int axle_gear = 0;
   int max_pairs = 0;
+  /// With `fit`, when the banjo's studs carry fewer pairs than max_pairs
+  /// (one stud carries 2): the studs and the most pairs they carry; else 0.
+  int studs = 0;
+  int pairs_on_studs = 0;
   std::optional<pitch> leadscrew;
   quantity fixed;        ///< 1 unless the options or the gear list say
   bool fit = false;      ///< only trains that fit on the lathe
@@ -82,6 +89,10 @@ struct find_row {
   std::optional<dial_verdict> dial;
 };
 
+/// The |error|, percent, beyond which `find` without an accuracy says that
+/// none was given: no thread is cut with a train 1 % off.
+inline constexpr double kFarWithoutAccuracy = 1.0;
+
 /// `find`'s report: the target and the trains shown.
 struct find_report {
   report_setting setting;
@@ -91,6 +102,9 @@ struct find_report {
   std::optional<quantity> ratio;   ///< a ratio target
   target_ratio target;             ///< what the change gears must give
   std::optional<double> accuracy;  ///< the filter, percent
+  /// No accuracy was given and the best train is more than
+  /// kFarWithoutAccuracy percent off: its |error|, percent; else empty.
+  std::optional<double> far_without_accuracy;
   std::vector<find_row> rows;
   bool placed = false;  ///< a profile was given: rows carry their layouts
   /// No train is within the accuracy: `rows` holds the nearest one alone.

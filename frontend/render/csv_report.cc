@@ -65,6 +65,10 @@ rendered csv_report(const find_report& r) {
   if (r.none_within)
     out.notes = util::message_line("no train is within " + short_number(*r.accuracy, 6) +
                                    " %; the nearest is shown");
+  if (r.far_without_accuracy)
+    out.notes =
+        util::message_line("no accuracy was given (-a PERCENT): the nearest trains, the best " +
+                           short_number(*r.far_without_accuracy, 4) + " % off");
   if (const std::optional<misfit_train>& m = r.nearest_misfit)
     out.notes = util::message_line("none of the " + trains_of(r.setting.max_pairs, false) +
                                    " fits this lathe; the best of them, " +

@@ -13,13 +13,12 @@ std::vector<setting_line> setting_lines(const report_setting& s, double accuracy
   lines.push_back({"leadscrew", describe(*s.leadscrew)});
   if (!(s.fixed.exact && s.fixed.exact_value == fraction{1, 1}))
     lines.push_back({"fixed", amount_text(s.fixed)});
-  const std::string trains = trains_of(s.max_pairs, s.fit);
   if (teeth) {
     std::string listed;
     for (int t : *teeth) listed += (listed.empty() ? "" : " ") + std::to_string(t);
-    lines.push_back({"gears", listed + " (" + trains + ")"});
+    lines.push_back({"gears", listed + " (" + trains_text(s) + ")"});
   } else {
-    lines.push_back({"gears", std::to_string(s.gears) + ", " + trains});
+    lines.push_back({"gears", gears_text(s)});
   }
   if (std::string cover = cover_text(s); !cover.empty()) lines.push_back({"cover", cover});
   if (std::string box = box_text(s); !box.empty()) lines.push_back({"gearbox", box});

@@ -74,6 +74,20 @@ std::string trains_of(int max_pairs, bool fit) {
   return "trains of 1 to " + std::to_string(max_pairs) + " pairs" + fitting;
 }
 
+std::string trains_text(const report_setting& s) {
+  std::string text = trains_of(s.max_pairs, s.fit);
+  if (s.pairs_on_studs > 0)
+    text += " (at most " + std::to_string(s.pairs_on_studs) + " pairs on " +
+            std::to_string(s.studs) + (s.studs == 1 ? " stud)" : " studs)");
+  return text;
+}
+
+std::string gears_text(const report_setting& s) {
+  const std::string count =
+      s.axle_gear ? std::to_string(s.gears - 1) + " and the axle gear" : std::to_string(s.gears);
+  return count + ", " + trains_text(s);
+}
+
 std::string cover_text(const report_setting& s) {
   if (s.too_large.empty()) return "";
   return "no gear of more than " + std::to_string(s.largest_gear) +

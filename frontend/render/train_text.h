@@ -59,6 +59,15 @@ std::string table_pitch(double amount, pitch_unit unit);
 /// ", only those that fit".
 std::string trains_of(int max_pairs, bool fit);
 
+/// trains_of for `s`, and where the banjo's studs cut the pairs short,
+/// what they carry: "trains of 1 to 3 pairs, only those that fit (at most
+/// 2 pairs on 1 stud)".
+std::string trains_text(const report_setting& s);
+
+/// A header's gears line: "16, trains of 1 to 2 pairs", the axle's own
+/// gear said apart ("14 and the axle gear, ...").
+std::string gears_text(const report_setting& s);
+
 /// The gears left out as too large for the lathe's gear cover, as a header
 /// says it: "no gear of more than 80 teeth goes on: 100 127 left out";
 /// empty when none is.

@@ -59,6 +59,9 @@ pitch_reading read_pitch(std::string_view text, bool lengths_only) {
       {"tpi", pitch_unit::tpi, false},
       {"module", pitch_unit::module, true},
       {"dp", pitch_unit::dp, true},
+      // As a worm's pitch is also written: "16DP", "1.5 module".
+      {"module", pitch_unit::module, false},
+      {"dp", pitch_unit::dp, false},
   };
   std::string_view number;
   bool found = false;

@@ -196,6 +196,10 @@ std::optional<double> me_value(std::string_view name) {
   if (n.empty() || n.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
   return plain_size(n);
 }
+std::optional<double> fine_value(std::string_view name) {
+  if (name.size() < 2 || (name[0] != 'x' && name[0] != 'X')) return std::nullopt;
+  return plain_size(name.substr(1));
+}
 std::string name_as_is(std::string_view name, std::string_view) { return std::string(name); }
 std::string name_with_series(std::string_view name, std::string_view series) {
   return std::string(name) + " " + upper(series);
@@ -205,6 +209,7 @@ constexpr size_kind kMetric{metric_value, name_as_is};
 constexpr size_kind kBaKind{ba_value, name_as_is};
 constexpr size_kind kMeKind{me_value, name_as_is};
 constexpr size_kind kInchKind{inch_size, name_with_series};
+constexpr size_kind kFineKind{fine_value, name_as_is};
 
 // The size `size` of `series`: its thread, or the known sizes either side.
 thread_reading look_up(const thread_series& series, const size_kind& kind, std::string_view size) {
@@ -255,10 +260,59 @@ std::optional<thread_reading> size_and_tpi(std::string_view text, std::string_vi
   if (dash == std::string_view::npos) return std::nullopt;
   const std::string_view size = trim(text.substr(0, dash));
   const std::string_view tpi = trim(text.substr(dash + 1));
-  if (!inch_size(size) || !plain_size(tpi)) return std::nullopt;
+  // "0-80", as "2-56" is read: the gauge #0 without its "#".
+  const bool gauge_zero = !size.empty() && size.find_first_not_of('0') == std::string_view::npos;
+  if ((!gauge_zero && !inch_size(size)) || !plain_size(tpi)) return std::nullopt;
   std::string name = std::string(size) + "-" + std::string(tpi);
   if (!suffix.empty()) name += " " + upper(suffix);
   return with_pitch(tpi, pitch_unit::tpi, std::move(name));
+}
+
+bool same_pitch(const pitch& a, const pitch& b) {
+  return a.unit == b.unit && a.amount.value == b.amount.value;
+}
+
+// "1/4-28 UNC", `given` read from `size_and_pitch` ("1/4-28"): taken when
+// the pitch is the series' own for the size, else refused, naming that
+// one; a size the series lacks names its nearest.
+thread_reading against_series(const thread_series& series, thread_reading given,
+                              std::string_view size_and_pitch) {
+  const std::string size(trim(size_and_pitch.substr(0, size_and_pitch.rfind('-'))));
+  thread_reading own = look_up(series, kInchKind, size);
+  // A gauge may be written without its "#": "2-56 UNC" is #2, "2-4.5 UNC"
+  // the 2 inch size.
+  if (size.find_first_not_of("0123456789") == std::string::npos) {
+    const thread_reading gauge = look_up(series, kInchKind, "#" + size);
+    if (gauge.error == pitch_error::none &&
+        (own.error != pitch_error::none || same_pitch(gauge.value, given.value)))
+      own = gauge;
+  }
+  if (own.error != pitch_error::none || same_pitch(own.value, given.value)) {
+    return own.error != pitch_error::none ? own : given;
+  }
+  thread_reading refused;
+  refused.error = pitch_error::malformed;
+  refused.series_thread = own.name;
+  refused.series_pitch = own.value;
+  refused.name = given.name.substr(0, given.name.rfind(' '));
+  return refused;
+}
+
+// "#1", "1/4": a size without its series, as one series alone has it;
+// refused when several have it, naming each one's thread.
+std::optional<thread_reading> without_series(std::string_view text) {
+  if (text.find_first_of("#/") == std::string_view::npos || !inch_size(text)) return std::nullopt;
+  std::vector<thread_reading> found;
+  for (std::string_view series : kInchSeries) {
+    thread_reading r = look_up(*find_series(series), kInchKind, text);
+    if (r.error == pitch_error::none) found.push_back(std::move(r));
+  }
+  if (found.empty()) return std::nullopt;
+  if (found.size() == 1) return found[0];
+  thread_reading refused;
+  refused.error = pitch_error::malformed;
+  for (const thread_reading& r : found) refused.series_forms.push_back(r.name);
+  return refused;
 }
 
 std::optional<thread_reading> designation(std::string_view text) {
@@ -276,6 +330,8 @@ std::optional<thread_reading> designation(std::string_view text) {
     if (!plain_size(size) || !plain_size(step)) return std::nullopt;
     return with_pitch(step, pitch_unit::mm, "M" + std::string(size) + "x" + std::string(step));
   }
+  // A fine metric pitch as a chart names its row: "x0.75".
+  if (fine_value(text)) return look_up(*find_series("metric-fine"), kFineKind, text);
   if (ba_value(text)) return look_up(*find_series("ba"), kBaKind, text);
   if (me_value(text)) return look_up(*find_series("me"), kMeKind, text);
   // "1/4 UNC", "1/4-20 UNC", and as well with no blank before the series:
@@ -283,11 +339,13 @@ std::optional<thread_reading> designation(std::string_view text) {
   for (std::string_view series : kInchSeries) {
     if (!util::ends_with_ignoring_case(text, series)) continue;
     const std::string_view size = trim(text.substr(0, text.size() - series.size()));
-    if (auto r = size_and_tpi(size, series)) return r;
+    if (auto r = size_and_tpi(size, series))
+      return against_series(*find_series(series), std::move(*r), size);
     if (!inch_size(size)) return std::nullopt;
     return look_up(*find_series(series), kInchKind, size);
   }
-  return size_and_tpi(text, "");
+  if (auto r = size_and_tpi(text, "")) return r;
+  return without_series(text);
 }
 
 }  // namespace
@@ -300,7 +358,9 @@ thread_reading read_thread(std::string_view text) {
   r.value = p.value;
   if (p.error != pitch_error::malformed && p.error != pitch_error::no_unit) return r;
   if (auto d = designation(text)) {
-    if (d->error == pitch_error::none || !d->nearest.empty()) return *d;
+    if (d->error == pitch_error::none || !d->nearest.empty() || !d->series_thread.empty() ||
+        !d->series_forms.empty())
+      return *d;
   }
   return r;
 }
