@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/commands/list_file.h"
+#include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/threads/pitch.h"
 
 namespace bench_support {
