@@ -63,8 +63,9 @@ status settle_box(const options& o, const gear_file& list,
   const gearbox_lines& lines = from_file ? profile_file->list.box : list.box;
   if (!lines.any()) return status::done();
   outcome<gearbox> box = settle_gearbox(lines, j.leadscrew, j.fixed);
+  // A plate refused is a profile refused, as a line of it is.
   if (!box)
-    return status::usage("profile of " + quoted(from_file ? *o.profile_file : o.gears) + ": " +
+    return status::input("profile of " + quoted(from_file ? *o.profile_file : o.gears) + ": " +
                          box.error().message);
   const train_arrangement& s = box->standard;
   std::vector<int> standard = s.drivers;
