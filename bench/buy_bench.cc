@@ -18,6 +18,7 @@
 #include "bench/example_lathe.h"
 #include "bench/table_cells.h"
 #include "bench/timing_reporter.h"
+#include "frontend/commands/fit_filter.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/split/split_search.h"

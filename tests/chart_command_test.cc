@@ -253,7 +253,7 @@ TEST(ChartCommand, EachColumnIsOnePlaceOnTheLathe) {
   EXPECT_EQ(r.console.substr(r.console.find("\nthread") + 1),
             "thread  pitch   axle  stud 1  stud 2  leadscrew       error  within     room\n"
             "0.7mm   0.7 mm    30   68-50                100  +0.05252 %  yes      9.0 mm\n"
-            "0.8mm   0.8 mm    30      35   68-40         70  +0.05252 %  yes     10.0 mm\n");
+            "0.8mm   0.8 mm    40   68-30     100         70  +0.05252 %  yes     21.0 mm\n");
 }
 
 // Without --fit a profile hides no train: each row shows its train, as it

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "frontend/commands/fit_filter.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/threads/pitch.h"

@@ -30,9 +30,9 @@ const std::map<std::string, std::set<std::string>>& layering_rooms() {
       {"frontend/core/split", {"frontend/core/threads", "frontend/core", "common", "util"}},
       // The thread dial's rule, beside the split search: threads below it.
       {"frontend/core/dial", {"frontend/core/threads", "frontend/core", "common", "util"}},
+      // The lathe's geometry beside the split search too.
       {"frontend/core/lathe",
-       {"frontend/core/dial", "frontend/core/split", "frontend/core/threads", "frontend/core",
-        "common", "util"}},
+       {"frontend/core/dial", "frontend/core/threads", "frontend/core", "common", "util"}},
       {"frontend/core/gearbox",
        {"frontend/core/lathe", "frontend/core/dial", "frontend/core/split", "frontend/core/threads",
         "frontend/core", "common", "util"}},

@@ -56,7 +56,8 @@ TEST(ProfileKeys, TheManPageListsEachKeyAsTheTableHasIt) {
 }
 
 // doc/gear-list.md's list of header keys: the backquoted keys of its
-// "the lathe's profile:" item, in order.
+// "the lathe's profile:" item before the prose that follows them, which
+// opens with a parenthesis, in order.
 std::vector<std::string> gear_list_doc_keys() {
   std::ifstream in(TOOTHSET_SOURCE_DIR "/doc/gear-list.md");
   std::string line, item;
@@ -68,6 +69,7 @@ std::vector<std::string> gear_list_doc_keys() {
       break;
     if (in_item) item += line + ' ';
   }
+  item = item.substr(0, item.find('('));
   std::vector<std::string> keys;
   for (std::size_t at = item.find('`'); at != std::string::npos; at = item.find('`', at + 1)) {
     const std::size_t end = item.find('`', at + 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/commands/fit_filter.h"
 #include "tests/layout_fixture.h"
 
 namespace frontend {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/core/lathe/arrangement_search.h"
 #include "frontend/render/check_text.h"
 #include "tests/layout_fixture.h"
 
@@ -139,6 +140,11 @@ double plain_room_at(const lathe_profile& p, const plain_train& t, const point& 
           room, r * std::min(a - p.angle_min_deg, p.angle_max_deg - a) * std::numbers::pi / 180);
     }
   }
+  // A stud's shaft and nut cross every plane: every obstacle.
+  for (int s = 1; s <= studs; ++s)
+    for (const lathe_obstacle& o : p.obstacles)
+      room = std::min(room, length(centre[s].x - o.x_mm, centre[s].y - o.y_mm) -
+                                (p.stud_shaft_mm + o.diameter_mm) / 2 - p.clearance_mm);
   const int n = static_cast<int>(t.gears.size());
   for (int i = 0; i < n; ++i) {
     const plain_gear& g = t.gears[static_cast<std::size_t>(i)];
@@ -202,18 +208,49 @@ std::optional<double> plain_fit_room(const lathe_profile& p, const train_arrange
       r = std::min(r, chain);
       here = here ? std::max(*here, r) : r;
     };
-    if (t.links.size() == 2) {
+    if (t.links.size() == 3 && p.posts_one_slot) {
+      // Posts in one slot: stud 1 on stud 2's line through the leadscrew,
+      // r2 beyond it or nearer; where its distance from the axle crosses
+      // r1, found by halving between samples of stud 2's angle.
+      const double r1 = t.links[0], r2 = t.links[1], r3 = t.links[2];
+      for (double rho : {r3 + r2, r3 - r2}) {
+        if (rho <= 0) continue;
+        auto miss = [&](double angle) {
+          return length(-rho * std::sin(angle), rho * std::cos(angle) - p.centres_mm) - r1;
+        };
+        constexpr int kSteps = 3600;
+        for (int i = 0; i < kSteps; ++i) {
+          double lo = -std::numbers::pi + 2 * std::numbers::pi * i / kSteps;
+          double hi = lo + 2 * std::numbers::pi / kSteps;
+          if ((miss(lo) > 0) == (miss(hi) > 0)) continue;
+          for (int k = 0; k < 60; ++k) {
+            const double mid = (lo + hi) / 2;
+            ((miss(mid) > 0) == (miss(lo) > 0) ? lo : hi) = mid;
+          }
+          const point s1{-rho * std::sin(lo), rho * std::cos(lo)};
+          const point s2{-r3 * std::sin(lo), r3 * std::cos(lo)};
+          offer_here(plain_room_at(p, t, s1, s2));
+        }
+      }
+    } else if (t.links.size() == 2) {
       const meeting m1 = meet(axle, t.links[0], {0, 0}, t.links[1]);
       for (int i = 0; i < m1.n; ++i)
         offer_here(plain_room_at(p, t, m1.at[static_cast<std::size_t>(i)], {}));
     } else {
+      // Stud 2 swung about the leadscrew, stud 1 where it meets it; then
+      // stud 1 swung about the axle, stud 2 where it meets it: where one
+      // stud's place runs fast, the other's runs slowly.
       constexpr int kSteps = 9000;  // 0.04 degrees
       for (int i = 0; i < kSteps; ++i) {
-        const double a2 = -std::numbers::pi + 2 * std::numbers::pi * i / kSteps;
-        const point s2{-t.links[2] * std::sin(a2), t.links[2] * std::cos(a2)};
+        const double angle = -std::numbers::pi + 2 * std::numbers::pi * i / kSteps;
+        const point s2{-t.links[2] * std::sin(angle), t.links[2] * std::cos(angle)};
         const meeting m1 = meet(axle, t.links[0], s2, t.links[1]);
         for (int j = 0; j < m1.n; ++j)
           offer_here(plain_room_at(p, t, m1.at[static_cast<std::size_t>(j)], s2));
+        const point s1{-t.links[0] * std::sin(angle), p.centres_mm + t.links[0] * std::cos(angle)};
+        const meeting m2 = meet({0, 0}, t.links[2], s1, t.links[1]);
+        for (int j = 0; j < m2.n; ++j)
+          offer_here(plain_room_at(p, t, s1, m2.at[static_cast<std::size_t>(j)]));
       }
     }
     placed = placed || here.has_value();
@@ -599,9 +636,11 @@ TEST(TrainLayout, AnObstacleFoulsTheGearsOfItsPlanesOnly) {
   std::vector<std::string> subjects;
   for (const layout_check& c : l.checks)
     if (c.kind == check_kind::obstacle) subjects.push_back(subject_text(l, c));
+  // The stud's shaft crosses every plane: it is held to both as well.
   EXPECT_EQ(subjects, (std::vector<std::string>{
                           "40 on stud 1 / obstacle 1", "40 on stud 1 / obstacle 2",
-                          "60 on the leadscrew / obstacle 1", "60 on the leadscrew / obstacle 2"}));
+                          "60 on the leadscrew / obstacle 1", "60 on the leadscrew / obstacle 2",
+                          "stud 1 / obstacle 1", "stud 1 / obstacle 2"}));
   // On the axle, in every plane: A fouls it whatever the order.
   p.obstacles = {boss};
   p.obstacles[0].planes = 0b11;
@@ -689,20 +728,52 @@ TEST(TrainLayout, BestArrangementHasTheMostRoomOfEveryOrder) {
   }
 }
 
-TEST(TrainLayout, OnePairTakesTheSmallestIdlerThatFits) {
+// The room of `a` with `idler` in its place, by placing it.
+double room_with_idler(const lathe_profile& p, train_arrangement a, int idler) {
+  (a.idler ? a.idler : a.stud2_idler) = idler;
+  return place_train(p, a).room_mm;
+}
+
+TEST(TrainLayout, TheIdlerIsChosenForRoom) {
+  // 40:40 on the mini lathe: of every spare idler that fits, the one that
+  // leaves the most room, as placing each finds it.
+  const lathe_profile mini = testing_support::mini_lathe();
   const std::vector<int> spare = {20, 30, 35, 45, 50, 55, 57, 60, 65, 80};
-  // 40:40 needs an idler of 42 to span 82 mm and of 48 to keep the stud 44
-  // from the leadscrew: the 50.
-  const std::optional<train_arrangement> a =
-      best_arrangement(testing_support::mini_lathe(), {{40}}, {{40}}, spare);
+  const std::optional<train_arrangement> a = best_arrangement(mini, {{40}}, {{40}}, spare);
   ASSERT_TRUE(a);
-  EXPECT_EQ(a->idler, 50);
   EXPECT_EQ(a->drivers, std::vector<int>{40});
   EXPECT_EQ(a->driven, std::vector<int>{40});
+  const double room = place_train(mini, *a).room_mm;
+  for (int z : spare) EXPECT_LE(room_with_idler(mini, *a, z), room + 1e-9) << z;
+  // The fewest teeth that fit, 50, leaves less.
+  EXPECT_GT(room, room_with_idler(mini, *a, 50) + 1);
   // Two 80s foul each other whatever the idler.
-  EXPECT_FALSE(best_arrangement(testing_support::mini_lathe(), {{80}}, {{80}}, spare));
+  EXPECT_FALSE(best_arrangement(mini, {{80}}, {{80}}, spare));
   // Nothing spare that reaches: no arrangement.
-  EXPECT_FALSE(best_arrangement(testing_support::mini_lathe(), {{40}}, {{40}}, {{20, 30, 35, 45}}));
+  EXPECT_FALSE(best_arrangement(mini, {{40}}, {{40}}, {{20, 30, 35, 45}}));
+
+  // The 56 of a two-stud lathe: 56:40-20:70 with an idler 50 spans its 143
+  // mm dead straight (53 + 45 + 45), no room; a 60 or a 72 leaves 10 mm.
+  lathe_profile m56;
+  m56.module_mm = 1;
+  m56.axle_gear = 56;
+  m56.centres_mm = 143;
+  m56.studs = 2;
+  m56.reach_max_mm = 135;
+  m56.axle_shaft_mm = 56;
+  m56.leadscrew_shaft_mm = 23;
+  m56.stud_shaft_mm = 16;
+  m56.clearance_mm = 0;
+  const std::vector<int> idlers = {50, 60, 72};
+  const std::optional<train_arrangement> b = best_arrangement(m56, {{20}}, {{40, 70}}, idlers);
+  ASSERT_TRUE(b);
+  const int idler = b->idler ? b->idler : b->stud2_idler;
+  EXPECT_NE(idler, 50);
+  const double most = place_train(m56, *b).room_mm;
+  EXPECT_GE(most, 9.9);
+  for (int z : idlers) EXPECT_LE(room_with_idler(m56, *b, z), most + 1e-9) << z;
+  // The search's filter keeps what the best finds.
+  EXPECT_TRUE(first_arrangement(m56, {{20}}, {{40, 70}}, idlers));
 }
 
 TEST(TrainLayout, NoArrangementWithoutStudsOrSpan) {
@@ -799,6 +870,193 @@ TEST(TrainLayout, AgreesWithThePlainFitterOnRandomLathes) {
   EXPECT_GT(fits, 30);
   EXPECT_GT(fails, 30);
   EXPECT_GT(compared, 200);
+}
+
+// Two lathes a red team found, where the studs' search once stopped short
+// beside an obstacle: the filter kept 61:30-43:78 with its idler 39 while
+// the place shown fouled by 0.8 mm, and 90:38-85:84-74:88 was "does not
+// fit" with a place 7.7 mm clear of everything. The first's best place
+// (0.689 mm with the gears alone held to the obstacle) puts stud 1's shaft
+// into it, by 0.016 mm: the place, the filter and the sweep agree it does
+// not go on.
+TEST(TrainLayout, TwoStudsFindTheirRoomBesideAnObstacle) {
+  struct obstacle_case {
+    lathe_profile p;
+    train_arrangement a;
+    double room;  // as a fine sweep finds it
+  };
+  lathe_profile near = testing_support::mini_lathe(2, 3);
+  near.centres_mm = 142;
+  near.reach_min_mm = 50;
+  near.reach_max_mm = 95;
+  near.axle_shaft_mm = near.leadscrew_shaft_mm = 20;
+  near.stud_shaft_mm = 9;
+  near.axle_planes = 0b101;
+  near.obstacles = {{15.6511, 93.6556, 43.8243, 0b010, true}};
+  lathe_profile far = testing_support::mini_lathe(2, 3);
+  far.centres_mm = 180;
+  far.reach_min_mm = 33;
+  far.reach_max_mm = 190;
+  far.axle_shaft_mm = 16;
+  far.leadscrew_shaft_mm = 5;
+  far.stud_shaft_mm = 20;
+  far.obstacles = {{14.8839, 52.3053, 58.6564, 0b011, true}};
+  const obstacle_case cases[] = {
+      {near, {{61, 43}, {30, 78}, 39}, -0.016},
+      {far, {{90, 85, 74}, {38, 84, 88}}, 7.723},
+  };
+  for (const obstacle_case& c : cases) {
+    const train_layout l = place_train(c.p, c.a);
+    EXPECT_EQ(l.fits, c.room > 0) << arrangement_shown(c.a);
+    EXPECT_NEAR(l.room_mm, c.room, 0.01) << arrangement_shown(c.a);
+    EXPECT_NEAR(l.room_mm, *plain_fit_room(c.p, c.a), 0.01) << arrangement_shown(c.a);
+    const std::optional<train_arrangement> kept = filtered(c.p, c.a);
+    EXPECT_EQ(kept.has_value(), l.fits) << arrangement_shown(c.a);
+    if (kept) {
+      EXPECT_TRUE(place_train(c.p, *kept).fits) << arrangement_shown(c.a);
+    }
+  }
+}
+
+// Obstacles where the studs go: between the axle and the leadscrew, in the
+// planes of the studs' gears. The search finds the plain sweep's room to
+// within 0.01 mm, and what the filter keeps is placed as it was kept.
+TEST(TrainLayout, TwoStudsAgreeWithThePlainSweepAmongObstacles) {
+  std::mt19937 rng(20270103);
+  auto uniform = [&rng](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  auto teeth = [&rng] { return std::uniform_int_distribution<int>(18, 100)(rng); };
+  int fits = 0, compared = 0;
+  for (int n = 0; n < 160; ++n) {
+    lathe_profile p = testing_support::mini_lathe(2, 3);
+    p.centres_mm = uniform(80, 180);
+    p.reach_min_mm = uniform(20, 60);
+    p.reach_max_mm = p.reach_min_mm + uniform(30, 140);
+    p.axle_shaft_mm = uniform(5, 25);
+    p.leadscrew_shaft_mm = uniform(5, 25);
+    p.stud_shaft_mm = uniform(5, 25);
+    p.clearance_mm = uniform(0, 1.5);
+    if (n % 2) {
+      p.angle_min_deg = uniform(-120, 0);
+      p.angle_max_deg = uniform(20, 170);
+    }
+    for (int o = 0; o <= n % 2; ++o)
+      p.obstacles.push_back({uniform(-60, 60), uniform(10, p.centres_mm - 10), uniform(5, 60),
+                             static_cast<plane_set>(1 + n % 7), true});
+    train_arrangement a;
+    const int k = n % 3 == 0 ? 2 : 3;
+    for (int i = 0; i < k; ++i) {
+      a.drivers.push_back(teeth());
+      a.driven.push_back(teeth());
+    }
+    if (k == 2) (n % 2 ? a.idler : a.stud2_idler) = teeth();
+    const std::optional<double> plain = plain_fit_room(p, a);
+    const train_layout l = place_train(p, a);
+    ASSERT_EQ(l.placed, plain.has_value()) << n;
+    if (!plain || *plain < -20) continue;
+    ++compared;
+    fits += l.fits;
+    EXPECT_GE(l.room_mm, *plain - 0.01) << n;
+    EXPECT_LE(l.room_mm, *plain + 0.1) << n;
+    // The filter tries every order: it keeps this one or a better one.
+    const std::optional<train_arrangement> kept = filtered(p, a);
+    if (l.fits) {
+      EXPECT_TRUE(kept) << n;
+    }
+    if (kept) {
+      EXPECT_TRUE(place_train(p, *kept).fits) << n;
+    }
+  }
+  EXPECT_GT(fits, 15);
+  EXPECT_GT(compared, 60);
+}
+
+// Two posts in one slot of a bar that swings about the leadscrew: both
+// studs on one line through its centre, at the place the plain search
+// finds by halving, and the filter keeping what then goes on.
+TEST(TrainLayout, PostsInOneSlotStandOnOneLineThroughTheLeadscrew) {
+  std::mt19937 rng(20270104);
+  auto uniform = [&rng](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  auto teeth = [&rng] { return std::uniform_int_distribution<int>(18, 100)(rng); };
+  int fits = 0, compared = 0, free_fits_only = 0;
+  for (int n = 0; n < 300; ++n) {
+    lathe_profile p = testing_support::mini_lathe(2, n % 2 ? 3 : 2);
+    p.centres_mm = uniform(80, 170);
+    p.reach_min_mm = uniform(0, 40);
+    p.reach_max_mm = p.reach_min_mm + uniform(60, 140);
+    p.posts_one_slot = 1;
+    if (n % 3 == 0)
+      p.obstacles.push_back({uniform(-60, 60), uniform(10, p.centres_mm - 10), uniform(5, 40),
+                             static_cast<plane_set>(1 + n % 3), true});
+    train_arrangement a;
+    const int k = n % 4 == 0 ? 2 : 3;
+    for (int i = 0; i < k; ++i) {
+      a.drivers.push_back(teeth());
+      a.driven.push_back(teeth());
+    }
+    if (k == 2) (n % 2 ? a.idler : a.stud2_idler) = teeth();
+    const std::optional<double> plain = plain_fit_room(p, a);
+    const train_layout l = place_train(p, a);
+    if (!plain || !l.placed || *plain < -30) continue;
+    ++compared;
+    fits += l.fits;
+    EXPECT_NEAR(l.room_mm, *plain, 1e-6) << n;
+    const point s1 = l.studs[0], s2 = l.studs[1];
+    EXPECT_NEAR(s1.x * s2.y - s1.y * s2.x, 0.0, 1e-6) << n;  // one line through 0 0
+    EXPECT_GT(s1.x * s2.x + s1.y * s2.y, 0.0) << n;          // on one side of it
+    lathe_profile free = p;
+    free.posts_one_slot = 0;
+    if (!l.fits && place_train(free, a).fits) ++free_fits_only;
+    const std::optional<train_arrangement> kept = filtered(p, a);
+    if (l.fits) {
+      EXPECT_TRUE(kept) << n;
+    }
+    if (kept) {
+      EXPECT_TRUE(place_train(p, *kept).fits) << n;
+    }
+  }
+  EXPECT_GT(compared, 100);
+  EXPECT_GT(fits, 20);
+  // The slot holds the studs to less: trains go on free that do not in it.
+  EXPECT_GT(free_fits_only, 5);
+}
+
+// A belt pulley behind the spindle gear, 73 mm across, stands in no plane
+// of the gears: only the studs' shafts reach it. The gear that meets a 56
+// on the axle then has at least 33 teeth, as a 33 puts stud 1's 16 mm
+// shaft just clear of it.
+TEST(TrainLayout, AStudsShaftClearsAnObstacleBehindTheGears) {
+  lathe_profile p = testing_support::mini_lathe(2);
+  p.axle_gear = 56;
+  p.centres_mm = 143;
+  p.reach_min_mm = 0;
+  p.reach_max_mm = 135;
+  p.axle_shaft_mm = 56;
+  p.leadscrew_shaft_mm = 23;
+  p.stud_shaft_mm = 16;
+  p.clearance_mm = 0;
+  p.obstacles = {{0, 143, 73, 0, true}};
+  for (int b : {32, 33}) {
+    const train_layout l = place_train(p, train({56, 40, 30}, {b, 60, 70}));
+    const layout_check* pulley = nullptr;
+    for (const layout_check& c : l.checks)
+      if (c.kind == check_kind::obstacle) {
+        EXPECT_TRUE(c.subject.gears.empty()) << "no gear stands in its plane";
+        if (c.subject.shafts == std::vector<shaft_id>{shaft_id::stud1}) pulley = &c;
+      }
+    ASSERT_TRUE(pulley) << b;
+    EXPECT_NEAR(pulley->measure, (56 + b) / 2.0, 1e-9) << b;
+    EXPECT_NEAR(pulley->slack_mm, b == 33 ? 0.0 : -0.5, 1e-9) << b;
+    EXPECT_EQ(pulley->ok, b == 33) << b;
+    if (b == 32) {
+      EXPECT_FALSE(l.fits);
+      EXPECT_EQ(fault_text(l, *pulley),
+                "stud 1 fouls obstacle 1: 44.0 mm from its centre, needs 44.5");
+    }
+  }
 }
 
 }  // namespace

@@ -6,8 +6,9 @@ this lathe when it is told of no other, and states it in its code: module
 leadscrew); 167 to 220 mm from the first shaft to the last, taken here as
 167 mm from the spindle to the leadscrew with the studs up to 220 mm from
 the leadscrew; a 1.5 mm leadscrew. The shafts' sizes it does not state:
-16 mm is taken for each. Its 50 mm belt pulley beside the spindle gear and
-its 20 mm spacers are not part of this profile. Machines differ: measure
+16 mm is taken for each. Its 50 mm belt pulley beside the spindle gear
+stands in the second plane; its 20 mm spacers are not part of this
+profile. Machines differ: measure
 your own before you trust a train that fits with little room.
 
 Use it with your gear list: toothset find -g GEARS --profile four-shaft-lathe --fit -t 1mm
@@ -19,3 +20,4 @@ centres: 167 mm
 studs: 2
 stud-reach: 0 to 220 mm    ; the first shaft to the last at most 220 mm
 shaft: 16 mm               ; not stated
+obstacle: 0 167 50 mm planes 2  ; the belt pulley beside the spindle gear

@@ -68,11 +68,14 @@ command_outcome<buy_report> run_buy(const options& o, const job& j, const search
       q.thread_of.push_back(static_cast<std::size_t>(&t - threads.data()));
     }
   }
-  // The rules of each list: the job's, on that list's gears.
+  // The rules of each list: the job's, on that list's gears. What buy
+  // counts (picks within, their pairs and errors) is the same whichever of
+  // trains of equal error and pairs is picked, so it leaves out the ranking
+  // by room, which would place every one of them.
   const rules_for_list rules = [&o, &j](const std::vector<int>& teeth) {
     job on = j;
     on.teeth = teeth;
-    return search_rules(o, on);
+    return search_rules(o, on, false);
   };
   out.result = searchable_teeth(j.teeth);
   if (!out.result.ok()) return out;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "frontend/commands/fit_filter.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/lathe/written_train.h"
 #include "util/text.h"
@@ -194,11 +195,12 @@ report_setting setting_of(const job& j, int max_pairs, bool fit) {
   return s;
 }
 
-split_rules search_rules(const options& o, const job& j) {
+split_rules search_rules(const options& o, const job& j, bool by_room) {
   split_rules rules;
   rules.equal_pair = true;
   if (o.fit && j.profile) {
-    rules.filter = ranked_fit_filter(*j.profile, j.teeth);
+    rules.filter =
+        by_room ? ranked_fit_filter(*j.profile, j.teeth) : fit_filter(*j.profile, j.teeth);
   } else if (j.axle_gear) {
     rules.filter = axle_gear_filter(j.axle_gear, j.teeth, o.pairs);
   }

@@ -117,8 +117,9 @@ struct command_outcome {
 /// What the search counts as a train for `o` on `j`: 1-pair trains d:d
 /// too; with `o.fit`, only trains that fit on `j.profile` (widened where
 /// they must be), ranked on equal error and pairs by fewer idlers, then more
-/// room; with a profile's axle gear, only trains driven from it.
-split_rules search_rules(const options& o, const job& j);
+/// room unless `by_room` is false; with a profile's axle gear, only trains
+/// driven from it.
+split_rules search_rules(const options& o, const job& j, bool by_room = true);
 
 /// With a profile, `t` as it goes on the lathe where an arrangement of it
 /// fits (see fitting_arrangement); nothing otherwise.

@@ -60,7 +60,7 @@ rendered text_report(const fit_report& r) {
   s += r.layout.fits ? "It fits, with " + util::one_decimal(r.layout.room_mm) + " mm of room.\n"
                      : "It does not fit.\n";
   if (r.with_idler)
-    s += "An idler of the list spans them: " + arrangement_text(r.with_idler->arrangement) +
+    s += "With an idler of the list it goes on: " + arrangement_text(r.with_idler->arrangement) +
          " fits, with " + util::one_decimal(r.with_idler->room_mm) + " mm of room.\n";
   return out;
 }

@@ -114,6 +114,8 @@ std::string_view refusal(profile_reader reader) {
       return "not an obstacle such as 0 82 50 mm planes 2";
     case profile_reader::thread_dial:
       return "not a dial such as 16 teeth 8 marks";
+    case profile_reader::posts:
+      return "the posts stand free or in one slot";
   }
   return {};
 }
@@ -140,6 +142,7 @@ std::string beyond(const profile_key& k) {
     case profile_reader::plane_count:
     case profile_reader::plane_list:
     case profile_reader::thread_dial:
+    case profile_reader::posts:
       break;
   }
   return std::string(refusal(k.reader));
@@ -226,8 +229,10 @@ std::optional<plane_set> plane_numbers(std::span<const std::string_view> words) 
 std::optional<lathe_obstacle> obstacle_of(std::string_view value) {
   const std::vector<std::string_view> words = words_of(value);
   std::size_t planes_at = 0;
-  while (planes_at < words.size() && !util::equal_ignoring_case(words[planes_at], "planes"))
-    ++planes_at;
+  auto ends_body = [](std::string_view w) {
+    return util::equal_ignoring_case(w, "planes") || util::equal_ignoring_case(w, "behind");
+  };
+  while (planes_at < words.size() && !ends_body(words[planes_at])) ++planes_at;
   std::string body;
   for (std::size_t i = 0; i < planes_at; ++i) body += (i ? " " : "") + std::string(words[i]);
   // A length carries its unit, here once for all three.
@@ -244,7 +249,11 @@ std::optional<lathe_obstacle> obstacle_of(std::string_view value) {
     *into[i] = *v * scale;
   }
   if (o.diameter_mm <= 0) return std::nullopt;
-  if (planes_at < words.size()) {
+  if (planes_at + 1 == words.size() && util::equal_ignoring_case(words[planes_at], "behind")) {
+    o.planes = 0;
+    o.planes_given = true;
+  } else if (planes_at < words.size()) {
+    if (!util::equal_ignoring_case(words[planes_at], "planes")) return std::nullopt;
     const std::span<const std::string_view> listed(words.data() + planes_at + 1,
                                                    words.size() - planes_at - 1);
     const std::optional<plane_set> set = plane_numbers(listed);
@@ -323,6 +332,14 @@ std::optional<profile_value> parse_value(const profile_key& k, std::string_view 
     }
     case profile_reader::thread_dial:
       break;  // read_value reads it, for the reason it gives
+    case profile_reader::posts: {
+      const std::vector<std::string_view> w = words_of(value);
+      if (w.size() == 1 && util::equal_ignoring_case(w[0], "free")) return number_value(0.0);
+      if (w.size() == 2 && util::equal_ignoring_case(w[0], "one") &&
+          util::equal_ignoring_case(w[1], "slot"))
+        return number_value(1.0);
+      break;
+    }
   }
   return std::nullopt;
 }
@@ -350,7 +367,7 @@ std::string number_text(double v) { return util::trimmed_decimal(v, 4); }
 std::string obstacle_text(const lathe_obstacle& o) {
   std::string s =
       number_text(o.x_mm) + " " + number_text(o.y_mm) + " " + number_text(o.diameter_mm) + " mm";
-  if (o.planes_given) s += " planes " + planes_text(o.planes);
+  if (o.planes_given) s += o.planes ? " planes " + planes_text(o.planes) : " behind";
   return s;
 }
 
@@ -382,6 +399,8 @@ std::optional<std::string> value_text(const profile_key& k, const profile_draft&
     case profile_reader::thread_dial:
       if (v->dial) return thread_dial_text(*v->dial);
       break;
+    case profile_reader::posts:
+      return v->number > 0 ? "one slot" : "free";
     case profile_reader::obstacle:
       break;
   }

@@ -33,7 +33,8 @@ struct lathe_obstacle {
   double x_mm = 0.0, y_mm = 0.0;  ///< its centre in the profile's frame
   double diameter_mm = 0.0;
   plane_set planes = 0;  ///< the planes it stands in
-  /// Whether the planes were said ("planes 2"); else it stands in every one.
+  /// Whether the planes were said ("planes 2", or "behind": none, behind
+  /// the gears, where only the studs' shafts reach); else every one.
   bool planes_given = false;
   bool operator==(const lathe_obstacle&) const = default;
 };
@@ -66,6 +67,12 @@ struct lathe_profile {
   /// The planes the driving axle's gear and the leadscrew's may take.
   plane_set axle_planes = every_plane(2), leadscrew_planes = every_plane(2);
   std::vector<lathe_obstacle> obstacles;  ///< as given, in order
+  /// Whether both studs are posts in one straight slot of a bar that swings
+  /// about the leadscrew (1), so that they stand on one line through the
+  /// leadscrew's centre, or each swings on its own (0).
+  int posts_one_slot = 0;
+  /// The fewest teeth a gear may have to go on; 0: the list's smallest.
+  int smallest_gear = 0;
   /// The thread dial, when the profile gives one: no part of the geometry.
   std::optional<thread_dial> dial = std::nullopt;
 };

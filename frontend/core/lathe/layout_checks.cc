@@ -100,12 +100,15 @@ void add_clearance_check(const lathe_profile& p, const gear_chain& chain, const 
                          const shaft_places& places, check_list& list) {
   layout_check c;
   c.kind = r.kind;
-  const char position = chain.gear(r.gear).position;
+  const char position = r.gear >= 0 ? chain.gear(r.gear).position : '\0';
   const auto from = static_cast<shaft_id>(r.from);
   const point at = places.centre(r.from);
   if (r.kind == check_kind::obstacle) {
     const lathe_obstacle& ob = p.obstacles[static_cast<std::size_t>(r.other)];
-    c.subject = {{position}, {}, {r.other}};
+    if (r.gear >= 0)
+      c.subject = {{position}, {}, {r.other}};
+    else
+      c.subject = {{}, {from}, {r.other}};
     c.between = {from, from};
     c.measure = dist(at, {ob.x_mm, ob.y_mm});
   } else {

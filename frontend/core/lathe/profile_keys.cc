@@ -134,42 +134,51 @@ const profile_key kProfileKeys[] = {
      .meaning =
          "the most teeth a gear may have to go on, under the gear cover; no limit when not given",
      .unit = "teeth"},
-    {
-        .key = "planes",
-        .reader = r::plane_count,
-        .field = &p::planes,
-        .bounds = {.least = 2, .most = kMaxPlanes},
-        .default_value = "2",
-        .meaning =
-            "the gear planes the studs and shafts hold, 2 or 3, plane 1 nearest the headstock; "
-            "with 2, a third pair goes back into plane 1",
-    },
-    {
-        .key = "axle-planes",
-        .reader = r::plane_list,
-        .field = &p::axle_planes,
-        .bounds = kPlaneNumbers,
-        .meaning =
-            "the planes the driving axle's gear may take, as plane numbers such as 1 or 1 2; "
-            "every plane when not given",
-    },
-    {
-        .key = "leadscrew-planes",
-        .reader = r::plane_list,
-        .field = &p::leadscrew_planes,
-        .bounds = kPlaneNumbers,
-        .meaning = "as axle-planes:, for the leadscrew's gear (an inner or an outer place)",
-    },
+    {.key = "smallest-gear",
+     .reader = r::tooth_count,
+     .field = &p::smallest_gear,
+     .bounds = kTeeth,
+     .meaning = "the fewest teeth a gear may have to go on, its root circle clear of the shaft it "
+                "sits on; the gear list's smallest when not given",
+     .unit = "teeth",
+     .sample = "20"},
+    {.key = "planes",
+     .reader = r::plane_count,
+     .field = &p::planes,
+     .bounds = {.least = 2, .most = kMaxPlanes},
+     .default_value = "2",
+     .meaning = "the gear planes the studs and shafts hold, 2 or 3, plane 1 nearest the headstock; "
+                "with 2, a third pair goes back into plane 1"},
+    {.key = "axle-planes",
+     .reader = r::plane_list,
+     .field = &p::axle_planes,
+     .bounds = kPlaneNumbers,
+     .meaning = "the planes the driving axle's gear may take, as plane numbers such as 1 or 1 2; "
+                "every plane when not given"},
+    {.key = "leadscrew-planes",
+     .reader = r::plane_list,
+     .field = &p::leadscrew_planes,
+     .bounds = kPlaneNumbers,
+     .meaning = "as axle-planes:, for the leadscrew's gear (an inner or an outer place)"},
     {.key = "obstacle",
      .reader = r::obstacle,
      .field = &p::obstacles,
      .bounds = kLength,
      .meaning = "a round body beside the gears as X Y D, its centre (the leadscrew at 0 0, the "
                 "axle at 0 and the centres, x to the right seen from the gear end) and its "
-                "diameter, then planes P for the planes it stands in (every plane when not said); "
-                "no gear of those planes comes nearer than the clearance; one line each",
+                "diameter, then planes P for the planes it stands in (every plane when not said) "
+                "or behind (behind the gears); no gear of those planes, and no stud's shaft, comes "
+                "nearer than the clearance; one line each",
      .unit = kLengthUnit,
      .repeatable = true},
+    {.key = "posts",
+     .reader = r::posts,
+     .field = &p::posts_one_slot,
+     .bounds = {.least = 0, .most = 1},
+     .meaning = "how two studs stand: free, each swung on its own (when not given), or one "
+                "slot, two posts in one straight slot of a bar that swings about the leadscrew, "
+                "both on one line through its centre",
+     .sample = "one slot"},
     {.key = "thread-dial",
      .reader = r::thread_dial,
      .field = &p::dial,

@@ -47,6 +47,7 @@ enum class profile_reader {
   plane_list,       ///< plane numbers, 1 to 3, blanks between: "1", "1 2"
   obstacle,     ///< "X Y D", a unit after D or mm, then "planes P" or not: "0 82 50 mm planes 2"
   thread_dial,  ///< wheels' teeth, "teeth", marks, "marks": "16 teeth 8 marks" (read_thread_dial)
+  posts,        ///< "free" (0) or "one slot" (1)
 };
 
 /// Keys that give one value: a second of them is the value given twice.

@@ -1,6 +1,9 @@
 #include "frontend/core/lathe/train_chain.h"
 
 #include <algorithm>
+#include <limits>
+
+#include "util/portable_math.h"
 
 namespace frontend {
 namespace {
@@ -147,6 +150,14 @@ std::vector<clearance_rule> clearance_rules(const lathe_profile& p, const gear_c
       rules.push_back({check_kind::obstacle, i, static_cast<int>(o), g.shaft, -1, need});
     }
   }
+  // A stud's shaft and nut cross every plane, and reach what stands behind.
+  for (int stud = 1; stud <= c.studs; ++stud) {
+    for (std::size_t o = 0; o < p.obstacles.size(); ++o) {
+      const double need =
+          shaft_radius_mm(p, stud) + p.obstacles[o].diameter_mm / 2 + p.clearance_mm;
+      rules.push_back({check_kind::obstacle, -1, static_cast<int>(o), stud, -1, need});
+    }
+  }
   return rules;
 }
 
@@ -169,6 +180,34 @@ chain_needs needs_of(std::span<const clearance_rule> rules, std::size_t obstacle
     x = std::max(x, r.need);
   }
   return n;
+}
+
+double obstacle_slack(const lathe_profile& p, const chain_needs& n, int s, point at) {
+  double v = std::numeric_limits<double>::infinity();
+  for (std::size_t o = 0; o < p.obstacles.size(); ++o) {
+    const double need = n.obstacle[o * kShafts + static_cast<std::size_t>(s)];
+    if (need == kNoBound) continue;
+    const lathe_obstacle& ob = p.obstacles[o];
+    v = std::min(v, util::hypot(at.x - ob.x_mm, at.y - ob.y_mm) - need);
+  }
+  return v;
+}
+
+double fixed_slack(const lathe_profile& p, const gear_chain& c, const chain_needs& n) {
+  const chain_span span = span_of(c.all_links());
+  double v =
+      std::min(p.centres_mm - n.need(0, kLeadscrew), meets_slack(p, span.shortest, span.longest));
+  const int last_stud = c.studs;
+  v = std::min(v, reach_slack(p, c.links[static_cast<std::size_t>(last_stud)]));
+  for (int i = 0; i <= last_stud; ++i) {
+    const int a = i, b = i == last_stud ? kLeadscrew : i + 1;
+    v = std::min(v, c.links[static_cast<std::size_t>(i)] - n.need(a, b));
+  }
+  if (!p.obstacles.empty()) {
+    v = std::min(v, obstacle_slack(p, n, 0, {0.0, p.centres_mm}));
+    v = std::min(v, obstacle_slack(p, n, kLeadscrew, {}));
+  }
+  return v;
 }
 
 }  // namespace frontend

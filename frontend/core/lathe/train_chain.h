@@ -163,7 +163,7 @@ chain_span span_of(std::span<const double> links);
 /// keep at least `need` apart.
 struct clearance_rule {
   check_kind kind;  ///< shaft, gear or obstacle
-  int gear;         ///< the chain's gear that must clear
+  int gear;         ///< the chain's gear that must clear; -1: the shaft `from` itself
   /// What it clears: the shaft (shaft), the other gear, after `gear` in
   /// standing order (gear), the obstacle's index in the profile (obstacle).
   int other;
@@ -175,7 +175,8 @@ struct clearance_rule {
 /// standing order against each shaft but its own and its mates' (axle,
 /// stud 1, stud 2, leadscrew), then each two gears of a plane on other
 /// shafts that do not mesh, then each gear against each obstacle of its
-/// plane.
+/// plane, then each stud's shaft against every obstacle (a shaft and its
+/// nut cross every plane).
 std::vector<clearance_rule> clearance_rules(const lathe_profile& p, const gear_chain& c);
 
 /// The rules gathered by what moves: the least distance each two shafts
@@ -190,6 +191,15 @@ struct chain_needs {
 
 /// The needs of `rules`, for a profile of `obstacles` obstacles.
 chain_needs needs_of(std::span<const clearance_rule> rules, std::size_t obstacles);
+
+/// The least slack of shaft `s`, standing at `at`, against every obstacle.
+double obstacle_slack(const lathe_profile& p, const chain_needs& n, int s, point at);
+
+/// The least slack of what does not move once the links are known: the
+/// axle against the leadscrew, each link against what its shafts must
+/// clear, the fixed shafts against the obstacles, the last stud's reach,
+/// and how far the chain is from stretched straight or folded shut.
+double fixed_slack(const lathe_profile& p, const gear_chain& c, const chain_needs& n);
 
 }  // namespace frontend
 

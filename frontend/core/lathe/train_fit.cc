@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/limits.h"
+#include "frontend/core/lathe/arrangement_search.h"
 
 namespace frontend {
 namespace {
@@ -16,7 +16,8 @@ bool without_axle_gear(const lathe_profile& p, std::vector<int>& drivers) {
   return true;
 }
 
-// The tooth counts of which `teeth` holds two gears or more, ascending.
+}  // namespace
+
 std::vector<int> repeated_counts(const std::vector<int>& teeth) {
   std::vector<int> counts;
   for (std::size_t i = 0; i + 1 < teeth.size(); ++i)
@@ -25,37 +26,12 @@ std::vector<int> repeated_counts(const std::vector<int>& teeth) {
   return counts;
 }
 
-// `g` widened by the pair axle:axle, its sides ascending.
-void add_axle_pair(int axle, train_gears& g) {
-  const auto pairs = static_cast<std::ptrdiff_t>(g.pairs);
-  g.drivers[static_cast<std::size_t>(g.pairs)] = axle;
-  g.driven[static_cast<std::size_t>(g.pairs)] = axle;
-  ++g.pairs;
-  std::sort(g.drivers.begin(), g.drivers.begin() + pairs + 1);
-  std::sort(g.driven.begin(), g.driven.begin() + pairs + 1);
-}
-
-}  // namespace
-
 bool takes_axle_mesh(int axle, const std::vector<int>& teeth, std::span<const int> drivers,
                      std::span<const int> driven) {
   if (axle <= 0 || std::find(drivers.begin(), drivers.end(), axle) != drivers.end()) return false;
   const auto have = std::count(teeth.begin(), teeth.end(), axle);
   const auto used = std::count(driven.begin(), driven.end(), axle);
   return have - used >= 2;
-}
-
-train_filter axle_gear_filter(int axle_gear, const std::vector<int>& teeth, int max_pairs) {
-  return [axle_gear, teeth, max_pairs](train_gears& g) {
-    const auto end = g.drivers.begin() + g.pairs;
-    if (std::find(g.drivers.begin(), end, axle_gear) != end) return true;
-    if (g.pairs >= std::min(max_pairs, common::kMaxPairs)) return false;
-    const std::span<const int> drivers(g.drivers.data(), static_cast<size_t>(g.pairs));
-    const std::span<const int> driven(g.driven.data(), static_cast<size_t>(g.pairs));
-    if (!takes_axle_mesh(axle_gear, teeth, drivers, driven)) return false;
-    add_axle_pair(axle_gear, g);
-    return true;
-  };
 }
 
 std::vector<int> spare_gears(const std::vector<int>& teeth, std::span<const int> drivers,
@@ -71,12 +47,14 @@ std::vector<int> spare_gears(const std::vector<int>& teeth, std::span<const int>
 
 namespace {
 
-// fitting_arrangement, with `repeated` the repeated_counts of `teeth`.
+// fitting_arrangement, with `repeated` the repeated_counts of `teeth`;
+// with `any`, the first arrangement that fits rather than the best.
 std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
                                                 const std::vector<int>& teeth,
                                                 const std::vector<int>& repeated,
                                                 std::span<const int> drivers,
-                                                std::span<const int> driven) {
+                                                std::span<const int> driven, bool any) {
+  const auto arrange = any ? first_arrangement : best_arrangement;
   const int pairs = static_cast<int>(driven.size());
   if (pairs < 1 || pairs > kMaxLayoutPairs) return std::nullopt;
   if (takes_axle_mesh(p.axle_gear, teeth, drivers, driven)) {
@@ -87,7 +65,7 @@ std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
     with_driven.push_back(p.axle_gear);
     std::sort(with_drivers.begin(), with_drivers.end());
     std::sort(with_driven.begin(), with_driven.end());
-    return fitting_arrangement(p, teeth, with_drivers, with_driven);
+    return arrangement_on(p, teeth, repeated, with_drivers, with_driven, any);
   }
   std::vector<int> d(drivers.begin(), drivers.end());
   if (!without_axle_gear(p, d)) return std::nullopt;
@@ -96,7 +74,7 @@ std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
   // 2-pair train on two studs only.
   std::vector<int> spare;
   if (pairs == 1 || (pairs == 2 && p.studs >= 2)) spare = spare_gears(teeth, drivers, driven);
-  if (auto a = best_arrangement(p, d, driven, spare)) return a;
+  if (auto a = arrange(p, d, driven, spare)) return a;
   if (pairs == kMaxLayoutPairs || repeated.empty()) return std::nullopt;
   // The gears of a tooth count counted by halving, not by walking the
   // list: a list may hold a thousand gears, and the search asks of many
@@ -135,7 +113,7 @@ std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
       }
       std::sort(dd.begin(), dd.end());
       std::sort(nn.begin(), nn.end());
-      if (auto a = best_arrangement(p, dd, nn, {})) {
+      if (auto a = arrange(p, dd, nn, {})) {
         best = a;
         best_teeth = sum;
       }
@@ -157,7 +135,7 @@ std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
                                                      const std::vector<int>& teeth,
                                                      std::span<const int> drivers,
                                                      std::span<const int> driven) {
-  return arrangement_on(p, teeth, repeated_counts(teeth), drivers, driven);
+  return arrangement_on(p, teeth, repeated_counts(teeth), drivers, driven, false);
 }
 
 std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::vector<int>& teeth,
@@ -182,8 +160,9 @@ std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::ve
     do {
       for (int idler : idlers) {
         train_arrangement a;
+        a.drivers.reserve(pairs);
         if (p.axle_gear) a.drivers.push_back(p.axle_gear);
-        a.drivers.insert(a.drivers.end(), rest.begin(), rest.end());
+        for (int z : rest) a.drivers.push_back(z);
         a.driven = out_driven;
         a.idler = pairs == 1 ? idler : 0;
         train_layout l = place_train(p, a);
@@ -194,22 +173,12 @@ std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::ve
   return best;
 }
 
-train_filter fit_filter(const lathe_profile& p, const std::vector<int>& teeth) {
-  return [p, teeth, repeated = repeated_counts(teeth)](train_gears& g) {
-    if (g.pairs > kMaxLayoutPairs) return false;
-    const std::span<const int> drivers(g.drivers.data(), static_cast<size_t>(g.pairs));
-    const std::span<const int> driven(g.driven.data(), static_cast<size_t>(g.pairs));
-    const std::optional<train_arrangement> a = arrangement_on(p, teeth, repeated, drivers, driven);
-    if (!a) return false;
-    std::vector<int> d = a->drivers, n = a->driven;
-    if (static_cast<int>(n.size()) == g.pairs) return true;  // as it is
-    std::sort(d.begin(), d.end());
-    std::sort(n.begin(), n.end());
-    g.pairs = static_cast<int>(n.size());
-    std::copy(d.begin(), d.end(), g.drivers.begin());
-    std::copy(n.begin(), n.end(), g.driven.begin());
-    return true;
-  };
+std::optional<train_arrangement> first_fitting_arrangement(const lathe_profile& p,
+                                                           const std::vector<int>& teeth,
+                                                           const std::vector<int>& repeated,
+                                                           std::span<const int> drivers,
+                                                           std::span<const int> driven) {
+  return arrangement_on(p, teeth, repeated, drivers, driven, true);
 }
 
 }  // namespace frontend

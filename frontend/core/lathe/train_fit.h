@@ -1,5 +1,5 @@
-// Which arrangement of a train's gears fits on the lathe, and the search's
-// filter that keeps only trains that fit.
+// Which arrangement of a train's gears fits on the lathe, widened where it
+// cannot go on as it is.
 #ifndef TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_FIT_H_
 #define TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_FIT_H_
 
@@ -9,7 +9,6 @@
 
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
-#include "frontend/core/split/split_search.h"
 
 namespace frontend {
 
@@ -52,17 +51,18 @@ std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::ve
 bool takes_axle_mesh(int axle_gear, const std::vector<int>& teeth, std::span<const int> drivers,
                      std::span<const int> driven);
 
-/// The search's filter with an axle gear (`axle_gear` teeth, above 0) and
-/// no `--fit`, whether or not the lathe's profile is whole: keeps a train
-/// whose drivers hold the axle gear, and one that takes it as a mesh
-/// (takes_axle_mesh), widened by that pair, when it then has at most
-/// `max_pairs` pairs.
-train_filter axle_gear_filter(int axle_gear, const std::vector<int>& teeth, int max_pairs);
+/// The tooth counts of which `teeth` (ascending) holds two gears or more,
+/// ascending: what a train may be widened by.
+std::vector<int> repeated_counts(const std::vector<int>& teeth);
 
-/// The search's filter for `--fit`: keeps a train when fitting_arrangement
-/// finds one, widened as it says. `teeth` must hold the axle gear when the
-/// profile has one. Pure, so several threads may call it at once.
-train_filter fit_filter(const lathe_profile& p, const std::vector<int>& teeth);
+/// fitting_arrangement's verdict, found sooner: the first arrangement that
+/// fits, widened as fitting_arrangement would widen it, with `repeated`
+/// the repeated_counts of `teeth`. What the search's filter asks.
+std::optional<train_arrangement> first_fitting_arrangement(const lathe_profile& p,
+                                                           const std::vector<int>& teeth,
+                                                           const std::vector<int>& repeated,
+                                                           std::span<const int> drivers,
+                                                           std::span<const int> driven);
 
 }  // namespace frontend
 

@@ -191,7 +191,8 @@ inline point leadscrew_centre() { return {}; }
 /// axle's gear and of the leadscrew's (each only where its shaft does not
 /// take every plane), each gear in standing order against each shaft in the
 /// order axle, stud 1, stud 2, leadscrew, then the gears of a plane, then
-/// each gear against each obstacle of its plane. A train with more studs
+/// each gear against each obstacle of its plane, then each stud's shaft
+/// against every obstacle. A train with more studs
 /// than the banjo carries is placed as if it had them, with `placed` and
 /// `fits` false; a train with a gear too large for the cover is placed, and
 /// does not fit. Of the assignment of planes and its mirror, the one the
@@ -206,21 +207,17 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a);
 const layout_check* worst_check(const train_layout& l);
 
 /// The arrangement of a train (`drivers` and `driven` in any order, without
-/// the profile's axle gear, which is added as the first driver) that fits:
-/// of the layouts with the fewest gears that fit, the most room, over every
-/// order of drivers and of driven ((k!)^2, the axle gear kept first). So a
-/// 1-pair train takes one idler, and on two studs else two; a 2-pair train
-/// stands as A, B-C, D, and on two studs else with an idler before or after
-/// its compound. Idlers come from `spare` (ascending tooth counts not in
-/// the train): the fewest teeth that fit (two idlers: the fewest in all,
-/// then the fewer on stud 1), and for a 2-pair train's idler, of its orders
-/// and places the most room. With an axle gear, `drivers` holds one gear
-/// fewer than `driven`. Of orders with equal room the first is kept, the
-/// orders taken as std::next_permutation gives them from ascending drivers,
-/// and for each the driven from ascending, the idler before the compound
-/// first. Nothing when no arrangement fits, the sizes do not match, 3 pairs
-/// meet a banjo of one stud, or a gear of the train has more teeth than
-/// the profile's largest gear (an idler too is no larger).
+/// the profile's axle gear, which is added as the first driver) that fits
+/// with the most room: of the layouts of kLayouts for its pairs that the
+/// banjo's studs carry, those of the fewest idlers that fit, and of them
+/// every order of drivers and of driven ((k!)^2, the axle gear kept first)
+/// and every choice of idlers from `spare` (ascending tooth counts not in
+/// the train). Of equal room the fewer idler teeth (two idlers: in all,
+/// then on stud 1), then the first order as std::next_permutation gives
+/// them from ascending drivers and for each the driven. With an axle gear,
+/// `drivers` holds one gear fewer than `driven`. Nothing when no
+/// arrangement fits, the sizes do not match, or a gear of the train or an
+/// idler has more teeth than the profile's largest gear.
 std::optional<train_arrangement> best_arrangement(const lathe_profile& p,
                                                   std::span<const int> drivers,
                                                   std::span<const int> driven,
