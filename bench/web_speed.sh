@@ -22,14 +22,13 @@ flags=(--headless --disable-gpu --disable-quic --no-first-run --disable-backgrou
 [ "$(id -u)" = 0 ] && flags+=(--no-sandbox)
 
 gears30=20,24,25,28,30,32,33,35,36,38,40,42,44,45,46,48,50,52,54,55,56,57,60,63,65,70,72,75,80,90
-mini="gears=mini-lathe&p.module=1&p.centres=82%20mm&p.studs=1&p.stud-reach=44%20to%20110%20mm&p.shaft=12%20mm&p.axle-shaft=16%20mm&p.clearance=1%20mm"
 # Each case: its name, the page's setup, the program's command line (the
-# page runs it with its own file names, and writes the table as text). The
+# page runs it with its own file names, and writes its rows as JSON). The
 # last one is long enough for the search to outweigh the program's start.
 cases=(
-  "chart metric-coarse,unc, mini lathe, --fit|$mini&command=chart&series=metric-coarse,unc&fit=1|chart -g mini-lathe.gears --profile mini-lathe.profile -s metric-coarse,unc --fit"
-  "find, 30 gears, 3 pairs|gears=teeth&teeth=$gears30&leadscrew=8tpi&target=1.5mm&pairs=3|find --teeth $gears30 -l 8tpi -t 1.5mm -p 3"
-  "find, 30 gears, 6 pairs|gears=teeth&teeth=$gears30&leadscrew=8tpi&target=1.5mm&pairs=6|find --teeth $gears30 -l 8tpi -t 1.5mm -p 6"
+  "chart metric-coarse,unc, mini lathe, --fit|lathe=mini-lathe&command=chart&series=metric-coarse,unc|chart -g mini-lathe.gears --profile mini-lathe.profile -s metric-coarse,unc --fit"
+  "find, 30 gears, 3 pairs|lathe=mine&gears=teeth&teeth=$gears30&leadscrew=8tpi&thread=1.5mm&pairs=3|find --teeth $gears30 -l 8tpi -t 1.5mm -p 3"
+  "find, 30 gears, 6 pairs|lathe=mine&gears=teeth&teeth=$gears30&leadscrew=8tpi&thread=1.5mm&pairs=6|find --teeth $gears30 -l 8tpi -t 1.5mm -p 6"
 )
 
 # The page's steps: Run pressed again `runs` times, each time's seconds
@@ -60,7 +59,7 @@ printf '%-40s %9s %9s %9s %7s\n' case "page 1st" "page s" "native s" ratio
 for c in "${cases[@]}"; do
   IFS='|' read -r name fragment args <<<"$c"
   rm -rf "$work/out" "$work/profile"
-  node web/page_driver.js --steps "$work/steps.json" "file://$work/toothset.html#$fragment" \
+  node tests/page_driver.js --steps "$work/steps.json" "file://$work/toothset.html#$fragment" \
     1280 900 "$work/out" "$(command -v chromium)" "${flags[@]}" --user-data-dir="$work/profile" \
     >/dev/null
   first=$(cat "$work/out/first.txt")

@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (message != std::string::npos) {
     std::size_t end = message + 11;
     while (answer[end] != '"') end += answer[end] == '\\' ? 2 : 1;
-    if (answer.compare(end - 2, 2, "\\n") != 0) __builtin_trap();
+    if (end < message + 17 || answer.compare(end - 6, 6, "\\u000a") != 0) __builtin_trap();
   }
   return 0;
 }

@@ -194,8 +194,7 @@ std::optional<std::string> link_text(const std::string& path, off_t size) {
 // The file that `name` stands for: where its links lead, a link to
 // nothing included (writing through it makes that file, as the shell's `>`
 // does); else `name` itself. `st` is then what that file is; `exists` is
-// false when there is none. A loop of links is left as it is, for the
-// system to refuse.
+// false when there is none. A loop of links is `name` itself, a link.
 std::string file_behind(const char* name, struct stat& st, bool& exists) {
   std::string path = name;
   for (int hops = 0; hops < 40; ++hops) {
@@ -328,6 +327,9 @@ replacement_start real_disk_interface::begin_replacing(const char* name) {
   struct stat st;
   bool exists = false;
   const std::string target = file_behind(name, st, exists);
+  // A directory and a loop of links are refused now, not after the work.
+  if (exists && S_ISDIR(st.st_mode)) return {nullptr, reason_of(EISDIR)};
+  if (exists && S_ISLNK(st.st_mode)) return {nullptr, reason_of(ELOOP)};
   if (exists && !S_ISREG(st.st_mode))
     return {std::make_unique<real_replacement>(target, std::string(), -1), {}};
   // The shell's `>` refuses a file that may not be written; root may.

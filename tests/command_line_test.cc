@@ -311,8 +311,11 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
        "toothset: --thread \"1/4-28 UNC\": 1/4 UNC is 20 tpi; another pitch is given without "
        "the series, as 1/4-28"},
       {{"find", "-t", "#1"},
-       "toothset: --thread \"#1\": a size of several series: give one, as a chart names it (#1 "
+       "toothset: --thread \"#1\": a size without its series: give it as a chart names it (#1 "
        "UNC, #1 UNF), or a pitch with its unit (such as 1.5mm, 20tpi, module1.5, dp16)"},
+      {{"find", "-t", "3/32"},
+       "toothset: --thread \"3/32\": a size without its series: give it as a chart names it "
+       "(3/32 BSW), or a pitch with its unit (such as 1.5mm, 20tpi, module1.5, dp16)"},
       // A value of megabytes (a list pasted whole on the page) is repeated
       // up to 60 characters, not whole.
       {{"find", "-t", std::string(1 << 20, '1')},

@@ -67,12 +67,14 @@ TEST(FindCommand, TheSettingSaysTheAxleGearAndWhereTheStudsCutThePairs) {
   EXPECT_EQ(s.axle_gear, 54);
   EXPECT_EQ(s.studs, 1);
   EXPECT_EQ(s.pairs_on_studs, 2);
-  // Nothing cut: 2 pairs on one stud, or no --fit.
+  // Nothing cut: 2 pairs on one stud, or no profile.
   EXPECT_EQ(setting_of(j, 2, true).pairs_on_studs, 0);
-  EXPECT_EQ(setting_of(j, 3, false).pairs_on_studs, 0);
+  EXPECT_EQ(setting_of(j, 3, false).pairs_on_studs, 2);
   j.profile->studs = 2;
   EXPECT_EQ(setting_of(j, 3, true).pairs_on_studs, 0);
   EXPECT_EQ(setting_of(j, 4, true).pairs_on_studs, 3);
+  j.profile.reset();
+  EXPECT_EQ(setting_of(j, 4, true).pairs_on_studs, 0);
   // An axle gear left out under the cover is no gear of the list.
   j.teeth = {30, 48, 68};
   EXPECT_EQ(setting_of(j, 2, false).axle_gear, 0);

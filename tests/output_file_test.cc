@@ -313,6 +313,9 @@ TEST(OutputFile, ALinkIsFollowedAndADeviceWrittenInPlace) {
   EXPECT_EQ(dir.read("target.txt"), "newer");
   EXPECT_EQ(disk.replace_whole_file(dir.file("loop.txt").c_str(), "x"),
             "Too many levels of symbolic links");
+  EXPECT_EQ(disk.begin_replacing(dir.file("sub").c_str()).reason, "Is a directory");
+  EXPECT_EQ(disk.begin_replacing(dir.file("loop.txt").c_str()).reason,
+            "Too many levels of symbolic links");
   EXPECT_EQ(disk.replace_whole_file("/dev/null", "anything"), "");
   EXPECT_EQ(disk.replace_whole_file("/dev/full", "anything"), "No space left on device");
   EXPECT_EQ(disk.replace_whole_file(dir.file("no/such/dir/x").c_str(), "x"),
@@ -377,6 +380,39 @@ TEST(OutputFile, EachFailureOfTheDiskKeepsTheOldFileAndSaysWhy) {
     EXPECT_EQ(err, c.error);
     EXPECT_EQ(disk.files["train.svg"], "the old picture");
   }
+}
+
+TEST(OutputFile, ADiskOfItsOwnRefusesAnInputByItsName) {
+  // The page's files are in memory: a name is one file. A shipped profile
+  // read by its name is no file, and that name may be written.
+  testing_support::fake_disk disk;
+  disk.files["TOOTHSET.DAT"] = "STARTOFDATA\n20\n40\n50\n60\n";
+  std::string out, err;
+  front_end_env env{disk,
+                    [&out](std::string_view text, std::string&) {
+                      out += text;
+                      return true;
+                    },
+                    [&err](std::string_view text) { err += text; },
+                    {},
+                    nullptr,
+                    {}};
+  EXPECT_EQ(run_front_end(std::vector<std::string>{"draw", "20:50-40:60", "--profile", "mini-lathe",
+                                                   "-o", "TOOTHSET.DAT"},
+                          env),
+            2);
+  EXPECT_EQ(err,
+            "toothset: --output \"TOOTHSET.DAT\" is the gear list being read: writing it would "
+            "lose it\nTry 'toothset draw --help'.\n");
+  EXPECT_EQ(disk.files["TOOTHSET.DAT"], "STARTOFDATA\n20\n40\n50\n60\n");
+  err.clear();
+  EXPECT_EQ(run_front_end(std::vector<std::string>{"draw", "20:50-40:60", "--profile", "mini-lathe",
+                                                   "-o", "mini-lathe"},
+                          env),
+            0);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(disk.files["mini-lathe"].substr(0, 5), "<?xml");
+  EXPECT_EQ(out, "");
 }
 
 }  // namespace

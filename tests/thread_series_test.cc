@@ -194,7 +194,7 @@ TEST(ReadThread, EveryLabelAChartPrintsIsATargetFindTakes) {
   }
 }
 
-TEST(ReadThread, ASeriesWordMustFitThePitchAndASharedSizeNeedsOne) {
+TEST(ReadThread, ASeriesWordMustFitThePitchAndASizeNeedsOne) {
   // "1/4-28 UNC" was taken and labelled UNC: 1/4-28 is UNF's.
   struct series_case {
     const char* text;
@@ -215,7 +215,9 @@ TEST(ReadThread, ASeriesWordMustFitThePitchAndASharedSizeNeedsOne) {
     EXPECT_EQ(r.name, c.alone);
     EXPECT_EQ(read_thread(c.alone).error, pitch_error::none);
   }
-  // A size of several series, without one.
+  // A size without its series: a fraction might be a pitch without its
+  // unit, so even one series' alone is refused.
+  EXPECT_EQ(read_thread("3/32").series_forms, (std::vector<std::string>{"3/32 BSW"}));
   EXPECT_EQ(read_thread("#1").series_forms, (std::vector<std::string>{"#1 UNC", "#1 UNF"}));
   EXPECT_EQ(read_thread("11/16").series_forms,
             (std::vector<std::string>{"11/16 BSW", "11/16 BSF"}));

@@ -35,9 +35,8 @@ TEST(TrainText, TheGearsLineSaysTheAxleGearAndWhatTheStudsCarry) {
       {15, 54, 2, false, 0, 0, "14 and the axle gear, trains of 1 to 2 pairs"},
       {15, 54, 1, true, 0, 0, "14 and the axle gear, trains of 1 pair, only those that fit"},
       {14, 0, 3, true, 1, 2,
-       "14, trains of 1 to 3 pairs, only those that fit (at most 2 pairs on 1 stud)"},
-      {14, 0, 5, true, 2, 3,
-       "14, trains of 1 to 5 pairs, only those that fit (at most 3 pairs on 2 studs)"},
+       "14, trains of 1 to 3 pairs, only those that fit (2 pairs at most go on 1 stud)"},
+      {14, 0, 5, false, 2, 3, "14, trains of 1 to 5 pairs (3 pairs at most go on 2 studs)"},
   };
   for (const gears_case& c : cases) {
     report_setting s;

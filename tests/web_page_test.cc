@@ -1,12 +1,8 @@
-// The web page against the program: the page's WebAssembly module run by
-// Node on a table of command lines, and the page itself opened from file://
-// in headless Chromium at a phone's and a desktop's width, set up through
-// its address. Skipped where the page has not been built (cmake --preset
-// web && cmake --build build-web; or TOOTHSET_WEB_BUILD names the build
-// directory) or Node or Chromium is missing.
-//
-// TOOTHSET_WEB_SHOTS=doc keeps the screenshots of both widths there, as
-// web-phone.png and web-desktop.png.
+// The web page's module against the program: run by Node on a table of
+// command lines, held to a small memory, and after a failure inside it.
+// Skipped where the page has not been built (cmake --preset web && cmake
+// --build build-web; or TOOTHSET_WEB_BUILD names the build directory) or
+// Node is missing. The page itself, in Chromium: web_walk_test.cc.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,44 +17,12 @@
 #include "tests/browser.h"
 #include "tests/portable_math_cases.h"
 #include "tests/program_runner.h"
+#include "tests/web_support.h"
 
 namespace testing_support {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string web_build() {
-  if (const char* set = std::getenv("TOOTHSET_WEB_BUILD"); set && *set) return set;
-  return std::string(TOOTHSET_SOURCE_DIR) + "/build-web";
-}
-std::string module_script() { return web_build() + "/web/toothset_module.js"; }
-std::string page_file() { return web_build() + "/toothset.html"; }
-std::string source(const std::string& relative) {
-  return std::string(TOOTHSET_SOURCE_DIR) + "/" + relative;
-}
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Why the page's tests cannot run here; empty when they can.
-std::string web_missing(bool browser) {
-  if (on_path("node").empty()) return "no node on PATH (the nodejs package)";
-  if (!fs::exists(module_script()) || !fs::exists(page_file()))
-    return "the page is not built: cmake --preset web && cmake --build build-web";
-  if (browser && chromium_path().empty()) return "no chromium on PATH (the chromium package)";
-  return {};
-}
-
-#define SKIP_WITHOUT_WEB(browser)                               \
-  do {                                                          \
-    if (std::string why = web_missing(browser); !why.empty()) { \
-      GTEST_SKIP() << why;                                      \
-    }                                                           \
-  } while (false)
 
 // `text` as a JavaScript or JSON string.
 std::string json_quoted(const std::string& text) {
@@ -68,23 +32,6 @@ std::string json_quoted(const std::string& text) {
     quoted += c;
   }
   return quoted + "\"";
-}
-
-// A directory with the shipped lathes' files, as a user has them.
-void put_examples(const temp_dir& dir) {
-  for (const char* name : {"mini-lathe.gears", "TOOTHSET.DAT"})
-    dir.write(name, file_text(source("examples/") + name));
-  for (const char* name : {"mini-lathe.profile", "bench-lathe.profile"})
-    dir.write(name, file_text(source("examples/profiles/") + name));
-}
-
-// The program run on `args` in a directory of the shipped lathes' files.
-run_result program(const std::vector<std::string>& args) {
-  temp_dir dir;
-  put_examples(dir);
-  run_options o;
-  o.args = args;
-  return run_program(dir, toothset_binary(), "", o);
 }
 
 // Every file of `dir` and its bytes, by name.

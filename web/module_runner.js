@@ -1,32 +1,39 @@
-// Runs command lines in the page's WebAssembly module, one at a time: the
-// page's worker runs its commands through this, and so does the tests'
-// Node runner. A command that fails inside the module (an abort, a trap,
-// an exception no C++ code caught) may leave the module unusable, so the
-// next command gets a fresh one: one failure does not fail every command
-// after it until the page is reloaded.
+// Runs the page's WebAssembly module, one call at a time: the page's
+// worker answers its jobs through this, and the tests' Node runner runs its
+// command lines. A call that fails inside the module (an abort, a trap, an
+// exception no C++ code caught) may leave the module unusable, so the next
+// call gets a fresh one: one failure does not fail every call after it
+// until the page is reloaded.
 'use strict';
 
 // makeModule(options): the module's factory (ToothsetModule); `options`
-// go to each module made (onProgress). run(args, files, today, table)
-// resolves with {out, err, status, files} as runCommand gives it, and with
-// `table`, the table of `out` (reportTable), when asked for.
+// go to each module made (onProgress). run(args, files, today) resolves
+// with {out, err, status, files} as runCommand gives it; answer(fragment,
+// bundle, today) with the page's answer, parsed (pageAnswer).
 function moduleRunner(makeModule, options) {
   let module = null;
   const fresh = () => { module = makeModule(Object.assign({}, options)).ready; };
   fresh();
+  const why = e => e instanceof Error ? e.message : 'an error of its own';
   return {
     ready: () => module,
-    async run(args, files, today, table = false) {
+    async run(args, files, today) {
       const m = await module;
       try {
-        const result = m.runCommand(args, files, today);
-        if (table) result.table = m.reportTable(result.out);
-        return result;
+        return m.runCommand(args, files, today);
       } catch (e) {
         fresh();
-        const why = e instanceof Error ? e.message : 'an error of its own';
-        return {out: '', err: `toothset: the page could not finish (${why}); it starts afresh\n`,
+        return {out: '', err: `toothset: the page could not finish (${why(e)}); it starts afresh\n`,
                 status: 1, files: {}};
+      }
+    },
+    async answer(fragment, bundle, today) {
+      const m = await module;
+      try {
+        return JSON.parse(m.pageAnswer(fragment, bundle, today));
+      } catch (e) {
+        fresh();
+        return {status: 1, message: `The page could not finish (${why(e)}); it starts afresh.\n`};
       }
     },
   };

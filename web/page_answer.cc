@@ -1,7 +1,9 @@
 #include "web/page_answer.h"
 
+#include <cctype>
 #include <vector>
 
+#include "frontend/cli/command_table.h"
 #include "frontend/core/threads/thread_series.h"
 #include "util/text.h"
 #include "web/page_run.h"
@@ -53,7 +55,11 @@ std::string page_answer(std::string_view fragment, const std::map<std::string, s
       run_page(plan.args, plan.files, today, progress, frontend::output_format::json, search);
   out += ",\"status\":" + std::to_string(r.status);
   if (!r.err.empty()) out += ",\"message\":" + json_string(page_words(r.err));
-  if (plan.command == "draw") {
+  const std::string as = setup.count("as") ? setup.at("as") : "";
+  if (as == "csv" || as == "html") {
+    // The program's own text of the report, to download or print.
+    if (r.status == 0 || r.status == 3) out += ",\"text\":" + json_string(r.out);
+  } else if (plan.command == "draw") {
     if (r.status == 0) out += ",\"svg\":" + json_string(r.out);
   } else if (!r.out.empty()) {
     // The rows as the program's JSON renderer wrote them.
@@ -84,10 +90,15 @@ std::string page_form() {
   for (const profile_field& f : profile_fields())
     profile +=
         (profile.size() > 1 ? "," : "") + strings({std::string(f.key), std::string(f.sample)});
+  std::string commands = "[";
+  for (const frontend::command_spec& c : frontend::command_table())
+    if (c.id != frontend::command::profiles)
+      commands += (commands.size() > 1 ? "," : "") + std::string("{\"name\":") +
+                  json_string(c.name) + ",\"summary\":" + json_string(c.summary) + "}";
   std::vector<std::string> series;
   for (const frontend::thread_series& s : frontend::all_series()) series.emplace_back(s.name);
-  return "{\"fields\":" + fields + "],\"lathes\":" + lathes + "],\"profile\":" + profile +
-         "],\"series\":" + strings(series) + "}";
+  return "{\"commands\":" + commands + "],\"fields\":" + fields + "],\"lathes\":" + lathes +
+         "],\"profile\":" + profile + "],\"series\":" + strings(series) + "}";
 }
 
 }  // namespace web

@@ -17,14 +17,16 @@ namespace web {
 /// command line that gives the same answer at a shell; "status", its exit
 /// status; "message", its standard error in the page's words; "report",
 /// its rows (frontend/render/json_report.cc), or for draw "svg", its
-/// picture. A setup that cannot run gives "refusal" (why, in the page's
-/// words) or "ask_unit" (a bare number given as the thread) and no status.
+/// picture; with "as=csv" in the fragment, "text", the program's CSV of the
+/// report, with "as=html" (a chart), its page to print. A setup that cannot run gives "refusal"
+/// (why, in the page's words) or "ask_unit" (a bare number given as the thread) and no status.
 /// `search`, where it has its functions, searches in place of the page's.
 std::string page_answer(std::string_view fragment, const std::map<std::string, std::string>& bundle,
                         const std::string& today, frontend::progress_display* progress,
                         const frontend::search_functions& search = {});
 
-/// The page's form as JSON: "fields" (web/page_setup.h's page_fields),
+/// The page's form as JSON: "commands" (each its name and summary, as the
+/// program's help gives them), "fields" (web/page_setup.h's page_fields),
 /// "lathes" (page_lathes), "profile" (the keys of my lathe's details and a
 /// sample of each), "series" (the built-in thread series).
 std::string page_form();

@@ -1,6 +1,7 @@
 #include "web/page_setup.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "frontend/cli/command_table.h"
 #include "frontend/commands/list_file.h"
@@ -56,7 +57,7 @@ std::string decoded(std::string_view part) {
     const char c = part[i];
     if (c == '+') {
       out += ' ';
-    } else if (c == '%' && i + 2 < part.size() + 0 && hex_digit(part[i + 1]) >= 0 &&
+    } else if (c == '%' && i + 2 < part.size() && hex_digit(part[i + 1]) >= 0 &&
                hex_digit(part[i + 2]) >= 0) {
       out += static_cast<char>(hex_digit(part[i + 1]) * 16 + hex_digit(part[i + 2]));
       i += 2;
@@ -122,6 +123,27 @@ std::string label_of(std::string_view key) {
     if (f.key == key) return std::string(f.label);
   if (key.substr(0, 2) == "p.") return "The lathe's " + std::string(key.substr(2));
   return std::string(key);
+}
+
+// `text` with each option of a field ("--thread") named by the field's
+// label ("Thread"); `lower`: in lower case, as inside a sentence.
+std::string with_field_names(std::string text, bool lower = false) {
+  for (const field_option& f : kFieldOptions) {
+    const std::string option = "--" + std::string(f.option);
+    std::string label(f.label);
+    if (lower) label[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(label[0])));
+    for (std::size_t at = 0; (at = text.find(option, at)) != std::string::npos;) {
+      const std::size_t after = at + option.size();
+      if (after < text.size() &&
+          (std::isalnum(static_cast<unsigned char>(text[after])) || text[after] == '-')) {
+        at = after;
+        continue;
+      }
+      text.replace(at, option.size(), label);
+      at += label.size();
+    }
+  }
+  return text;
 }
 
 // The profile file of the lathe's own keys (p.KEY), a line each.
@@ -228,7 +250,7 @@ std::vector<page_field> page_fields() {
       if (!o) continue;
       field.commands.emplace_back(name);
       if (field.hint.empty()) {
-        field.hint = frontend::with_limits(*o, o->meaning);
+        field.hint = with_field_names(frontend::with_limits(*o, o->meaning), true);
         std::replace(field.hint.begin(), field.hint.end(), '\n', ' ');
         field.default_value = o->default_value;
       }
@@ -307,6 +329,10 @@ page_plan plan_of(const page_setup& s, const std::map<std::string, std::string>&
       plan.args.insert(plan.args.end(), {"--" + std::string(f.option), value});
     }
   }
+  // The program's own CSV of the report, or the chart's page to print.
+  const std::string as = value_of(s, "as");
+  if (as == "csv" && plan.command != "draw") plan.args.push_back("--csv");
+  if (as == "html" && plan.command == "chart") plan.args.push_back("--html");
   return plan;
 }
 
@@ -318,18 +344,25 @@ std::string page_words(std::string_view err) {
     err.remove_prefix(end == std::string_view::npos ? err.size() : end + 1);
     if (line.rfind("Try 'toothset", 0) == 0) continue;
     if (line.rfind("toothset: ", 0) == 0) line.erase(0, 10);
-    for (const field_option& f : kFieldOptions) {
-      const std::string option = "--" + std::string(f.option);
-      for (std::size_t at; (at = line.find(option)) != std::string::npos;) {
-        const std::size_t after = at + option.size();
-        if (after < line.size() &&
-            (std::isalnum(static_cast<unsigned char>(line[after])) || line[after] == '-'))
-          break;
-        line.replace(at, option.size(), std::string(f.label));
-      }
-    }
+    // The files the page wrote are its fields: my lathe's details and the
+    // gear list typed.
+    if (line.rfind("the profile \"my-lathe.profile\" is refused", 0) == 0) continue;
+    for (const auto& [file, field] :
+         {std::pair<std::string, std::string>{"my-lathe.profile:", "Lathe details, line "},
+          {"gear-list.txt:", "Gear list, line "}})
+      if (line.rfind(file, 0) == 0) line.replace(0, file.size(), field);
+    // What the command line asks for, as the page's fields give it.
+    for (const auto& [from, to] :
+         {std::pair<std::string_view, std::string_view>{"give --profile FILE",
+                                                        "fill in the lathe's details"},
+          {"give --leadscrew PITCH", "give the leadscrew in the lathe's details"},
+          {"profile of \"my-lathe.profile\"", "the lathe's details"}})
+      if (const std::size_t at = line.find(from); at != std::string::npos)
+        line.replace(at, from.size(), to);
+    line = with_field_names(line);
     for (std::string_view cut :
-         {"; -g FILE names another", "; 'toothset profiles' lists the lathes known by name"})
+         {"; -g FILE names another", "; 'toothset profiles' lists the lathes known by name",
+          " (--lenient leaves such gear lines out)", " \"gear-list.txt\""})
       if (const std::size_t at = line.find(cut); at != std::string::npos)
         line.erase(at, cut.size());
     if (!line.empty())

@@ -62,7 +62,16 @@ struct page_plan {
 };
 
 /// The command line of `s`, with the shipped gear lists `bundle` (by file
-/// name) to take a lathe's gears from.
+/// name) to take a lathe's gears from. Its keys: "command" (find, chart,
+/// fit, draw, buy; none: find); "lathe", a shipped profile's name or
+/// "mine" (none: mini-lathe), with "p.KEY" the keys of mine; "gears",
+/// "lathe" (the lathe's own list, where it has one), "teeth" or "file",
+/// with "teeth" or "file"; "thread", with "unit" (mm or tpi) for a bare
+/// number, or "ratio"; "train"; the fields' keys (page_fields), each given
+/// to the commands that take its option, "fit=0" leaving out the fit that
+/// a lathe's profile turns on; "as" (csv, html). Any other key is passed
+/// over; a value but the gear list's holding a line break or another
+/// control character is refused.
 page_plan plan_of(const page_setup& s, const std::map<std::string, std::string>& bundle);
 
 /// The program's standard error `err` in the page's words: without

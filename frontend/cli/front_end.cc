@@ -125,7 +125,8 @@ outcome<output_file> open_output(front_end_env& env, const options& o, const com
   };
   if (spec.needs.gears && !o.teeth)
     if (status s = is_read(o.gears, "gear list"); !s.ok()) return s;
-  if (o.profile_file)
+  // A shipped profile, read where no file of its name opens, is no file.
+  if (o.profile_file && env.disk.open_for_reading(o.profile_file->c_str()))
     if (status s = is_read(*o.profile_file, "profile"); !s.ok()) return s;
   platform::replacement_start start = env.disk.begin_replacing(name);
   if (!start.file)

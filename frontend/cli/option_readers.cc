@@ -117,7 +117,7 @@ outcome<thread_reading> thread_of(std::string_view option, std::string_view show
     std::string forms;
     for (const std::string& f : r.series_forms) forms += (forms.empty() ? "" : ", ") + f;
     return usage_of(option, shown,
-                    "a size of several series: give one, as a chart names it (" + forms +
+                    "a size without its series: give it as a chart names it (" + forms +
                         "), or a pitch with its unit " + kPitchForms);
   }
   if (r.nearest.empty()) return usage_of(option, shown, pitch_problem(r.error, false));

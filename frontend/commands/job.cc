@@ -176,7 +176,7 @@ report_setting setting_of(const job& j, int max_pairs, bool fit) {
   s.max_pairs = max_pairs;
   s.fit = fit;
   // A stud carries one compound: one stud, 2 pairs; two, 3 (kMaxLayoutPairs).
-  if (fit && j.profile) {
+  if (j.profile) {
     const int carried = std::min(j.profile->studs + 1, kMaxLayoutPairs);
     if (max_pairs > carried) {
       s.studs = j.profile->studs;

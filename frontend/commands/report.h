@@ -47,7 +47,7 @@ struct report_setting {
   /// for none.
   int axle_gear = 0;
   int max_pairs = 0;
-  /// With `fit`, when the banjo's studs carry fewer pairs than max_pairs
+  /// With a profile whose banjo's studs carry fewer pairs than max_pairs
   /// (one stud carries 2): the studs and the most pairs they carry; else 0.
   int studs = 0;
   int pairs_on_studs = 0;

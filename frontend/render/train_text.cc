@@ -77,7 +77,7 @@ std::string trains_of(int max_pairs, bool fit) {
 std::string trains_text(const report_setting& s) {
   std::string text = trains_of(s.max_pairs, s.fit);
   if (s.pairs_on_studs > 0)
-    text += " (at most " + std::to_string(s.pairs_on_studs) + " pairs on " +
+    text += " (" + std::to_string(s.pairs_on_studs) + " pairs at most go on " +
             std::to_string(s.studs) + (s.studs == 1 ? " stud)" : " studs)");
   return text;
 }

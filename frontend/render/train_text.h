@@ -60,8 +60,8 @@ std::string table_pitch(double amount, pitch_unit unit);
 std::string trains_of(int max_pairs, bool fit);
 
 /// trains_of for `s`, and where the banjo's studs cut the pairs short,
-/// what they carry: "trains of 1 to 3 pairs, only those that fit (at most
-/// 2 pairs on 1 stud)".
+/// what they carry: "trains of 1 to 3 pairs, only those that fit (2 pairs
+/// at most go on 1 stud)".
 std::string trains_text(const report_setting& s);
 
 /// A header's gears line: "16, trains of 1 to 2 pairs", the axle's own

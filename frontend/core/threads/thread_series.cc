@@ -298,8 +298,10 @@ thread_reading against_series(const thread_series& series, thread_reading given,
   return refused;
 }
 
-// "#1", "1/4": a size without its series, as one series alone has it;
-// refused when several have it, naming each one's thread.
+// "#1", "1/4": a size without its series. A gauge ("#0") that one series
+// alone has is that one's; a fraction might be a pitch without its unit
+// ("3/32"), so it is refused as a gauge of several series is, naming each
+// series' thread of that size.
 std::optional<thread_reading> without_series(std::string_view text) {
   if (text.find_first_of("#/") == std::string_view::npos || !inch_size(text)) return std::nullopt;
   std::vector<thread_reading> found;
@@ -308,7 +310,7 @@ std::optional<thread_reading> without_series(std::string_view text) {
     if (r.error == pitch_error::none) found.push_back(std::move(r));
   }
   if (found.empty()) return std::nullopt;
-  if (found.size() == 1) return found[0];
+  if (found.size() == 1 && text[0] == '#') return found[0];
   thread_reading refused;
   refused.error = pitch_error::malformed;
   for (const thread_reading& r : found) refused.series_forms.push_back(r.name);

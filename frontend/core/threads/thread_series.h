@@ -57,9 +57,10 @@ struct thread_reading {
   /// that size as the program shows it ("1/4 UNC") and its pitch.
   std::string series_thread;
   pitch series_pitch;
-  /// A size that several series have, given without one ("#1", "1/4"),
-  /// which is refused: its thread in each, as a chart names it ("#1 UNC",
-  /// "#1 UNF"). A size that one series alone has is taken as that one's.
+  /// A size given without its series ("#1", "1/4", "3/32"), which is
+  /// refused: its thread in each series that has it, as a chart names it
+  /// ("#1 UNC", "#1 UNF"). A gauge that one series alone has ("#0") is
+  /// taken as that one's.
   std::vector<std::string> series_forms;
 };
 
