@@ -189,6 +189,12 @@ TEST(ProfileKeys, TheSamplesSettleAndAreWrittenBackAsGiven) {
   EXPECT_EQ(profile_text(*back), text);
 }
 
+// The message of a profile of no line names the needed keys, a stand-in
+// for the keys it stands in for.
+TEST(ProfileKeys, TheNeededKeysAreNamedFromTheTable) {
+  EXPECT_EQ(needed_profile_keys(), "module: (or dp:), centres:, stud-reach: and shaft: lines");
+}
+
 // A key a profile cannot do without is asked for by its row's words, by
 // the key it may stand in for where it has one.
 TEST(ProfileKeys, ANeededKeyLeftOutIsAskedFor) {

@@ -1,6 +1,7 @@
 #include "frontend/commands/list_file.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "frontend/core/lathe/profile_keys.h"
@@ -19,10 +20,11 @@ class profile_lines final : public header_reader {
   status read(std::string_view key, std::string_view value) override {
     return read_profile_value(key, value, draft_);
   }
-  std::string_view needed() const override { return kNeededProfileKeys; }
+  std::string_view needed() const override { return needed_; }
 
  private:
   profile_draft& draft_;
+  const std::string needed_ = needed_profile_keys();
 };
 
 }  // namespace

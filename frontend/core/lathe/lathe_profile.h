@@ -108,10 +108,6 @@ class profile_draft {
   std::vector<std::pair<std::string_view, profile_value>> values_;
 };
 
-/// The keys that a profile cannot do without, as a message lists them.
-inline constexpr std::string_view kNeededProfileKeys =
-    "module: (or dp:), centres:, stud-reach: and shaft: lines";
-
 /// Reads the value of the profile key `key` into `draft`, by the key's row
 /// in the table of keys (frontend/core/lathe/profile_keys.h): its reader,
 /// then its bounds. Returns done when read, else failure::input with one

@@ -198,6 +198,23 @@ const profile_key* find_profile_key(std::string_view key) {
   return nullptr;
 }
 
+std::string needed_profile_keys() {
+  std::vector<std::string> named;
+  for (const profile_key& k : kProfileKeys) {
+    if (k.needed.empty()) continue;
+    std::string name = std::string(k.stands_in.empty() ? k.key : k.stands_in) + ":";
+    // The other ways of giving its value: a dp for a module.
+    for (const profile_key& other : kProfileKeys)
+      if (&other != &k && k.group != profile_group::own && other.group == k.group)
+        name += " (or " + std::string(other.key) + ":)";
+    if (std::find(named.begin(), named.end(), name) == named.end()) named.push_back(name);
+  }
+  std::string s;
+  for (std::size_t i = 0; i < named.size(); ++i)
+    s += (i == 0 ? "" : i + 1 == named.size() ? " and " : ", ") + named[i];
+  return s + " lines";
+}
+
 bool is_profile_key(std::string_view key) { return find_profile_key(key) != nullptr; }
 
 std::string profile_key_line(const profile_key& k) {

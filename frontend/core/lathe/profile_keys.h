@@ -101,6 +101,11 @@ struct profile_key {
 /// them.
 std::span<const profile_key> profile_keys();
 
+/// The keys that a profile cannot do without, from the table's needed
+/// ones, as a message lists them: "module: (or dp:), centres:, stud-reach:
+/// and shaft: lines", a key that stands in for others named for them.
+std::string needed_profile_keys();
+
 /// The table's row of `key` (lower case, without its colon); nothing when
 /// it is no profile key.
 const profile_key* find_profile_key(std::string_view key);
