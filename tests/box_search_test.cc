@@ -15,6 +15,7 @@
 #include "frontend/commands/list_file.h"
 #include "frontend/core/lathe/shipped_profiles.h"
 #include "frontend/core/split/split_search.h"
+#include "frontend/render/render.h"
 
 namespace frontend {
 namespace {
@@ -67,36 +68,47 @@ on_lathe box_job(std::vector<std::string> args, std::string_view list,
 constexpr std::string_view kPlateGears = "30\n57\n60\n65\n69\n";
 constexpr std::string_view kWithCompound = "30\n57\n60\n65\n69\n127/120\n";
 
-TEST(BoxSearch, EveryEntryOfThe14x40PlateAtItsOwnLeversWithItsOwnGears) {
-  const gear_file plate = read(profile_text("14x40-gearbox"), true).list;
-  ASSERT_EQ(plate.box.plate.size(), 36u);
-  for (const std::string& line : plate.box.plate) {
-    SCOPED_TRACE(line);
-    // "P-X A-D 3-1/4 tpi with 30:127:65": levers, thread, gears.
-    const std::size_t tpi = line.find(" tpi");
-    const std::size_t space = line.rfind(' ', tpi - 1);
-    const std::string levers = line.substr(0, space);
-    const std::string thread = line.substr(space + 1, tpi - space - 1);
-    const std::size_t with = line.find(" with ");
-    const std::string gears = with == std::string::npos ? "30:127:60" : line.substr(with + 6);
-    std::string amount = thread;  // 3-1/4 as 13/4
-    if (const std::size_t dash = thread.find('-'); dash != std::string::npos) {
-      const int whole = std::stoi(thread.substr(0, dash));
-      const int num = std::stoi(thread.substr(dash + 1)),
-                den = std::stoi(thread.substr(thread.find('/') + 1));
-      amount = std::to_string(whole * den + num) + "/" + std::to_string(den);
+// Every entry of each shipped plate: the 14x40's 36 and the 12x36's two
+// ranges on its two setups of change gears.
+TEST(BoxSearch, EveryEntryOfAShippedPlateAtItsOwnLeversWithItsOwnGears) {
+  const struct {
+    const char* profile;
+    std::string_view gears;
+    const char* standard;
+    std::size_t entries;
+  } lathes[] = {{"14x40-gearbox", kPlateGears, "30:127:60", 36},
+                {"12x36-gearbox", "24\n38\n44\n48\n52\n", "24:48", 33}};
+  for (const auto& lathe : lathes) {
+    const gearbox_lines plate = box_lines_of(read(profile_text(lathe.profile), true).profile);
+    ASSERT_EQ(plate.plate.size(), lathe.entries);
+    for (const std::string& line : plate.plate) {
+      SCOPED_TRACE(std::string(lathe.profile) + ": " + line);
+      // "P-X A-D 3-1/4 tpi with 30:127:65": levers, thread, gears.
+      const std::size_t tpi = line.find(" tpi");
+      const std::size_t space = line.rfind(' ', tpi - 1);
+      const std::string levers = line.substr(0, space);
+      const std::string thread = line.substr(space + 1, tpi - space - 1);
+      const std::size_t with = line.find(" with ");
+      const std::string gears = with == std::string::npos ? lathe.standard : line.substr(with + 6);
+      std::string amount = thread;  // 3-1/4 as 13/4
+      if (const std::size_t dash = thread.find('-'); dash != std::string::npos) {
+        const int whole = std::stoi(thread.substr(0, dash));
+        const int num = std::stoi(thread.substr(dash + 1)),
+                  den = std::stoi(thread.substr(thread.find('/') + 1));
+        amount = std::to_string(whole * den + num) + "/" + std::to_string(den);
+      }
+      on_lathe l = box_job({"find", "-t", amount + "tpi", "-n", "3"}, lathe.gears, lathe.profile);
+      const command_outcome<find_report> r = run_find(l.o, l.j, real_search(), progress_fn());
+      ASSERT_TRUE(r.result.ok()) << r.result.message;
+      ASSERT_FALSE(r.value.rows.empty());
+      const find_row& first = r.value.rows.front();
+      ASSERT_TRUE(first.box);
+      EXPECT_EQ(first.box->levers, levers);
+      EXPECT_EQ(first.box->train, gears);
+      EXPECT_EQ(first.box->standard, with == std::string::npos);
+      EXPECT_TRUE(first.value.exact);
+      EXPECT_EQ(*first.pitch_cut, read_pitch(amount + "tpi").value.amount.value);
     }
-    on_lathe l = box_job({"find", "-t", amount + "tpi", "-n", "3"}, kPlateGears);
-    const command_outcome<find_report> r = run_find(l.o, l.j, real_search(), progress_fn());
-    ASSERT_TRUE(r.result.ok()) << r.result.message;
-    ASSERT_FALSE(r.value.rows.empty());
-    const find_row& first = r.value.rows.front();
-    ASSERT_TRUE(first.box);
-    EXPECT_EQ(first.box->levers, levers);
-    EXPECT_EQ(first.box->train, gears);
-    EXPECT_EQ(first.box->standard, with == std::string::npos);
-    EXPECT_TRUE(first.value.exact);
-    EXPECT_EQ(*first.pitch_cut, read_pitch(amount + "tpi").value.amount.value);
   }
 }
 
@@ -132,6 +144,19 @@ TEST(BoxSearch, MetricThroughTheCompoundExactly) {
       }
     }
   }
+}
+
+TEST(BoxSearch, TheJsonRowsNameTheirLevers) {
+  on_lathe l = box_job({"find", "-t", "1.5mm", "-n", "1"}, kWithCompound);
+  const command_outcome<find_report> r = run_find(l.o, l.j, real_search(), progress_fn());
+  ASSERT_TRUE(r.result.ok()) << r.result.message;
+  const std::string json = render(report(r.value), output_format::json).out;
+  EXPECT_NE(json.find("[\"gearbox\",\"24 lever positions, standard gears 30:127:60\"]"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"train\":\"30:127-120:60\",\"box\":\"Q-X A-C\""), std::string::npos)
+      << json;
+  EXPECT_EQ(json.find("[\"ratio\""), std::string::npos) << "one ratio per position";
 }
 
 TEST(BoxSearch, TheStandardGearsFirstThenFewestChanged) {

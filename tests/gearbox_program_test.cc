@@ -37,6 +37,12 @@ TEST_P(GearboxProgram, PrintsWhatTheLatheIsSetTo) {
             "gearbox: R-X B-D 10 tpi\ngearbox: Q-X A-D 4 tpi\ngearbox: Q-X B-D 8 tpi\n"
             "gearbox: P-X A-D 3 tpi\ngearbox: P-X B-D 6 tpi\n"
             "gearbox: R-X B-D 11-3/8 tpi with 30:127:69\n");
+  // A box on a banjo of known geometry, a position given by its ratio.
+  dir.write("banjo.profile",
+            "module: 1\ncentres: 115 mm\nstuds: 2\nstud-reach: 45 to 150 mm\n"
+            "banjo-angle: -30 to 120\nshaft: 16 mm\naxle-shaft: 20 mm\nleadscrew: 4 tpi\n"
+            "standard-gears: 30:127:60\ngearbox: Q-X B-D 8 tpi\ngearbox: Q-X A-C 16 tpi\n"
+            "gearbox-ratio: B1 1/4\n");
   std::vector<std::string> args = c.args;
   args.insert(args.end(), {"-g", "lathe.gears"});
   const run_result r = run_toothset_with(dir, args);
@@ -126,6 +132,83 @@ INSTANTIATE_TEST_SUITE_P(
                      "toothset: --levers \"Q-X A-C\": the profile describes no gearbox (gearbox: "
                      "lines)\nTry 'toothset fit --help'.\n",
                      2},
+        program_case{"FitThroughALeverPosition",
+                     {"fit", "--profile", "banjo.profile", "30:127-120:60", "--levers", "Q-X A-C",
+                      "-t", "1.5mm"},
+                     "train:      30:127-120:60\n"
+                     "levers:     Q-X A-C\n"
+                     "gears:      A 30  B 127  C 120  D 60\n"
+                     "ratio:      0.4724409449\n"
+                     "cuts:       1.5 mm (leadscrew 4 tpi)\n"
+                     "error:      exact of 1.5 mm\n"
+                     "stud 1:     x -61.3 mm, y 65.9 mm\n"
+                     "\n"
+                     "check  subject                         value           limit  unit     "
+                     "result\n"
+                     "meets  stud 1                          115.0   11.5 to 168.5  mm       ok\n"
+                     "studs  studs                               1       at most 2  studs    ok\n"
+                     "reach  stud 1                           90.0   45.0 to 150.0  mm       ok\n"
+                     "angle  stud 1                           42.9  -30.0 to 120.0  degrees  ok\n"
+                     "shaft  30 on the axle / the leadscrew  115.0   at least 25.0  mm       ok\n"
+                     "shaft  127 on stud 1 / the leadscrew    90.0   at least 73.5  mm       ok\n"
+                     "shaft  120 on stud 1 / the axle         78.5   at least 72.0  mm       ok\n"
+                     "shaft  60 on the leadscrew / the axle  115.0   at least 42.0  mm       ok\n"
+                     "\n"
+                     "It fits, with 6.5 mm of room.\n",
+                     "",
+                     0},
+        program_case{"TheCompoundStandsOnOneStud",
+                     {"find", "--profile", "banjo.profile", "-t", "1.5mm", "-n", "1", "--fit"},
+                     "target:     thread 1.5 mm\n"
+                     "leadscrew:  4 tpi\n"
+                     "gears:      7, trains of 1 to 2 pairs, only those that fit\n"
+                     "gearbox:    3 lever positions, standard gears 30:127:60\n"
+                     "\n"
+                     "rank  train          box       A    B    C   D         ratio   pitch  error"
+                     "  fits    room\n"
+                     "   1  30:127-120:60  Q-X A-C  30  127  120  60  0.4724409449  1.5 mm  exact"
+                     "  yes   6.5 mm\n",
+                     "",
+                     0},
+        program_case{"FitRefusesTheCompoundParted",
+                     {"fit", "--profile", "banjo.profile", "30:60-120:127"},
+                     "",
+                     "toothset: train \"30:60-120:127\": the 127/120 is one part: its two gears go "
+                     "on one stud, driven by the gear before and driving the one after (as in "
+                     "30:127-120:60), or one of them stands as an idler\nTry 'toothset fit "
+                     "--help'.\n",
+                     2},
+        program_case{"NoSuchLeverPosition",
+                     {"fit", "--profile", "banjo.profile", "30:127:60", "--levers", "Q-X Z"},
+                     "",
+                     "toothset: --levers \"Q-X Z\": no such lever position; the box has Q-X B-D, "
+                     "Q-X A-C, B1\nTry 'toothset fit --help'.\n",
+                     2},
+        program_case{"SolveTheLeadscrewThroughAPositionsRatio",
+                     {"solve", "--profile", "banjo.profile", "30:127:60", "--levers", "b1", "--cut",
+                      "32tpi"},
+                     "train:      30:127:60\n"
+                     "ratio:      1/2 = 0.5\n"
+                     "cut:        32 tpi\n"
+                     "levers:     B1\n"
+                     "leadscrew:  6.35 mm = 4 tpi\n",
+                     "",
+                     0},
+        program_case{"BuyOnEveryPosition",
+                     {"buy", "--profile", "14x40-gearbox", "--threads", "1mm,1.25mm,1.75mm,0.8mm",
+                      "-n", "2"},
+                     "leadscrew:  4 tpi\n"
+                     "gears:      7, trains of 1 to 2 pairs\n"
+                     "gearbox:    24 lever positions, standard gears 30:127:60\n"
+                     "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+                     "threads:    4, 3 within with the gears at hand\n"
+                     "candidates: one gear of 18 to 130 teeth\n"
+                     "\n"
+                     "rank  buy  within  gain  pairs  error sum  newly within\n"
+                     "   1  129       4    +1      5   0.1555 %  0.8mm\n"
+                     "   2  34        4    +1      5   0.1897 %  0.8mm\n",
+                     "",
+                     0},
         program_case{"AMisprintedEntryIsNamed",
                      {"find", "--profile", "misprint.profile", "-t", "8tpi"},
                      "",

@@ -8,27 +8,32 @@
 #include <string>
 #include <vector>
 
+#include "frontend/commands/list_file.h"
 #include "frontend/core/lathe/shipped_profiles.h"
-#include "frontend/core/stock/gear_file.h"
 
 namespace frontend {
 namespace {
 
-// The shipped profile `name`, read.
-gear_file shipped(std::string_view name) {
+// The box of the shipped profile `name`, and its leadscrew.
+struct shipped_box {
+  gearbox_lines box;
+  std::optional<pitch> leadscrew;
+};
+shipped_box shipped(std::string_view name) {
   for (const shipped_profile& p : shipped_profiles())
     if (p.name == name) {
       gear_file_rules headers;
       headers.headers_only = true;
-      gear_file_reading r = parse_gear_file(p.text, std::string(name), headers);
+      list_file_reading r = parse_list_file(p.text, std::string(name), headers);
       EXPECT_TRUE(r.file) << r.file.error().message;
-      return *r.file;
+      if (!r.file) return {};
+      return {box_lines_of(r.file->profile), r.file->list.leadscrew};
     }
   ADD_FAILURE() << "no shipped profile " << name;
   return {};
 }
 
-outcome<gearbox> box_of(const gear_file& f) {
+outcome<gearbox> box_of(const shipped_box& f) {
   return settle_gearbox(f.box, f.leadscrew, exactly({1, 1}));
 }
 
@@ -92,7 +97,7 @@ gearbox_lines lines_of(std::vector<std::string> plate) {
 const pitch k4tpi = read_pitch("4tpi").value;
 
 TEST(Gearbox, AnEntryOffByOnePercentIsNamed) {
-  gear_file f = shipped("14x40-gearbox");
+  shipped_box f = shipped("14x40-gearbox");
   for (std::string& line : f.box.plate)
     if (line == "R-X B-D 11-1/2 tpi with 30:127:69") line = "R-X B-D 11-3/8 tpi with 30:127:69";
   const outcome<gearbox> box = box_of(f);
@@ -120,8 +125,15 @@ TEST(Gearbox, LinesThatMakeNoBox) {
        "gearbox: \"3 tpi\" is not a lever position and a thread such as P-X A-D 3 tpi"},
       {lines_of({"P-X A-D 3 tpi with"}),
        "gearbox: \"P-X A-D 3 tpi with\" is not ... with TRAIN, one train after with"},
-      {lines_of({"P-X A-D 3 tpi", "P-X A-D 4 tpi"}),
-       "gearbox: the plate's 4 at P-X A-D does not agree with its other entries at P-X A-D"},
+      // The plate's 3-1/4 given without the 65 it names: found all the same.
+      {lines_of({"P-X A-D 3 tpi", "P-X A-D 3-1/4 tpi"}),
+       "gearbox: the plate's 3-1/4 and 3 at P-X A-D differ on the standard gears; with 30:127:65 "
+       "they are one position (gearbox: P-X A-D 3-1/4 tpi with 30:127:65)"},
+      {lines_of({"P-X A-D 3 tpi", "P-X A-D 3.01 tpi"}),
+       "gearbox: the plate's 3.01 and 3 at P-X A-D differ on the standard gears; give the gears "
+       "the plate names for one of them (with TRAIN)"},
+      {lines_of({"P-X A-D 3 tpi", "P-X A-D 3-1/3 tpi with 30:127:65"}),
+       "gearbox: the plate's 3-1/3 at P-X A-D does not agree with its other entries"},
       {lines_of({}), "gearbox: no lever position; give \"gearbox:\" lines such as P-X A-D 3 tpi"},
       {{"30-127-60", {}, {"P-X A-D"}},
        "gearbox-ratio: \"P-X A-D\" is not a lever position and its ratio such as P-X A-D 8/3"},

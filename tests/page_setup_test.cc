@@ -357,5 +357,20 @@ TEST(JsonString, EscapesWhatAScriptOrJsonParseWouldMisread) {
   EXPECT_EQ(util::json_string("a\xff\xc2"), "\"a\\ufffd\\ufffd\"");
 }
 
+// Every command of the table but profiles is the page's: each one the page
+// shows a button for runs, none is refused as unknown.
+TEST(PageForm, EveryCommandOfTheTableRunsOnThePage) {
+  for (std::string_view name : web::page_commands()) {
+    const std::string answer = web::page_answer(
+        "command=" + std::string(name) + "&lathe=mini-lathe&thread=1.5mm", bundle(), "", nullptr);
+    EXPECT_EQ(answer.find("There is no command"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("\"command\":\"" + std::string(name) + "\""), std::string::npos)
+        << answer;
+  }
+  const std::vector<std::string_view> commands = web::page_commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "dial"), commands.end());
+  EXPECT_EQ(std::find(commands.begin(), commands.end(), "profiles"), commands.end());
+}
+
 }  // namespace
 }  // namespace testing_support

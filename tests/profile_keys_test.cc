@@ -55,30 +55,41 @@ TEST(ProfileKeys, TheManPageListsEachKeyAsTheTableHasIt) {
             "default 1 mm.");
 }
 
-// doc/gear-list.md's list of header keys: the backquoted keys of its
-// "the lathe's profile:" item before the prose that follows them, which
-// opens with a parenthesis, in order.
+// doc/gear-list.md's list of header keys, in order: the backquoted keys
+// of its "the lathe's profile:" item before the prose that follows them
+// (which opens with a parenthesis), then the key that opens each item of
+// "a quick-change gearbox".
 std::vector<std::string> gear_list_doc_keys() {
   std::ifstream in(TOOTHSET_SOURCE_DIR "/doc/gear-list.md");
   std::string line, item;
-  bool in_item = false;
+  std::vector<std::string> box;
+  enum { before, profile, gearbox } at = before;
   while (std::getline(in, line)) {
-    if (line.rfind("- the lathe's profile:", 0) == 0)
-      in_item = true;
-    else if (in_item && line.rfind("  ", 0) != 0)
+    if (line.rfind("- the lathe's profile:", 0) == 0) {
+      at = profile;
+    } else if (line.rfind("- a quick-change gearbox", 0) == 0) {
+      at = gearbox;
+      continue;
+    } else if (at != before && !line.empty() && line.rfind("  ", 0) != 0) {
       break;
-    if (in_item) item += line + ' ';
+    }
+    if (at == profile) item += line + ' ';
+    if (at == gearbox && line.rfind("  - `", 0) == 0) {
+      const std::size_t end = line.find('`', 5);
+      if (end != std::string::npos && line[end - 1] == ':') box.push_back(line.substr(5, end - 6));
+    }
   }
   item = item.substr(0, item.find('('));
   std::vector<std::string> keys;
-  for (std::size_t at = item.find('`'); at != std::string::npos; at = item.find('`', at + 1)) {
-    const std::size_t end = item.find('`', at + 1);
-    if (end == std::string::npos) break;
-    const std::string quoted = item.substr(at + 1, end - at - 1);
+  for (std::size_t open = item.find('`'); open != std::string::npos;) {
+    const std::size_t close = item.find('`', open + 1);
+    if (close == std::string::npos) break;
+    const std::string quoted = item.substr(open + 1, close - open - 1);
     if (!quoted.empty() && quoted.back() == ':')
       keys.push_back(quoted.substr(0, quoted.size() - 1));
-    at = end;
+    open = item.find('`', close + 1);
   }
+  keys.insert(keys.end(), box.begin(), box.end());
   return keys;
 }
 

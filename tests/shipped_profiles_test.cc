@@ -13,6 +13,7 @@
 
 #include "frontend/cli/profile_lookup.h"
 #include "frontend/commands/list_file.h"
+#include "frontend/core/gearbox/gearbox.h"
 #include "frontend/core/lathe/lathe_profile.h"
 
 namespace frontend {
@@ -56,9 +57,9 @@ TEST(ShippedProfiles, EachReadsAndSettlesAndSaysToMeasureYourOwn) {
     EXPECT_TRUE(read.warnings.empty());
     EXPECT_FALSE(read.file->list.title.empty()) << "the line that profiles lists";
     // A gearbox lathe's profile describes its box, its banjo not at all.
-    if (read.file->list.box.any()) {
-      const outcome<gearbox> box =
-          settle_gearbox(read.file->list.box, read.file->list.leadscrew, exactly({1, 1}));
+    if (box_lines_of(read.file->profile).any()) {
+      const outcome<gearbox> box = settle_gearbox(box_lines_of(read.file->profile),
+                                                  read.file->list.leadscrew, exactly({1, 1}));
       EXPECT_TRUE(box) << box.error().message;
     } else {
       const outcome<lathe_profile> settled = settle_profile(read.file->profile);

@@ -91,10 +91,9 @@ std::string page_form() {
     profile +=
         (profile.size() > 1 ? "," : "") + strings({std::string(f.key), std::string(f.sample)});
   std::string commands = "[";
-  for (const frontend::command_spec& c : frontend::command_table())
-    if (c.id != frontend::command::profiles)
-      commands += (commands.size() > 1 ? "," : "") + std::string("{\"name\":") +
-                  json_string(c.name) + ",\"summary\":" + json_string(c.summary) + "}";
+  for (std::string_view name : page_commands())
+    commands += (commands.size() > 1 ? "," : "") + std::string("{\"name\":") + json_string(name) +
+                ",\"summary\":" + json_string(frontend::command_named(name)->summary) + "}";
   std::vector<std::string> series;
   for (const frontend::thread_series& s : frontend::all_series()) series.emplace_back(s.name);
   return "{\"commands\":" + commands + "],\"fields\":" + fields + "],\"lathes\":" + lathes +

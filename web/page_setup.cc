@@ -28,10 +28,6 @@ constexpr field_option kFieldOptions[] = {
     {"fixed", "fixed", "Fixed gearing"},
 };
 
-// The page's commands: the table's but `profiles`, which the lathe's list
-// stands for.
-constexpr std::string_view kCommands[] = {"find", "chart", "fit", "draw", "buy"};
-
 // A lathe without a gear list of its own gets these to start from.
 constexpr std::string_view kStarterTeeth = "20,25,30,35,40,45,50,55,60,65,70,75,80";
 
@@ -241,11 +237,19 @@ std::string fragment_of(const page_setup& s) {
   return out;
 }
 
+std::vector<std::string_view> page_commands() {
+  std::vector<std::string_view> names;
+  for (const frontend::command_spec& c : frontend::command_table())
+    if (c.id != frontend::command::profiles) names.push_back(c.name);
+  return names;
+}
+
 std::vector<page_field> page_fields() {
+  const std::vector<std::string_view> commands = page_commands();
   std::vector<page_field> fields;
   for (const field_option& f : kFieldOptions) {
     page_field field{std::string(f.key), std::string(f.label), "", "", {}};
-    for (std::string_view name : kCommands) {
+    for (std::string_view name : commands) {
       const frontend::option_spec* o = option_named(*frontend::command_named(name), f.option);
       if (!o) continue;
       field.commands.emplace_back(name);
@@ -257,8 +261,8 @@ std::vector<page_field> page_fields() {
     }
     fields.push_back(std::move(field));
   }
-  page_field train{"train", "Train", "30:60-68:72, or 40-65-40 with its idler", "", {}};
-  for (std::string_view name : kCommands)
+  page_field train{"train", "Train", "30:60-68:72, or 40:65:40 with its idler", "", {}};
+  for (std::string_view name : commands)
     if (frontend::command_named(name)->takes_train) train.commands.emplace_back(name);
   fields.push_back(std::move(train));
   return fields;
@@ -298,7 +302,8 @@ page_plan plan_of(const page_setup& s, const std::map<std::string, std::string>&
   page_plan plan;
   plan.command = value_of(s, "command");
   if (plan.command.empty()) plan.command = "find";
-  if (std::find(std::begin(kCommands), std::end(kCommands), plan.command) == std::end(kCommands)) {
+  const std::vector<std::string_view> commands = page_commands();
+  if (std::find(commands.begin(), commands.end(), plan.command) == commands.end()) {
     plan.refusal = "There is no command \"" + plan.command + "\" on this page.";
     return plan;
   }

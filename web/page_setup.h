@@ -24,6 +24,10 @@ page_setup read_fragment(std::string_view fragment);
 /// `s` as a fragment, without "#", its keys in order, blank values left out.
 std::string fragment_of(const page_setup& s);
 
+/// The page's commands, in the command table's order: every one but
+/// `profiles`, which the page's list of lathes stands for.
+std::vector<std::string_view> page_commands();
+
 /// A field of the page's form that stands for an option of the commands.
 struct page_field {
   std::string key;                    ///< in the address: "thread"

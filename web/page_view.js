@@ -262,6 +262,21 @@ function showBuy(s, a, answer) {
   }));
 }
 
+function showDial(s, a, answer) {
+  const r = a.report;
+  answer.appendChild(settingList(r.setting));
+  answer.appendChild(table(['thread', 'half nut', 'marks'], r.rows, row =>
+    [[row.thread, row.pitch], row.half_nut, row.in_step ? [row.marks, row.in_step] : row.marks]));
+}
+
+function showSolve(s, a, answer) {
+  const r = a.report;
+  const said = [['train', r.train], ['ratio', r.ratio], ['cut', r.cut], ['levers', r.levers],
+                ['leadscrew', r.leadscrew_mm && r.leadscrew_mm + ' mm'], ['box ratio', r.box_ratio],
+                ['the plate\'s ratio', r.plate_ratio]];
+  answer.appendChild(settingList(said.filter(([, value]) => value)));
+}
+
 async function showFitOrDraw(s, a, answer) {
   const drawn = a.command === 'draw' ? a : null;
   const checks = drawn ? await answerOf(Object.assign(newSetup(), s, {command: 'fit'})) : a;
@@ -302,7 +317,8 @@ async function runJob(fromAddress) {
   const answer = $('answer');
   $('tools').hidden = false;
   $('csv').hidden = a.command === 'draw';
-  const first = {find: showFind, chart: showChart, buy: showBuy, fit: showFitOrDraw, draw: showFitOrDraw}[a.command];
+  const first = {find: showFind, chart: showChart, buy: showBuy, fit: showFitOrDraw, draw: showFitOrDraw,
+                 dial: showDial, solve: showSolve}[a.command];
   const rest = first(s, a, answer);
   $('results').scrollIntoView({block: 'start'});
   document.body.dataset.answered = String(Number(document.body.dataset.answered || 0) + 1);

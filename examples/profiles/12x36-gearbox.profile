@@ -14,6 +14,7 @@ you trust an answer.
 Use it: toothset chart --teeth 24,38,44,48,52 --profile 12x36-gearbox -s unc
 
 leadscrew: 8 tpi
+thread-dial: 16 teeth 8 marks
 standard-gears: 24:48
 gearbox: MII A2 16 tpi
 gearbox: MII A3 18 tpi

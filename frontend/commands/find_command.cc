@@ -5,6 +5,7 @@
 
 #include "frontend/commands/box_search.h"
 #include "frontend/commands/near_miss.h"
+#include "frontend/core/lathe/written_train.h"
 #include "util/text.h"
 
 namespace frontend {
@@ -61,6 +62,12 @@ void find_on_box_lathe(const options& o, const job& j, const search_functions& s
     out.result = status::stop();
     return;
   }
+  // A target so small that an answer's error outgrows a double.
+  for (const box_answer& a : found.answers)
+    if (!std::isfinite(a.value.error_percent)) {
+      out.result = status::usage(out_of_range(o));
+      return;
+    }
   const auto row_of = [&](const box_answer& a) {
     find_row row;
     row.box = setting_of_answer(j, a);
@@ -72,6 +79,8 @@ void find_on_box_lathe(const options& o, const job& j, const search_functions& s
                     over(times(j.fixed, j.box->positions[a.position].ratio),
                          exactly(fraction{static_cast<fraction_term>(o.starts), 1})));
     row.layout = layout_of(j, row.value);
+    // Placed on the banjo, the train is written as it goes on.
+    if (row.layout) row.box->train = arrangement_text(row.layout->arrangement);
     if (o.thread) row.dial = dial_of_answer(j, a, o.thread->unit);
     return row;
   };

@@ -157,6 +157,15 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
     out.result = status::usage(quoted_train(o.train_text) + ": the gear list holds " + lacking);
     return out;
   }
+  // A compound part goes on whole, or stands as an idler by one gear.
+  if (const std::optional<compound_part> apart = compound_apart(j.compounds, held, *a)) {
+    const std::string part = std::to_string(apart->first) + "/" + std::to_string(apart->second);
+    out.result = status::usage(
+        quoted_train(o.train_text) + ": the " + part +
+        " is one part: its two gears go on one stud, driven by the gear before and driving the "
+        "one after (as in 30:127-120:60), or one of them stands as an idler");
+    return out;
+  }
   if (a->driven.size() == 1 && !a->idler) {
     const std::string given = arrangement_text(*a);
     std::optional<train_layout> placed =

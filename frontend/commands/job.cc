@@ -58,13 +58,13 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
 // The gearbox of the profile file's lines, else the gear list's, with its
 // standard gears put among the gears where the list lacks them: they are
 // on the lathe.
-status settle_box(const options& o, const gear_file& list,
+status settle_box(const options& o, const profile_draft& draft,
                   const std::optional<list_file>& profile_file, job& j) {
-  const bool from_file = profile_file && profile_file->list.box.any();
-  const gearbox_lines& lines = from_file ? profile_file->list.box : list.box;
+  const gearbox_lines lines = box_lines_of(draft);
   if (!lines.any()) return status::done();
   outcome<gearbox> box = settle_gearbox(lines, j.leadscrew, j.fixed);
-  // A plate refused is a profile refused, as a line of it is.
+  // A profile file is the whole lathe, its box with it.
+  const bool from_file = profile_file.has_value();
   if (!box)
     return status::input("profile of " + quoted(from_file ? *o.profile_file : o.gears) + ": " +
                          box.error().message);
@@ -107,6 +107,32 @@ train_filter ranked_fit_filter(const lathe_profile& p, const std::vector<int>& t
     }
     g.idlers = (a->idler ? 1 : 0) + (a->stud2_idler ? 1 : 0);
     g.room_tenths = static_cast<int>(std::lround(place_train(p, *a).room_mm * 10));
+    return true;
+  };
+}
+
+// A train that stands a compound part on a stud goes on in the one order
+// that keeps the part whole (compound_order), not in any the fit finds.
+std::optional<train_layout> compound_layout(const lathe_profile& p, const job& j,
+                                            const std::vector<int>& drivers,
+                                            const std::vector<int>& driven) {
+  train_layout l = place_train(p, compound_order(j.compounds, j.teeth, drivers, driven));
+  if (!l.fits) return std::nullopt;
+  return l;
+}
+
+// --fit's filter where the list has compound parts: a train that uses one
+// fits as compound_layout places it; any other as `others` says.
+train_filter compound_fit_filter(const lathe_profile& p, const job& j, train_filter others) {
+  return [p, j, others = std::move(others)](train_gears& g) {
+    const auto n = static_cast<long>(g.pairs);
+    const std::vector<int> d(g.drivers.begin(), g.drivers.begin() + n);
+    const std::vector<int> v(g.driven.begin(), g.driven.begin() + n);
+    if (!uses_compounds(j.compounds, j.teeth, d, v)) return others(g);
+    const std::optional<train_layout> l = compound_layout(p, j, d, v);
+    if (!l) return false;
+    g.idlers = 0;
+    g.room_tenths = static_cast<int>(std::lround(l->room_mm * 10));
     return true;
   };
 }
@@ -156,7 +182,7 @@ outcome<job> make_job(const options& o, const job_request& request, const list_f
     j.teeth.erase(over, j.teeth.end());
   }
   j.compounds = list.compounds;
-  if (status s = settle_box(o, list, profile_file, j); !s.ok()) return s;
+  if (status s = settle_box(o, draft, profile_file, j); !s.ok()) return s;
   if ((request.leadscrew || o.thread) && !j.leadscrew)
     return status::usage(
         (request.leadscrew ? std::string(request.command) : "--thread " + quoted(o.thread_text)) +
@@ -201,6 +227,8 @@ split_rules search_rules(const options& o, const job& j, bool by_room) {
   if (o.fit && j.profile) {
     rules.filter =
         by_room ? ranked_fit_filter(*j.profile, j.teeth) : fit_filter(*j.profile, j.teeth);
+    if (!j.compounds.empty())
+      rules.filter = compound_fit_filter(*j.profile, j, std::move(rules.filter));
   } else if (j.axle_gear) {
     rules.filter = axle_gear_filter(j.axle_gear, j.teeth, o.pairs);
   }
@@ -211,6 +239,8 @@ split_rules search_rules(const options& o, const job& j, bool by_room) {
 
 std::optional<train_layout> layout_of(const job& j, const train& t) {
   if (!j.profile) return std::nullopt;
+  if (uses_compounds(j.compounds, j.teeth, t.drivers, t.driven))
+    return compound_layout(*j.profile, j, t.drivers, t.driven);
   const std::optional<train_arrangement> a =
       fitting_arrangement(*j.profile, j.teeth, t.drivers, t.driven);
   if (!a) return std::nullopt;

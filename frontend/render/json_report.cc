@@ -56,6 +56,7 @@ std::vector<std::pair<std::string, std::string>> common_setting(const report_set
   if (!is_one(s.fixed)) lines.push_back({"fixed", amount_text(s.fixed)});
   lines.push_back({"gears", std::to_string(s.gears) + ", " + trains_of(s.max_pairs, s.fit)});
   lines.push_back({"cover", cover_text(s)});
+  lines.push_back({"gearbox", box_text(s)});
   return lines;
 }
 
@@ -91,7 +92,10 @@ std::string find_row_json(const find_report& r, const find_row& row) {
   const std::optional<train_layout>& l = row.layout;
   return object({
       {"rank", std::to_string(row.rank)},
-      {"train", str(r.placed ? placed_train_text(t, l) : train_text(t))},
+      {"train", str(row.box    ? row.box->train
+                    : r.placed ? placed_train_text(t, l)
+                               : train_text(t))},
+      {"box", row.box ? str(row.box->levers) : ""},
       {"gears", l ? positions(*l) : ""},
       {"drivers", str(teeth_text(t.drivers))},
       {"driven", str(teeth_text(t.driven))},
@@ -132,8 +136,10 @@ rendered json_report(const find_report& r) {
   }
   for (auto& line : common_setting(r.setting)) setting.push_back(line);
   const target_ratio& t = r.target;
-  setting.push_back({"ratio", t.exact ? to_text(fraction{t.num, t.den})
-                                      : short_number(t.value, 10) + " (not exact)"});
+  // On a gearbox lathe the change gears' ratio is one per lever position.
+  if (!r.box)
+    setting.push_back({"ratio", t.exact ? to_text(fraction{t.num, t.den})
+                                        : short_number(t.value, 10) + " (not exact)"});
   if (r.accuracy) setting.push_back({"accuracy", short_number(*r.accuracy, 6) + " %"});
   std::vector<std::string> rows;
   for (const find_row& row : r.rows) rows.push_back(find_row_json(r, row));
@@ -167,7 +173,11 @@ rendered json_report(const chart_report& r) {
         {"series", str(row.series)},
         {"threads", strings(names)},
         {"pitch", str(describe(row.value))},
-        {"train", row.pick ? str(placed_train_text(*row.pick, row.layout)) : ""},
+        {"train", row.box    ? str(row.box->train)
+                  : row.pick ? str(placed_train_text(*row.pick, row.layout))
+                             : ""},
+        {"box", row.box ? str(row.box->levers) : ""},
+        {"standard", row.box ? boolean(row.box->standard) : ""},
         {"error", row.pick ? str(table_error(*row.pick)) : ""},
         {"within", boolean(row.within)},
         {"fits", r.placed && row.pick ? boolean(row.layout.has_value()) : ""},

@@ -226,6 +226,7 @@ std::string wide_table(const chart_report& r) {
   std::vector<column> columns = {{"series"},      {"thread"}, {"pitch"},       {"train"},
                                  {"drivers"},     {"driven"}, {"ratio", true}, {"cuts", true},
                                  {"error", true}, {"within"}};
+  if (r.box) columns.insert(columns.begin() + 4, {"box"});
   if (r.dial) columns.push_back({"dial"});
   if (r.placed) columns.push_back({"on the lathe"});
   if (r.fit) columns.push_back({"room", true});
@@ -238,6 +239,11 @@ std::string wide_table(const chart_report& r) {
                                  table_pitch(row.pitch_cut, row.value.unit), table_error(*p)});
     } else {
       cells.insert(cells.end(), {"-", "", "", "", "", ""});
+    }
+    if (r.box) {
+      // The lever position beside the change gears, as they go on.
+      if (row.box) cells[3] = row.box->train;
+      cells.insert(cells.begin() + 4, row.box ? row.box->levers : "");
     }
     cells.push_back(row.within ? "yes" : "no");
     add_dial_cell(r, row, cells);

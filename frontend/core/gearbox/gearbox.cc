@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "common/limits.h"
 #include "frontend/core/lathe/written_train.h"
 #include "frontend/core/threads/target.h"
 #include "util/chars.h"
@@ -110,28 +111,85 @@ outcome<box_position> read_ratio_line(std::string_view line) {
 
 std::string entry_name(const plate_entry& e) { return e.cut_text + " at " + e.levers; }
 
-// The entries by position, in plate order; the standard one first where
-// there is one.
-status gather(gearbox& box) {
-  for (const plate_entry& e : box.entries) {
-    auto p = std::find_if(box.positions.begin(), box.positions.end(),
-                          [&](const box_position& q) { return q.levers == e.levers; });
-    if (p == box.positions.end()) {
-      box.positions.push_back({e.levers, e.ratio, {}});
-      p = box.positions.end() - 1;
-    } else if (!agree(p->ratio.value, e.ratio.value)) {
-      return status::usage("gearbox: the plate's " + entry_name(e) +
-                           " does not agree with its other entries at " + e.levers);
+// The standard gears with one of them changed so that they cut `e` at
+// the position where they cut `standard`, as the plate may print it; empty
+// when no one gear does.
+std::string other_gears(const gearbox& box, const plate_entry& standard, const plate_entry& e) {
+  const quantity k = over(pitch_in_mm(e.cut), pitch_in_mm(standard.cut));
+  if (!k.exact) return {};
+  const fraction_term a = k.exact_value.num, b = k.exact_value.den;
+  // A driven gear of t teeth for one of x cuts t / x as much: x = t b / a.
+  const auto changed = [&](std::vector<int>& side, bool driven) -> std::string {
+    for (int& t : side) {
+      const fraction_term top = static_cast<fraction_term>(t) * (driven ? b : a);
+      const fraction_term under = driven ? a : b;
+      if (top % under != 0 || top / under > static_cast<fraction_term>(common::kMaxTeeth)) continue;
+      const int was = t;
+      t = static_cast<int>(top / under);
+      if (t == was) continue;
+      train_arrangement with = box.standard;
+      (driven ? with.driven : with.drivers) = side;
+      t = was;
+      return arrangement_text(with);
     }
-    if (!e.gears && !p->standard_entry) {
-      p->ratio = e.ratio;
-      p->standard_entry = e;
+    return {};
+  };
+  std::vector<int> driven = box.standard.driven, drivers = box.standard.drivers;
+  if (std::string s = changed(driven, true); !s.empty()) return s;
+  return changed(drivers, false);
+}
+
+// Why two entries of one position on the standard gears cannot both be:
+// the plate names other gears for one, which the program can offer.
+std::string two_on_standard(const gearbox& box, const plate_entry& standard, const plate_entry& e) {
+  std::string s = "gearbox: the plate's " + e.cut_text + " and " + standard.cut_text + " at " +
+                  e.levers + " differ on the standard gears";
+  const std::string gears = other_gears(box, standard, e);
+  if (gears.empty()) return s + "; give the gears the plate names for one of them (with TRAIN)";
+  return s + "; with " + gears + " they are one position (gearbox: " + e.levers + " " + e.cut_text +
+         " " + unit_name(e.cut.unit) + " with " + gears + ")";
+}
+
+// The entries by position: the standard ones first, each entry with other
+// gears then found as its position; the positions in plate order.
+status gather(gearbox& box) {
+  for (bool standard : {true, false}) {
+    for (const plate_entry& e : box.entries) {
+      if (e.gears.has_value() == standard) continue;
+      auto p = std::find_if(box.positions.begin(), box.positions.end(),
+                            [&](const box_position& q) { return q.levers == e.levers; });
+      if (p == box.positions.end()) {
+        box.positions.push_back({e.levers, e.ratio, {}});
+        if (standard) box.positions.back().standard_entry = e;
+      } else if (!agree(p->ratio.value, e.ratio.value)) {
+        if (standard) return status::usage(two_on_standard(box, *p->standard_entry, e));
+        return status::usage("gearbox: the plate's " + entry_name(e) +
+                             " does not agree with its other entries");
+      }
     }
   }
+  const auto first_entry = [&](const box_position& q) {
+    return std::find_if(box.entries.begin(), box.entries.end(),
+                        [&](const plate_entry& e) { return e.levers == q.levers; }) -
+           box.entries.begin();
+  };
+  std::stable_sort(box.positions.begin(), box.positions.end(),
+                   [&](const box_position& x, const box_position& y) {
+                     return first_entry(x) < first_entry(y);
+                   });
   return status::done();
 }
 
 }  // namespace
+
+gearbox_lines box_lines_of(const profile_draft& draft) {
+  gearbox_lines l;
+  if (const profile_value* v = draft.find("standard-gears"); v && !v->lines.empty())
+    l.standard = v->lines.front();
+  if (const profile_value* v = draft.find("gearbox")) l.plate = v->lines;
+  if (const profile_value* v = draft.find("gearbox-ratio")) l.ratios = v->lines;
+  return l;
+}
 
 std::optional<quantity> read_plate_number(std::string_view text) {
   const std::size_t dash = text.find('-');
@@ -209,10 +267,12 @@ outcome<gearbox> settle_gearbox(const gearbox_lines& lines, const std::optional<
     if (!e) return e.error();
     box.entries.push_back(std::move(*e));
   }
+  // Entries of one position first: two on the standard gears there are
+  // told apart from a misprint.
+  if (status s = gather(box); !s.ok()) return s;
   if (const std::optional<std::size_t> odd = plate_outlier(box.entries))
     return status::usage("gearbox: the plate's " + entry_name(box.entries[*odd]) +
                          " does not agree with its other entries");
-  if (status s = gather(box); !s.ok()) return s;
   for (const std::string& line : lines.ratios) {
     outcome<box_position> p = read_ratio_line(line);
     if (!p) return p.error();

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/status.h"
@@ -52,6 +53,10 @@ struct gearbox_lines {
   /// Whether any line describes a box.
   bool any() const { return standard || !plate.empty() || !ratios.empty(); }
 };
+
+/// The box's lines of a profile's draft: its standard-gears:, gearbox: and
+/// gearbox-ratio: lines, as given.
+gearbox_lines box_lines_of(const profile_draft& draft);
 
 /// A number as a plate prints it, "3", "11.5", "3-1/4" or "13/4", the whole
 /// of `text`; nothing when it is none.

@@ -13,6 +13,7 @@
 
 #include "common/limits.h"
 #include "frontend/core/lathe/profile_keys.h"
+#include "frontend/core/lathe/written_train.h"
 #include "util/decimal.h"
 #include "util/text.h"
 
@@ -116,6 +117,10 @@ std::string_view refusal(profile_reader reader) {
       return "not a dial such as 16 teeth 8 marks";
     case profile_reader::posts:
       return "the posts stand free or in one slot";
+    case profile_reader::train:
+      return "not a train such as 30:127:60";
+    case profile_reader::text_line:
+      return "empty";
   }
   return {};
 }
@@ -143,6 +148,8 @@ std::string beyond(const profile_key& k) {
     case profile_reader::plane_list:
     case profile_reader::thread_dial:
     case profile_reader::posts:
+    case profile_reader::train:
+    case profile_reader::text_line:
       break;
   }
   return std::string(refusal(k.reader));
@@ -191,7 +198,7 @@ std::string fault_of(const profile_key& k, const profile_value& v) {
       return {};
     case profile_reader::thread_dial:
       return {};  // read_thread_dial holds it to its own bounds
-    default:
+    default:      // a gearbox's lines, 0 and unbounded, are settled whole in its own room
       if (!within(v.number, b)) return std::string(refusal(k.reader));
       if (!within_lathe(v.number, b)) return beyond(k);
       return {};
@@ -340,6 +347,14 @@ std::optional<profile_value> parse_value(const profile_key& k, std::string_view 
         return number_value(1.0);
       break;
     }
+    case profile_reader::train:
+    case profile_reader::text_line: {
+      if (value.empty()) return std::nullopt;
+      if (k.reader == profile_reader::train && !read_arrangement(value)) return std::nullopt;
+      profile_value v;
+      v.lines = {std::string(value)};
+      return v;
+    }
   }
   return std::nullopt;
 }
@@ -401,7 +416,11 @@ std::optional<std::string> value_text(const profile_key& k, const profile_draft&
       break;
     case profile_reader::posts:
       return v->number > 0 ? "one slot" : "free";
+    case profile_reader::train:
+      if (!v->lines.empty()) return v->lines.front();
+      break;
     case profile_reader::obstacle:
+    case profile_reader::text_line:
       break;
   }
   return std::nullopt;
@@ -436,6 +455,7 @@ struct put_value {
   }
   void operator()(std::vector<lathe_obstacle> lathe_profile::*f) const { p.*f = v.obstacles; }
   void operator()(std::optional<thread_dial> lathe_profile::*f) const { p.*f = v.dial; }
+  void operator()(std::vector<std::string> lathe_profile::*f) const { p.*f = v.lines; }
 };
 
 // Takes a key's value out of its field of a profile.
@@ -454,6 +474,11 @@ struct take_value {
   profile_value operator()(std::optional<thread_dial> lathe_profile::*f) const {
     profile_value v;
     v.dial = p.*f;
+    return v;
+  }
+  profile_value operator()(std::vector<std::string> lathe_profile::*f) const {
+    profile_value v;
+    v.lines = p.*f;
     return v;
   }
 };
@@ -553,8 +578,10 @@ status read_profile_value(std::string_view key, std::string_view value, profile_
   if (!v) return status::input(with_key(k->key, v.error().message));
   if (k->reader == profile_reader::diametral_pitch)
     draft.set("module", profile_value{kMmPerInch / v->number, 0.0, {}});
-  if (const profile_value* before = draft.find(k->key); before && k->repeatable)
+  if (const profile_value* before = draft.find(k->key); before && k->repeatable) {
     v->obstacles.insert(v->obstacles.begin(), before->obstacles.begin(), before->obstacles.end());
+    v->lines.insert(v->lines.begin(), before->lines.begin(), before->lines.end());
+  }
   draft.set(k->key, std::move(*v));
   return status::done();
 }
@@ -595,6 +622,11 @@ std::string profile_text(const lathe_profile& p) {
       if (const profile_value* v = d.find(k.key))
         for (const lathe_obstacle& o : v->obstacles)
           s += std::string(k.key) + ": " + obstacle_text(o) + '\n';
+      continue;
+    }
+    if (k.reader == profile_reader::text_line) {
+      if (const profile_value* v = d.find(k.key))
+        for (const std::string& line : v->lines) s += std::string(k.key) + ": " + line + '\n';
       continue;
     }
     const std::optional<std::string> value = value_text(k, d);

@@ -75,6 +75,10 @@ struct lathe_profile {
   int smallest_gear = 0;
   /// The thread dial, when the profile gives one: no part of the geometry.
   std::optional<thread_dial> dial = std::nullopt;
+  /// A quick-change gearbox's lines as given, for its own room to settle
+  /// (frontend/core/gearbox): its standard gears (one line or none), its
+  /// plate's entries and its positions given by their ratios.
+  std::vector<std::string> box_standard, box_plate, box_ratios;
 };
 
 /// One key's value as read, in mm, degrees or a count: the table of keys
@@ -84,6 +88,7 @@ struct profile_value {
   double top = 0.0;                       ///< a range's most
   std::vector<lathe_obstacle> obstacles;  ///< obstacle:'s, one a line
   std::optional<thread_dial> dial = std::nullopt;  ///< thread-dial:'s
+  std::vector<std::string> lines = {};             ///< a train's or a line's text, one a line
   bool operator==(const profile_value&) const = default;
 };
 

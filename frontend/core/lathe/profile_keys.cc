@@ -186,6 +186,28 @@ const profile_key kProfileKeys[] = {
                 "one to use named by toothset dial), then the marks on its face, as 16 teeth 8 "
                 "marks or 40 42 teeth 8 marks",
      .sample = "16 teeth 8 marks"},
+    {.key = "standard-gears",
+     .reader = r::train,
+     .field = &p::box_standard,
+     .meaning = "a quick-change gearbox's standard change gears, the ones its plate is for, as a "
+                "train is written: 30:127:60 (the 127 an idler)",
+     .sample = "30:127:60"},
+    {.key = "gearbox",
+     .reader = r::text_line,
+     .field = &p::box_plate,
+     .meaning = "one entry of the gearbox's plate: the lever position in the plate's words, the "
+                "thread it cuts on the standard gears as printed, and with TRAIN where the plate "
+                "names other change gears for it, as P-X A-D 3 tpi or P-X A-D 3-1/4 tpi with "
+                "30:127:65; one line each",
+     .sample = "P-X A-D 3 tpi",
+     .repeatable = true},
+    {.key = "gearbox-ratio",
+     .reader = r::text_line,
+     .field = &p::box_ratios,
+     .meaning = "a lever position of the gearbox by its ratio, leadscrew turns per turn of the "
+                "box's input, as B1 1/4; one line each",
+     .sample = "B1 1/4",
+     .repeatable = true},
 };
 
 }  // namespace

@@ -48,6 +48,8 @@ enum class profile_reader {
   obstacle,     ///< "X Y D", a unit after D or mm, then "planes P" or not: "0 82 50 mm planes 2"
   thread_dial,  ///< wheels' teeth, "teeth", marks, "marks": "16 teeth 8 marks" (read_thread_dial)
   posts,        ///< "free" (0) or "one slot" (1)
+  train,        ///< a train as written, read_arrangement's: "30:127:60"
+  text_line,    ///< a line kept as given, read where its whole is (a gearbox's): "P-X A-D 3 tpi"
 };
 
 /// Keys that give one value: a second of them is the value given twice.
@@ -73,7 +75,8 @@ struct profile_bounds {
 using profile_field = std::variant<
     std::monostate, double lathe_profile::*, int lathe_profile::*, plane_set lathe_profile::*,
     std::pair<double lathe_profile::*, double lathe_profile::*>,
-    std::vector<lathe_obstacle> lathe_profile::*, std::optional<thread_dial> lathe_profile::*>;
+    std::vector<lathe_obstacle> lathe_profile::*, std::optional<thread_dial> lathe_profile::*,
+    std::vector<std::string> lathe_profile::*>;
 
 /// One key of the profile: a row of the table every reader, writer and list
 /// of keys loops over.

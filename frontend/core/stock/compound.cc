@@ -42,6 +42,15 @@ std::optional<compound_part> read_compound(std::string_view field) {
   return compound_part{*a, *b};
 }
 
+bool uses_compounds(const std::vector<compound_part>& parts, const std::vector<int>& teeth,
+                    const std::vector<int>& drivers, const std::vector<int>& driven) {
+  for (const compound_part& p : parts)
+    if (beyond_loose(parts, teeth, drivers, driven, p.first) > 0 ||
+        beyond_loose(parts, teeth, drivers, driven, p.second) > 0)
+      return true;
+  return false;
+}
+
 bool compounds_whole(const std::vector<compound_part>& parts, const std::vector<int>& teeth,
                      const std::vector<int>& drivers, const std::vector<int>& driven) {
   for (const compound_part& p : parts) {
@@ -54,6 +63,32 @@ bool compounds_whole(const std::vector<compound_part>& parts, const std::vector<
     if (!one_way && !other_way) return false;
   }
   return true;
+}
+
+std::optional<compound_part> compound_apart(const std::vector<compound_part>& parts,
+                                            const std::vector<int>& teeth,
+                                            const train_arrangement& a) {
+  std::vector<int> idlers;
+  for (int z : {a.idler, a.stud2_idler})
+    if (z) idlers.push_back(z);
+  std::vector<int> sides = a.drivers;
+  sides.insert(sides.end(), idlers.begin(), idlers.end());
+  for (const compound_part& p : parts) {
+    const int first = beyond_loose(parts, teeth, sides, a.driven, p.first);
+    const int second = beyond_loose(parts, teeth, sides, a.driven, p.second);
+    if (first == 0 && second == 0) continue;
+    if (first > 0 && second > 0) {
+      bool on_a_stud = false;
+      for (std::size_t i = 0; i + 1 < a.drivers.size() && i < a.driven.size(); ++i)
+        on_a_stud = on_a_stud || (a.driven[i] == p.first && a.drivers[i + 1] == p.second) ||
+                    (a.driven[i] == p.second && a.drivers[i + 1] == p.first);
+      if (!on_a_stud) return p;
+      continue;
+    }
+    // One gear of the part: an idler, the other idle beside it.
+    if (count(idlers, first > 0 ? p.first : p.second) == 0) return p;
+  }
+  return std::nullopt;
 }
 
 train_filter compound_filter(const std::vector<compound_part>& parts, const std::vector<int>& teeth,

@@ -32,6 +32,20 @@ std::optional<compound_part> read_compound(std::string_view field);
 bool compounds_whole(const std::vector<compound_part>& parts, const std::vector<int>& teeth,
                      const std::vector<int>& drivers, const std::vector<int>& driven);
 
+/// Whether the train `drivers` over `driven` uses a compound part of
+/// `parts`: more gears of one of its tooth counts than the loose ones.
+bool uses_compounds(const std::vector<compound_part>& parts, const std::vector<int>& teeth,
+                    const std::vector<int>& drivers, const std::vector<int>& driven);
+
+/// The compound part of `parts` that the arrangement `a` uses apart, when
+/// it uses one so: of a part whose gears it takes both (beyond the loose
+/// gears of their tooth counts), the two not on one stud as the driven gear
+/// of one pair and the driver of the next; of one whose gear it takes
+/// alone, that gear other than an idler. Nothing when each is whole.
+std::optional<compound_part> compound_apart(const std::vector<compound_part>& parts,
+                                            const std::vector<int>& teeth,
+                                            const train_arrangement& a);
+
 /// A filter that keeps the trains compounds_whole keeps, then asks `then`
 /// (when not empty).
 train_filter compound_filter(const std::vector<compound_part>& parts, const std::vector<int>& teeth,

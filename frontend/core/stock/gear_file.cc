@@ -130,8 +130,7 @@ std::optional<gear_run> read_gears(std::string_view field, bool remark, bool& co
 }
 
 // The keys of a header line beside the others (the profile's).
-constexpr std::string_view kListKeys[] = {"leadscrew", "fixed", "standard-gears", "gearbox",
-                                          "gearbox-ratio"};
+constexpr std::string_view kListKeys[] = {"leadscrew", "fixed"};
 
 // Whether `key` (lower case) is a header key: the list's own or one of
 // `others`.
@@ -245,7 +244,7 @@ struct reading {
   bool refused_header = false;
   int headers = 0;  // header lines read
   int remarks = 0;  // lines of free text, blank ones left out
-  bool leadscrew_seen = false, fixed_seen = false, standard_seen = false;
+  bool leadscrew_seen = false, fixed_seen = false;
   long gears = 0;
 
   std::string where(int number) const { return name + ":" + std::to_string(number) + ": "; }
@@ -290,15 +289,6 @@ struct reading {
       if (r.error != number_error::none)
         return refuse_header(at + shown(line) + " is not a positive ratio such as 0.5 or 1/2");
       out.fixed = r.value;
-    } else if (key == "standard-gears") {
-      if (standard_seen)
-        return refuse_header(at + shown(line) + " gives the standard gears a second time");
-      standard_seen = true;
-      out.box.standard = std::string(value);
-    } else if (key == "gearbox") {
-      out.box.plate.emplace_back(value);
-    } else if (key == "gearbox-ratio") {
-      out.box.ratios.emplace_back(value);
     } else if (const status read = rules.others->read(key, value); !read.ok()) {
       refuse_header(at + read.message);
     }

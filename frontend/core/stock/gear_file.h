@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "common/limits.h"
-#include "frontend/core/gearbox/gearbox.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/status.h"
 #include "frontend/core/stock/compound.h"
@@ -62,9 +61,6 @@ struct gear_file {
   std::vector<int> teeth;          ///< ascending; each entry one gear
   std::optional<pitch> leadscrew;  ///< from a "leadscrew:" header line
   std::optional<quantity> fixed;   ///< from a "fixed:" header line
-  /// The quick-change gearbox's lines: "standard-gears:", "gearbox:" (one
-  /// a plate entry) and "gearbox-ratio:" (one a position by its ratio).
-  gearbox_lines box;
   /// The compound parts of the list ("127/120"), each two gears fixed
   /// together: both are among `teeth`.
   std::vector<compound_part> compounds;
@@ -104,12 +100,10 @@ struct gear_file_reading {
 /// one line.
 ///
 /// A header line is a line "key: value" whose key (in any case) is
-/// "leadscrew" (a pitch in mm or TPI), "fixed" (a positive ratio), a
-/// gearbox's "standard-gears", "gearbox" or "gearbox-ratio" (their text kept
-/// for settle_gearbox; the last two may come more than once) or one of
-/// `others`, which reads it; a "; remark" after the value is passed over.
-/// It stands before the start marker, or anywhere in a list without one.
-/// Any other line before the start marker is free text.
+/// "leadscrew" (a pitch in mm or TPI), "fixed" (a positive ratio) or one of
+/// `others` (the profile's keys), which reads it; a "; remark" after the
+/// value is passed over. It stands before the start marker, or anywhere in a
+/// list without one. Any other line before the start marker is free text.
 ///
 /// Gives the list when it holds at least one gear (with `headers_only`,
 /// when no header line is refused); else failure::input with one line
