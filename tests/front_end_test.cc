@@ -336,6 +336,7 @@ TEST(FrontEnd, FitTakesTheThreadAsFindDoes) {
        "check  subject                               value          limit  unit   result\n"
        "meets  stud 1                                 82.0  10.0 to 120.0  mm     ok\n"
        "studs  studs                                     1      at most 1  studs  ok\n"
+       "bore   50 on stud 1                           47.5  at least 12.0  mm     ok\n"
        "reach  stud 1                                 55.0  44.0 to 110.0  mm     ok\n"
        "shaft  80 on the axle / the leadscrew         82.0  at least 48.0  mm     ok\n"
        "shaft  60 on the leadscrew / the axle         82.0  at least 40.0  mm     ok\n"

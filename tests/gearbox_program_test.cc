@@ -147,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "result\n"
                      "meets  stud 1                          115.0   11.5 to 168.5  mm       ok\n"
                      "studs  studs                               1       at most 2  studs    ok\n"
+                     "bore   30 on the axle                   27.5   at least 20.0  mm       ok\n"
                      "reach  stud 1                           90.0   45.0 to 150.0  mm       ok\n"
                      "angle  stud 1                           42.9  -30.0 to 120.0  degrees  ok\n"
                      "shaft  30 on the axle / the leadscrew  115.0   at least 25.0  mm       ok\n"

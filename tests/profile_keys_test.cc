@@ -63,15 +63,18 @@ std::vector<std::string> gear_list_doc_keys() {
   std::ifstream in(TOOTHSET_SOURCE_DIR "/doc/gear-list.md");
   std::string line, item;
   std::vector<std::string> box;
-  enum { before, profile, gearbox } at = before;
+  enum { elsewhere, profile, gearbox } at = elsewhere;
   while (std::getline(in, line)) {
+    const bool item_starts = !line.empty() && line.rfind("  ", 0) != 0;
     if (line.rfind("- the lathe's profile:", 0) == 0) {
       at = profile;
     } else if (line.rfind("- a quick-change gearbox", 0) == 0) {
       at = gearbox;
       continue;
-    } else if (at != before && !line.empty() && line.rfind("  ", 0) != 0) {
+    } else if (at == gearbox && item_starts) {
       break;
+    } else if (item_starts) {
+      at = elsewhere;
     }
     if (at == profile) item += line + ' ';
     if (at == gearbox && line.rfind("  - `", 0) == 0) {

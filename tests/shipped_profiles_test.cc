@@ -73,6 +73,22 @@ TEST(ShippedProfiles, EachReadsAndSettlesAndSaysToMeasureYourOwn) {
   }
 }
 
+TEST(ShippedProfiles, EachSaysWhichWayATrainMustTurnOrWhyItDoesNot) {
+  gear_file_rules headers;
+  headers.headers_only = true;
+  for (const shipped_profile& p : shipped_profiles()) {
+    SCOPED_TRACE(std::string(p.name));
+    const list_file_reading read = parse_list_file(p.text, std::string(p.name), headers);
+    ASSERT_TRUE(read.file);
+    std::string prose(p.text);
+    for (char& c : prose)
+      if (c == '\n') c = ' ';
+    // A right-hand: line, or the remark that there is none, and why.
+    EXPECT_TRUE(read.file->profile.find("right-hand") ||
+                prose.find("gives no right-hand: line") != std::string::npos);
+  }
+}
+
 TEST(ShippedProfiles, ThoseOfPublicCalculatorsSayWhereTheirFiguresComeFrom) {
   // The two of machines measured here say so; the others are as calculators
   // for those lathes state them.

@@ -165,7 +165,7 @@ std::vector<command_spec> make_table() {
                false,
                option_table(command::dial),
                dial_check,
-               {"dial", false, true, true, true},
+               {"dial", false, true, true, true, true},
                dial_run});
   t.push_back({command::solve,
                "solve",

@@ -85,6 +85,13 @@ outcome<list_file> read_profile_file(front_end_env& env, const std::string& name
   return std::move(read.file);
 }
 
+// Whether `name` is the gear list `spec` reads when none is named.
+bool is_default_gear_list(const command_spec& spec, const std::string& name) {
+  for (const option_spec& e : spec.option_specs)
+    if (e.id == option_id::gears) return e.default_value == name;
+  return false;
+}
+
 // The job of the command `spec`: the gear list (or the gears of --teeth)
 // and the --profile file read, and settled with the options.
 outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& env) {
@@ -95,9 +102,15 @@ outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& 
   } else {
     gear_file_rules rules;
     rules.lenient = o.lenient;
-    outcome<list_file> read = read_list_file(env, o.gears, "gear list", rules);
-    if (!read) return read.error();
-    list = std::move(*read);
+    // A command of no gears asks no gear list of a lathe that has none,
+    // where none was named.
+    const bool absent = spec.needs.list_optional && is_default_gear_list(spec, o.gears) &&
+                        !env.disk.open_for_reading(o.gears.c_str());
+    if (!absent) {
+      outcome<list_file> read = read_list_file(env, o.gears, "gear list", rules);
+      if (!read) return read.error();
+      list = std::move(*read);
+    }
   }
   std::optional<list_file> profile_file;
   if (o.profile_file) {

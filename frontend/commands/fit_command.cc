@@ -192,6 +192,9 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   r.set_aside = j.set_aside;
   r.thread = o.thread;
   r.starts = o.starts;
+  r.left = o.left;
+  if (profile.right_hand > 0 || profile.tumbler != 0 || o.left)
+    r.turn = turning_of(profile, meshes_of(*a), o.left);
   if (j.leadscrew) {
     const pitch_unit unit = o.thread ? o.thread->unit : pitch_unit::mm;
     // With a thread, what one start's pitch comes to: the lead over the starts.

@@ -9,6 +9,7 @@
 
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
+#include "frontend/core/lathe/turning.h"
 #include "frontend/core/threads/pitch.h"
 
 namespace frontend {
@@ -35,6 +36,10 @@ struct fit_report {
   bool exact = false;  ///< the train gives the thread's ratio exactly
   /// The gear list's profile keys that a --profile stood for (job::set_aside).
   std::vector<std::string_view> set_aside;
+  bool left = false;  ///< the thread is left-hand
+  /// How it turns the leadscrew, where the profile says which way is right
+  /// or the thread is left-hand.
+  std::optional<turning> turn = std::nullopt;
 };
 
 }  // namespace frontend

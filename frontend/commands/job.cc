@@ -237,6 +237,98 @@ split_rules search_rules(const options& o, const job& j, bool by_room) {
   return rules;
 }
 
+namespace {
+
+// `a` with one more idler of `spare` where a layout takes one (a 1-pair
+// train's second, a 2-pair train's before or after its compound), placed
+// with the most room of those that fit; nothing when none does.
+std::optional<train_arrangement> with_one_more_idler(const lathe_profile& p, std::vector<int> spare,
+                                                     const train_arrangement& a) {
+  for (int used : {a.idler, a.stud2_idler})
+    if (const auto at = std::find(spare.begin(), spare.end(), used); used && at != spare.end())
+      spare.erase(at);
+  std::vector<train_arrangement> tries;
+  for (int x : spare) {
+    train_arrangement t = a;
+    if (a.driven.size() == 1 && a.idler && !a.stud2_idler) {
+      t.stud2_idler = x;
+      tries.push_back(t);
+    } else if (a.driven.size() == 2 && !a.idler && !a.stud2_idler) {
+      t.idler = x;
+      tries.push_back(t);
+      t.idler = 0;
+      t.stud2_idler = x;
+      tries.push_back(t);
+    }
+  }
+  std::optional<train_arrangement> best;
+  double room = 0.0;
+  for (const train_arrangement& t : tries) {
+    const train_layout l = place_train(p, t);
+    if (l.fits && (!best || l.room_mm > room)) {
+      best = t;
+      room = l.room_mm;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+std::optional<train_arrangement> handed_arrangement(const job& j, std::span<const int> drivers,
+                                                    std::span<const int> driven, bool left) {
+  if (!j.profile) return std::nullopt;
+  const lathe_profile& p = *j.profile;
+  std::optional<train_arrangement> a = fitting_arrangement(p, j.teeth, drivers, driven);
+  if (!a || !leaves_out_wrong_way(p) || turning_of(p, meshes_of(*a), left).right_way) return a;
+  // The wrong way round: an idler more turns it round, where one goes on.
+  return with_one_more_idler(p, spare_gears(j.teeth, a->drivers, a->driven), *a);
+}
+
+std::optional<train_layout> layout_of(const job& j, const train& t, bool left) {
+  const std::optional<train_arrangement> a = handed_arrangement(j, t.drivers, t.driven, left);
+  if (!a) return std::nullopt;
+  return place_train(*j.profile, *a);
+}
+
+split_rules handed_rules(const options& o, const job& j, bool left) {
+  split_rules rules = search_rules(o, j);
+  if (!j.profile || !leaves_out_wrong_way(*j.profile)) return rules;
+  rules.filter = [inner = rules.filter, &j, left](train_gears& g) {
+    if (inner && !inner(g)) return false;
+    const std::span<const int> drivers(g.drivers.data(), static_cast<std::size_t>(g.pairs));
+    const std::span<const int> driven(g.driven.data(), static_cast<std::size_t>(g.pairs));
+    if (handed_arrangement(j, drivers, driven, left)) return true;
+    // One that fits in no arrangement turns as it would without its idlers.
+    if (fitting_arrangement(*j.profile, j.teeth, drivers, driven)) return false;
+    const int meshes = meshes_without_idlers(static_cast<std::size_t>(g.pairs));
+    return turning_of(*j.profile, meshes, left).right_way;
+  };
+  return rules;
+}
+
+std::optional<turning> turning_on(const job& j, const train& t,
+                                  const std::optional<train_layout>& layout, bool left) {
+  if (!j.profile) return std::nullopt;
+  const lathe_profile& p = *j.profile;
+  if (p.right_hand == 0 && p.tumbler == 0 && !left) return std::nullopt;
+  const int meshes =
+      layout ? meshes_of(layout->arrangement) : meshes_without_idlers(t.drivers.size());
+  return turning_of(p, meshes, left);
+}
+
+std::optional<hand_setting> hand_setting_of(const job& j, bool left, bool any_left) {
+  if (!j.profile) return std::nullopt;
+  const lathe_profile& p = *j.profile;
+  if (p.right_hand == 0 && p.tumbler == 0 && !any_left) return std::nullopt;
+  hand_setting h;
+  h.left = left;
+  h.known = p.right_hand > 0;
+  h.tumbler = p.tumbler != 0;
+  h.leaves_out = leaves_out_wrong_way(p);
+  return h;
+}
+
 std::optional<train_layout> layout_of(const job& j, const train& t) {
   if (!j.profile) return std::nullopt;
   if (uses_compounds(j.compounds, j.teeth, t.drivers, t.driven))

@@ -19,6 +19,7 @@
 #include "frontend/core/gearbox/gearbox.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
+#include "frontend/core/lathe/turning.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/status.h"
@@ -86,6 +87,9 @@ struct job_request {
   bool gears = true;
   /// It reads the thread dial (dial): the job must have one.
   bool dial = false;
+  /// It works on no gears (dial): the gear list is read for its header
+  /// lines where it is there, and where the default one is not, none is.
+  bool list_optional = false;
 };
 
 /// The job for the options `o` of the command `request` from the gear list
@@ -120,6 +124,37 @@ struct command_outcome {
 /// room unless `by_room` is false; with a profile's axle gear, only trains
 /// driven from it.
 split_rules search_rules(const options& o, const job& j, bool by_room = true);
+
+/// search_rules for a thread of the hand `left`: on a profile that leaves
+/// out the trains that turn the wrong way (leaves_out_wrong_way), those too:
+/// a train is kept where handed_arrangement places it, or where no
+/// arrangement of it fits and it turns the right way without its idlers
+/// (meshes_without_idlers). The rules refer to `j`, which must outlive them.
+split_rules handed_rules(const options& o, const job& j, bool left);
+
+/// With a profile, the arrangement of a train that fits (fitting_arrangement)
+/// and, on a lathe that leaves out the trains that turn the wrong way, turns
+/// the leadscrew the right way for the hand `left`: where the one that fits
+/// best turns it the wrong way, that one with an idler more (the most room
+/// of those that fit). Nothing when none does, or without a profile.
+std::optional<train_arrangement> handed_arrangement(const job& j, std::span<const int> drivers,
+                                                    std::span<const int> driven, bool left);
+
+/// layout_of for a thread of the hand `left`: `t` placed as
+/// handed_arrangement has it.
+std::optional<train_layout> layout_of(const job& j, const train& t, bool left);
+
+/// With a profile that says which way a train turns (right-hand:,
+/// tumbler:) or a left-hand thread: how `t` turns the leadscrew, placed as
+/// `layout` where it is; nothing otherwise.
+std::optional<turning> turning_on(const job& j, const train& t,
+                                  const std::optional<train_layout>& layout, bool left);
+
+/// How a report of `j` tells which way its trains turn, for threads of the
+/// hand `left` (or some of them left-hand, `any_left`): where the profile
+/// says which way is right, has a tumbler, or a thread is left-hand;
+/// nothing otherwise.
+std::optional<hand_setting> hand_setting_of(const job& j, bool left, bool any_left);
 
 /// With a profile, `t` as it goes on the lathe where an arrangement of it
 /// fits (see fitting_arrangement); nothing otherwise.

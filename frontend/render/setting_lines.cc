@@ -23,7 +23,7 @@ std::vector<setting_line> setting_lines(const report_setting& s, double accuracy
   if (std::string cover = cover_text(s); !cover.empty()) lines.push_back({"cover", cover});
   if (std::string box = box_text(s); !box.empty()) lines.push_back({"gearbox", box});
   if (std::string aside = set_aside_text(s.set_aside); !aside.empty())
-    lines.push_back({"profile", aside});
+    lines.push_back({"profile", aside, true});
   lines.push_back({"accuracy", short_number(accuracy, 6) +
                                    " %: the fewest pairs within it, else the nearest train"});
   if (!default_series.empty()) lines.push_back({"series", default_series_text(default_series)});
@@ -34,8 +34,8 @@ std::vector<setting_line> setting_lines(const report_setting& s, double accuracy
 std::string setting_text(const std::vector<setting_line>& lines) {
   // The widest key, "candidates:", and a blank.
   constexpr std::size_t kValueColumn = 12;
-  // A value longer than the rest of 80 columns goes on under itself,
-  // broken at blanks.
+  // A wrapped value longer than the rest of 80 columns goes on under
+  // itself, broken at blanks.
   constexpr std::size_t kWidth = 80;
   std::string s;
   for (const setting_line& l : lines) {
@@ -45,7 +45,7 @@ std::string setting_text(const std::vector<setting_line>& lines) {
     for (std::size_t at = 0; at <= l.value.size();) {
       const std::size_t blank = std::min(l.value.find(' ', at), l.value.size());
       const std::string word = l.value.substr(at, blank - at);
-      if (line.size() > key.size() && line.size() + 1 + word.size() > kWidth) {
+      if (l.wrapped && line.size() > key.size() && line.size() + 1 + word.size() > kWidth) {
         s += line + "\n";
         line = std::string(key.size(), ' ') + word;
       } else {

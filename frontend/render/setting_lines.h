@@ -14,6 +14,8 @@ namespace frontend {
 struct setting_line {
   std::string key;
   std::string value;
+  /// Whether text breaks it at blanks to keep within 80 columns.
+  bool wrapped = false;
 };
 
 /// What a chart or a buy says of its setting, in order: the leadscrew, the
@@ -26,8 +28,8 @@ std::vector<setting_line> setting_lines(const report_setting& s, double accuracy
                                         const std::vector<int>* teeth, bool error_line);
 
 /// The lines as a text report writes them: "leadscrew:  2 mm", the values
-/// in one column, one too long for 80 columns broken at blanks and going
-/// on under itself.
+/// in one column; a wrapped one too long for 80 columns broken at blanks,
+/// going on under itself.
 std::string setting_text(const std::vector<setting_line>& lines);
 
 }  // namespace frontend

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/limits.h"
+#include "frontend/core/lathe/profile_extras.h"
 #include "frontend/core/lathe/profile_keys.h"
 #include "frontend/core/lathe/written_train.h"
 #include "util/decimal.h"
@@ -113,14 +114,14 @@ std::string_view refusal(profile_reader reader) {
       return "not plane numbers such as 1 or 1 2";
     case profile_reader::obstacle:
       return "not an obstacle such as 0 82 50 mm planes 2";
-    case profile_reader::thread_dial:
-      return "not a dial such as 16 teeth 8 marks";
     case profile_reader::posts:
       return "the posts stand free or in one slot";
     case profile_reader::train:
       return "not a train such as 30:127:60";
     case profile_reader::text_line:
       return "empty";
+    default:
+      return extra_refusal(reader);
   }
   return {};
 }
@@ -146,10 +147,10 @@ std::string beyond(const profile_key& k) {
     case profile_reader::angle_range:
     case profile_reader::plane_count:
     case profile_reader::plane_list:
-    case profile_reader::thread_dial:
     case profile_reader::posts:
     case profile_reader::train:
     case profile_reader::text_line:
+    default:
       break;
   }
   return std::string(refusal(k.reader));
@@ -337,8 +338,6 @@ std::optional<profile_value> parse_value(const profile_key& k, std::string_view 
       if (!o) return std::nullopt;
       return profile_value{0.0, 0.0, {*o}};
     }
-    case profile_reader::thread_dial:
-      break;  // read_value reads it, for the reason it gives
     case profile_reader::posts: {
       const std::vector<std::string_view> w = words_of(value);
       if (w.size() == 1 && util::equal_ignoring_case(w[0], "free")) return number_value(0.0);
@@ -355,6 +354,8 @@ std::optional<profile_value> parse_value(const profile_key& k, std::string_view 
       v.lines = {std::string(value)};
       return v;
     }
+    default:
+      break;  // read_value reads the others (profile_extras)
   }
   return std::nullopt;
 }
@@ -362,14 +363,12 @@ std::optional<profile_value> parse_value(const profile_key& k, std::string_view 
 // The value of `k` read, and checked against its bounds; or the reason
 // it is refused, after "key: ".
 outcome<profile_value> read_value(const profile_key& k, std::string_view value) {
-  if (k.reader == profile_reader::thread_dial) {
-    outcome<thread_dial> d = read_thread_dial(value);
-    if (!d) return d.error();
-    profile_value v;
-    v.dial = std::move(*d);
-    return v;
-  }
   std::optional<profile_value> v = parse_value(k, value);
+  if (reads_extra(k.reader)) {
+    outcome<profile_value> e = read_extra_value(k.reader, value);
+    if (!e) return e.error();
+    v = std::move(*e);
+  }
   if (!v) return status::input(std::string(refusal(k.reader)));
   if (std::string fault = fault_of(k, *v); !fault.empty()) return status::input(std::move(fault));
   return std::move(*v);
@@ -411,9 +410,6 @@ std::optional<std::string> value_text(const profile_key& k, const profile_draft&
     }
     case profile_reader::plane_list:
       return planes_text(static_cast<plane_set>(v->number));
-    case profile_reader::thread_dial:
-      if (v->dial) return thread_dial_text(*v->dial);
-      break;
     case profile_reader::posts:
       return v->number > 0 ? "one slot" : "free";
     case profile_reader::train:
@@ -422,6 +418,8 @@ std::optional<std::string> value_text(const profile_key& k, const profile_draft&
     case profile_reader::obstacle:
     case profile_reader::text_line:
       break;
+    default:
+      return extra_value_text(k.reader, *v);
   }
   return std::nullopt;
 }

@@ -67,6 +67,12 @@ struct lathe_profile {
   /// The planes the driving axle's gear and the leadscrew's may take.
   plane_set axle_planes = every_plane(2), leadscrew_planes = every_plane(2);
   std::vector<lathe_obstacle> obstacles;  ///< as given, in order
+  /// The meshes of a train that cuts a right-hand thread with the lathe's
+  /// reverse lever, if any, in its usual place; 0: not said.
+  int right_hand = 0;
+  /// Whether a tumbler (a reverse lever) can turn the leadscrew the other
+  /// way: 1, else 0.
+  int tumbler = 0;
   /// Whether both studs are posts in one straight slot of a bar that swings
   /// about the leadscrew (1), so that they stand on one line through the
   /// leadscrew's centre, or each swings on its own (0).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/limits.h"
+#include "frontend/core/lathe/train_layout.h"
 #include "util/edits.h"
 
 namespace frontend {
@@ -22,6 +23,8 @@ constexpr profile_bounds kLength{.least = 0, .least_taken = false, .lathe_most =
 constexpr profile_bounds kLengthOrZero{.least = 0, .lathe_most = kMostLengthMm};
 constexpr profile_bounds kTeeth{.least = 1, .lathe_most = common::kMaxTeeth};
 constexpr profile_bounds kPlaneNumbers{.least = 1, .most = kMaxPlanes};
+// The most meshes a train of the layouts has: its pairs and two idlers.
+constexpr double kMostMeshes = kMaxLayoutPairs + 2;
 constexpr std::string_view kShaftNeeded =
     "give the diameter of each shaft with its nut or collar (shaft: 16 mm), or axle-shaft:, "
     "leadscrew-shaft: and stud-shaft:";
@@ -179,6 +182,21 @@ const profile_key kProfileKeys[] = {
                 "slot, two posts in one straight slot of a bar that swings about the leadscrew, "
                 "both on one line through its centre",
      .sample = "one slot"},
+    {.key = "right-hand",
+     .reader = r::mesh_count,
+     .field = &p::right_hand,
+     .bounds = {.least = 1, .most = kMostMeshes},
+     .meaning = "how many meshes a train has that cuts a right-hand thread with the reverse lever "
+                "in its usual place, or such a train as written (40:65:40); trains whose meshes "
+                "differ by an odd number turn the leadscrew the other way",
+     .sample = "2"},
+    {.key = "tumbler",
+     .reader = r::yes_no,
+     .field = &p::tumbler,
+     .bounds = {.least = 0, .most = 1},
+     .meaning = "yes where a tumbler (a reverse lever) can turn the leadscrew the other way, no "
+                "where it cannot; no when not given",
+     .sample = "yes"},
     {.key = "thread-dial",
      .reader = r::thread_dial,
      .field = &p::dial,

@@ -47,6 +47,9 @@ enum class profile_reader {
   plane_list,       ///< plane numbers, 1 to 3, blanks between: "1", "1 2"
   obstacle,     ///< "X Y D", a unit after D or mm, then "planes P" or not: "0 82 50 mm planes 2"
   thread_dial,  ///< wheels' teeth, "teeth", marks, "marks": "16 teeth 8 marks" (read_thread_dial)
+  mesh_count,   ///< a whole number of meshes, or a train as written whose meshes count: "2",
+                ///< "40-65-40"
+  yes_no,       ///< "yes" or "no", in any case: 1 or 0
   posts,        ///< "free" (0) or "one slot" (1)
   train,        ///< a train as written, read_arrangement's: "30:127:60"
   text_line,    ///< a line kept as given, read where its whole is (a gearbox's): "P-X A-D 3 tpi"

@@ -90,7 +90,8 @@ enum class check_kind {
   gear,      ///< two gears of one plane that do not mesh clear each other
   cover,     ///< every gear has no more teeth than the gear cover takes (largest-gear)
   plane,     ///< the axle's or the leadscrew's gear in a plane its shaft takes
-  obstacle,  ///< a gear clears an obstacle of its plane
+  obstacle,  ///< a gear clears an obstacle of its plane, a stud's shaft every obstacle
+  bore,      ///< every change gear's root circle clears the shaft it sits on
 };
 
 /// Which way a check's limit bounds what it measured.
@@ -186,7 +187,7 @@ inline point leadscrew_centre() { return {}; }
 /// Places `a` (1 to kMaxLayoutPairs pairs, drivers and driven of equal
 /// size, an idler for 1 pair, the idlers of a layout above) on `p`. The
 /// checks come in this order: meets, studs, the cover (only when the
-/// profile gives a largest gear), reach of each stud, angle of each stud
+/// profile gives a largest gear), the bore, reach of each stud, angle of each stud
 /// (none when banjo-angle is the whole -180 to 180), the plane of the
 /// axle's gear and of the leadscrew's (each only where its shaft does not
 /// take every plane), each gear in standing order against each shaft in the

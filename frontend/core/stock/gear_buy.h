@@ -29,6 +29,9 @@ inline constexpr int kDefaultCandidatesTo = 130;
 /// gear cover takes gears of at most `largest_gear` teeth (0: no limit):
 /// no candidate is a gear that cannot go on.
 int candidates_end(int to, int largest_gear);
+/// The first tooth count of candidates asked to begin at `from` on a lathe
+/// that takes no gear of fewer than `smallest_gear` teeth (0: no limit).
+int candidates_begin(int from, int smallest_gear);
 
 /// How many gears are bought at once unless told otherwise, and the most.
 inline constexpr int kDefaultBuyCount = 1;
