@@ -58,6 +58,8 @@ function trainCard(row, checks) {
   if (room && fits) facts.appendChild(element('span', room + ' of room'));
   const turns = checks ? checks.turns : row.turns;
   if (turns) facts.appendChild(element('span', 'leadscrew turns ' + turns));
+  const hand = checks && checks.hand !== undefined ? checks.hand : row.hand;
+  if (hand) facts.appendChild(element('span', hand));
   card.appendChild(facts);
   if (checks && checks.why) card.appendChild(element('p', checks.why, 'note'));
   return card;
