@@ -214,9 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"find", "--profile", "misprint.profile", "-t", "8tpi"},
                      "",
                      "toothset: profile of \"misprint.profile\": gearbox: the plate's 11-3/8 at "
-                     "R-X B-D does not agree with its other entries\nTry 'toothset find "
-                     "--help'.\n",
-                     2}),
+                     "R-X B-D does not agree with its other entries\n",
+                     1}),
     [](const testing::TestParamInfo<program_case>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "frontend/cli/exit_status.h"
 #include "frontend/cli/help.h"
 #include "frontend/cli/profile_lookup.h"
+#include "frontend/commands/list_file.h"
 #include "frontend/core/stock/gear_file.h"
 #include "frontend/render/render.h"
 #include "platform/clock.h"
@@ -48,7 +49,7 @@ status write_result(front_end_env& env, const std::string& text) {
 
 // Reads the list file `name` (`what`: "gear list" or "profile") by `rules`,
 // its warnings to standard error.
-outcome<gear_file> read_list_file(front_end_env& env, const std::string& name,
+outcome<list_file> read_list_file(front_end_env& env, const std::string& name,
                                   const std::string& what, const gear_file_rules& rules) {
   const platform::capped_reading bytes =
       platform::read_file_up_to(env.disk, name, kMaxListFileBytes);
@@ -56,12 +57,15 @@ outcome<gear_file> read_list_file(front_end_env& env, const std::string& name,
     return status::input("the " + what + " " + util::quoted_name(name) + " holds more than " +
                          std::to_string(kMaxListFileBytes >> 20) + " MiB");
   if (!bytes.bytes) {
+    const std::optional<std::string_view> meant =
+        what == "gear list" ? std::nullopt : shipped_profile_meant(name);
     return status::input(
         "cannot read the " + what + " " + util::quoted_name(name) + ": " + bytes.reason +
         (what == "gear list" ? "; -g FILE names another"
-                             : "; 'toothset profiles' lists the lathes known by name"));
+         : meant ? "; did you mean " + std::string(*meant) + "? 'toothset profiles' lists them"
+                 : "; 'toothset profiles' lists the lathes known by name"));
   }
-  gear_file_reading read = parse_gear_file(*bytes.bytes, name, rules);
+  list_file_reading read = parse_list_file(*bytes.bytes, name, rules);
   for (const std::string& w : read.warnings) env.write_err(util::message_line(w));
   return std::move(read.file);
 }
@@ -69,14 +73,14 @@ outcome<gear_file> read_list_file(front_end_env& env, const std::string& name,
 // The --profile `name`: the file of that name, or where none opens, the
 // shipped profile of that name; a file that opens is read even when it
 // cannot be read whole.
-outcome<gear_file> read_profile_file(front_end_env& env, const std::string& name) {
+outcome<list_file> read_profile_file(front_end_env& env, const std::string& name) {
   // A profile file is a gear list's header lines, with or without the rest.
   gear_file_rules headers;
   headers.headers_only = true;
   const shipped_profile* shipped =
       env.disk.open_for_reading(name.c_str()) ? nullptr : shipped_profile_named(name);
   if (!shipped) return read_list_file(env, name, "profile", headers);
-  gear_file_reading read = parse_gear_file(shipped->text, name, headers);
+  list_file_reading read = parse_list_file(shipped->text, name, headers);
   for (const std::string& w : read.warnings) env.write_err(util::message_line(w));
   return std::move(read.file);
 }
@@ -92,9 +96,9 @@ bool is_default_gear_list(const command_spec& spec, const std::string& name) {
 // and the --profile file read, and settled with the options.
 outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& env) {
   if (!spec.needs.gears) return job{};
-  gear_file list;
+  list_file list;
   if (o.teeth) {
-    list.teeth = *o.teeth;
+    list.list.teeth = *o.teeth;
   } else {
     gear_file_rules rules;
     rules.lenient = o.lenient;
@@ -103,14 +107,14 @@ outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& 
     const bool absent = spec.needs.list_optional && is_default_gear_list(spec, o.gears) &&
                         !env.disk.open_for_reading(o.gears.c_str());
     if (!absent) {
-      outcome<gear_file> read = read_list_file(env, o.gears, "gear list", rules);
+      outcome<list_file> read = read_list_file(env, o.gears, "gear list", rules);
       if (!read) return read.error();
       list = std::move(*read);
     }
   }
-  std::optional<gear_file> profile_file;
+  std::optional<list_file> profile_file;
   if (o.profile_file) {
-    outcome<gear_file> read = read_profile_file(env, *o.profile_file);
+    outcome<list_file> read = read_profile_file(env, *o.profile_file);
     if (!read) return read.error();
     profile_file = std::move(*read);
   }

@@ -189,6 +189,7 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   const double ratio = exact_ratio.value;
   r.ratio = ratio;
   r.leadscrew = j.leadscrew;
+  r.set_aside = j.set_aside;
   r.thread = o.thread;
   r.starts = o.starts;
   r.left = o.left;

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
@@ -32,7 +34,9 @@ struct fit_report {
   int starts = 1;                   ///< its starts: the train cuts its lead
   std::optional<double> error_percent;
   bool exact = false;  ///< the train gives the thread's ratio exactly
-  bool left = false;   ///< the thread is left-hand
+  /// The gear list's profile keys that a --profile stood for (job::set_aside).
+  std::vector<std::string_view> set_aside;
+  bool left = false;  ///< the thread is left-hand
   /// How it turns the leadscrew, where the profile says which way is right
   /// or the thread is left-hand.
   std::optional<turning> turn = std::nullopt;

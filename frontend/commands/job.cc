@@ -22,9 +22,10 @@ std::string or_in_gear_list(const options& o, const std::string& lines) {
   return " or " + lines + " before STARTOFDATA in " + util::quoted_name(o.gears);
 }
 
-// The profile's lines: the profile file's over the gear list's own.
-profile_draft draft_of(const gear_file& list, const std::optional<gear_file>& profile_file) {
-  return profile_file ? merge(profile_file->profile, list.profile) : list.profile;
+// The profile's lines: a profile file's stand for the whole lathe, none of
+// the gear list's beside them, which are another lathe's where they differ.
+profile_draft draft_of(const list_file& list, const std::optional<list_file>& profile_file) {
+  return profile_file ? profile_file->profile : list.profile;
 }
 
 // The lathe, from `draft`; none when it is not wanted and its lines do not
@@ -37,15 +38,20 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
     if (!settled) return std::optional<lathe_profile>();
     return std::optional<lathe_profile>(std::move(*settled));
   }
+  if (!draft.any() && o.profile_file)
+    return status::usage(std::string(o.fit ? "--fit" : request.command) + ": the profile " +
+                         util::quoted_name(*o.profile_file) +
+                         " describes no banjo, and it stands for the whole lathe: give one with "
+                         "profile lines such as \"module: 1\"");
   if (!draft.any())
     return status::usage(std::string(o.fit ? "--fit" : request.command) +
                          ": no lathe profile; give --profile FILE" +
                          or_in_gear_list(o, "profile lines such as \"module: 1\""));
   outcome<lathe_profile> settled = settle_profile(draft);
   if (!settled)
-    return status::usage("profile of " +
-                         util::quoted_name(o.profile_file ? *o.profile_file : o.gears) + ": " +
-                         settled.error().message);
+    return status{settled.error().kind,
+                  "profile of " + util::quoted_name(o.profile_file ? *o.profile_file : o.gears) +
+                      ": " + settled.error().message};
   return std::optional<lathe_profile>(std::move(*settled));
 }
 
@@ -53,14 +59,14 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
 // standard gears put among the gears where the list lacks them: they are
 // on the lathe.
 status settle_box(const options& o, const profile_draft& draft,
-                  const std::optional<gear_file>& profile_file, job& j) {
+                  const std::optional<list_file>& profile_file, job& j) {
   const gearbox_lines lines = box_lines_of(draft);
   if (!lines.any()) return status::done();
   outcome<gearbox> box = settle_gearbox(lines, j.leadscrew, j.fixed);
-  // The profile file's lines stand over the list's, the box's together.
-  const bool from_file = profile_file && box_lines_of(profile_file->profile).any();
+  // A profile file is the whole lathe, its box with it.
+  const bool from_file = profile_file.has_value();
   if (!box)
-    return status::usage("profile of " + quoted(from_file ? *o.profile_file : o.gears) + ": " +
+    return status::input("profile of " + quoted(from_file ? *o.profile_file : o.gears) + ": " +
                          box.error().message);
   const train_arrangement& s = box->standard;
   std::vector<int> standard = s.drivers;
@@ -133,14 +139,15 @@ train_filter compound_fit_filter(const lathe_profile& p, const job& j, train_fil
 
 }  // namespace
 
-outcome<job> make_job(const options& o, const job_request& request, const gear_file& list,
-                      const std::optional<gear_file>& profile_file, std::string date) {
+outcome<job> make_job(const options& o, const job_request& request, const list_file& list_lines,
+                      const std::optional<list_file>& profile_file, std::string date) {
+  const gear_file& list = list_lines.list;
   job j;
   j.teeth = list.teeth;
   j.gear_list_title = list.title;
   j.date = std::move(date);
   // The command line over the profile file over the gear list.
-  const gear_file* const profile_lines = profile_file ? &*profile_file : nullptr;
+  const gear_file* const profile_lines = profile_file ? &profile_file->list : nullptr;
   j.leadscrew = o.leadscrew                                 ? o.leadscrew
                 : profile_lines && profile_lines->leadscrew ? profile_lines->leadscrew
                                                             : list.leadscrew;
@@ -150,7 +157,14 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
     j.fixed = *profile_lines->fixed;
   else if (list.fixed)
     j.fixed = *list.fixed;
-  const profile_draft draft = draft_of(list, profile_file);
+  const profile_draft draft = draft_of(list_lines, profile_file);
+  if (profile_file) {
+    // The list's keys that say otherwise than the profile, or more.
+    for (std::string_view key : list_lines.profile.keys()) {
+      const profile_value* own = profile_file->profile.find(key);
+      if (!own || !(*own == *list_lines.profile.find(key))) j.set_aside.push_back(key);
+    }
+  }
   outcome<std::optional<lathe_profile>> profile = profile_of(o, request, draft);
   if (!profile) return profile.error();
   j.profile = std::move(*profile);
@@ -199,6 +213,7 @@ report_setting setting_of(const job& j, int max_pairs, bool fit) {
   s.fixed = j.fixed;
   if (j.profile) s.largest_gear = j.profile->largest_gear;
   s.too_large = j.too_large;
+  s.set_aside = j.set_aside;
   if (j.box) {
     s.box_positions = j.box->positions.size();
     s.standard_gears = arrangement_text(j.box->standard);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/commands/list_file.h"
 #include "frontend/commands/options.h"
 #include "frontend/commands/report.h"
 #include "frontend/core/dial/dial_rule.h"
@@ -57,6 +58,10 @@ struct job {
   /// The gears of the list that do not go under the profile's gear cover
   /// (more teeth than its largest gear), ascending: left out of `teeth`.
   std::vector<int> too_large;
+  /// The profile keys the gear list gave otherwise than a --profile, or
+  /// that it does not give, in the table's order: set aside, since the
+  /// profile is the whole lathe.
+  std::vector<std::string_view> set_aside;
   /// The quick-change gearbox, when the profile describes one; its
   /// standard gears are among `teeth`.
   std::optional<gearbox> box;
@@ -91,15 +96,16 @@ struct job_request {
 /// `list` (for --teeth, a list of those gears alone) and the lines of the
 /// --profile file, if any: the gears; the leadscrew and the fixed gearing
 /// of the options over those of the file over those of the list; the
-/// profile of the file's lines over the list's, with its axle gear among
+/// profile of the file's lines (the whole lathe), else the list's, with its
+/// axle gear among
 /// the gears and the gears too large for its cover left out (in
 /// `too_large`); `date` for a page. Lines that make no whole profile are
 /// passed over, but for the axle gear, where none is wanted. Fails with a
 /// usage error when a profile is wanted (for `request.profile` or --fit) and
 /// its lines do not make one, or when a leadscrew (for `request.leadscrew`
 /// or a --thread) is wanted and there is none.
-outcome<job> make_job(const options& o, const job_request& request, const gear_file& list,
-                      const std::optional<gear_file>& profile_file, std::string date);
+outcome<job> make_job(const options& o, const job_request& request, const list_file& list,
+                      const std::optional<list_file>& profile_file, std::string date);
 
 /// What a command came to: its report and how it ended. Not an outcome<T>,
 /// since some failures carry their report: a train that does not fit is

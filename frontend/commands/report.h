@@ -58,6 +58,8 @@ struct report_setting {
   int largest_gear = 0;  ///< the most teeth the lathe's gear cover takes; 0: no limit
   /// The gears of the list left out as too large for the cover, ascending.
   std::vector<int> too_large;
+  /// The gear list's profile keys that a --profile stood for (job::set_aside).
+  std::vector<std::string_view> set_aside;
   /// On a gearbox lathe: its lever positions, and its standard change gears
   /// as written; 0 and empty without a box.
   std::size_t box_positions = 0;

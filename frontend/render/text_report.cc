@@ -211,6 +211,8 @@ std::string header(const find_report& r) {
   if (const std::string cover = cover_text(r.setting); !cover.empty())
     s += "cover:      " + cover + "\n";
   if (const std::string box = box_text(r.setting); !box.empty()) s += "gearbox:    " + box + "\n";
+  if (const std::string aside = set_aside_text(r.setting.set_aside); !aside.empty())
+    s += setting_text({{"profile", aside, true}});
   if (r.accuracy) s += "accuracy:   " + short_number(*r.accuracy, 6) + " %\n";
   if (r.far_without_accuracy)
     s += "accuracy:   none given (-a PERCENT): the nearest trains, the best " +

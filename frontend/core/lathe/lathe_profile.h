@@ -119,10 +119,6 @@ class profile_draft {
   std::vector<std::pair<std::string_view, profile_value>> values_;
 };
 
-/// The keys that a profile cannot do without, as a message lists them.
-inline constexpr std::string_view kNeededProfileKeys =
-    "module: (or dp:), centres:, stud-reach: and shaft: lines";
-
 /// Reads the value of the profile key `key` into `draft`, by the key's row
 /// in the table of keys (frontend/core/lathe/profile_keys.h): its reader,
 /// then its bounds. Returns done when read, else failure::input with one
@@ -131,14 +127,8 @@ inline constexpr std::string_view kNeededProfileKeys =
 /// repeatable one (obstacle:); "module:" and "dp:" count as one key.
 status read_profile_value(std::string_view key, std::string_view value, profile_draft& draft);
 
-/// `over` where it has a value, else `under`: a --profile file over the gear
-/// list's own lines. The keys of one group of the table (module: and dp:,
-/// the shaft keys, the plane keys) come from one side: `over` where it
-/// gives any of them.
-profile_draft merge(const profile_draft& over, const profile_draft& under);
-
-/// The complete profile of `draft`, or else failure::usage with one line
-/// naming the key. Each key of the table takes its value, else the value of
+/// The complete profile of `draft`, or else failure::input (as for a line
+/// of it) with one line naming the key. Each key of the table takes its value, else the value of
 /// the key it stands in for (shaft: for axle-shaft:), else its default; a
 /// needed key with none is missing (a shaft is never taken as 0: a
 /// forgotten nut is what fouls a gear), and one that may be left out is 0
