@@ -540,12 +540,7 @@ TEST(DrawCommand, ThePictureStandsWhereTheLayoutPutsIt) {
   EXPECT_EQ(out.console, dir.read("train.svg"));
 }
 
-std::string example(const std::string& name) {
-  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/" + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::example;
 
 // A --profile file's shaft: sizes every shaft of its lathe, the gear list's
 // axle-shaft: (the mini lathe's 16 mm) none of them: on the 7x14 with its

@@ -28,12 +28,7 @@ std::string bytes(const char (&literal)[N]) {
   return std::string(literal, N - 1);
 }
 
-std::string example(const std::string& name) {
-  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/" + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::example;
 
 struct gear_list_case {
   const char* name;

@@ -20,17 +20,12 @@
 #include "frontend/commands/list_file.h"
 #include "frontend/core/lathe/shipped_profiles.h"
 #include "frontend/core/lathe/written_train.h"
+#include "tests/program_runner.h"
 
 namespace frontend {
 namespace {
 
-std::string example(const std::string& name) {
-  std::ifstream in(std::filesystem::path(TOOTHSET_SOURCE_DIR) / "examples" / name,
-                   std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing_support::example;
 
 list_file read_file(std::string_view text, const std::string& name, bool headers_only) {
   gear_file_rules rules;

@@ -209,7 +209,8 @@ function showFind(s, a, answer) {
   others.appendChild(table(heads, r.rows, row => {
     const idlers = (row.gears || []).filter(g => g[0].startsWith('idler')).map(g => `${g[0]} ${g[1]}`);
     const train = idlers.length ? [row.train, idlers.join(', ')] : row.train;
-    return [train, row.pitch ? [row.error, row.pitch] : row.error, r.placed ? (row.fits ? 'yes' : 'no') : row.ratio];
+    const fits = row.fits ? (row.room ? ['yes', row.room] : 'yes') : 'no';
+    return [train, row.pitch ? [row.error, row.pitch] : row.error, r.placed ? fits : row.ratio];
   }, (row, tr) => tapTrain(s, row, tr)));
   others.appendChild(element('p', 'Tap a train for its checks and its picture.', 'hint'));
   const rows = others.querySelectorAll('tbody tr');
