@@ -1,3 +1,7 @@
+// The answer laid out from the program's rows (frontend/render/json_report.cc):
+// a view for each command the page offers (runJob's table of them), the
+// train tapped shown with its checks and its picture.
+
 // ---- The answer, laid out from the program's rows ------------------------
 
 let shownTap = '';    // the train tapped, kept in the address

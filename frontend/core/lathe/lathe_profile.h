@@ -127,15 +127,13 @@ class profile_draft {
 /// repeatable one (obstacle:); "module:" and "dp:" count as one key.
 status read_profile_value(std::string_view key, std::string_view value, profile_draft& draft);
 
-/// The complete profile of `draft`, or else failure::input (as for a line
-/// of it) with one line naming the key. Each key of the table takes its value, else the value of
-/// the key it stands in for (shaft: for axle-shaft:), else its default; a
-/// needed key with none is missing (a shaft is never taken as 0: a
-/// forgotten nut is what fouls a gear), and one that may be left out is 0
-/// or none. Each value is checked against its bounds again. Across keys:
-/// an axle gear above the largest gear is refused; the axle, the leadscrew
-/// and an obstacle without planes take every plane, and a plane beyond the
-/// lathe's is refused.
+/// The complete profile of `draft`, or else failure::input naming the key.
+/// Each key takes its value, else that of the key it stands in for (shaft:
+/// for axle-shaft:), else its default; a needed key with none is missing (a
+/// shaft is never taken as 0: a forgotten nut is what fouls a gear). Across
+/// keys: an axle gear above the largest gear is refused, and a plane beyond
+/// the lathe's; the axle, the leadscrew and an obstacle without planes take
+/// every plane.
 outcome<lathe_profile> settle_profile(const profile_draft& draft);
 
 /// The profile as header lines, one "key: value" line each ending in '\n',

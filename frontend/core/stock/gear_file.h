@@ -96,8 +96,7 @@ struct gear_file_reading {
 /// 10 or more their teeth: "40 x2", "2x40" and "40 x 2" are two gears of 40,
 /// and "20x40", "2x3" and "3x40 x2" are refused. "A/B" (tooth counts, no
 /// blanks) is a compound part: two gears fixed together, both in `teeth`
-/// and the part in `compounds`. However long a line, it is
-/// one line.
+/// and the part in `compounds`. However long a line, it is one line.
 ///
 /// A header line is a line "key: value" whose key (in any case) is
 /// "leadscrew" (a pitch in mm or TPI), "fixed" (a positive ratio) or one of
