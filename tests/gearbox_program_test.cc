@@ -71,6 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "  -0.08282 %\n",
                      "",
                      0},
+        program_case{"AThreadAsThePlatePrintsIt",
+                     {"find", "--profile", "14x40-gearbox", "-t", "3-1/4 tpi", "-n", "1"},
+                     "target:     thread 3.25 tpi\n"
+                     "leadscrew:  4 tpi\n"
+                     "gears:      7, trains of 1 to 2 pairs\n"
+                     "gearbox:    24 lever positions, standard gears 30:127:60\n"
+                     "\n"
+                     "rank  train      box      drivers  driven         ratio     pitch  error\n"
+                     "   1  30:127:65  P-X A-D  30       65      0.4615384615  3.25 tpi  exact\n",
+                     "",
+                     0},
         program_case{"TheCsvHasABoxColumn",
                      {"find", "--profile", "14x40-gearbox", "-t", "1.5mm", "-n", "2", "--csv"},
                      "rank,pairs,drivers,driven,train,box,ratio,pitch,error_percent\n"

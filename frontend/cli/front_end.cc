@@ -88,6 +88,7 @@ outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& 
   gear_file list;
   if (o.teeth) {
     list.teeth = *o.teeth;
+    list.compounds = o.teeth_compounds;
   } else {
     gear_file_rules rules;
     rules.lenient = o.lenient;
