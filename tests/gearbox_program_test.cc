@@ -168,6 +168,55 @@ INSTANTIATE_TEST_SUITE_P(
                      "It fits, with 6.5 mm of room.\n",
                      "",
                      0},
+        // A box profile with no banjo keys: what the train cuts, said plainly
+        // unchecked on the banjo, at the levers or at every position.
+        program_case{"FitOnAPlateAloneTellsTheCut",
+                     {"fit", "--profile", "14x40-gearbox", "30:127-120:60", "--levers", "Q-X A-C",
+                      "-t", "1.5mm"},
+                     "train:      30:127-120:60\n"
+                     "levers:     Q-X A-C\n"
+                     "ratio:      0.4724409449\n"
+                     "cuts:       1.5 mm (leadscrew 4 tpi)\n"
+                     "error:      exact of 1.5 mm\n"
+                     "\n"
+                     "The profile describes the gearbox, not the banjo: whether the train goes on "
+                     "is not checked.\n",
+                     "",
+                     0},
+        program_case{"FitOnAPlateAloneNamesThePositionsThatCutTheThread",
+                     {"fit", "--profile", "14x40-gearbox", "30:127:65", "-t", "13tpi"},
+                     "train:      30:127:65\n"
+                     "ratio:      0.4615384615\n"
+                     "leadscrew:  4 tpi\n"
+                     "thread:     13 tpi\n"
+                     "\n"
+                     "levers     cuts  error\n"
+                     "P-X A-C  13 tpi  exact\n"
+                     "\n"
+                     "The profile describes the gearbox, not the banjo: whether the train goes on "
+                     "is not checked.\n",
+                     "",
+                     0},
+        program_case{"FitOnAPlateAloneNamesTheNearestPosition",
+                     {"fit", "--profile", "14x40-gearbox", "30:127:60", "-t", "1.4mm", "--csv"},
+                     "levers,pitch,unit,error_percent\n"
+                     "\"T-Z A-C\",1.4111111111111112,mm,0.7936507936507936\n",
+                     "",
+                     0},
+        program_case{"FitOnAPlateAloneRefusesAGearNotAtHand",
+                     {"fit", "--profile", "14x40-gearbox", "30:127:72", "--levers", "Q-X A-C"},
+                     "",
+                     "toothset: train \"30:127:72\": the gear list holds no 72\nTry 'toothset fit "
+                     "--help'.\n",
+                     2},
+        program_case{"DrawOnAPlateAloneNamesWhatIsMissing",
+                     {"draw", "--profile", "14x40-gearbox", "30:127:60", "--levers", "Q-X A-C"},
+                     "",
+                     "toothset: draw: the profile of \"14x40-gearbox\" describes the gearbox, not "
+                     "the banjo (module: (or dp:), centres:, stud-reach: and shaft: lines): there "
+                     "is nothing to draw to scale; 'toothset fit TRAIN --levers POS' says what the "
+                     "train cuts\nTry 'toothset draw --help'.\n",
+                     2},
         program_case{"TheCompoundStandsOnOneStud",
                      {"find", "--profile", "banjo.profile", "-t", "1.5mm", "-n", "1", "--fit"},
                      "target:     thread 1.5 mm\n"

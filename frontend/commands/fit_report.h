@@ -4,12 +4,21 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/threads/pitch.h"
 
 namespace frontend {
+
+/// What a train cuts at one lever position of a gearbox.
+struct position_cut {
+  std::string levers;                   ///< as the plate names the position
+  double pitch = 0.0;                   ///< in the unit of the thread asked, else the plate's
+  std::optional<double> error_percent;  ///< against the thread asked, if any
+  bool exact = false;                   ///< the thread asked, exactly
+};
 
 /// One train placed: what `fit` prints and `draw` draws.
 struct fit_report {
@@ -31,6 +40,14 @@ struct fit_report {
   int starts = 1;                   ///< its starts: the train cuts its lead
   std::optional<double> error_percent;
   bool exact = false;  ///< the train gives the thread's ratio exactly
+  /// Whether the profile describes the banjo and the train was placed on
+  /// it; without (a gearbox described by its plate alone), `layout` is
+  /// empty and only what the train cuts is told.
+  bool banjo = true;
+  /// Without the banjo and without --levers: what the train cuts at each
+  /// lever position (with a thread, those that cut it, else the nearest).
+  std::vector<position_cut> positions;
+  pitch_unit unit = pitch_unit::mm;  ///< the unit of `positions`' pitches
 };
 
 }  // namespace frontend

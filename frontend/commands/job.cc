@@ -27,6 +27,14 @@ profile_draft draft_of(const gear_file& list, const std::optional<gear_file>& pr
   return profile_file ? merge(profile_file->profile, list.profile) : list.profile;
 }
 
+// Whether `draft` gives any of the banjo's keys: a gearbox's plate without
+// them describes no banjo at all.
+bool describes_banjo(const profile_draft& draft) {
+  for (std::string_view key : {"module", "dp", "centres", "stud-reach", "shaft"})
+    if (draft.find(key)) return true;
+  return false;
+}
+
 // The lathe, from `draft`; none when it is not wanted and its lines do not
 // make one (a list that notes its module alone), or there are none.
 outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_request& request,
@@ -37,15 +45,21 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
     if (!settled) return std::optional<lathe_profile>();
     return std::optional<lathe_profile>(std::move(*settled));
   }
+  const std::string name = util::quoted_name(o.profile_file ? *o.profile_file : o.gears);
+  if (request.profile && !o.fit && box_lines_of(draft).any() && !describes_banjo(draft)) {
+    if (request.box_alone) return std::optional<lathe_profile>();
+    return status::usage(std::string(request.command) + ": the profile of " + name +
+                         " describes the gearbox, not the banjo (" +
+                         std::string(kNeededProfileKeys) +
+                         "): there is nothing to draw to scale; 'toothset fit TRAIN --levers "
+                         "POS' says what the train cuts");
+  }
   if (!draft.any())
     return status::usage(std::string(o.fit ? "--fit" : request.command) +
                          ": no lathe profile; give --profile FILE" +
                          or_in_gear_list(o, "profile lines such as \"module: 1\""));
   outcome<lathe_profile> settled = settle_profile(draft);
-  if (!settled)
-    return status::usage("profile of " +
-                         util::quoted_name(o.profile_file ? *o.profile_file : o.gears) + ": " +
-                         settled.error().message);
+  if (!settled) return status::usage("profile of " + name + ": " + settled.error().message);
   return std::optional<lathe_profile>(std::move(*settled));
 }
 

@@ -81,6 +81,9 @@ struct job_request {
   bool gears = true;
   /// It reads the thread dial (dial): the job must have one.
   bool dial = false;
+  /// It tells what a train cuts (fit): a gearbox's plate with no banjo
+  /// keys will do for `profile`, the job then without one.
+  bool box_alone = false;
 };
 
 /// The job for the options `o` of the command `request` from the gear list
