@@ -278,4 +278,58 @@ INSTANTIATE_TEST_SUITE_P(
                      2}),
     [](const testing::TestParamInfo<program_case>& i) { return std::string(i.param.name); });
 
+// With no gear list at all, a box lathe's standard change gears stand as
+// they are and only the levers are chosen; a default list there, or one
+// named, is read as always.
+TEST(GearboxProgram, TheStandardGearsAloneWhereNoGearListIsGiven) {
+  const std::string chart =
+      "leadscrew:  4 tpi\n"
+      "gears:      3, trains of 1 to 2 pairs\n"
+      "gearbox:    24 lever positions, standard gears 30:127:60 and no others (no gear list)\n"
+      "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+      "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
+      "\n"
+      "series   thread  pitch   levers   gears     error  within\n"
+      "threads  8tpi    8 tpi   Q-X B-D            exact  yes\n"
+      "threads  13tpi   13 tpi  R-W B-D         -7.143 %  no\n"
+      "\n"
+      "gears blank: the standard change gears.\n";
+  const std::vector<std::string> args = {"chart", "--profile", "14x40-gearbox", "--threads",
+                                         "8tpi,13tpi"};
+  {
+    temp_dir dir;
+    const run_result r = run_toothset_with(dir, args);
+    EXPECT_EQ(r.console, chart);
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.status, 0);
+  }
+  {
+    // The 65 of the list cuts the plate's 13 TPI.
+    temp_dir dir;
+    dir.write("TOOTHSET.DAT", "30\n60\n65\n");
+    const run_result r = run_toothset_with(dir, args);
+    EXPECT_NE(r.console.find("threads  13tpi   13 tpi  P-X A-C  30:127:65  exact  yes\n"),
+              std::string::npos)
+        << r.console;
+    EXPECT_EQ(r.status, 0);
+  }
+  {
+    temp_dir dir;
+    std::vector<std::string> named = args;
+    named.insert(named.end(), {"-g", "TOOTHSET.DAT"});
+    const run_result r = run_toothset_with(dir, named);
+    EXPECT_EQ(r.console, "");
+    EXPECT_EQ(r.errors,
+              "toothset: cannot read the gear list \"TOOTHSET.DAT\": No such file or directory; -g "
+              "FILE names another\n");
+    EXPECT_EQ(r.status, 1);
+  }
+  {
+    // A lathe without a box still wants its gear list.
+    temp_dir dir;
+    const run_result r = run_toothset_with(dir, {"find", "--profile", "mini-lathe", "-t", "1mm"});
+    EXPECT_EQ(r.status, 1);
+  }
+}
+
 }  // namespace

@@ -85,25 +85,38 @@ outcome<gear_file> read_profile_file(front_end_env& env, const std::string& name
 // and the --profile file read, and settled with the options.
 outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& env) {
   if (!spec.needs.gears) return job{};
+  // No gear list named, none by the default name, and a gearbox profile:
+  // the standard change gears stand alone, as the lathe came.
+  const bool no_list =
+      !o.teeth && !o.gears_given && o.profile_file && !env.disk.open_for_reading(o.gears.c_str());
+  std::optional<gear_file> profile_file;
+  const auto read_profile = [&]() -> status {
+    if (!o.profile_file || profile_file) return status::done();
+    outcome<gear_file> read = read_profile_file(env, *o.profile_file);
+    if (!read) return read.error();
+    profile_file = std::move(*read);
+    return status::done();
+  };
+  // The profile first only where it decides whether a gear list is wanted.
+  if (no_list)
+    if (status s = read_profile(); !s.ok()) return s;
+  const bool standard_only = no_list && box_lines_of(profile_file->profile).any();
   gear_file list;
   if (o.teeth) {
     list.teeth = *o.teeth;
     list.compounds = o.teeth_compounds;
-  } else {
+  } else if (!standard_only) {
     gear_file_rules rules;
     rules.lenient = o.lenient;
     outcome<gear_file> read = read_list_file(env, o.gears, "gear list", rules);
     if (!read) return read.error();
     list = std::move(*read);
   }
-  std::optional<gear_file> profile_file;
-  if (o.profile_file) {
-    outcome<gear_file> read = read_profile_file(env, *o.profile_file);
-    if (!read) return read.error();
-    profile_file = std::move(*read);
-  }
+  if (status s = read_profile(); !s.ok()) return s;
   const std::string date = o.format == output_format::html && env.today ? env.today() : "";
-  return make_job(o, spec.needs, list, profile_file, date);
+  outcome<job> j = make_job(o, spec.needs, list, profile_file, date);
+  if (j) j->standard_only = standard_only;
+  return j;
 }
 
 using output_file = std::unique_ptr<platform::file_replacement>;

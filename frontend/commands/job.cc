@@ -216,6 +216,7 @@ report_setting setting_of(const job& j, int max_pairs, bool fit) {
   if (j.box) {
     s.box_positions = j.box->positions.size();
     s.standard_gears = arrangement_text(j.box->standard);
+    s.standard_only = j.standard_only;
   }
   return s;
 }
@@ -233,6 +234,21 @@ split_rules search_rules(const options& o, const job& j, bool by_room) {
   }
   if (!j.compounds.empty())
     rules.filter = compound_filter(j.compounds, j.teeth, std::move(rules.filter));
+  if (j.standard_only && j.box) {
+    // The gears stay as they are: the standard train alone, at any position.
+    std::vector<int> drivers = j.box->standard.drivers, driven = j.box->standard.driven;
+    std::sort(drivers.begin(), drivers.end());
+    std::sort(driven.begin(), driven.end());
+    rules.filter = [drivers, driven](train_gears& g) {
+      const auto n = static_cast<std::size_t>(g.pairs);
+      if (n != drivers.size() || n != driven.size()) return false;
+      std::vector<int> d(g.drivers.begin(), g.drivers.begin() + g.pairs);
+      std::vector<int> v(g.driven.begin(), g.driven.begin() + g.pairs);
+      std::sort(d.begin(), d.end());
+      std::sort(v.begin(), v.end());
+      return d == drivers && v == driven;
+    };
+  }
   return rules;
 }
 

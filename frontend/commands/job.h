@@ -56,6 +56,9 @@ struct job {
   /// The gears of the list that do not go under the profile's gear cover
   /// (more teeth than its largest gear), ascending: left out of `teeth`.
   std::vector<int> too_large;
+  /// No gear list on a gearbox lathe: the standard change gears stand as
+  /// they are, and only the lever position is chosen.
+  bool standard_only = false;
   /// The quick-change gearbox, when the profile describes one; its
   /// standard gears are among `teeth`.
   std::optional<gearbox> box;

@@ -37,6 +37,8 @@ struct options {
   /// program's own help.
   std::optional<command> help_for;
   std::string gears;  ///< the gear list's file name
+  /// Whether -g named the gear list, where it is not the default one.
+  bool gears_given = false;
   /// The gears from --teeth, ascending, in place of a gear list.
   std::optional<std::vector<int>> teeth;
   /// The compound parts among the gears of --teeth ("127/120").

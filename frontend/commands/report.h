@@ -61,6 +61,8 @@ struct report_setting {
   /// as written; 0 and empty without a box.
   std::size_t box_positions = 0;
   std::string standard_gears;
+  /// The standard change gears stand alone, unchanged: no gear list.
+  bool standard_only = false;
 };
 
 /// Where a gearbox lathe's levers stand and the change gears it takes.
