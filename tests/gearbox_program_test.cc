@@ -183,6 +183,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "is not checked.\n",
                      "",
                      0},
+        program_case{"FitOnAPlateAloneTellsTheCutInThePlatesUnit",
+                     {"fit", "--profile", "14x40-gearbox", "30:127:60", "--levers", "Q-X A-C"},
+                     "train:      30:127:60\n"
+                     "levers:     Q-X A-C\n"
+                     "ratio:      0.5\n"
+                     "cuts:       16 tpi (leadscrew 4 tpi)\n"
+                     "\n"
+                     "The profile describes the gearbox, not the banjo: whether the train goes on "
+                     "is not checked.\n",
+                     "",
+                     0},
         program_case{"FitOnAPlateAloneNamesThePositionsThatCutTheThread",
                      {"fit", "--profile", "14x40-gearbox", "30:127:65", "-t", "13tpi"},
                      "train:      30:127:65\n"
@@ -323,6 +334,16 @@ TEST(GearboxProgram, TheStandardGearsAloneWhereNoGearListIsGiven) {
               "toothset: cannot read the gear list \"TOOTHSET.DAT\": No such file or directory; -g "
               "FILE names another\n");
     EXPECT_EQ(r.status, 1);
+  }
+  {
+    // buy asks what to add to them: the standard gears are free to change.
+    temp_dir dir;
+    const run_result r = run_toothset_with(
+        dir, {"buy", "--profile", "14x40-gearbox", "--threads", "13tpi,11.5tpi", "-n", "1"});
+    EXPECT_NE(r.console.find("   1  69        1    +1      1   0.3019 %  11.5tpi\n"),
+              std::string::npos)
+        << r.console;
+    EXPECT_EQ(r.status, 0);
   }
   {
     // A lathe without a box still wants its gear list.

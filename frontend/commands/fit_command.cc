@@ -120,6 +120,15 @@ std::optional<train_layout> idler_that_takes_it(const lathe_profile& p,
   return best;
 }
 
+// The unit a pitch cut is told in: the thread's, else on a gearbox the
+// plate's (TPI on an inch box), else mm.
+pitch_unit plate_unit(const options& o, const job& j) {
+  if (o.thread) return o.thread->unit;
+  if (!j.box) return pitch_unit::mm;
+  if (!j.box->entries.empty()) return j.box->entries.front().cut.unit;
+  return j.leadscrew ? j.leadscrew->unit : pitch_unit::mm;
+}
+
 // What the train `a` cuts behind `fixed` (the lathe's, and the box's at a
 // position), and its error against the thread asked: into `r`.
 void tell_cut(const options& o, const job& j, const train_arrangement& a, const quantity& fixed,
@@ -131,7 +140,7 @@ void tell_cut(const options& o, const job& j, const train_arrangement& a, const 
   r.thread = o.thread;
   r.starts = o.starts;
   if (!j.leadscrew) return;
-  const pitch_unit unit = o.thread ? o.thread->unit : pitch_unit::mm;
+  const pitch_unit unit = o.thread ? o.thread->unit : r.unit;
   // With a thread, what one start's pitch comes to: the lead over the starts.
   const quantity per_start =
       over(fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1}));
@@ -157,9 +166,7 @@ void tell_cut(const options& o, const job& j, const train_arrangement& a, const 
 // nearest.
 void cuts_at_positions(const options& o, const job& j, const train_arrangement& a, fit_report& r) {
   if (!j.box || !j.leadscrew) return;
-  r.unit = o.thread                  ? o.thread->unit
-           : !j.box->entries.empty() ? j.box->entries.front().cut.unit
-                                     : j.leadscrew->unit;
+  r.unit = plate_unit(o, j);
   std::vector<position_cut> all;
   for (const box_position& p : j.box->positions) {
     const quantity fixed = times(j.fixed, p.ratio);
@@ -224,6 +231,7 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   fit_report& r = out.value;
   if (profile) r.profile = *profile;
   r.banjo = profile != nullptr;
+  if (o.levers) r.unit = plate_unit(o, j);
   const outcome<quantity> fixed = through_box(o, j);
   if (!fixed) {
     out.result = fixed.error();

@@ -35,7 +35,7 @@ struct fit_report {
   std::optional<train_layout> with_idler;
   double ratio = 0.0;               ///< the change gears' ratio
   std::optional<pitch> leadscrew;   ///< to tell the pitch cut
-  std::optional<double> pitch_cut;  ///< in the unit of the thread, or mm
+  std::optional<double> pitch_cut;  ///< in the unit of the thread, or `unit`
   std::optional<pitch> thread;      ///< the thread asked for, if any
   int starts = 1;                   ///< its starts: the train cuts its lead
   std::optional<double> error_percent;
@@ -47,7 +47,9 @@ struct fit_report {
   /// Without the banjo and without --levers: what the train cuts at each
   /// lever position (with a thread, those that cut it, else the nearest).
   std::vector<position_cut> positions;
-  pitch_unit unit = pitch_unit::mm;  ///< the unit of `positions`' pitches
+  /// The unit of `positions`' pitches, and of `pitch_cut` without a
+  /// thread: the plate's at a gearbox's levers, else mm.
+  pitch_unit unit = pitch_unit::mm;
 };
 
 }  // namespace frontend

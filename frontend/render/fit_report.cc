@@ -15,7 +15,7 @@ namespace {
 
 std::string pitch_line(const fit_report& r) {
   if (!r.pitch_cut) return "";
-  const pitch_unit unit = r.thread ? r.thread->unit : pitch_unit::mm;
+  const pitch_unit unit = r.thread ? r.thread->unit : r.unit;
   return table_pitch(*r.pitch_cut, unit);
 }
 
@@ -106,7 +106,7 @@ rendered csv_report(const fit_report& r) {
     out.out = csv_line({"levers", "pitch", "unit", "error_percent"});
     if (!r.levers.empty() && r.pitch_cut)
       out.out += csv_line({r.levers, full_number(*r.pitch_cut),
-                           unit_name(r.thread ? r.thread->unit : pitch_unit::mm),
+                           unit_name(r.thread ? r.thread->unit : r.unit),
                            r.error_percent ? full_number(*r.error_percent) : ""});
     for (const position_cut& c : r.positions)
       out.out += csv_line({c.levers, full_number(c.pitch), unit_name(r.unit),
