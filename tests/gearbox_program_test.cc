@@ -289,24 +289,26 @@ INSTANTIATE_TEST_SUITE_P(
                      2}),
     [](const testing::TestParamInfo<program_case>& i) { return std::string(i.param.name); });
 
-// With no gear list at all, a box lathe's standard change gears stand as
-// they are and only the levers are chosen; a default list there, or one
-// named, is read as always.
+// With no gear list at all, a box lathe's change gears go on only as its
+// plate has them, and the answer is the plate's entry; a default list
+// there, or one named, is read as always.
 TEST(GearboxProgram, TheStandardGearsAloneWhereNoGearListIsGiven) {
   const std::string chart =
       "leadscrew:  4 tpi\n"
-      "gears:      3, trains of 1 to 2 pairs\n"
-      "gearbox:    24 lever positions, standard gears 30:127:60 and no others (no gear list)\n"
+      "gears:      6, trains of 1 to 2 pairs\n"
+      "gearbox:    24 lever positions, standard gears 30:127:60; the plate's gears alone (no gear "
+      "list)\n"
       "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
       "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
       "\n"
-      "series   thread  pitch   levers   gears     error  within\n"
-      "threads  8tpi    8 tpi   Q-X B-D            exact  yes\n"
-      "threads  13tpi   13 tpi  R-W B-D         -7.143 %  no\n"
+      "series   thread  pitch   levers   gears          error  within\n"
+      "threads  8tpi    8 tpi   Q-X B-D                 exact  yes\n"
+      "threads  13tpi   13 tpi  P-X A-C  30:127:65      exact  yes\n"
+      "threads  1.5mm   1.5 mm  T-Z A-C  30:127:57  -0.9747 %  no\n"
       "\n"
       "gears blank: the standard change gears.\n";
   const std::vector<std::string> args = {"chart", "--profile", "14x40-gearbox", "--threads",
-                                         "8tpi,13tpi"};
+                                         "8tpi,13tpi,1.5mm"};
   {
     temp_dir dir;
     const run_result r = run_toothset_with(dir, args);
@@ -315,11 +317,11 @@ TEST(GearboxProgram, TheStandardGearsAloneWhereNoGearListIsGiven) {
     EXPECT_EQ(r.status, 0);
   }
   {
-    // The 65 of the list cuts the plate's 13 TPI.
+    // The list's 127/120 cuts 1.5 mm exactly, as the plate alone does not.
     temp_dir dir;
-    dir.write("TOOTHSET.DAT", "30\n60\n65\n");
+    dir.write("TOOTHSET.DAT", "30\n60\n127/120\n");
     const run_result r = run_toothset_with(dir, args);
-    EXPECT_NE(r.console.find("threads  13tpi   13 tpi  P-X A-C  30:127:65  exact  yes\n"),
+    EXPECT_NE(r.console.find("threads  1.5mm   1.5 mm  Q-X A-C  30:127-120:60     exact  yes\n"),
               std::string::npos)
         << r.console;
     EXPECT_EQ(r.status, 0);

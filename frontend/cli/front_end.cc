@@ -116,7 +116,7 @@ outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& 
   const std::string date = o.format == output_format::html && env.today ? env.today() : "";
   outcome<job> j = make_job(o, spec.needs, list, profile_file, date);
   // buy asks which gear to add: the gears at hand are free to be changed.
-  if (j) j->standard_only = standard_only && spec.id != command::buy;
+  if (j && standard_only && spec.id != command::buy) stand_plate_gears(*j);
   return j;
 }
 

@@ -63,6 +63,23 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
   return std::optional<lathe_profile>(std::move(*settled));
 }
 
+// Puts the gears of `a` among `teeth` (ascending) where it lacks them.
+void add_missing(const train_arrangement& a, std::vector<int>& teeth) {
+  std::vector<int> gears = a.drivers;
+  gears.insert(gears.end(), a.driven.begin(), a.driven.end());
+  for (int idler : {a.idler, a.stud2_idler})
+    if (idler) gears.push_back(idler);
+  std::vector<int> have = teeth;
+  for (int t : gears) {
+    const auto at = std::find(have.begin(), have.end(), t);
+    if (at != have.end()) {
+      have.erase(at);
+      continue;
+    }
+    teeth.insert(std::upper_bound(teeth.begin(), teeth.end(), t), t);
+  }
+}
+
 // The gearbox of the profile file's lines, else the gear list's, with its
 // standard gears put among the gears where the list lacks them: they are
 // on the lathe.
@@ -76,20 +93,7 @@ status settle_box(const options& o, const profile_draft& draft,
   if (!box)
     return status::usage("profile of " + quoted(from_file ? *o.profile_file : o.gears) + ": " +
                          box.error().message);
-  const train_arrangement& s = box->standard;
-  std::vector<int> standard = s.drivers;
-  standard.insert(standard.end(), s.driven.begin(), s.driven.end());
-  for (int idler : {s.idler, s.stud2_idler})
-    if (idler) standard.push_back(idler);
-  std::vector<int> have = j.teeth;
-  for (int t : standard) {
-    const auto at = std::find(have.begin(), have.end(), t);
-    if (at != have.end()) {
-      have.erase(at);
-      continue;
-    }
-    j.teeth.insert(std::upper_bound(j.teeth.begin(), j.teeth.end(), t), t);
-  }
+  add_missing(box->standard, j.teeth);
   j.box = std::move(*box);
   return status::done();
 }
@@ -195,6 +199,13 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
   return j;
 }
 
+void stand_plate_gears(job& j) {
+  if (!j.box) return;
+  j.standard_only = true;
+  for (const plate_entry& e : j.box->entries)
+    if (e.gears) add_missing(*e.gears, j.teeth);
+}
+
 report_setting setting_of(const job& j, int max_pairs, bool fit) {
   report_setting s;
   s.gears = j.teeth.size();
@@ -235,18 +246,20 @@ split_rules search_rules(const options& o, const job& j, bool by_room) {
   if (!j.compounds.empty())
     rules.filter = compound_filter(j.compounds, j.teeth, std::move(rules.filter));
   if (j.standard_only && j.box) {
-    // The gears stay as they are: the standard train alone, at any position.
-    std::vector<int> drivers = j.box->standard.drivers, driven = j.box->standard.driven;
-    std::sort(drivers.begin(), drivers.end());
-    std::sort(driven.begin(), driven.end());
-    rules.filter = [drivers, driven](train_gears& g) {
-      const auto n = static_cast<std::size_t>(g.pairs);
-      if (n != drivers.size() || n != driven.size()) return false;
-      std::vector<int> d(g.drivers.begin(), g.drivers.begin() + g.pairs);
-      std::vector<int> v(g.driven.begin(), g.driven.begin() + g.pairs);
+    // The gears go on as the plate has them: its trains alone, at any position.
+    using sides = std::pair<std::vector<int>, std::vector<int>>;
+    const auto sorted = [](std::vector<int> d, std::vector<int> v) {
       std::sort(d.begin(), d.end());
       std::sort(v.begin(), v.end());
-      return d == drivers && v == driven;
+      return sides{std::move(d), std::move(v)};
+    };
+    std::vector<sides> plate = {sorted(j.box->standard.drivers, j.box->standard.driven)};
+    for (const plate_entry& e : j.box->entries)
+      if (e.gears) plate.push_back(sorted(e.gears->drivers, e.gears->driven));
+    rules.filter = [plate, sorted](train_gears& g) {
+      const sides t = sorted({g.drivers.begin(), g.drivers.begin() + g.pairs},
+                             {g.driven.begin(), g.driven.begin() + g.pairs});
+      return std::find(plate.begin(), plate.end(), t) != plate.end();
     };
   }
   return rules;

@@ -56,8 +56,9 @@ struct job {
   /// The gears of the list that do not go under the profile's gear cover
   /// (more teeth than its largest gear), ascending: left out of `teeth`.
   std::vector<int> too_large;
-  /// No gear list on a gearbox lathe: the standard change gears stand as
-  /// they are, and only the lever position is chosen.
+  /// No gear list on a gearbox lathe: the change gears go on only as the
+  /// plate has them (its standard gears, or an entry's own), and the answer
+  /// is the plate's entry: the lever position and those gears.
   bool standard_only = false;
   /// The quick-change gearbox, when the profile describes one; its
   /// standard gears are among `teeth`.
@@ -102,6 +103,11 @@ struct job_request {
 /// or a --thread) is wanted and there is none.
 outcome<job> make_job(const options& o, const job_request& request, const gear_file& list,
                       const std::optional<gear_file>& profile_file, std::string date);
+
+/// A gearbox lathe with no gear list: the gears that the plate's entries
+/// name put among `j`'s, and only the plate's own trains taken
+/// (`standard_only`). Nothing without a box.
+void stand_plate_gears(job& j);
 
 /// What a command came to: its report and how it ended. Not an outcome<T>,
 /// since some failures carry their report: a train that does not fit is

@@ -61,7 +61,7 @@ struct report_setting {
   /// as written; 0 and empty without a box.
   std::size_t box_positions = 0;
   std::string standard_gears;
-  /// The standard change gears stand alone, unchanged: no gear list.
+  /// No gear list: the change gears go on only as the plate has them.
   bool standard_only = false;
 };
 
