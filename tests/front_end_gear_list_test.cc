@@ -350,6 +350,14 @@ TEST(FrontEndGearList, TeethOnTheCommandLine) {
            "   1  30:127-120:60  Q-X A-C  30 120   60 127  0.4724409449  1.5 mm  exact\n",
            "",
            0},
+          {"a compound part's gears are never used apart",
+           unread,
+           {"fit", "--profile", "14x40-gearbox", "--teeth", "30,60,127/120", "30:60-120:127"},
+           "",
+           "toothset: train \"30:60-120:127\": the 127/120 is one part: its two gears go on one "
+           "stud, driven by the gear before and driving the one after (as in 30:127-120:60), or "
+           "one of them stands as an idler\nTry 'toothset fit --help'.\n",
+           2},
           {"an empty item",
            unread,
            {"find", "-r", "1", "--teeth", "20,,30"},

@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "train:      30:127:60\n"
                      "levers:     Q-X A-C\n"
                      "ratio:      0.5\n"
-                     "cuts:       16 tpi (leadscrew 4 tpi)\n"
+                     "cuts:       16 tpi = 1.5875 mm (leadscrew 4 tpi)\n"
                      "\n"
                      "The profile describes the gearbox, not the banjo: whether the train goes on "
                      "is not checked.\n",

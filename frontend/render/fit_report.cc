@@ -16,6 +16,11 @@ namespace {
 std::string pitch_line(const fit_report& r) {
   if (!r.pitch_cut) return "";
   const pitch_unit unit = r.thread ? r.thread->unit : r.unit;
+  // In TPI with no thread asked (an inch box's plate), in mm too: a metric
+  // thread cut through a 127 reads as 1.5 mm, not as 16.93333 tpi alone.
+  if (!r.thread && unit == pitch_unit::tpi)
+    return table_pitch(*r.pitch_cut, unit) + " = " +
+           table_pitch(amount_from_mm(pitch_unit::tpi, *r.pitch_cut), pitch_unit::mm);
   return table_pitch(*r.pitch_cut, unit);
 }
 
