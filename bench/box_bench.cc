@@ -20,6 +20,7 @@
 #include "frontend/cli/command_line.h"
 #include "frontend/commands/chart_command.h"
 #include "frontend/commands/find_command.h"
+#include "frontend/commands/list_file.h"
 #include "frontend/core/threads/thread_series.h"
 #include "platform/cpus.h"
 #include "util/worker_pool.h"
@@ -49,10 +50,10 @@ std::string box_lines() {
   return s;
 }
 
-gear_file read(const std::string& text, bool headers) {
+list_file read(const std::string& text, bool headers) {
   gear_file_rules rules;
   rules.headers_only = headers;
-  gear_file_reading r = parse_gear_file(text, "bench", rules);
+  list_file_reading r = parse_list_file(text, "bench", rules);
   if (!r.file) {
     std::fprintf(stderr, "%s\n", r.file.error().message.c_str());
     std::exit(1);

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/commands/list_file.h"
 #include "frontend/core/lathe/lathe_profile.h"
-#include "frontend/core/stock/gear_file.h"
 #include "frontend/core/threads/pitch.h"
 
 namespace bench_support {
@@ -40,8 +40,8 @@ inline example_lathe read_example_lathe(const std::string& file, std::string_vie
   }
   frontend::gear_file_rules headers;
   headers.headers_only = true;
-  const frontend::gear_file_reading read =
-      frontend::parse_gear_file(text.str() + std::string(more), path, headers);
+  const frontend::list_file_reading read =
+      frontend::parse_list_file(text.str() + std::string(more), path, headers);
   if (!read.file) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), read.file.error().message.c_str());
     std::exit(1);
@@ -52,7 +52,7 @@ inline example_lathe read_example_lathe(const std::string& file, std::string_vie
     std::fprintf(stderr, "%s: %s\n", path.c_str(), settled.error().message.c_str());
     std::exit(1);
   }
-  return {*settled, read.file->leadscrew};
+  return {*settled, read.file->list.leadscrew};
 }
 
 }  // namespace bench_support

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "frontend/commands/list_file.h"
 #include "frontend/core/lathe/lathe_profile.h"
-#include "frontend/core/stock/gear_file.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   frontend::gear_file_rules headers;
   headers.headers_only = true;
-  const frontend::gear_file_reading read = frontend::parse_gear_file(bytes, "p.profile", headers);
+  const frontend::list_file_reading read = frontend::parse_list_file(bytes, "p.profile", headers);
   for (const std::string& w : read.warnings) {
     one_line(w);
     if (w.rfind("p.profile:", 0) != 0) __builtin_trap();
@@ -64,14 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   const frontend::outcome<lathe_profile> settled = frontend::settle_profile(read.file->profile);
   if (!settled) {
     one_line(settled.error().message);
-    if (settled.error().kind != frontend::failure::usage) __builtin_trap();
+    if (settled.error().kind != frontend::failure::input) __builtin_trap();
     return 0;
   }
   check_rules(*settled);
   if (!written_whole(*settled)) return 0;
   // The text, read as a profile file, gives a profile of the same text.
   const std::string text = frontend::profile_text(*settled);
-  const frontend::gear_file_reading again = frontend::parse_gear_file(text, "text", headers);
+  const frontend::list_file_reading again = frontend::parse_list_file(text, "text", headers);
   if (!again.file || !again.warnings.empty()) __builtin_trap();
   const frontend::outcome<lathe_profile> back = frontend::settle_profile(again.file->profile);
   if (!back || frontend::profile_text(*back) != text) __builtin_trap();

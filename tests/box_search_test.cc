@@ -13,6 +13,7 @@
 #include "frontend/commands/chart_command.h"
 #include "frontend/commands/find_command.h"
 #include "frontend/commands/fit_command.h"
+#include "frontend/commands/list_file.h"
 #include "frontend/core/lathe/shipped_profiles.h"
 #include "frontend/core/split/split_search.h"
 #include "frontend/render/render.h"
@@ -33,12 +34,12 @@ search_functions real_search() {
   return s;
 }
 
-gear_file read(std::string_view text, bool headers) {
+list_file read(std::string_view text, bool headers) {
   gear_file_rules rules;
   rules.headers_only = headers;
-  gear_file_reading r = parse_gear_file(text, "list", rules);
+  list_file_reading r = parse_list_file(text, "list", rules);
   EXPECT_TRUE(r.file) << r.file.error().message;
-  return r.file ? *r.file : gear_file{};
+  return r.file ? *r.file : list_file{};
 }
 
 std::string_view profile_text(std::string_view name) {

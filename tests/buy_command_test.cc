@@ -173,22 +173,35 @@ const char kMiniLathe[] =
 
 // A lathe whose cover takes no gear of more than 45 teeth: the larger gears
 // of the list are left out, and no candidate is larger.
-TEST(Buy, NoCandidateIsLargerThanTheCoverTakes) {
+// On a lathe no candidate is larger than the cover takes, nor smaller than
+// its smallest gear: the profile's smallest-gear:, else the list's (20).
+TEST(Buy, NoCandidateIsLargerThanTheCoverTakesNorSmallerThanTheSmallest) {
+  const std::string head =
+      "leadscrew:  16 tpi\n"
+      "gears:      7, trains of 1 to 2 pairs\n"
+      "cover:      no gear of more than 45 teeth goes on: 50 55 57 60 65 80 80 left out\n"
+      "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+      "threads:    2, 1 within with the gears at hand\n";
   expect_runs({{{"buy", "-s", "me", "-n", "3"},
-                "leadscrew:  16 tpi\n"
-                "gears:      7, trains of 1 to 2 pairs\n"
-                "cover:      no gear of more than 45 teeth goes on: 50 55 57 60 65 80 80 left out\n"
-                "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
-                "threads:    2, 1 within with the gears at hand\n"
-                "candidates: one gear of 18 to 45 teeth\n"
-                "\n"
-                "rank  buy  within  gain  pairs  error sum  newly within\n"
-                "   1  18        2    +1      2        0 %  ME 40\n"
-                "   2  21        2    +1      3        0 %  ME 40\n"
-                "   3  24        2    +1      3        0 %  ME 40\n",
+                head + "candidates: one gear of 20 to 45 teeth\n"
+                       "\n"
+                       "rank  buy  within  gain  pairs  error sum  newly within\n"
+                       "   1  21        2    +1      3        0 %  ME 40\n"
+                       "   2  24        2    +1      3        0 %  ME 40\n"
+                       "   3  25        2    +1      3        0 %  ME 40\n",
                 "",
                 0}},
               std::string("largest-gear: 45\n") + kMiniLathe);
+  expect_runs({{{"buy", "-s", "me", "-n", "3"},
+                head + "candidates: one gear of 18 to 45 teeth\n"
+                       "\n"
+                       "rank  buy  within  gain  pairs  error sum  newly within\n"
+                       "   1  18        2    +1      2        0 %  ME 40\n"
+                       "   2  21        2    +1      3        0 %  ME 40\n"
+                       "   3  24        2    +1      3        0 %  ME 40\n",
+                "",
+                0}},
+              std::string("largest-gear: 45\nsmallest-gear: 18\n") + kMiniLathe);
 }
 
 TEST(Buy, UsageErrorsExitTwoWithNothingWritten) {

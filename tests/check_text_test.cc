@@ -92,6 +92,7 @@ TEST(CheckText, EverySubjectOfAThreePairTrain) {
   EXPECT_EQ(subjects, (std::vector<std::string>{
                           "meets: studs 1 and 2",
                           "studs: studs",
+                          "bore: 20 on the axle",
                           "reach: stud 1",
                           "reach: stud 2",
                           "shaft: 20 on the axle / stud 2",

@@ -141,6 +141,42 @@ TEST(DialCommand, FindAndChartSayItForTheLeadEachTrainCuts) {
             "cuts: keep the half nut closed; reverse the spindle to return.\n");
 }
 
+// The dial works on no gears: a gear list that is not there is not asked
+// for, one that is is read for its header lines, and one named that is not
+// there is refused.
+TEST(DialCommand, ReadsTheGearListForItsHeaderLinesWhereItIsThere) {
+  temp_dir dir;
+  dir.write("lathe.profile", "leadscrew: 8 tpi\nthread-dial: 16 teeth 8 marks\n");
+  const std::string shown =
+      "leadscrew:  8 tpi\n"
+      "dial:       16 teeth, 8 marks: 2 in a turn, 0.25 in from mark to mark\n"
+      "\n"
+      "series  thread  pitch   half nut        marks\n"
+      "thread  13tpi   13 tpi  every 4th mark  1 5\n"
+      "\n"
+      "marks: the mark the half nut first closed on is mark 1, the others\n"
+      "counted on from it the way the dial turns.\n";
+  const run_result none =
+      run_toothset_with(dir, {"dial", "--profile", "lathe.profile", "-t", "13tpi"});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.errors, "");
+  EXPECT_EQ(none.console, shown);
+
+  dir.write("TOOTHSET.DAT", "leadscrew: 8 tpi\nthread-dial: 16 teeth 8 marks\nSTARTOFDATA\n20\n");
+  const run_result headers = run_toothset_with(dir, {"dial", "-t", "13tpi"});
+  EXPECT_EQ(headers.status, 0);
+  EXPECT_EQ(headers.errors, "");
+  EXPECT_EQ(headers.console, shown);
+
+  const run_result named =
+      run_toothset_with(dir, {"dial", "-g", "other.dat", "--profile", "lathe.profile"});
+  EXPECT_EQ(named.status, 1);
+  EXPECT_EQ(named.console, "");
+  EXPECT_EQ(named.errors,
+            "toothset: cannot read the gear list \"other.dat\": No such file or directory; -g "
+            "FILE names another\n");
+}
+
 TEST(DialCommand, RefusesALatheWithoutADialAndADialLineItCannotRead) {
   temp_dir dir;
   dir.write("TOOTHSET.DAT", "leadscrew: 8 tpi\nSTARTOFDATA\n20\n");

@@ -62,6 +62,7 @@ TEST(FitCommand, ChecksOneArrangementAndSaysWhetherItFits) {
             "check  subject                         value          limit  unit   result\n"
             "meets  stud 1                           82.0   15.0 to 85.0  mm     ok\n"
             "studs  studs                               1      at most 1  studs  ok\n"
+            "bore   20 on the axle                   17.5  at least 16.0  mm     ok\n"
             "reach  stud 1                           50.0  44.0 to 110.0  mm     ok\n"
             "shaft  20 on the axle / the leadscrew   82.0  at least 18.0  mm     ok\n"
             "shaft  50 on stud 1 / the leadscrew     50.0  at least 33.0  mm     ok\n"
@@ -163,6 +164,7 @@ TEST(FitCommand, EachCheckHasItsUnitAndItsWholeRange) {
             "check,subject,value,min,max,unit,ok\n"
             "meets,\"stud 1\",115,2,118,mm,yes\n"
             "studs,studs,1,,2,studs,yes\n"
+            "bore,\"30 on stud 1\",27.5,16,,mm,yes\n"
             "reach,\"stud 1\",60,45,150,mm,yes\n"
             "angle,\"stud 1\",12.725973432924368,-30,120,degrees,yes\n"
             "shaft,\"68 on the axle / the leadscrew\",115,44,,mm,yes\n"
@@ -289,16 +291,50 @@ TEST(FitCommand, TheAxleGearIsNoChangeGear) {
             "Try 'toothset fit --help'.\n");
 }
 
-TEST(FitCommand, AProfileFileWinsOverTheGearListsLines) {
+// A --profile is the whole lathe: none of the gear list's profile lines
+// stand beside it, and the header names those it set aside.
+TEST(FitCommand, AProfileFileStandsForTheWholeLathe) {
   temp_dir dir;
   dir.write("TOOTHSET.DAT", kMiniLathe);
-  // The same lathe with centres far apart: 20:50-40:60 cannot reach.
+  // Centres far apart: 20:50-40:60 cannot reach. Alone, no whole lathe.
   dir.write("far.profile", "module: 1\ncentres: 200 mm\n");
-  const run_result r = run_toothset_with(dir, {"fit", "20:50-40:60", "--profile", "far.profile"});
+  run_result r = run_toothset_with(dir, {"fit", "20:50-40:60", "--profile", "far.profile"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.errors,
+            "toothset: profile of \"far.profile\": stud-reach: missing: give how near and how far "
+            "a stud stands from the leadscrew (stud-reach: 40 to 115 mm)\n");
+  // Whole, it takes the list's lines that agree without a word.
+  dir.write("far.profile", "module: 1\ncentres: 200 mm\nstud-reach: 44 to 110 mm\nshaft: 10 mm\n");
+  r = run_toothset_with(dir, {"fit", "20:50-40:60", "--profile", "far.profile"});
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.console.find("the gears reach 85.0 mm; the axle is 200.0 mm from the leadscrew"),
             std::string::npos)
       << r.console;
+  EXPECT_NE(r.console.find("\nprofile:    from --profile alone; the gear list's centres:, "
+                           "shaft: and\n            axle-shaft: set aside\n"),
+            std::string::npos)
+      << r.console;
+}
+
+// A list headed for another lathe (a 7x14's axle gear, cover and pulley)
+// with --profile mini-lathe: the mini lathe's trains, none from the 54.
+TEST(FitCommand, AnotherLathesKeysInTheListDoNotRideAlongWithAProfile) {
+  temp_dir dir;
+  dir.write("TOOTHSET.DAT",
+            "A 7x14 list\naxle-gear: 54\nlargest-gear: 60\nobstacle: 0 100 30 mm\n"
+            "leadscrew: 16 tpi\nSTARTOFDATA\n20\n30\n40\n50\n60\n60\n72\n80\n");
+  const std::string aside =
+      "profile:    from --profile alone; the gear list's axle-gear:, largest-gear: and\n"
+      "            obstacle: set aside\n";
+  const run_result fit = run_toothset_with(dir, {"fit", "--profile", "mini-lathe", "40:60"});
+  EXPECT_EQ(fit.status, 0) << fit.errors;
+  EXPECT_EQ(fit.console.rfind("train:      40:", 0), 0u) << fit.console;
+  EXPECT_NE(fit.console.find(aside), std::string::npos) << fit.console;
+  const run_result find =
+      run_toothset_with(dir, {"find", "--profile", "mini-lathe", "-t", "1mm", "-n", "3", "--fit"});
+  EXPECT_EQ(find.status, 0) << find.errors;
+  EXPECT_NE(find.console.find(aside), std::string::npos) << find.console;
+  EXPECT_EQ(find.console.find(" 54"), std::string::npos) << find.console;
 }
 
 // The mini lathe's gears and a 127 that its cover does not take.
@@ -332,6 +368,7 @@ TEST(FitCommand, AGearTooLargeForTheCoverDoesNotGoOn) {
             "studs  studs                                1      at most 1  studs  ok\n"
             "cover  127 on the axle                    127     at most 80  teeth  127 on the axle: "
             "more teeth than the gear cover takes, 127, at most 80\n"
+            "bore   30 on stud 1                      27.5  at least 12.0  mm     ok\n"
             "reach  stud 1                            55.0  44.0 to 110.0  mm     ok\n"
             "shaft  127 on the axle / the leadscrew   82.0  at least 71.5  mm     ok\n"
             "shaft  60 on stud 1 / the leadscrew      55.0  at least 38.0  mm     ok\n"
@@ -503,12 +540,7 @@ TEST(DrawCommand, ThePictureStandsWhereTheLayoutPutsIt) {
   EXPECT_EQ(out.console, dir.read("train.svg"));
 }
 
-std::string example(const std::string& name) {
-  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/" + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::example;
 
 // A --profile file's shaft: sizes every shaft of its lathe, the gear list's
 // axle-shaft: (the mini lathe's 16 mm) none of them: on the 7x14 with its

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -27,12 +28,7 @@ std::string bytes(const char (&literal)[N]) {
   return std::string(literal, N - 1);
 }
 
-std::string example(const std::string& name) {
-  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/" + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::example;
 
 struct gear_list_case {
   const char* name;
@@ -270,8 +266,14 @@ TEST(FrontEndGearList, EveryShippedProfileReads) {
     ++profiles;
     temp_dir dir;
     dir.write("TOOTHSET.DAT", example("mini-lathe.gears"));
-    const run_result r =
-        run_toothset_with(dir, {"find", "--fit", "--profile", entry.path().string(), "-t", "1mm"});
+    // A profile is the whole lathe: a gearbox lathe's describes no banjo to
+    // fit trains on.
+    std::ifstream in(entry.path());
+    const bool banjo =
+        std::string(std::istreambuf_iterator<char>(in), {}).find("\nmodule:") != std::string::npos;
+    std::vector<std::string> args = {"find", "--profile", entry.path().string(), "-t", "1mm"};
+    if (banjo) args.insert(args.begin() + 1, "--fit");
+    const run_result r = run_toothset_with(dir, args);
     EXPECT_EQ(r.errors, "");
     EXPECT_EQ(r.status, 0);
   }

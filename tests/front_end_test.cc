@@ -336,6 +336,7 @@ TEST(FrontEnd, FitTakesTheThreadAsFindDoes) {
        "check  subject                               value          limit  unit   result\n"
        "meets  stud 1                                 82.0  10.0 to 120.0  mm     ok\n"
        "studs  studs                                     1      at most 1  studs  ok\n"
+       "bore   50 on stud 1                           47.5  at least 12.0  mm     ok\n"
        "reach  stud 1                                 55.0  44.0 to 110.0  mm     ok\n"
        "shaft  80 on the axle / the leadscrew         82.0  at least 48.0  mm     ok\n"
        "shaft  60 on the leadscrew / the axle         82.0  at least 40.0  mm     ok\n"
@@ -569,10 +570,41 @@ TEST(FrontEnd, AListThatNotesPartOfAProfileNeedsNoMore) {
       {{"fit", "40:50"},
        "",
        "toothset: profile of \"TOOTHSET.DAT\": centres: missing: give the distance from the "
-       "driving axle to the leadscrew\nTry 'toothset fit --help'.\n",
-       2},
+       "driving axle to the leadscrew\n",
+       1},
   };
   expect_runs(cases, std::size(cases), gears);
+}
+
+// A refused profile exits 1 whatever finds the fault: a line that cannot
+// be read, or lines that make no whole lathe or do not agree.
+TEST(FrontEnd, ARefusedProfileExitsOneWhateverFindsTheFault) {
+  const std::string whole = "module: 1\ncentres: 82 mm\nstud-reach: 40 to 110 mm\nshaft: 12 mm\n";
+  const struct {
+    std::string profile;
+    const char* err;
+  } cases[] = {
+      {"module: 1\ncentres: 82\nstud-reach: 40 to 110 mm\nshaft: 12 mm\n",
+       "toothset: P:2: centres: not a length such as 82 mm or 3.25 in\n"
+       "toothset: the profile \"P\" is refused: 1 line cannot be read\n"},
+      {"module: 1\ncentres: 82 mm\nshaft: 12 mm\n",
+       "toothset: profile of \"P\": stud-reach: missing: give how near and how far a stud "
+       "stands from the leadscrew (stud-reach: 40 to 115 mm)\n"},
+      {whole + "obstacle: 0 0 5 mm planes 3\n",
+       "toothset: profile of \"P\": obstacle: plane 3 on a lathe of 2 planes\n"},
+      {whole + "axle-planes: 3\n",
+       "toothset: profile of \"P\": axle-planes: plane 3 on a lathe of 2 planes\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile);
+    temp_dir dir;
+    dir.write("TOOTHSET.DAT", kLatheGears);
+    dir.write("P", c.profile);
+    const run_result r = run_toothset_with(dir, {"fit", "--profile", "P", "30:60"});
+    EXPECT_EQ(r.console, "");
+    EXPECT_EQ(r.errors, c.err);
+    EXPECT_EQ(r.status, 1);
+  }
 }
 
 // Each way a command ends, through the front end on a fake disk and a

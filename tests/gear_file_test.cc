@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "frontend/commands/list_file.h"
 #include "tests/fake_disk.h"
 #include "tests/many_gears.h"
 
@@ -24,20 +26,24 @@ enum class gear_file_status { ok, cannot_read, refused };
 
 struct loaded {
   gear_file_status status;
-  std::string message;  // why it was refused
-  gear_file file;       // empty when refused
+  std::string message;    // why it was refused
+  gear_file file;         // empty when refused
+  profile_draft profile;  // its profile lines
   std::vector<std::string> warnings;
 };
 
 loaded read_gear_file(platform::disk_interface& disk, const std::string& name,
                       const gear_file_rules& rules = {}) {
-  loaded r{gear_file_status::cannot_read, "", {}, {}};
+  loaded r{gear_file_status::cannot_read, "", {}, {}, {}};
   const std::optional<std::string> bytes = platform::read_whole_file(disk, name);
   if (!bytes) return r;
-  gear_file_reading read = parse_gear_file(*bytes, name, rules);
+  list_file_reading read = parse_list_file(*bytes, name, rules);
   r.status = read.file ? gear_file_status::ok : gear_file_status::refused;
   r.message = read.file.error().message;
-  if (read.file) r.file = std::move(*read.file);
+  if (read.file) {
+    r.file = std::move(read.file->list);
+    r.profile = std::move(read.file->profile);
+  }
   r.warnings = std::move(read.warnings);
   return r;
 }
@@ -303,6 +309,73 @@ TEST(GearFile, AHeaderThatCannotBeReadRefusesTheList) {
   EXPECT_EQ(both.message, "the gear list \"G.DAT\" is refused: 3 lines cannot be read");
 }
 
+// A line that begins with a key (or one misspelt) and a value is a header
+// line without its colon, refused: taken as a remark, its limit would be
+// left out unseen. A key's word before other words is free text.
+TEST(GearFile, AKeyWithoutItsColonBeforeAValueRefusesTheList) {
+  const struct {
+    const char* line;
+    const char* meant;  // null: a remark
+  } cases[] = {
+      {"clearance 5 mm", "clearance: 5 mm"},
+      {"clearance= 5 mm", "clearance: 5 mm"},
+      {"obstacle = 0 0 10", "obstacle: 0 0 10"},
+      {"stud reach 45 to 150 mm", "stud-reach: 45 to 150 mm"},
+      {"Axle Gear 54", "axle-gear: 54"},
+      {"banjo-angle -30 to 120", "banjo-angle: -30 to 120"},
+      {"clearence .5 mm", "clearance: .5 mm"},  // misspelt as well
+      {"leadscrew 8 tpi", "leadscrew: 8 tpi"},  // a list key too
+      {"Studs and gears of my lathe", nullptr},
+      {"Module one gears, 20 to 80", nullptr},
+      {"Clearance = tight", nullptr},
+      {"Gears 20 to 80", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (const gear_file_rules& rules : {gear_file_rules{}, lenient()}) {
+      const loaded r = load("My lathe\n" + std::string(c.line) + "\nSTARTOFDATA\n40\n", rules);
+      if (!c.meant) {
+        EXPECT_EQ(r.status, gear_file_status::ok);
+        EXPECT_THAT(r.warnings, ElementsAre());
+        continue;
+      }
+      EXPECT_EQ(r.status, gear_file_status::refused);
+      EXPECT_THAT(
+          r.warnings,
+          ElementsAre("G.DAT:2: \"" + std::string(c.line) +
+                      "\" gives a value without a key's colon; did you mean \"" + c.meant + "\"?"));
+    }
+  }
+}
+
+// The gear list knows no lathe: without a reader of other keys a profile
+// line is free text, and with one each such line is handed to it in turn.
+TEST(GearFile, OtherKeysGoToTheReaderItIsGiven) {
+  const std::string text = "module: 1\nleadscrew: 8 tpi\nClearance: 2 mm\nSTARTOFDATA\n40\n";
+  const gear_file_reading alone = parse_gear_file(text, "G.DAT", {});
+  ASSERT_TRUE(alone.file);
+  EXPECT_EQ(alone.file->title, "module: 1");
+  EXPECT_TRUE(alone.file->leadscrew);
+  struct recorder final : header_reader {
+    std::vector<std::string> lines;
+    bool is_key(std::string_view key) const override {
+      return key == "module" || key == "clearance";
+    }
+    std::optional<std::string_view> nearest(std::string_view) const override { return {}; }
+    status read(std::string_view key, std::string_view value) override {
+      lines.push_back(std::string(key) + "=" + std::string(value));
+      return key == "clearance" ? status::input("clearance: refused") : status::done();
+    }
+    std::string_view needed() const override { return "a module"; }
+  } reader;
+  gear_file_rules rules;
+  rules.others = &reader;
+  const gear_file_reading read = parse_gear_file(text, "G.DAT", rules);
+  EXPECT_THAT(reader.lines, ElementsAre("module=1", "clearance=2 mm"));
+  EXPECT_FALSE(read.file);
+  EXPECT_THAT(read.warnings, ElementsAre("G.DAT:3: clearance: refused"));
+}
+
 TEST(GearFile, AByteOrderMarkIsPassedOver) {
   const loaded r = load(
       "\xEF\xBB\xBF"
@@ -397,7 +470,7 @@ TEST(GearFile, AProfileFileIsReadForItsHeaderLines) {
     EXPECT_EQ(r.status, gear_file_status::ok);
     EXPECT_THAT(r.warnings, ElementsAre());
     EXPECT_THAT(r.file.teeth, ElementsAre());
-    EXPECT_EQ(r.file.profile.number("module"), 1.5);
+    EXPECT_EQ(r.profile.number("module"), 1.5);
   }
   const loaded bad = load("module: 1\ndp: 24\n", headers);
   EXPECT_EQ(bad.status, gear_file_status::refused);

@@ -158,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "result\n"
                      "meets  stud 1                          115.0   11.5 to 168.5  mm       ok\n"
                      "studs  studs                               1       at most 2  studs    ok\n"
+                     "bore   30 on the axle                   27.5   at least 20.0  mm       ok\n"
                      "reach  stud 1                           90.0   45.0 to 150.0  mm       ok\n"
                      "angle  stud 1                           42.9  -30.0 to 120.0  degrees  ok\n"
                      "shaft  30 on the axle / the leadscrew  115.0   at least 25.0  mm       ok\n"
@@ -284,9 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {"find", "--profile", "misprint.profile", "-t", "8tpi"},
                      "",
                      "toothset: profile of \"misprint.profile\": gearbox: the plate's 11-3/8 at "
-                     "R-X B-D does not agree with its other entries\nTry 'toothset find "
-                     "--help'.\n",
-                     2}),
+                     "R-X B-D does not agree with its other entries\n",
+                     1}),
     [](const testing::TestParamInfo<program_case>& i) { return std::string(i.param.name); });
 
 // With no gear list at all, a box lathe's change gears go on only as its

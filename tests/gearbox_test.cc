@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/commands/list_file.h"
 #include "frontend/core/lathe/shipped_profiles.h"
-#include "frontend/core/stock/gear_file.h"
 
 namespace frontend {
 namespace {
@@ -24,10 +24,10 @@ shipped_box shipped(std::string_view name) {
     if (p.name == name) {
       gear_file_rules headers;
       headers.headers_only = true;
-      gear_file_reading r = parse_gear_file(p.text, std::string(name), headers);
+      list_file_reading r = parse_list_file(p.text, std::string(name), headers);
       EXPECT_TRUE(r.file) << r.file.error().message;
       if (!r.file) return {};
-      return {box_lines_of(r.file->profile), r.file->leadscrew};
+      return {box_lines_of(r.file->profile), r.file->list.leadscrew};
     }
   ADD_FAILURE() << "no shipped profile " << name;
   return {};

@@ -124,7 +124,10 @@ line. --profile NAME reads one where no file NAME is there ("mini-lathe" or
 The best distinct trains of change gears for one target.
 
   -t, --thread PITCH     the thread to cut: 1.5mm (or 1,5mm), 20tpi, module1.5,
-                         dp16, or a size: M6, M10x1.25, 1/4-20, "1/4 UNC", 2BA
+                         dp16, or a size: M6, M10x1.25, 1/4-20, "1/4 UNC", 2BA;
+                         "M8 LH" or "1/2-13 UNC-LH" for a left-hand one
+      --left             the thread is left-hand: the leadscrew turns the
+                         other way
       --starts N         the thread has N starts: the target is its lead,
                          N pitches (default 1)
   -r, --ratio R          the ratio itself: 0.472441 or 127/60, exact up to
@@ -160,6 +163,8 @@ The best train for each thread of some series.
                          (the comma parts the list: no decimal comma here;
                          given again, the lists add up)
   -a, --accuracy PERCENT the fewest pairs within PERCENT (default 0.1)
+      --left             every thread is left-hand (an own thread may say
+                         "M8 LH" for itself)
       --wide             every column: ratio, drivers, driven, cuts; a row
                          per thread
       --html             a page to print: the tables and each train drawn
@@ -221,6 +226,8 @@ between two gears that mesh, a hyphen between two on one stud: 30:60-68:72,
 
   -t, --thread PITCH     the thread the train is for, to show its error
                          (as find takes it: 1.5mm, M6)
+      --left             the thread is left-hand: say whether the train turns
+                         the leadscrew that way
       --starts N         the thread has N starts (default 1)
       --levers POS       a gearbox lathe's lever position the train is set
                          at, as the plate names it: "Q-X A-C"

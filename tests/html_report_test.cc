@@ -218,6 +218,37 @@ TEST(HtmlReport, OwnTitleEscapedAndNoPicturesWithoutAProfile) {
   EXPECT_EQ(cells[3]->all_text(), "exact");
 }
 
+// A lathe with a thread dial and a right-hand: train: the setting names
+// the dial and the hand, and each row says where the half nut may close
+// and how its train turns, in columns of their own.
+TEST(HtmlReport, TheDialAndTheTurnsInColumnsOfTheirOwn) {
+  const page_run r =
+      run_page({"chart", "--threads", "10tpi,1mm LH", "--html", "-o", "chart.html"},
+               "leadscrew: 8 tpi\nthread-dial: 16 teeth 8 marks\nmodule: 1\ncentres: 115 mm\n"
+               "studs: 2\nstud-reach: 45 to 150 mm\nshaft: 16 mm\nright-hand: 2\ntumbler: yes\n"
+               "STARTOFDATA\n20\n30\n40\n50\n60\n80\n127\nENDOFDATA\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const xml_document doc = read_xml(r.page);
+  ASSERT_EQ(doc.error, "");
+  std::vector<std::string> facts;
+  for (const xml_element* dt : elements(*doc.root, "dt")) facts.push_back(dt->text);
+  EXPECT_EQ(facts, (std::vector<std::string>{"leadscrew", "dial", "gears", "accuracy", "error",
+                                             "keep closed", "hand", "made"}));
+  const auto rows = elements(*doc.root, "tr");
+  ASSERT_EQ(rows.size(), 4u);  // two header rows, two threads
+  const auto heads = children_named(*rows[1], "th");
+  ASSERT_EQ(heads.size(), 8u);
+  EXPECT_EQ(heads[5]->text, "dial");
+  EXPECT_EQ(heads[6]->text, "turns");
+  for (std::size_t i = 2; i < 4; ++i) {
+    const auto cells = children_named(*rows[i], "td");
+    ASSERT_EQ(cells.size(), 8u);
+    SCOPED_TRACE(cells[0]->text);
+    EXPECT_EQ(cells[5]->text, i == 2 ? "every 2nd" : "keep closed");
+    EXPECT_FALSE(cells[6]->text.empty());
+  }
+}
+
 // With a gear fixed on the axle, a pick that fits no arrangement is drawn
 // as written, every one of its gears in the picture.
 TEST(HtmlReport, APickThatDoesNotFitIsDrawnWithTheAxleGear) {

@@ -72,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         value_case{"reach", "stud-reach", "40 to 115 mm", ""},
         value_case{"reach_inches", "stud-reach", "1.5 to 4.5 in", ""},
         value_case{"angle", "banjo-angle", "-20 to 100", ""},
+        value_case{"angle_in_degrees", "banjo-angle", "-30 to 120 degrees", ""},
+        value_case{"angle_degrees_each_end", "banjo-angle", "-30 Degrees to 120 DEGREES", ""},
+        value_case{"angle_in_radians", "banjo-angle", "-0.5 to 2 rad", kNotAnAngle},
         value_case{"studs_2", "studs", "2", ""}, value_case{"shaft_zero", "shaft", "0 mm", ""},
         value_case{"axle_gear", "axle-gear", "56", ""},
         value_case{"largest_gear", "largest-gear", "80", ""},
@@ -89,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         value_case{"axle_planes_word", "axle-planes", "inner",
                    "axle-planes: not plane numbers such as 1 or 1 2"},
         value_case{"obstacle_mm", "obstacle", "0 82 50 mm", ""},
-        value_case{"obstacle_no_unit", "obstacle", "-10.5 40 25", ""},
+        value_case{"obstacle_no_unit", "obstacle", "-10.5 40 25", kNotAnObstacle},
+        value_case{"obstacle_no_unit_planes", "obstacle", "0 82 50 planes 2", kNotAnObstacle},
         value_case{"obstacle_planes", "obstacle", "0 82 50 in planes 1 2", ""},
         value_case{"obstacle_two_numbers", "obstacle", "0 82 mm", kNotAnObstacle},
         value_case{"obstacle_zero_across", "obstacle", "0 82 0 mm", kNotAnObstacle},
@@ -228,7 +232,7 @@ TEST(LatheProfile, SettlingNamesTheKeyMissingOrWrong) {
     c.change(d);
     const outcome<lathe_profile> o = settle_profile(d);
     EXPECT_FALSE(o) << c.name;
-    EXPECT_EQ(o.error().kind, failure::usage) << c.name;
+    EXPECT_EQ(o.error().kind, failure::input) << c.name;
     const std::string& error = o.error().message;
     EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << c.name << ": " << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << c.name;
@@ -242,13 +246,9 @@ TEST(LatheProfile, SettlingNamesTheKeyMissingOrWrong) {
   EXPECT_EQ(settle_profile(d)->stud_shaft_mm, 10.0);
 }
 
-TEST(LatheProfile, TheCoversLargestGearIsSettledMergedAndWritten) {
+TEST(LatheProfile, TheCoversLargestGearIsSettledAndWritten) {
   profile_draft under = mini_lathe_draft();
   put(under, "largest-gear", 80);
-  const profile_draft over = read_all({{"largest-gear", "72"}});
-  EXPECT_EQ(*merge(over, under).number("largest-gear"), 72);
-  EXPECT_EQ(*merge(profile_draft{}, under).number("largest-gear"), 80);
-  EXPECT_TRUE(over.any());
   const lathe_profile p = *settle_profile(under);
   EXPECT_EQ(p.largest_gear, 80);
   // It is written, and read back the same.
@@ -260,43 +260,6 @@ TEST(LatheProfile, TheCoversLargestGearIsSettledMergedAndWritten) {
   // An axle gear as large as the cover takes goes on.
   put(under, "axle-gear", 80);
   EXPECT_TRUE(settle_profile(under));
-}
-
-TEST(LatheProfile, MergeTakesTheOverValuesAndRangesWhole) {
-  const profile_draft under = mini_lathe_draft();
-  const profile_draft over = read_all({{"dp", "24"}, {"stud-reach", "50 to 100 mm"}});
-  const profile_draft m = merge(over, under);
-  EXPECT_DOUBLE_EQ(*m.number("module"), 25.4 / 24);
-  EXPECT_DOUBLE_EQ(*m.number("dp"), 24);
-  EXPECT_EQ(m.find("stud-reach")->number, 50);
-  EXPECT_EQ(m.find("stud-reach")->top, 100);
-  EXPECT_EQ(*m.number("centres"), 82);
-  EXPECT_EQ(*m.number("axle-shaft"), 16);
-  // A module under a dp does not keep the dp.
-  const profile_draft back = merge(under, over);
-  EXPECT_EQ(*back.number("module"), 1);
-  EXPECT_FALSE(back.find("dp"));
-}
-
-// The shaft keys and the plane keys come from one side: a --profile file's
-// shaft: is every shaft of its lathe, not one beside the gear list's
-// axle-shaft:, nor its planes: 2 beside the list's plane of a third.
-TEST(LatheProfile, MergeTakesTheShaftsAndThePlanesFromOneSide) {
-  profile_draft under = mini_lathe_draft();  // shaft: 12 mm, axle-shaft: 16 mm
-  ASSERT_TRUE(read_profile_value("planes", "3", under).ok());
-  ASSERT_TRUE(read_profile_value("axle-planes", "3", under).ok());
-  const profile_draft over = read_all({{"shaft", "23 mm"}, {"planes", "2"}});
-  const profile_draft m = merge(over, under);
-  EXPECT_EQ(*m.number("shaft"), 23);
-  EXPECT_FALSE(m.find("axle-shaft"));
-  EXPECT_EQ(*m.number("planes"), 2);
-  EXPECT_FALSE(m.find("axle-planes"));
-  const lathe_profile p = *settle_profile(m);
-  EXPECT_EQ(p.axle_shaft_mm, 23);
-  // A file without either keeps the list's.
-  const profile_draft kept = merge(read_all({{"centres", "90 mm"}}), under);
-  EXPECT_EQ(*kept.number("axle-shaft"), 16);
-  EXPECT_EQ(*kept.number("axle-planes"), *under.number("axle-planes"));
 }
 
 TEST(LatheProfile, TextReadsBackToTheSameProfile) {
@@ -357,19 +320,14 @@ TEST(LatheProfile, PlanesDefaultToTwoAndEveryPlaneAndStayWithinTheLathe) {
     const outcome<lathe_profile> settled = settle_profile(d);
     ASSERT_FALSE(settled) << c.key;
     EXPECT_EQ(settled.error().message, c.error);
-    EXPECT_EQ(settled.error().kind, failure::usage);
+    EXPECT_EQ(settled.error().kind, failure::input);
   }
-  // An obstacle may come more than once; a --profile file's obstacles
-  // stand for the gear list's.
-  profile_draft list = mini_lathe_draft(), file;
+  // An obstacle may come more than once, each line one more, in order.
+  profile_draft list = mini_lathe_draft();
   ASSERT_TRUE(read_profile_value("obstacle", "0 82 50 mm", list).ok());
   ASSERT_TRUE(read_profile_value("obstacle", "10 20 30 mm", list).ok());
-  ASSERT_TRUE(read_profile_value("obstacle", "1 2 3 mm", file).ok());
-  EXPECT_EQ(list.find("obstacle")->obstacles.size(), 2u);
-  const profile_draft merged = merge(file, list);
-  ASSERT_EQ(merged.find("obstacle")->obstacles.size(), 1u);
-  EXPECT_EQ(merged.find("obstacle")->obstacles[0].diameter_mm, 3);
-  EXPECT_EQ(merge(profile_draft{}, list).find("obstacle")->obstacles.size(), 2u);
+  ASSERT_EQ(list.find("obstacle")->obstacles.size(), 2u);
+  EXPECT_EQ(list.find("obstacle")->obstacles[1].diameter_mm, 30);
 }
 
 }  // namespace

@@ -17,27 +17,22 @@
 #include "frontend/commands/chart_command.h"
 #include "frontend/commands/find_command.h"
 #include "frontend/commands/fit_command.h"
+#include "frontend/commands/list_file.h"
 #include "frontend/core/lathe/shipped_profiles.h"
 #include "frontend/core/lathe/written_train.h"
-#include "frontend/core/stock/gear_file.h"
+#include "tests/program_runner.h"
 
 namespace frontend {
 namespace {
 
-std::string example(const std::string& name) {
-  std::ifstream in(std::filesystem::path(TOOTHSET_SOURCE_DIR) / "examples" / name,
-                   std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing_support::example;
 
-gear_file read_file(std::string_view text, const std::string& name, bool headers_only) {
+list_file read_file(std::string_view text, const std::string& name, bool headers_only) {
   gear_file_rules rules;
   rules.headers_only = headers_only;
-  gear_file_reading read = parse_gear_file(text, name, rules);
+  list_file_reading read = parse_list_file(text, name, rules);
   EXPECT_TRUE(read.file) << name << ": " << read.file.error().message;
-  return read.file ? *read.file : gear_file{};
+  return read.file ? *read.file : list_file{};
 }
 
 options parsed(const std::vector<std::string>& args) {
@@ -58,8 +53,8 @@ search_functions searches() {
 
 // One lathe and one gear list, as --profile and -g give them.
 struct bench {
-  gear_file list;
-  gear_file profile;
+  list_file list;
+  list_file profile;
 
   job job_for(const options& o, const job_request& request) const {
     outcome<job> j = make_job(o, request, list, profile, "");

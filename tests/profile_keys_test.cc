@@ -55,6 +55,53 @@ TEST(ProfileKeys, TheManPageListsEachKeyAsTheTableHasIt) {
             "default 1 mm.");
 }
 
+// doc/gear-list.md's list of header keys, in order: the backquoted keys
+// of its "the lathe's profile:" item before the prose that follows them
+// (which opens with a parenthesis), then the key that opens each item of
+// "a quick-change gearbox".
+std::vector<std::string> gear_list_doc_keys() {
+  std::ifstream in(TOOTHSET_SOURCE_DIR "/doc/gear-list.md");
+  std::string line, item;
+  std::vector<std::string> box;
+  enum { elsewhere, profile, gearbox } at = elsewhere;
+  while (std::getline(in, line)) {
+    const bool item_starts = !line.empty() && line.rfind("  ", 0) != 0;
+    if (line.rfind("- the lathe's profile:", 0) == 0) {
+      at = profile;
+    } else if (line.rfind("- a quick-change gearbox", 0) == 0) {
+      at = gearbox;
+      continue;
+    } else if (at == gearbox && item_starts) {
+      break;
+    } else if (item_starts) {
+      at = elsewhere;
+    }
+    if (at == profile) item += line + ' ';
+    if (at == gearbox && line.rfind("  - `", 0) == 0) {
+      const std::size_t end = line.find('`', 5);
+      if (end != std::string::npos && line[end - 1] == ':') box.push_back(line.substr(5, end - 6));
+    }
+  }
+  item = item.substr(0, item.find('('));
+  std::vector<std::string> keys;
+  for (std::size_t open = item.find('`'); open != std::string::npos;) {
+    const std::size_t close = item.find('`', open + 1);
+    if (close == std::string::npos) break;
+    const std::string quoted = item.substr(open + 1, close - open - 1);
+    if (!quoted.empty() && quoted.back() == ':')
+      keys.push_back(quoted.substr(0, quoted.size() - 1));
+    open = item.find('`', close + 1);
+  }
+  keys.insert(keys.end(), box.begin(), box.end());
+  return keys;
+}
+
+TEST(ProfileKeys, TheGearListsDocListsEveryKeyInTheTablesOrder) {
+  std::vector<std::string> table;
+  for (const profile_key& k : profile_keys()) table.emplace_back(k.key);
+  EXPECT_EQ(gear_list_doc_keys(), table);
+}
+
 TEST(ProfileKeys, EachKeyIsFoundAndNoOther) {
   for (const profile_key& k : profile_keys()) {
     EXPECT_TRUE(is_profile_key(k.key)) << k.key;
@@ -124,7 +171,8 @@ TEST(ProfileKeys, EachRowsDefaultAndSampleAreValuesOfIt) {
     if (!k.stands_in.empty()) {
       const profile_key* in = find_profile_key(k.stands_in);
       ASSERT_NE(in, nullptr) << k.key;
-      EXPECT_EQ(in->group, k.group) << k.key << " and " << k.stands_in << " merge together";
+      EXPECT_TRUE(std::holds_alternative<std::monostate>(in->field))
+          << k.stands_in << ", which stands in for " << k.key << ", has a field of its own";
     }
   }
 }
@@ -155,13 +203,19 @@ TEST(ProfileKeys, TheSamplesSettleAndAreWrittenBackAsGiven) {
   EXPECT_EQ(profile_text(*back), text);
 }
 
+// The message of a profile of no line names the needed keys, a stand-in
+// for the keys it stands in for.
+TEST(ProfileKeys, TheNeededKeysAreNamedFromTheTable) {
+  EXPECT_EQ(needed_profile_keys(), "module: (or dp:), centres:, stud-reach: and shaft: lines");
+}
+
 // A key a profile cannot do without is asked for by its row's words, by
 // the key it may stand in for where it has one.
 TEST(ProfileKeys, ANeededKeyLeftOutIsAskedFor) {
   for (const profile_key& k : profile_keys()) {
     if (k.needed.empty()) continue;
-    // Both sizes, and the stand-in with every key it stands in for.
-    std::vector<std::string_view> left_out = {k.key};
+    // Both sizes, and the stand-in with the key it stands in for.
+    std::vector<std::string_view> left_out = {k.key, k.stands_in};
     for (const profile_key& other : profile_keys())
       if (other.group == k.group && k.group != profile_group::own) left_out.push_back(other.key);
     const outcome<lathe_profile> settled = settle_profile(sample_draft(left_out));

@@ -20,12 +20,7 @@ using testing_support::run_result;
 using testing_support::run_toothset_with;
 using testing_support::temp_dir;
 
-std::string example(const std::string& name) {
-  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/" + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing_support::example;
 
 TEST(ProfilesCommand, ListsTheShippedProfilesWithoutAGearList) {
   temp_dir dir;  // no TOOTHSET.DAT: none is read

@@ -203,4 +203,11 @@ run_result run_with_gears(const std::string& gear_file, const std::string& input
   return run_toothset(dir, input);
 }
 
+std::string example(const std::string& name) {
+  std::ifstream in(TOOTHSET_SOURCE_DIR "/examples/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
 }  // namespace testing_support

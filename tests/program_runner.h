@@ -89,6 +89,10 @@ struct run_options {
   bool unprivileged = false;
 };
 
+/// The bytes of `name` under the source tree's examples/ ("TOOTHSET.DAT",
+/// "profiles/bench-lathe.profile"); empty when there is none.
+std::string example(const std::string& name);
+
 /// Runs toothset in `dir` with `input` piped to its standard input, with no
 /// controlling terminal, and waits for it to end.
 run_result run_toothset(const temp_dir& dir, const std::string& input,

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "frontend/cli/profile_lookup.h"
+#include "frontend/commands/list_file.h"
 #include "frontend/core/gearbox/gearbox.h"
 #include "frontend/core/lathe/lathe_profile.h"
-#include "frontend/core/stock/gear_file.h"
 
 namespace frontend {
 namespace {
@@ -52,14 +52,14 @@ TEST(ShippedProfiles, EachReadsAndSettlesAndSaysToMeasureYourOwn) {
   headers.headers_only = true;
   for (const shipped_profile& p : shipped_profiles()) {
     SCOPED_TRACE(std::string(p.name));
-    const gear_file_reading read = parse_gear_file(p.text, std::string(p.name), headers);
+    const list_file_reading read = parse_list_file(p.text, std::string(p.name), headers);
     ASSERT_TRUE(read.file) << read.file.error().message;
     EXPECT_TRUE(read.warnings.empty());
-    EXPECT_FALSE(read.file->title.empty()) << "the line that profiles lists";
+    EXPECT_FALSE(read.file->list.title.empty()) << "the line that profiles lists";
     // A gearbox lathe's profile describes its box, its banjo not at all.
     if (box_lines_of(read.file->profile).any()) {
-      const outcome<gearbox> box =
-          settle_gearbox(box_lines_of(read.file->profile), read.file->leadscrew, exactly({1, 1}));
+      const outcome<gearbox> box = settle_gearbox(box_lines_of(read.file->profile),
+                                                  read.file->list.leadscrew, exactly({1, 1}));
       EXPECT_TRUE(box) << box.error().message;
     } else {
       const outcome<lathe_profile> settled = settle_profile(read.file->profile);
@@ -70,6 +70,22 @@ TEST(ShippedProfiles, EachReadsAndSettlesAndSaysToMeasureYourOwn) {
     for (char& c : prose)
       if (c == '\n') c = ' ';
     EXPECT_NE(prose.find("measure your own"), std::string::npos);
+  }
+}
+
+TEST(ShippedProfiles, EachSaysWhichWayATrainMustTurnOrWhyItDoesNot) {
+  gear_file_rules headers;
+  headers.headers_only = true;
+  for (const shipped_profile& p : shipped_profiles()) {
+    SCOPED_TRACE(std::string(p.name));
+    const list_file_reading read = parse_list_file(p.text, std::string(p.name), headers);
+    ASSERT_TRUE(read.file);
+    std::string prose(p.text);
+    for (char& c : prose)
+      if (c == '\n') c = ' ';
+    // A right-hand: line, or the remark that there is none, and why.
+    EXPECT_TRUE(read.file->profile.find("right-hand") ||
+                prose.find("gives no right-hand: line") != std::string::npos);
   }
 }
 
@@ -114,6 +130,30 @@ TEST(ShippedProfiles, ANameFindsItsProfileWithOrWithoutItsEnding) {
     }
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->name, c.found);
+  }
+}
+
+// A --profile that names no file nor shipped profile is told the shipped
+// name it was likely meant for.
+TEST(ShippedProfiles, ANameNearOneFindsTheNameMeant) {
+  const struct {
+    const char* name;
+    const char* meant;  // null: none
+  } cases[] = {
+      {"bench", "bench-lathe"},                // a start of the name
+      {"mini", "mini-lathe"},                  // of two, the shorter
+      {"Mini-Lathe", "mini-lathe"},            // in another case
+      {"bench-lahte.profile", "bench-lathe"},  // two edits, with its ending
+      {"vevor-7x41", "vevor-7x14"},            //
+      {"mw", nullptr},                         // two letters are too few
+      {"lathe", nullptr},                      // no start of a name
+      {"four-shaft-lathe-big", nullptr},       // more after a name is no start of it
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(std::string(shipped_profile_meant(c.name).value_or("<none>")),
+              c.meant ? c.meant : "<none>");
   }
 }
 

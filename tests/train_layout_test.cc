@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "frontend/core/lathe/arrangement_search.h"
+#include "frontend/core/lathe/train_chain.h"
 #include "frontend/render/check_text.h"
 #include "tests/layout_fixture.h"
 
@@ -139,6 +140,12 @@ double plain_room_at(const lathe_profile& p, const plain_train& t, const point& 
       room = std::min(
           room, r * std::min(a - p.angle_min_deg, p.angle_max_deg - a) * std::numbers::pi / 180);
     }
+  }
+  // Each change gear's root circle clears the shaft it sits on (the
+  // profile's axle gear is its maker's).
+  for (std::size_t i = p.axle_gear ? 1 : 0; i < t.gears.size(); ++i) {
+    const double bore = m * (t.gears[i].teeth - 2.5) / 2 - shaft_d[t.gears[i].shaft] / 2;
+    if (bore < 0) room = std::min(room, bore);
   }
   // A stud's shaft and nut cross every plane: every obstacle.
   for (int s = 1; s <= studs; ++s)
@@ -455,9 +462,10 @@ TEST(TrainLayout, TheCoverTakesNoGearAboveTheLargest) {
   EXPECT_EQ(c.measure, 65);
   EXPECT_EQ(c.limit, 60);
   EXPECT_EQ(c.side, limit_side::at_most);
-  // It comes after meets and studs, before the reach.
+  // It comes after meets and studs, before the bore and the reach.
   EXPECT_EQ(over.checks[2].kind, check_kind::cover);
-  EXPECT_EQ(over.checks[3].kind, check_kind::reach);
+  EXPECT_EQ(over.checks[3].kind, check_kind::bore);
+  EXPECT_EQ(over.checks[4].kind, check_kind::reach);
 
   // Two gears over the limit are both named; a train within it names its
   // largest gear (the first of two of that size), and fits.
@@ -1057,6 +1065,61 @@ TEST(TrainLayout, AStudsShaftClearsAnObstacleBehindTheGears) {
                 "stud 1 fouls obstacle 1: 44.0 mm from its centre, needs 44.5");
     }
   }
+}
+
+// Each row of the table of layouts: its written form says what its fields
+// say (the shafts from the axle, a stud an idler alone or a compound), and
+// an arrangement of its pairs and idlers is placed in it and named by it.
+TEST(TrainLayout, EachLayoutOfTheTableIsWhatItsFormSays) {
+  for (const layout_row& row : kLayouts) {
+    SCOPED_TRACE(std::string(row.form));
+    std::vector<std::string> shafts;
+    std::string part;
+    for (char ch : row.form) {
+      if (ch == ':') {
+        shafts.push_back(part);
+        part.clear();
+      } else {
+        part += ch;
+      }
+    }
+    shafts.push_back(part);
+    ASSERT_EQ(static_cast<int>(shafts.size()), row.studs + 2);
+    int compounds = 0;
+    for (int i = 0; i < row.studs; ++i) {
+      const std::string& on = shafts[static_cast<std::size_t>(i) + 1];
+      const bool idler = on == "I" || on == "J";
+      EXPECT_EQ(idler, idler_on(row, i)) << on;
+      if (!idler) {
+        EXPECT_EQ(on.size(), 3u) << on;
+        EXPECT_EQ(on[1], '-') << on;
+        ++compounds;
+      }
+    }
+    EXPECT_EQ(row.pairs, compounds + 1);
+    train_arrangement a;
+    for (int i = 0; i < row.pairs; ++i) {
+      a.drivers.push_back(40);
+      a.driven.push_back(40);
+    }
+    if (idler_on(row, 0)) a.idler = 40;
+    if (idler_on(row, 1)) a.stud2_idler = 40;
+    EXPECT_EQ(layout_of(a), &row);
+    const train_layout l = place_train(testing_support::mini_lathe(2), a);
+    ASSERT_EQ(l.gears.size(),
+              static_cast<std::size_t>(row.pairs * 2 + idler_on(row, 0) + idler_on(row, 1)));
+    std::string positions;
+    for (const mounted_gear& g : l.gears) positions += g.position;
+    std::string letters;
+    for (char ch : row.form)
+      if (ch != ':' && ch != '-') letters += ch;
+    EXPECT_EQ(positions, letters);
+    EXPECT_EQ(layout_name(a), layout_row_name(row));
+  }
+  // A 1-pair train without an idler, or a 3-pair train with one, has none.
+  EXPECT_EQ(layout_of(train({40}, {40})), nullptr);
+  EXPECT_EQ(layout_of(train({40, 40, 40}, {40, 40, 40}, 40)), nullptr);
+  EXPECT_EQ(layout_name(train({40}, {40})), "");
 }
 
 }  // namespace

@@ -306,7 +306,9 @@ function textField(f) {
 function buildForm() {
   const lathes = $('lathe');
   for (const l of page.lathes) {
-    const option = element('option', l.title.replace(/[:.].*$/, '') || l.name);
+    // By its title and the name the command line's --profile takes.
+    const title = l.title.replace(/[:.].*$/, '');
+    const option = element('option', title ? `${title} (${l.name})` : l.name);
     option.value = l.name;
     lathes.appendChild(option);
   }

@@ -17,10 +17,11 @@ namespace web {
 /// command line that gives the same answer at a shell; "status", its exit
 /// status; "message", its standard error in the page's words; "report",
 /// its rows (frontend/render/json_report.cc), or for draw "svg", its
-/// picture; with "as=csv" in the fragment, "text", the program's CSV of the
-/// report, with "as=html" (a chart), its page to print. A setup that cannot run gives "refusal"
-/// (why, in the page's words) or "ask_unit" (a bare number given as the thread) and no status.
-/// `search`, where it has its functions, searches in place of the page's.
+/// picture; with "as=csv", "text", the report as CSV, or with "as=html" (a
+/// chart) its page to print. A setup that cannot run gives "refusal" (why,
+/// in the page's words) or "ask_unit" (a bare number given as the thread)
+/// and no status. `search`, where it has its functions, searches in place
+/// of the page's.
 std::string page_answer(std::string_view fragment, const std::map<std::string, std::string>& bundle,
                         const std::string& today, frontend::progress_display* progress,
                         const frontend::search_functions& search = {});

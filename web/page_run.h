@@ -28,9 +28,8 @@ struct page_result {
 /// ("2026-12-25"; empty: undated); `tables_as`, where given, is the format
 /// of a report the command line asks as a table; `search`, where it has
 /// its functions, searches in place of the page's (one_thread_search). A
-/// program's error (out of memory, say)
-/// ends the run as the program ends it: status 1 and "toothset: ..." on
-/// standard error.
+/// program's error (out of memory, say) ends the run as the program ends
+/// it: status 1 and "toothset: ..." on standard error.
 page_result run_page(const std::vector<std::string>& args,
                      const std::map<std::string, std::string>& files, const std::string& today,
                      frontend::progress_display* progress,

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "frontend/cli/command_table.h"
+#include "frontend/commands/list_file.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/shipped_profiles.h"
 #include "frontend/core/stock/gear_file.h"
@@ -273,11 +274,12 @@ std::vector<page_lathe> page_lathes() {
   headers.headers_only = true;
   for (const frontend::shipped_profile& p : frontend::shipped_profiles()) {
     page_lathe l{std::string(p.name), "", std::string(gear_file_of(p.name)), {}};
-    const frontend::gear_file_reading read =
-        frontend::parse_gear_file(p.text, l.name + ".profile", headers);
+    const frontend::list_file_reading read =
+        frontend::parse_list_file(p.text, l.name + ".profile", headers);
     if (read.file) {
-      l.title = read.file->title;
-      if (read.file->leadscrew) l.keys.push_back({"leadscrew", describe(*read.file->leadscrew)});
+      l.title = read.file->list.title;
+      if (read.file->list.leadscrew)
+        l.keys.push_back({"leadscrew", describe(*read.file->list.leadscrew)});
       if (const auto settled = frontend::settle_profile(read.file->profile)) {
         // The program's own lines, "key: value", split at their colon.
         const std::string lines = frontend::profile_text(*settled);

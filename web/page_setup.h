@@ -55,7 +55,7 @@ std::vector<page_lathe> page_lathes();
 
 /// The command line of a setup, or why there is none.
 struct page_plan {
-  std::string command;                       ///< find, chart, fit, draw or buy
+  std::string command;                       ///< one of page_commands
   std::vector<std::string> args;             ///< after the program's name
   std::map<std::string, std::string> files;  ///< the disk it runs on
   /// Set: nothing runs; what is wrong with the setup, in the page's words.
@@ -66,8 +66,8 @@ struct page_plan {
 };
 
 /// The command line of `s`, with the shipped gear lists `bundle` (by file
-/// name) to take a lathe's gears from. Its keys: "command" (find, chart,
-/// fit, draw, buy; none: find); "lathe", a shipped profile's name or
+/// name) to take a lathe's gears from. Its keys: "command" (one of
+/// page_commands; none: find); "lathe", a shipped profile's name or
 /// "mine" (none: mini-lathe), with "p.KEY" the keys of mine; "gears",
 /// "lathe" (the lathe's own list, where it has one), "teeth" or "file",
 /// with "teeth" or "file"; "thread", with "unit" (mm or tpi) for a bare

@@ -1,3 +1,7 @@
+// The answer laid out from the program's rows (frontend/render/json_report.cc):
+// a view for each command the page offers (runJob's table of them), the
+// train tapped shown with its checks and its picture.
+
 // ---- The answer, laid out from the program's rows ------------------------
 
 let shownTap = '';    // the train tapped, kept in the address
@@ -58,6 +62,8 @@ function trainCard(row, checks) {
   if (room && fits) facts.appendChild(element('span', room + ' of room'));
   const turns = checks ? checks.turns : row.turns;
   if (turns) facts.appendChild(element('span', 'leadscrew turns ' + turns));
+  const hand = checks && checks.hand !== undefined ? checks.hand : row.hand;
+  if (hand) facts.appendChild(element('span', hand));
   card.appendChild(facts);
   if (checks && checks.why) card.appendChild(element('p', checks.why, 'note'));
   return card;
@@ -207,7 +213,8 @@ function showFind(s, a, answer) {
   others.appendChild(table(heads, r.rows, row => {
     const idlers = (row.gears || []).filter(g => g[0].startsWith('idler')).map(g => `${g[0]} ${g[1]}`);
     const train = idlers.length ? [row.train, idlers.join(', ')] : row.train;
-    return [train, row.pitch ? [row.error, row.pitch] : row.error, r.placed ? (row.fits ? 'yes' : 'no') : row.ratio];
+    const fits = row.fits ? (row.room ? ['yes', row.room] : 'yes') : 'no';
+    return [train, row.pitch ? [row.error, row.pitch] : row.error, r.placed ? fits : row.ratio];
   }, (row, tr) => tapTrain(s, row, tr)));
   others.appendChild(element('p', 'Tap a train for its checks and its picture.', 'hint'));
   const rows = others.querySelectorAll('tbody tr');

@@ -11,6 +11,11 @@ gives its thread dial a 16-tooth wheel and 8 marks. Machines of one
 name differ: check your own plate and measure your own leadscrew before
 you trust an answer.
 
+Which train cuts a right-hand thread on it, and whether a reverse lever
+turns the leadscrew round, its figures do not say, so this profile
+gives no right-hand: line and the trains' meshes are counted; add your
+lathe's own.
+
 Use it: toothset chart --teeth 24,38,44,48,52 --profile 12x36-gearbox -s unc
 
 leadscrew: 8 tpi

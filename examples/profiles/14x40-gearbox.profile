@@ -10,6 +10,11 @@ own plate and measure your own leadscrew before you trust an answer.
 
 Metric threads want the compound as a pair: list it as 127/120 in your
 gear list, with the 30, 60, 57, 65 and 69.
+Which train cuts a right-hand thread on it, and whether a reverse lever
+turns the leadscrew round, its figures do not say, so this profile
+gives no right-hand: line and the trains' meshes are counted; add your
+lathe's own.
+
 Use it: toothset find --teeth 30,57,60,65,69 --profile 14x40-gearbox -t 13tpi
 
 leadscrew: 4 tpi

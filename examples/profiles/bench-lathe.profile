@@ -7,6 +7,11 @@ the leadscrew, how near and how far each stud of the banjo comes to the
 leadscrew, the banjo's swing, and the diameter of each shaft with its nut
 or collar.
 
+Which train cuts a right-hand thread on it, and whether a reverse lever
+turns the leadscrew round, its figures do not say, so this profile
+gives no right-hand: line and the trains' meshes are counted; add your
+lathe's own.
+
 Use it with the bundled gear list:
     toothset find --profile bench-lathe --fit -t 1.5mm
     toothset fit --profile bench-lathe 30:60-68:72

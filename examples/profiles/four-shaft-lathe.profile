@@ -11,6 +11,11 @@ stands in the second plane; its 20 mm spacers are not part of this
 profile. Machines differ: measure
 your own before you trust a train that fits with little room.
 
+Which train cuts a right-hand thread on it, and whether a reverse lever
+turns the leadscrew round, its figures do not say, so this profile
+gives no right-hand: line and the trains' meshes are counted; add your
+lathe's own.
+
 Use it with your gear list: toothset find -g GEARS --profile four-shaft-lathe --fit -t 1mm
 
 leadscrew: 1.5 mm

@@ -8,6 +8,11 @@ shafts it does not state: they are taken as the mini lathe's 12 mm with
 its nut. Machines of one name differ: measure your own, and the slot of
 your banjo, before you trust a train that fits with little room.
 
+Which train cuts a right-hand thread on it, and whether a reverse lever
+turns the leadscrew round, its figures do not say, so this profile
+gives no right-hand: line and the trains' meshes are counted; add your
+lathe's own.
+
 Use it with: toothset find -g mini-lathe.gears --profile mini-lathe-any-reach --fit -t 1mm
 
 leadscrew: 16 tpi

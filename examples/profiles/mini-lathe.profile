@@ -6,6 +6,11 @@ driving axle to the leadscrew, how near and how far the banjo's stud can
 come to the leadscrew, and the diameter of each shaft with its nut). Its
 gear cover takes gears of up to 80 teeth: a 127 does not go under it.
 
+Which train cuts a right-hand thread on it, and whether a reverse lever
+turns the leadscrew round, its figures do not say, so this profile
+gives no right-hand: line and the trains' meshes are counted; add your
+lathe's own.
+
 Use it with: toothset find -g mini-lathe.gears --profile mini-lathe --fit -t 1mm
 
 leadscrew: 16 tpi

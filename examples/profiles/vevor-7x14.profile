@@ -12,6 +12,11 @@ here, the third gear clear of it by the clearance. Both posts stand in
 one slot. Machines of one name differ: measure
 your own before you trust a train that fits with little room.
 
+Which train cuts a right-hand thread on it, and whether a reverse lever
+turns the leadscrew round, its figures do not say, so this profile
+gives no right-hand: line and the trains' meshes are counted; add your
+lathe's own.
+
 Use it with your gear list: toothset find -g GEARS --profile vevor-7x14 --fit -t 1.25mm
 
 leadscrew: 2 mm

@@ -142,7 +142,7 @@ std::vector<command_spec> make_table() {
                true,
                option_table(command::fit),
                fit_check,
-               {"fit", true, false, true, false, true},
+               {"fit", true, false, true, false, false, true},
                fit_run});
   t.push_back({command::draw,
                "draw",
@@ -166,7 +166,7 @@ std::vector<command_spec> make_table() {
                false,
                option_table(command::dial),
                dial_check,
-               {"dial", false, true, true, true},
+               {"dial", false, true, true, true, true},
                dial_run});
   t.push_back({command::solve,
                "solve",

@@ -14,6 +14,7 @@
 #include "frontend/cli/exit_status.h"
 #include "frontend/cli/help.h"
 #include "frontend/cli/profile_lookup.h"
+#include "frontend/commands/list_file.h"
 #include "frontend/core/stock/gear_file.h"
 #include "frontend/render/render.h"
 #include "platform/clock.h"
@@ -48,7 +49,7 @@ status write_result(front_end_env& env, const std::string& text) {
 
 // Reads the list file `name` (`what`: "gear list" or "profile") by `rules`,
 // its warnings to standard error.
-outcome<gear_file> read_list_file(front_end_env& env, const std::string& name,
+outcome<list_file> read_list_file(front_end_env& env, const std::string& name,
                                   const std::string& what, const gear_file_rules& rules) {
   const platform::capped_reading bytes =
       platform::read_file_up_to(env.disk, name, kMaxListFileBytes);
@@ -56,12 +57,15 @@ outcome<gear_file> read_list_file(front_end_env& env, const std::string& name,
     return status::input("the " + what + " " + util::quoted_name(name) + " holds more than " +
                          std::to_string(kMaxListFileBytes >> 20) + " MiB");
   if (!bytes.bytes) {
+    const std::optional<std::string_view> meant =
+        what == "gear list" ? std::nullopt : shipped_profile_meant(name);
     return status::input(
         "cannot read the " + what + " " + util::quoted_name(name) + ": " + bytes.reason +
         (what == "gear list" ? "; -g FILE names another"
-                             : "; 'toothset profiles' lists the lathes known by name"));
+         : meant ? "; did you mean " + std::string(*meant) + "? 'toothset profiles' lists them"
+                 : "; 'toothset profiles' lists the lathes known by name"));
   }
-  gear_file_reading read = parse_gear_file(*bytes.bytes, name, rules);
+  list_file_reading read = parse_list_file(*bytes.bytes, name, rules);
   for (const std::string& w : read.warnings) env.write_err(util::message_line(w));
   return std::move(read.file);
 }
@@ -69,16 +73,23 @@ outcome<gear_file> read_list_file(front_end_env& env, const std::string& name,
 // The --profile `name`: the file of that name, or where none opens, the
 // shipped profile of that name; a file that opens is read even when it
 // cannot be read whole.
-outcome<gear_file> read_profile_file(front_end_env& env, const std::string& name) {
+outcome<list_file> read_profile_file(front_end_env& env, const std::string& name) {
   // A profile file is a gear list's header lines, with or without the rest.
   gear_file_rules headers;
   headers.headers_only = true;
   const shipped_profile* shipped =
       env.disk.open_for_reading(name.c_str()) ? nullptr : shipped_profile_named(name);
   if (!shipped) return read_list_file(env, name, "profile", headers);
-  gear_file_reading read = parse_gear_file(shipped->text, name, headers);
+  list_file_reading read = parse_list_file(shipped->text, name, headers);
   for (const std::string& w : read.warnings) env.write_err(util::message_line(w));
   return std::move(read.file);
+}
+
+// Whether `name` is the gear list `spec` reads when none is named.
+bool is_default_gear_list(const command_spec& spec, const std::string& name) {
+  for (const option_spec& e : spec.option_specs)
+    if (e.id == option_id::gears) return e.default_value == name;
+  return false;
 }
 
 // The job of the command `spec`: the gear list (or the gears of --teeth)
@@ -86,13 +97,13 @@ outcome<gear_file> read_profile_file(front_end_env& env, const std::string& name
 outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& env) {
   if (!spec.needs.gears) return job{};
   // No gear list named, none by the default name, and a gearbox profile:
-  // the standard change gears stand alone, as the lathe came.
+  // the change gears go on as the lathe's plate has them.
   const bool no_list =
       !o.teeth && !o.gears_given && o.profile_file && !env.disk.open_for_reading(o.gears.c_str());
-  std::optional<gear_file> profile_file;
+  std::optional<list_file> profile_file;
   const auto read_profile = [&]() -> status {
     if (!o.profile_file || profile_file) return status::done();
-    outcome<gear_file> read = read_profile_file(env, *o.profile_file);
+    outcome<list_file> read = read_profile_file(env, *o.profile_file);
     if (!read) return read.error();
     profile_file = std::move(*read);
     return status::done();
@@ -101,16 +112,22 @@ outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& 
   if (no_list)
     if (status s = read_profile(); !s.ok()) return s;
   const bool standard_only = no_list && box_lines_of(profile_file->profile).any();
-  gear_file list;
+  list_file list;
   if (o.teeth) {
-    list.teeth = *o.teeth;
-    list.compounds = o.teeth_compounds;
+    list.list.teeth = *o.teeth;
+    list.list.compounds = o.teeth_compounds;
   } else if (!standard_only) {
     gear_file_rules rules;
     rules.lenient = o.lenient;
-    outcome<gear_file> read = read_list_file(env, o.gears, "gear list", rules);
-    if (!read) return read.error();
-    list = std::move(*read);
+    // A command of no gears asks no gear list of a lathe that has none,
+    // where none was named.
+    const bool absent = spec.needs.list_optional && is_default_gear_list(spec, o.gears) &&
+                        !env.disk.open_for_reading(o.gears.c_str());
+    if (!absent) {
+      outcome<list_file> read = read_list_file(env, o.gears, "gear list", rules);
+      if (!read) return read.error();
+      list = std::move(*read);
+    }
   }
   if (status s = read_profile(); !s.ok()) return s;
   const std::string date = o.format == output_format::html && env.today ? env.today() : "";

@@ -10,6 +10,7 @@
 #include "common/limits.h"
 #include "frontend/core/stock/gear_file.h"
 #include "frontend/core/threads/pitch.h"
+#include "frontend/core/threads/thread_hand.h"
 #include "frontend/core/threads/thread_series.h"
 #include "util/decimal.h"
 #include "util/text.h"
@@ -197,11 +198,16 @@ status read_thread_option(const option_spec& spec, std::string_view value, optio
   if (o.thread)
     return usage_of(spec.name, value,
                     "the thread is given twice, also as --thread " + quoted(o.thread_text));
-  const outcome<thread_reading> r = thread_of(spec.name, value, with_decimal_point(value));
+  const handed_text hand = split_hand(value);
+  const outcome<thread_reading> r = thread_of(spec.name, value, with_decimal_point(hand.text));
   if (!r) return r.error();
   o.thread = r->value;
   o.thread_text = value;
   o.thread_name = r->name;
+  if (hand.left) {
+    o.left = true;
+    o.thread_name = (r->name.empty() ? std::string(hand.text) : r->name) + " LH";
+  }
   return status::done();
 }
 
@@ -280,9 +286,10 @@ status read_series(const option_spec& spec, std::string_view value, options& o) 
 status read_threads(const option_spec& spec, std::string_view value, options& o) {
   // Each --threads adds its threads to those before.
   for (std::string_view item : split_list(value)) {
-    const outcome<thread_reading> r = thread_of(spec.name, item, item);
+    const handed_text hand = split_hand(item);
+    const outcome<thread_reading> r = thread_of(spec.name, item, hand.text);
     if (!r) return r.error();
-    o.threads.push_back({std::string(item), r->value});
+    o.threads.push_back({std::string(item), r->value, hand.left});
   }
   return status::done();
 }
@@ -291,6 +298,11 @@ status read_profile(const option_spec& spec, std::string_view value, options& o)
   std::string name;
   if (status s = read_file_name(spec, value, "the profile", name); !s.ok()) return s;
   o.profile_file = name;
+  return status::done();
+}
+
+status read_left(const option_spec&, std::string_view, options& o) {
+  o.left = true;
   return status::done();
 }
 

@@ -45,6 +45,8 @@ status read_series(const option_spec& spec, std::string_view value, options& o);
 status read_threads(const option_spec& spec, std::string_view value, options& o);
 /// --profile FILE: the profile's file name, not empty.
 status read_profile(const option_spec& spec, std::string_view value, options& o);
+/// --left: the thread is left-hand.
+status read_left(const option_spec& spec, std::string_view value, options& o);
 /// --fit.
 status read_fit(const option_spec& spec, std::string_view value, options& o);
 /// --wide.

@@ -115,11 +115,18 @@ void add_common(std::vector<option_spec>& t, bool pairs = true, bool csv = true)
   t.push_back(entry("help", 'h', "", "this help", option_id::help));
 }
 
+// --left, for a command whose trains cut `what`.
+option_spec left_option(std::string meaning) {
+  return entry("left", 0, "", std::move(meaning), option_id::left, read_left);
+}
+
 std::vector<option_spec> find_options() {
   std::vector<option_spec> t;
   t.push_back(
       thread_option("the thread to cut: 1.5mm (or 1,5mm), 20tpi, module1.5,\n"
-                    "dp16, or a size: M6, M10x1.25, 1/4-20, \"1/4 UNC\", 2BA"));
+                    "dp16, or a size: M6, M10x1.25, 1/4-20, \"1/4 UNC\", 2BA;\n"
+                    "\"M8 LH\" or \"1/2-13 UNC-LH\" for a left-hand one"));
+  t.push_back(left_option("the thread is left-hand: the leadscrew turns the\nother way"));
   t.push_back(
       starts_option("the thread has N starts: the target is its lead,\n"
                     "N pitches (default {default})"));
@@ -149,6 +156,8 @@ std::vector<option_spec> chart_options() {
                     "given again, the lists add up)",
                     option_id::threads, read_threads));
   t.push_back(accuracy_option("the fewest pairs within PERCENT (default {default})", true));
+  t.push_back(
+      left_option("every thread is left-hand (an own thread may say\n\"M8 LH\" for itself)"));
   t.push_back(entry("wide", 0, "", "every column: ratio, drivers, driven, cuts; a row\nper thread",
                     option_id::wide, read_wide));
   t.push_back(entry("html", 0, "", "a page to print: the tables and each train drawn",
@@ -173,6 +182,8 @@ std::vector<option_spec> fit_options() {
   std::vector<option_spec> t;
   t.push_back(thread_option(
       "the thread the train is for, to show its error\n(as find takes it: 1.5mm, M6)"));
+  t.push_back(
+      left_option("the thread is left-hand: say whether the train turns\nthe leadscrew that way"));
   t.push_back(starts_option("the thread has N starts (default {default})"));
   t.push_back(levers_option());
   add_profile(t, false);

@@ -39,6 +39,7 @@ enum class option_id {
   starts,
   candidates,
   count,
+  left,
   levers,
   cut,
 };

@@ -27,8 +27,21 @@ command_outcome<buy_report> run_buy(const options& o, const job& j, const search
   buy_report& r = out.value;
   r.setting = setting_of(j, o.pairs, o.fit);
   r.accuracy = o.accuracy.value_or(kChartAccuracy);
-  r.from = o.buy_from;
+  // On a lathe, no candidate below its smallest gear: the profile's, or
+  // else the list's.
+  int smallest = 0;
+  if (j.profile && j.profile->smallest_gear > 0)
+    smallest = j.profile->smallest_gear;
+  else if (j.profile && !j.teeth.empty())
+    smallest = *std::min_element(j.teeth.begin(), j.teeth.end());
+  r.from = candidates_begin(o.buy_from, smallest);
   r.to = candidates_end(o.buy_to, r.setting.largest_gear);
+  if (r.from > o.buy_to) {
+    out.result = status::usage(
+        "--candidates " + std::to_string(o.buy_from) + "-" + std::to_string(o.buy_to) +
+        ": the lathe takes no gear of fewer than " + std::to_string(smallest) + " teeth");
+    return out;
+  }
   if (r.from > r.to) {
     out.result = status::usage("--candidates " + std::to_string(o.buy_from) + "-" +
                                std::to_string(o.buy_to) +
@@ -46,7 +59,7 @@ command_outcome<buy_report> run_buy(const options& o, const job& j, const search
   q.teeth = j.teeth;
   q.max_pairs = o.pairs;
   q.accuracy_percent = r.accuracy;
-  q.from = o.buy_from;
+  q.from = r.from;
   q.to = r.to;
   q.count = o.buy_count;
   q.best = o.best;

@@ -25,7 +25,8 @@ std::vector<std::vector<std::size_t>> lines_of(const std::vector<chart_row>& row
   for (std::size_t i = 0; i < rows.size(); ++i) {
     auto same = std::find_if(lines.begin(), lines.end(), [&](const std::vector<std::size_t>& l) {
       const chart_row& first = rows[l.front()];
-      return first.series == rows[i].series && same_pitch(first.value, rows[i].value);
+      return first.series == rows[i].series && same_pitch(first.value, rows[i].value) &&
+             first.left == rows[i].left;
     });
     if (same == lines.end())
       lines.push_back({i});
@@ -102,8 +103,9 @@ std::vector<chart_thread> chart_threads(const options& o, bool defaults) {
   for (const std::string& name : series)
     if (const thread_series* s = find_series(name))
       for (const series_thread& t : s->threads)
-        threads.push_back({name, std::string(t.name), read_pitch(t.pitch).value});
-  for (const own_thread& t : o.threads) threads.push_back({"threads", t.text, t.value});
+        threads.push_back({name, std::string(t.name), read_pitch(t.pitch).value, o.left});
+  for (const own_thread& t : o.threads)
+    threads.push_back({"threads", t.text, t.value, o.left || t.left});
   return threads;
 }
 
@@ -138,12 +140,18 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
     row.series = std::move(t.series);
     row.thread = std::move(t.name);
     row.value = t.value;
+    row.left = t.left;
   }
   r.dial = j.dial;
   r.lines = lines_of(r.rows);
 
   const double rows = static_cast<double>(r.rows.size());
-  const split_rules rules = search_rules(o, j);
+  bool any_left = o.left;
+  for (const chart_row& row : r.rows) any_left = any_left || row.left;
+  r.hand = hand_setting_of(j, o.left, any_left);
+  // The rules for each hand: on a lathe without a tumbler, trains that turn
+  // the wrong way for it are left out.
+  const split_rules right_rules = handed_rules(o, j, false), left_rules = handed_rules(o, j, true);
   const split_rules unfitted_rules = rules_without_fit(o, j);
   for (size_t i = 0; i < r.rows.size(); ++i) {
     chart_row& row = r.rows[i];
@@ -158,6 +166,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
     progress_fn row_progress = [&](double share) {
       return progress && progress((static_cast<double>(i) + share) / rows);
     };
+    const split_rules& rules = row.left ? left_rules : right_rules;
     if (j.box) {
       out.result = pick_row_on_box(j, o, r.accuracy, search, rules, row_progress, row);
       if (!out.result.ok()) return out;
@@ -173,8 +182,9 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
     if (row.pick) {
       row.pitch_cut = pitch_cut(train_ratio(row.pick->drivers, row.pick->driven), row.value.unit,
                                 *j.leadscrew, j.fixed);
-      row.layout = layout_of(j, *row.pick);
+      row.layout = layout_of(j, *row.pick, row.left);
       row.dial = dial_of_train(j, *row.pick, row.value.unit);
+      if (r.hand) row.turn = turning_on(j, *row.pick, row.layout, row.left);
       if (j.profile && !row.layout) row.misfit = as_written_layout(j, *row.pick);
     }
     if (r.fit) {

@@ -23,6 +23,7 @@ struct chart_thread {
   std::string series;
   std::string name;
   pitch value;
+  bool left = false;  ///< left-hand: --left, or an own thread's "LH"
 };
 
 /// The threads of a chart for `o`, in chart order: the series of `o` (with

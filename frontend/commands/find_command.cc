@@ -111,6 +111,7 @@ command_outcome<find_report> run_find(const options& o, const job& j,
   r.ratio = o.ratio;
   r.accuracy = o.accuracy;
   r.placed = j.profile.has_value();
+  r.hand = hand_setting_of(j, o.left, o.left);
   if (o.thread && j.dial)
     r.dial = dial_verdict_for(*j.dial, *j.leadscrew, lead_of(*o.thread, o.starts));
   r.target = find_target(o, j);
@@ -128,7 +129,7 @@ command_outcome<find_report> run_find(const options& o, const job& j,
     if (j.profile) r.studs = j.profile->studs;
     return out;
   }
-  split_result found = search.find(j.teeth, r.target, query, progress, search_rules(o, j));
+  split_result found = search.find(j.teeth, r.target, query, progress, handed_rules(o, j, o.left));
   if (found.stopped) {
     out.result = status::stop();
     return out;
@@ -156,8 +157,9 @@ command_outcome<find_report> run_find(const options& o, const job& j,
       row.pitch_cut =
           pitch_cut(train_ratio(row.value.drivers, row.value.driven), o.thread->unit, *j.leadscrew,
                     over(j.fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1})));
-    row.layout = layout_of(j, row.value);
+    row.layout = layout_of(j, row.value, o.left);
     if (o.thread) row.dial = dial_of_train(j, row.value, o.thread->unit);
+    row.turn = turning_on(j, row.value, row.layout, o.left);
   }
   if (j.profile) r.studs = j.profile->studs;
   // The best of many trains may be +131.5 % off: without -a nothing says

@@ -137,8 +137,10 @@ void tell_cut(const options& o, const job& j, const train_arrangement& a, const 
   const double ratio = exact_ratio.value;
   r.ratio = ratio;
   r.leadscrew = j.leadscrew;
+  r.set_aside = j.set_aside;
   r.thread = o.thread;
   r.starts = o.starts;
+  r.left = o.left;
   if (!j.leadscrew) return;
   const pitch_unit unit = o.thread ? o.thread->unit : r.unit;
   // With a thread, what one start's pitch comes to: the lead over the starts.
@@ -289,6 +291,8 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   if (falls_short(r.layout))
     r.with_idler = idler_that_takes_it(*profile, spare_gears(j.teeth, a->drivers, a->driven), *a);
   tell_cut(o, j, *a, *fixed, r);
+  if (profile->right_hand > 0 || profile->tumbler != 0 || o.left)
+    r.turn = turning_of(*profile, meshes_of(*a), o.left);
   return out;
 }
 

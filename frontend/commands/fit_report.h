@@ -4,10 +4,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
+#include "frontend/core/lathe/turning.h"
 #include "frontend/core/threads/pitch.h"
 
 namespace frontend {
@@ -50,6 +52,12 @@ struct fit_report {
   /// The unit of `positions`' pitches, and of `pitch_cut` without a
   /// thread: the plate's at a gearbox's levers, else mm.
   pitch_unit unit = pitch_unit::mm;
+  /// The gear list's profile keys that a --profile stood for (job::set_aside).
+  std::vector<std::string_view> set_aside;
+  bool left = false;  ///< the thread is left-hand
+  /// How it turns the leadscrew, where the profile says which way is right
+  /// or the thread is left-hand.
+  std::optional<turning> turn = std::nullopt;
 };
 
 }  // namespace frontend

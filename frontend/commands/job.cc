@@ -5,6 +5,7 @@
 #include <span>
 
 #include "frontend/commands/fit_filter.h"
+#include "frontend/core/lathe/profile_keys.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/lathe/written_train.h"
 #include "util/text.h"
@@ -22,17 +23,18 @@ std::string or_in_gear_list(const options& o, const std::string& lines) {
   return " or " + lines + " before STARTOFDATA in " + util::quoted_name(o.gears);
 }
 
-// The profile's lines: the profile file's over the gear list's own.
-profile_draft draft_of(const gear_file& list, const std::optional<gear_file>& profile_file) {
-  return profile_file ? merge(profile_file->profile, list.profile) : list.profile;
+// The profile's lines: a profile file's stand for the whole lathe, none of
+// the gear list's beside them, which are another lathe's where they differ.
+profile_draft draft_of(const list_file& list, const std::optional<list_file>& profile_file) {
+  return profile_file ? profile_file->profile : list.profile;
 }
 
 // Whether `draft` gives any of the banjo's keys: a gearbox's plate without
 // them describes no banjo at all.
 bool describes_banjo(const profile_draft& draft) {
-  for (std::string_view key : {"module", "dp", "centres", "stud-reach", "shaft"})
-    if (draft.find(key)) return true;
-  return false;
+  for (const profile_key& k : profile_keys())
+    if (!k.needed.empty() && draft.find(k.key)) return true;
+  return draft.find("dp") != nullptr;  // it stands for the module
 }
 
 // The lathe, from `draft`; none when it is not wanted and its lines do not
@@ -49,17 +51,21 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
   if (request.profile && !o.fit && box_lines_of(draft).any() && !describes_banjo(draft)) {
     if (request.box_alone) return std::optional<lathe_profile>();
     return status::usage(std::string(request.command) + ": the profile of " + name +
-                         " describes the gearbox, not the banjo (" +
-                         std::string(kNeededProfileKeys) +
+                         " describes the gearbox, not the banjo (" + needed_profile_keys() +
                          "): there is nothing to draw to scale; 'toothset fit TRAIN --levers "
                          "POS' says what the train cuts");
   }
+  if (!draft.any() && o.profile_file)
+    return status::usage(std::string(o.fit ? "--fit" : request.command) + ": the profile " + name +
+                         " describes no banjo, and it stands for the whole lathe: give one with "
+                         "profile lines such as \"module: 1\"");
   if (!draft.any())
     return status::usage(std::string(o.fit ? "--fit" : request.command) +
                          ": no lathe profile; give --profile FILE" +
                          or_in_gear_list(o, "profile lines such as \"module: 1\""));
   outcome<lathe_profile> settled = settle_profile(draft);
-  if (!settled) return status::usage("profile of " + name + ": " + settled.error().message);
+  if (!settled)
+    return status{settled.error().kind, "profile of " + name + ": " + settled.error().message};
   return std::optional<lathe_profile>(std::move(*settled));
 }
 
@@ -84,14 +90,14 @@ void add_missing(const train_arrangement& a, std::vector<int>& teeth) {
 // standard gears put among the gears where the list lacks them: they are
 // on the lathe.
 status settle_box(const options& o, const profile_draft& draft,
-                  const std::optional<gear_file>& profile_file, job& j) {
+                  const std::optional<list_file>& profile_file, job& j) {
   const gearbox_lines lines = box_lines_of(draft);
   if (!lines.any()) return status::done();
   outcome<gearbox> box = settle_gearbox(lines, j.leadscrew, j.fixed);
-  // The profile file's lines stand over the list's, the box's together.
-  const bool from_file = profile_file && box_lines_of(profile_file->profile).any();
+  // A profile file is the whole lathe, its box with it.
+  const bool from_file = profile_file.has_value();
   if (!box)
-    return status::usage("profile of " + quoted(from_file ? *o.profile_file : o.gears) + ": " +
+    return status::input("profile of " + quoted(from_file ? *o.profile_file : o.gears) + ": " +
                          box.error().message);
   add_missing(box->standard, j.teeth);
   j.box = std::move(*box);
@@ -151,14 +157,15 @@ train_filter compound_fit_filter(const lathe_profile& p, const job& j, train_fil
 
 }  // namespace
 
-outcome<job> make_job(const options& o, const job_request& request, const gear_file& list,
-                      const std::optional<gear_file>& profile_file, std::string date) {
+outcome<job> make_job(const options& o, const job_request& request, const list_file& list_lines,
+                      const std::optional<list_file>& profile_file, std::string date) {
+  const gear_file& list = list_lines.list;
   job j;
   j.teeth = list.teeth;
   j.gear_list_title = list.title;
   j.date = std::move(date);
   // The command line over the profile file over the gear list.
-  const gear_file* const profile_lines = profile_file ? &*profile_file : nullptr;
+  const gear_file* const profile_lines = profile_file ? &profile_file->list : nullptr;
   j.leadscrew = o.leadscrew                                 ? o.leadscrew
                 : profile_lines && profile_lines->leadscrew ? profile_lines->leadscrew
                                                             : list.leadscrew;
@@ -168,7 +175,14 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
     j.fixed = *profile_lines->fixed;
   else if (list.fixed)
     j.fixed = *list.fixed;
-  const profile_draft draft = draft_of(list, profile_file);
+  const profile_draft draft = draft_of(list_lines, profile_file);
+  if (profile_file) {
+    // The list's keys that say otherwise than the profile, or more.
+    for (std::string_view key : list_lines.profile.keys()) {
+      const profile_value* own = profile_file->profile.find(key);
+      if (!own || !(*own == *list_lines.profile.find(key))) j.set_aside.push_back(key);
+    }
+  }
   outcome<std::optional<lathe_profile>> profile = profile_of(o, request, draft);
   if (!profile) return profile.error();
   j.profile = std::move(*profile);
@@ -224,6 +238,7 @@ report_setting setting_of(const job& j, int max_pairs, bool fit) {
   s.fixed = j.fixed;
   if (j.profile) s.largest_gear = j.profile->largest_gear;
   s.too_large = j.too_large;
+  s.set_aside = j.set_aside;
   if (j.box) {
     s.box_positions = j.box->positions.size();
     s.standard_gears = arrangement_text(j.box->standard);
@@ -263,6 +278,98 @@ split_rules search_rules(const options& o, const job& j, bool by_room) {
     };
   }
   return rules;
+}
+
+namespace {
+
+// `a` with one more idler of `spare` where a layout takes one (a 1-pair
+// train's second, a 2-pair train's before or after its compound), placed
+// with the most room of those that fit; nothing when none does.
+std::optional<train_arrangement> with_one_more_idler(const lathe_profile& p, std::vector<int> spare,
+                                                     const train_arrangement& a) {
+  for (int used : {a.idler, a.stud2_idler})
+    if (const auto at = std::find(spare.begin(), spare.end(), used); used && at != spare.end())
+      spare.erase(at);
+  std::vector<train_arrangement> tries;
+  for (int x : spare) {
+    train_arrangement t = a;
+    if (a.driven.size() == 1 && a.idler && !a.stud2_idler) {
+      t.stud2_idler = x;
+      tries.push_back(t);
+    } else if (a.driven.size() == 2 && !a.idler && !a.stud2_idler) {
+      t.idler = x;
+      tries.push_back(t);
+      t.idler = 0;
+      t.stud2_idler = x;
+      tries.push_back(t);
+    }
+  }
+  std::optional<train_arrangement> best;
+  double room = 0.0;
+  for (const train_arrangement& t : tries) {
+    const train_layout l = place_train(p, t);
+    if (l.fits && (!best || l.room_mm > room)) {
+      best = t;
+      room = l.room_mm;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+std::optional<train_arrangement> handed_arrangement(const job& j, std::span<const int> drivers,
+                                                    std::span<const int> driven, bool left) {
+  if (!j.profile) return std::nullopt;
+  const lathe_profile& p = *j.profile;
+  std::optional<train_arrangement> a = fitting_arrangement(p, j.teeth, drivers, driven);
+  if (!a || !leaves_out_wrong_way(p) || turning_of(p, meshes_of(*a), left).right_way) return a;
+  // The wrong way round: an idler more turns it round, where one goes on.
+  return with_one_more_idler(p, spare_gears(j.teeth, a->drivers, a->driven), *a);
+}
+
+std::optional<train_layout> layout_of(const job& j, const train& t, bool left) {
+  const std::optional<train_arrangement> a = handed_arrangement(j, t.drivers, t.driven, left);
+  if (!a) return std::nullopt;
+  return place_train(*j.profile, *a);
+}
+
+split_rules handed_rules(const options& o, const job& j, bool left) {
+  split_rules rules = search_rules(o, j);
+  if (!j.profile || !leaves_out_wrong_way(*j.profile)) return rules;
+  rules.filter = [inner = rules.filter, &j, left](train_gears& g) {
+    if (inner && !inner(g)) return false;
+    const std::span<const int> drivers(g.drivers.data(), static_cast<std::size_t>(g.pairs));
+    const std::span<const int> driven(g.driven.data(), static_cast<std::size_t>(g.pairs));
+    if (handed_arrangement(j, drivers, driven, left)) return true;
+    // One that fits in no arrangement turns as it would without its idlers.
+    if (fitting_arrangement(*j.profile, j.teeth, drivers, driven)) return false;
+    const int meshes = meshes_without_idlers(static_cast<std::size_t>(g.pairs));
+    return turning_of(*j.profile, meshes, left).right_way;
+  };
+  return rules;
+}
+
+std::optional<turning> turning_on(const job& j, const train& t,
+                                  const std::optional<train_layout>& layout, bool left) {
+  if (!j.profile) return std::nullopt;
+  const lathe_profile& p = *j.profile;
+  if (p.right_hand == 0 && p.tumbler == 0 && !left) return std::nullopt;
+  const int meshes =
+      layout ? meshes_of(layout->arrangement) : meshes_without_idlers(t.drivers.size());
+  return turning_of(p, meshes, left);
+}
+
+std::optional<hand_setting> hand_setting_of(const job& j, bool left, bool any_left) {
+  if (!j.profile) return std::nullopt;
+  const lathe_profile& p = *j.profile;
+  if (p.right_hand == 0 && p.tumbler == 0 && !any_left) return std::nullopt;
+  hand_setting h;
+  h.left = left;
+  h.known = p.right_hand > 0;
+  h.tumbler = p.tumbler != 0;
+  h.leaves_out = leaves_out_wrong_way(p);
+  return h;
 }
 
 std::optional<train_layout> layout_of(const job& j, const train& t) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/commands/list_file.h"
 #include "frontend/commands/options.h"
 #include "frontend/commands/report.h"
 #include "frontend/core/dial/dial_rule.h"
@@ -18,6 +19,7 @@
 #include "frontend/core/gearbox/gearbox.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
+#include "frontend/core/lathe/turning.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/status.h"
@@ -60,6 +62,10 @@ struct job {
   /// plate has them (its standard gears, or an entry's own), and the answer
   /// is the plate's entry: the lever position and those gears.
   bool standard_only = false;
+  /// The profile keys the gear list gave otherwise than a --profile, or
+  /// that it does not give, in the table's order: set aside, since the
+  /// profile is the whole lathe.
+  std::vector<std::string_view> set_aside;
   /// The quick-change gearbox, when the profile describes one; its
   /// standard gears are among `teeth`.
   std::optional<gearbox> box;
@@ -85,6 +91,9 @@ struct job_request {
   bool gears = true;
   /// It reads the thread dial (dial): the job must have one.
   bool dial = false;
+  /// It works on no gears (dial): the gear list is read for its header
+  /// lines where it is there, and where the default one is not, none is.
+  bool list_optional = false;
   /// It tells what a train cuts (fit): a gearbox's plate with no banjo
   /// keys will do for `profile`, the job then without one.
   bool box_alone = false;
@@ -94,15 +103,16 @@ struct job_request {
 /// `list` (for --teeth, a list of those gears alone) and the lines of the
 /// --profile file, if any: the gears; the leadscrew and the fixed gearing
 /// of the options over those of the file over those of the list; the
-/// profile of the file's lines over the list's, with its axle gear among
+/// profile of the file's lines (the whole lathe), else the list's, with its
+/// axle gear among
 /// the gears and the gears too large for its cover left out (in
 /// `too_large`); `date` for a page. Lines that make no whole profile are
 /// passed over, but for the axle gear, where none is wanted. Fails with a
 /// usage error when a profile is wanted (for `request.profile` or --fit) and
 /// its lines do not make one, or when a leadscrew (for `request.leadscrew`
 /// or a --thread) is wanted and there is none.
-outcome<job> make_job(const options& o, const job_request& request, const gear_file& list,
-                      const std::optional<gear_file>& profile_file, std::string date);
+outcome<job> make_job(const options& o, const job_request& request, const list_file& list,
+                      const std::optional<list_file>& profile_file, std::string date);
 
 /// A gearbox lathe with no gear list: the gears that the plate's entries
 /// name put among `j`'s, and only the plate's own trains taken
@@ -126,6 +136,37 @@ struct command_outcome {
 /// room unless `by_room` is false; with a profile's axle gear, only trains
 /// driven from it.
 split_rules search_rules(const options& o, const job& j, bool by_room = true);
+
+/// search_rules for a thread of the hand `left`: on a profile that leaves
+/// out the trains that turn the wrong way (leaves_out_wrong_way), those too:
+/// a train is kept where handed_arrangement places it, or where no
+/// arrangement of it fits and it turns the right way without its idlers
+/// (meshes_without_idlers). The rules refer to `j`, which must outlive them.
+split_rules handed_rules(const options& o, const job& j, bool left);
+
+/// With a profile, the arrangement of a train that fits (fitting_arrangement)
+/// and, on a lathe that leaves out the trains that turn the wrong way, turns
+/// the leadscrew the right way for the hand `left`: where the one that fits
+/// best turns it the wrong way, that one with an idler more (the most room
+/// of those that fit). Nothing when none does, or without a profile.
+std::optional<train_arrangement> handed_arrangement(const job& j, std::span<const int> drivers,
+                                                    std::span<const int> driven, bool left);
+
+/// layout_of for a thread of the hand `left`: `t` placed as
+/// handed_arrangement has it.
+std::optional<train_layout> layout_of(const job& j, const train& t, bool left);
+
+/// With a profile that says which way a train turns (right-hand:,
+/// tumbler:) or a left-hand thread: how `t` turns the leadscrew, placed as
+/// `layout` where it is; nothing otherwise.
+std::optional<turning> turning_on(const job& j, const train& t,
+                                  const std::optional<train_layout>& layout, bool left);
+
+/// How a report of `j` tells which way its trains turn, for threads of the
+/// hand `left` (or some of them left-hand, `any_left`): where the profile
+/// says which way is right, has a tumbler, or a thread is left-hand;
+/// nothing otherwise.
+std::optional<hand_setting> hand_setting_of(const job& j, bool left, bool any_left);
 
 /// With a profile, `t` as it goes on the lathe where an arrangement of it
 /// fits (see fitting_arrangement); nothing otherwise.

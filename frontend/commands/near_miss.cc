@@ -27,7 +27,7 @@ std::optional<misfit_train> near_miss_of(const job& j, const train& t) {
 split_rules rules_without_fit(const options& o, const job& j) {
   options unfitted = o;
   unfitted.fit = false;
-  return search_rules(unfitted, j);
+  return handed_rules(unfitted, j, o.left);
 }
 
 }  // namespace frontend

@@ -26,6 +26,7 @@ enum class command { help, version, find, chart, fit, draw, buy, profiles, dial,
 struct own_thread {
   std::string text;
   pitch value;
+  bool left = false;  ///< a left-hand thread ("M8 LH")
 };
 
 /// The options of a command. Those that the command takes and the command
@@ -55,6 +56,8 @@ struct options {
   std::string thread_text;
   /// The thread's designation as shown ("M6"), empty for a pitch.
   std::string thread_name;
+  /// The thread is left-hand: --left, or a designation such as "M8 LH".
+  bool left = false;
   /// The thread's starts: the change gears cut its lead, `starts` pitches.
   int starts = 0;
   std::optional<quantity> ratio;

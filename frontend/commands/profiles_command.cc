@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "frontend/commands/list_file.h"
 #include "frontend/core/lathe/shipped_profiles.h"
-#include "frontend/core/stock/gear_file.h"
 
 namespace frontend {
 
@@ -14,10 +14,10 @@ command_outcome<profiles_report> run_profiles() {
   headers.headers_only = true;
   for (const shipped_profile& shipped : shipped_profiles()) {
     const std::string name(shipped.name);
-    const gear_file_reading read = parse_gear_file(shipped.text, name, headers);
+    const list_file_reading read = parse_list_file(shipped.text, name, headers);
     // The program's own files: one it cannot read is a programmer's error.
     if (!read.file) throw std::logic_error("the shipped profile " + name + " is unread");
-    out.value.rows.push_back({name, read.file->title});
+    out.value.rows.push_back({name, read.file->list.title});
   }
   return out;
 }

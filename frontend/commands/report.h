@@ -15,6 +15,7 @@
 #include "frontend/core/dial/thread_dial.h"
 #include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/lathe/train_layout.h"
+#include "frontend/core/lathe/turning.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/threads/pitch.h"
 #include "frontend/core/threads/target.h"
@@ -57,6 +58,8 @@ struct report_setting {
   int largest_gear = 0;  ///< the most teeth the lathe's gear cover takes; 0: no limit
   /// The gears of the list left out as too large for the cover, ascending.
   std::vector<int> too_large;
+  /// The gear list's profile keys that a --profile stood for (job::set_aside).
+  std::vector<std::string_view> set_aside;
   /// On a gearbox lathe: its lever positions, and its standard change gears
   /// as written; 0 and empty without a box.
   std::size_t box_positions = 0;
@@ -73,6 +76,15 @@ struct box_setting {
   int changed = 0;        ///< gears that differ from the standard ones
 };
 
+/// How a report tells which way its trains turn the leadscrew.
+struct hand_setting {
+  bool left = false;     ///< for a left-hand thread (find), or every thread (chart --left)
+  bool known = false;    ///< the profile says which meshes cut a right-hand thread
+  bool tumbler = false;  ///< its tumbler turns a train round
+  /// Trains that turn the wrong way were left out (known, no tumbler).
+  bool leaves_out = false;
+};
+
 /// One train of `find`, by rank.
 struct find_row {
   std::size_t rank = 0;  ///< 1 for the best
@@ -86,7 +98,10 @@ struct find_row {
   std::optional<box_setting> box;
   /// A thread target on a lathe with a thread dial: where the half nut may
   /// close for the lead the train cuts.
-  std::optional<dial_verdict> dial;
+  std::optional<dial_verdict> dial = std::nullopt;
+  /// How it turns the leadscrew, where the profile says which way is right
+  /// or the thread is left-hand (turning_on).
+  std::optional<turning> turn = std::nullopt;
 };
 
 /// The |error|, percent, beyond which `find` without an accuracy says that
@@ -120,6 +135,8 @@ struct find_report {
   /// A thread target on a lathe with a thread dial: where the half nut may
   /// close for its lead.
   std::optional<dial_verdict> dial;
+  /// Where the rows carry how they turn: how the report tells it.
+  std::optional<hand_setting> hand;
   bool box = false;  ///< a gearbox lathe: rows carry their lever positions
 };
 
@@ -146,6 +163,9 @@ struct chart_row {
   /// Where the lathe has a thread dial: where the half nut may close for
   /// the lead `pick` cuts.
   std::optional<dial_verdict> dial;
+  bool left = false;  ///< a left-hand thread (--left, or "M8 LH" of --threads)
+  /// How `pick` turns the leadscrew (turning_on).
+  std::optional<turning> turn;
 };
 
 /// `chart`'s report.
@@ -169,6 +189,8 @@ struct chart_report {
   std::string date;   ///< the day the page is made, as given; may be empty
   bool box = false;   ///< a gearbox lathe: rows carry their lever positions
   std::optional<thread_dial> dial;  ///< the lathe's thread dial: rows carry their verdicts
+  /// Where the rows carry how they turn: how the report tells it.
+  std::optional<hand_setting> hand;
 };
 
 /// One candidate of `buy`, by rank.

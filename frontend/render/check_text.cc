@@ -96,6 +96,8 @@ std::string miss_text(const train_layout& l) {
     case check_kind::cover:
     case check_kind::plane:
       return fault_text(l, *c);
+    case check_kind::bore:
+      return subject_text(l, *c) + " too small for " + shaft_text(c->between[0]) + " by " + by;
     // With the figure the banjo would need, and the one it has.
     case check_kind::reach:
       return subject_text(l, *c) + " out of reach by " + by + ": " + util::one_decimal(c->measure) +
@@ -174,6 +176,8 @@ std::string check_kind_text(check_kind k) {
       return "plane";
     case check_kind::obstacle:
       return "obstacle";
+    case check_kind::bore:
+      return "bore";
   }
   return "";
 }
@@ -205,6 +209,9 @@ std::string fault_text(const train_layout& l, const layout_check& c) {
     case check_kind::angle:
       return subject_text(l, c) + " outside the banjo's angle: " + distance + " degrees, " +
              bound_text(c);
+    case check_kind::bore:
+      return subject_text(l, c) + ": its root circle, " + distance + " mm across, lies inside " +
+             shaft_text(c.between[0]) + ", " + util::one_decimal(c.limit) + " mm";
     case check_kind::cover:
       return subject_text(l, c) + ": more teeth than the gear cover takes, " +
              std::to_string(static_cast<int>(c.measure)) + ", at most " +

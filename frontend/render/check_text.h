@@ -14,15 +14,15 @@ std::string shaft_text(shaft_id s);
 
 /// The check kind's name as the fit report's first column gives it:
 /// "meets", "studs", "reach", "angle", "shaft", "gear", "cover", "plane",
-/// "obstacle".
+/// "obstacle", "bore".
 std::string check_kind_text(check_kind k);
 
 /// The unit of a check as the fit report writes it: "mm", "degrees",
-/// "studs".
+/// "studs", "teeth", "plane".
 std::string check_unit_text(check_unit u);
 
-/// What `c` measured, in its unit: to 0.1 ("51.0"), a count of studs
-/// whole ("1").
+/// What `c` measured, in its unit: to 0.1 ("51.0"); studs, teeth and a
+/// plane whole ("1").
 std::string measure_text(const layout_check& c);
 
 /// Every value `c`'s measure may take, written as its measure is: "45.0

@@ -6,6 +6,7 @@
 #include "frontend/render/dial_text.h"
 #include "frontend/render/render.h"
 #include "frontend/render/train_text.h"
+#include "frontend/render/turn_text.h"
 #include "util/text.h"
 
 namespace frontend {
@@ -42,6 +43,7 @@ rendered csv_report(const find_report& r) {
   if (r.box) heading.insert(heading.begin() + 5, "box");
   if (r.placed) heading.insert(heading.end(), kPlacedHeading.begin(), kPlacedHeading.end());
   if (r.dial) heading.push_back("dial");
+  if (r.hand) heading.push_back("turns");
   out.out = csv_line(heading);
   for (const find_row& row : r.rows) {
     const train& t = row.value;
@@ -60,6 +62,7 @@ rendered csv_report(const find_report& r) {
     }
     if (r.placed) placed_fields(row.layout, fields);
     if (r.dial) fields.push_back(row.dial ? dial_cell(*row.dial) : "");
+    if (r.hand) fields.push_back(row.turn ? turn_cell(*row.turn, r.hand->left) : "");
     out.out += csv_line(fields);
   }
   if (r.none_within)
@@ -85,6 +88,7 @@ rendered csv_report(const chart_report& r) {
   if (r.box) heading.insert(heading.begin() + 7, "box");
   if (r.placed) heading.insert(heading.end(), kPlacedHeading.begin(), kPlacedHeading.end());
   if (r.dial) heading.push_back("dial");
+  if (r.hand) heading.push_back("turns");
   out.out = csv_line(heading);
   for (const chart_row& row : r.rows) {
     std::vector<std::string> fields = {row.series, row.thread, compact_pitch(row.value)};
@@ -103,6 +107,7 @@ rendered csv_report(const chart_report& r) {
     fields.push_back(row.within ? "yes" : "no");
     if (r.placed) placed_fields(row.layout, fields);
     if (r.dial) fields.push_back(row.dial ? dial_cell(*row.dial) : "");
+    if (r.hand) fields.push_back(row.turn ? turn_cell(*row.turn, row.left) : "");
     out.out += csv_line(fields);
   }
   return out;

@@ -5,9 +5,11 @@
 #include "frontend/render/check_text.h"
 #include "frontend/render/csv.h"
 #include "frontend/render/render.h"
+#include "frontend/render/setting_lines.h"
 #include "frontend/render/text_table.h"
 #include "frontend/render/train_svg.h"
 #include "frontend/render/train_text.h"
+#include "frontend/render/turn_text.h"
 #include "util/text.h"
 
 namespace frontend {
@@ -84,6 +86,9 @@ rendered text_report(const fit_report& r) {
     if (r.starts > 1) s += ", " + std::to_string(r.starts) + " starts";
     s += "\n";
   }
+  if (r.turn) s += "turns:      " + turn_line(*r.turn, r.left) + "\n";
+  if (const std::string aside = set_aside_text(r.set_aside); !aside.empty())
+    s += setting_text({{"profile", aside, true}});
   for (size_t i = 0; i < r.layout.studs.size(); ++i)
     s += "stud " + std::to_string(i + 1) + ":     x " + util::one_decimal(r.layout.studs[i].x) +
          " mm, y " + util::one_decimal(r.layout.studs[i].y) + " mm\n";

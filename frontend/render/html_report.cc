@@ -10,6 +10,7 @@
 #include "frontend/render/svg_writer.h"
 #include "frontend/render/train_svg.h"
 #include "frontend/render/train_text.h"
+#include "frontend/render/turn_text.h"
 
 namespace frontend {
 namespace {
@@ -123,6 +124,7 @@ rendered html_report(const chart_report& r) {
     setting.insert(setting.begin() + 1, {"dial", dial_setting_text(*r.dial, *r.setting.leadscrew)});
     setting.push_back({"keep closed", std::string(kKeepClosedReverse)});
   }
+  if (r.hand) setting.push_back({"hand", hand_text(*r.hand, mixed_hands(r))});
   for (const setting_line& l : setting) fact(l.key, esc(l.value));
   if (!r.date.empty()) fact("made", esc(r.date));
   s += "</dl>\n";
@@ -149,11 +151,12 @@ rendered html_report(const chart_report& r) {
   while (at < r.lines.size()) {
     const std::string& series = r.rows[r.lines[at].front()].series;
     s += "<table>\n<thead>\n<tr><th class=\"series\" colspan=\"" +
-         std::to_string(5 + (r.dial ? 1 : 0) + (r.profile ? 1 : 0)) + "\">" + esc(series) +
+         std::to_string(5 + (r.dial ? 1 : 0) + (r.hand ? 1 : 0) + (r.profile ? 1 : 0)) + "\">" +
+         esc(series) +
          "</th></tr>\n<tr><th>thread</th><th>pitch</th><th>gears</th><th>error</th>"
          "<th>within</th>" +
-         (r.dial ? "<th>dial</th>" : "") + (r.profile ? "<th>train</th>" : "") +
-         "</tr>\n</thead>\n<tbody>\n";
+         (r.dial ? "<th>dial</th>" : "") + (r.hand ? "<th>turns</th>" : "") +
+         (r.profile ? "<th>train</th>" : "") + "</tr>\n</thead>\n<tbody>\n";
     for (; at < r.lines.size() && r.rows[r.lines[at].front()].series == series; ++at) {
       const std::vector<std::size_t>& line = r.lines[at];
       const chart_row& row = r.rows[line.front()];
@@ -166,6 +169,7 @@ rendered html_report(const chart_report& r) {
       s += cell("number", row.pick ? esc(table_error(*row.pick)) : "");
       s += cell("within", row.within ? "\u2713 yes" : "\u2717 not within");
       if (r.dial) s += cell("dial", row.dial ? esc(dial_cell(*row.dial)) : "");
+      if (r.hand) s += cell("turns", row.turn ? esc(turn_cell(*row.turn, row.left)) : "");
       if (r.profile) s += cell("picture", picture(r, row, at));
       s += "</tr>\n";
     }

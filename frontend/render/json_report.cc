@@ -6,6 +6,7 @@
 #include "frontend/render/dial_text.h"
 #include "frontend/render/render.h"
 #include "frontend/render/train_text.h"
+#include "frontend/render/turn_text.h"
 #include "util/text.h"
 
 namespace frontend {
@@ -105,6 +106,7 @@ std::string find_row_json(const find_report& r, const find_row& row) {
       {"fits", r.placed ? boolean(l.has_value()) : ""},
       {"room", l ? str(util::one_decimal(l->room_mm) + " mm") : ""},
       {"turns", l ? turns(l->arrangement) : ""},
+      {"hand", row.turn && r.hand ? str(turn_cell(*row.turn, r.hand->left)) : ""},
   });
 }
 
@@ -182,6 +184,7 @@ rendered json_report(const chart_report& r) {
         {"within", boolean(row.within)},
         {"fits", r.placed && row.pick ? boolean(row.layout.has_value()) : ""},
         {"near_miss", row.near_miss ? misfit(*row.near_miss) : ""},
+        {"hand", row.turn ? str(turn_cell(*row.turn, row.left)) : ""},
     }));
   }
   rendered out;
@@ -232,6 +235,7 @@ rendered json_report(const fit_report& r) {
                     {"levers", str(r.levers)},
                     {"positions", array(cuts_at)},
                     {"turns", turns(r.layout.arrangement)},
+                    {"hand", r.turn ? str(turn_line(*r.turn, r.left)) : ""},
                     {"checks", array(checks)}}) +
             "\n";
   return out;

@@ -55,6 +55,7 @@ rendered text_report(const profiles_report& r);
 /// `solve`'s report as lines and as CSV (solve_report.cc).
 rendered text_report(const solve_report& r);
 rendered csv_report(const solve_report& r);
+
 /// `dial`'s rows as a table and as CSV (dial_report.cc).
 rendered text_report(const dial_report& r);
 rendered csv_report(const dial_report& r);

@@ -22,6 +22,8 @@ std::vector<setting_line> setting_lines(const report_setting& s, double accuracy
   }
   if (std::string cover = cover_text(s); !cover.empty()) lines.push_back({"cover", cover});
   if (std::string box = box_text(s); !box.empty()) lines.push_back({"gearbox", box});
+  if (std::string aside = set_aside_text(s.set_aside); !aside.empty())
+    lines.push_back({"profile", aside, true});
   lines.push_back({"accuracy", short_number(accuracy, 6) +
                                    " %: the fewest pairs within it, else the nearest train"});
   if (!default_series.empty()) lines.push_back({"series", default_series_text(default_series)});
@@ -32,11 +34,26 @@ std::vector<setting_line> setting_lines(const report_setting& s, double accuracy
 std::string setting_text(const std::vector<setting_line>& lines) {
   // The widest key, "candidates:", and a blank.
   constexpr std::size_t kValueColumn = 12;
+  // A wrapped value longer than the rest of 80 columns goes on under
+  // itself, broken at blanks.
+  constexpr std::size_t kWidth = 80;
   std::string s;
   for (const setting_line& l : lines) {
     std::string key = l.key + ":";
     key.resize(std::max(kValueColumn, key.size() + 1), ' ');
-    s += key + l.value + "\n";
+    std::string line = key;
+    for (std::size_t at = 0; at <= l.value.size();) {
+      const std::size_t blank = std::min(l.value.find(' ', at), l.value.size());
+      const std::string word = l.value.substr(at, blank - at);
+      if (l.wrapped && line.size() > key.size() && line.size() + 1 + word.size() > kWidth) {
+        s += line + "\n";
+        line = std::string(key.size(), ' ') + word;
+      } else {
+        line += (line.size() > key.size() ? " " : "") + word;
+      }
+      at = blank + 1;
+    }
+    s += line + "\n";
   }
   return s;
 }

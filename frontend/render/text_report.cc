@@ -8,6 +8,7 @@
 #include "frontend/render/setting_lines.h"
 #include "frontend/render/text_table.h"
 #include "frontend/render/train_text.h"
+#include "frontend/render/turn_text.h"
 
 namespace frontend {
 namespace {
@@ -153,6 +154,13 @@ std::string dial_line(const dial_verdict& v) {
 // Each line's cell of the dial column, where the chart has one.
 void add_dial_cell(const chart_report& r, const chart_row& row, std::vector<std::string>& cells) {
   if (r.dial) cells.push_back(row.dial ? dial_cell(*row.dial) : "");
+  if (r.hand) cells.push_back(row.turn ? turn_cell(*row.turn, row.left) : "");
+}
+
+// The dial's and the turns' columns, where the chart has them.
+void add_dial_columns(const chart_report& r, std::vector<column>& columns) {
+  if (r.dial) columns.push_back({"dial"});
+  if (r.hand) columns.push_back({"turns"});
 }
 
 // What the dial column's "keep closed" means, under the table, where a row
@@ -182,6 +190,7 @@ std::string header(const find_report& r) {
     s += "\n";
     s += "leadscrew:  " + describe(*r.setting.leadscrew) + "\n";
     if (r.dial) s += "dial:       " + dial_line(*r.dial) + "\n";
+    if (r.hand) s += "hand:       " + hand_text(*r.hand, false) + "\n";
   } else {
     s += "target:     ratio " + amount_text(*r.ratio) + "\n";
   }
@@ -202,6 +211,8 @@ std::string header(const find_report& r) {
   if (const std::string cover = cover_text(r.setting); !cover.empty())
     s += "cover:      " + cover + "\n";
   if (const std::string box = box_text(r.setting); !box.empty()) s += "gearbox:    " + box + "\n";
+  if (const std::string aside = set_aside_text(r.setting.set_aside); !aside.empty())
+    s += setting_text({{"profile", aside, true}});
   if (r.accuracy) s += "accuracy:   " + short_number(*r.accuracy, 6) + " %\n";
   if (r.far_without_accuracy)
     s += "accuracy:   none given (-a PERCENT): the nearest trains, the best " +
@@ -216,6 +227,7 @@ std::string chart_header(const chart_report& r) {
   // The dial beside the leadscrew it turns with.
   if (r.dial)
     lines.insert(lines.begin() + 1, {"dial", dial_setting_text(*r.dial, *r.setting.leadscrew)});
+  if (r.hand) lines.push_back({"hand", hand_text(*r.hand, mixed_hands(r))});
   return setting_text(lines);
 }
 
@@ -225,7 +237,7 @@ std::string wide_table(const chart_report& r) {
                                  {"drivers"},     {"driven"}, {"ratio", true}, {"cuts", true},
                                  {"error", true}, {"within"}};
   if (r.box) columns.insert(columns.begin() + 4, {"box"});
-  if (r.dial) columns.push_back({"dial"});
+  add_dial_columns(r, columns);
   if (r.placed) columns.push_back({"on the lathe"});
   if (r.fit) columns.push_back({"room", true});
   std::vector<std::vector<std::string>> rows;
@@ -319,7 +331,7 @@ chart_table trains_table(const chart_report& r) {
   std::vector<column> columns = {{"series"}, {"thread"},      {"pitch"},
                                  {"train"},  {"error", true}, {"within"}};
   if (r.placed) columns.push_back({"fits"});
-  if (r.dial) columns.push_back({"dial"});
+  add_dial_columns(r, columns);
   bool misfit = false;
   std::vector<std::vector<std::string>> rows, names;
   for (const std::vector<std::size_t>& line : r.lines) {
@@ -414,7 +426,7 @@ chart_table places_table(const chart_report& r) {
   for (shaft_id s : shafts) columns.push_back({shaft_heading(s), true});
   if (shafts.empty()) columns.push_back({"train"});
   columns.insert(columns.end(), {{"error", true}, {"within"}, {"room", true}});
-  if (r.dial) columns.push_back({"dial"});
+  add_dial_columns(r, columns);
   std::vector<std::vector<std::string>> rows, names;
   for (const std::vector<std::size_t>& line : r.lines) {
     const chart_row& row = r.rows[line.front()];
@@ -465,6 +477,7 @@ rendered text_report(const find_report& r) {
   if (r.placed) columns.push_back({"fits"});
   if (r.placed && r.setting.fit) columns.push_back({"room", true});
   if (r.dial) columns.push_back({"dial"});
+  if (r.hand) columns.push_back({"turns"});
   std::vector<std::vector<std::string>> rows;
   for (const find_row& row : r.rows) {
     const train& t = row.value;
@@ -484,6 +497,7 @@ rendered text_report(const find_report& r) {
     if (r.placed) cells.push_back(row.layout ? "yes" : "no");
     if (r.placed && r.setting.fit) cells.push_back(row.layout ? room_text(*row.layout) : "");
     if (r.dial) cells.push_back(row.dial ? dial_cell(*row.dial) : "");
+    if (r.hand) cells.push_back(row.turn ? turn_cell(*row.turn, r.hand->left) : "");
     rows.push_back(std::move(cells));
   }
   out.out += aligned_table(columns, rows) + dial_note(r.rows);

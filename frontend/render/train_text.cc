@@ -94,6 +94,16 @@ std::string cover_text(const report_setting& s) {
          " teeth goes on: " + teeth_text(s.too_large) + " left out";
 }
 
+std::string set_aside_text(const std::vector<std::string_view>& keys) {
+  if (keys.empty()) return "";
+  std::string s = "from --profile alone; the gear list's";
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    s += (i == 0 ? " " : i + 1 == keys.size() ? " and " : ", ");
+    s += std::string(keys[i]) + ":";
+  }
+  return s + " set aside";
+}
+
 std::string positions_text(const train_layout& l) {
   std::string s;
   for (const mounted_gear& g : l.gears) {

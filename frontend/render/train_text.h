@@ -73,11 +73,16 @@ std::string gears_text(const report_setting& s);
 /// empty when none is.
 std::string cover_text(const report_setting& s);
 
+/// The header line's text for the gear list's profile keys that a
+/// --profile stood for: "from --profile alone; the gear list's axle-gear:
+/// and obstacle: set aside"; empty when there are none.
+std::string set_aside_text(const std::vector<std::string_view>& keys);
+
 /// A gearbox lathe's box as a header says it: "24 lever positions, standard
 /// gears 30:127:60"; empty without a box.
 std::string box_text(const report_setting& s);
 
-/// The gears by position as they go on: "A 45  B 55  C 50  D 65", the
+/// The gears by position as they go on: "A 45  B 55  C 50  D 65", each
 /// idler as "idler 65".
 std::string positions_text(const train_layout& l);
 

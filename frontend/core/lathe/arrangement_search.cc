@@ -62,8 +62,9 @@ std::vector<std::array<int, 2>> idler_choices(int n, std::span<const int> spare)
     for (const auto& [y, ny] : counts)
       if (x != y || nx >= 2) out.push_back({x, y});
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const auto& a, const auto& b) { return a[0] + a[1] < b[0] + b[1]; });
+  if (n == 2)
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a[0] + a[1] < b[0] + b[1]; });
   return out;
 }
 
@@ -126,6 +127,13 @@ std::optional<train_gear_sets> gear_sets(const lathe_profile& p, std::span<const
   for (std::size_t i = 0; i < k; ++i)
     if (g.dr[i] <= 0 || g.dn[i] <= 0 || !under_cover(p, g.dr[i]) || !under_cover(p, g.dn[i]))
       return std::nullopt;
+  // A gear whose root circle lies inside every shaft goes on none.
+  const double thinnest =
+      std::min({shaft_radius_mm(p, 0), shaft_radius_mm(p, 1), shaft_radius_mm(p, kLeadscrew)});
+  for (std::size_t i = 0; i < k; ++i)
+    if ((i >= fixed_first && !clears_bore(p, g.dr[i], thinnest)) ||
+        !clears_bore(p, g.dn[i], thinnest))
+      return std::nullopt;
   return g;
 }
 
@@ -135,10 +143,10 @@ std::optional<train_arrangement> search_arrangement(const lathe_profile& p,
                                                     std::span<const int> spare, bool any) {
   const std::optional<train_gear_sets> g = gear_sets(p, drivers, driven);
   if (!g) return std::nullopt;
-  // An idler too goes under the cover.
+  // An idler too goes under the cover, and on a stud.
   std::vector<int> idlers;
   for (int z : spare)
-    if (under_cover(p, z)) idlers.push_back(z);
+    if (under_cover(p, z) && clears_bore(p, z, shaft_radius_mm(p, 1))) idlers.push_back(z);
   arrangement_search search{p, any, kNoBound, {}};
   // The layouts of fewest gears first; of one count of idlers, each choice
   // of idlers in every layout that takes it.

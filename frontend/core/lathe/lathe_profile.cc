@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "common/limits.h"
+#include "frontend/core/lathe/profile_extras.h"
 #include "frontend/core/lathe/profile_keys.h"
+#include "frontend/core/lathe/profile_values.h"
 #include "frontend/core/lathe/written_train.h"
 #include "util/decimal.h"
 #include "util/text.h"
@@ -21,58 +23,6 @@ namespace frontend {
 namespace {
 
 using util::trim;
-
-// A plain decimal: an optional minus, digits, an optional point and digits.
-// from_chars alone would also take exponents, "inf" and "nan".
-std::optional<double> plain_number(std::string_view s) {
-  std::size_t i = 0;
-  if (i < s.size() && s[i] == '-') ++i;
-  std::size_t digits = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  }
-  if (digits == 0 || i != s.size()) return std::nullopt;
-  double v = 0;
-  const auto [end, ec] = util::decimal_from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::optional<int> plain_integer(std::string_view s) {
-  int v = 0;
-  if (s.empty() || s.front() == '+') return std::nullopt;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
-// The mm in one unit of the length `s`, by its trailing "mm" or "in" in
-// any case; 0 when it ends in neither.
-double unit_scale(std::string_view s) {
-  if (util::ends_with_ignoring_case(s, "mm")) return 1.0;
-  if (util::ends_with_ignoring_case(s, "in")) return kMmPerInch;
-  return 0.0;
-}
-
-// The number before a trailing "mm" or "in" in any case (spaces between or
-// not), in mm.
-std::optional<double> length_mm(std::string_view s) {
-  s = trim(s);
-  const double scale = unit_scale(s);
-  if (scale == 0.0) return std::nullopt;
-  const std::optional<double> v = plain_number(trim(s.substr(0, s.size() - 2)));
-  if (!v) return std::nullopt;
-  return *v * scale;
-}
-
-// "A to B" split at the " to ".
-std::optional<std::pair<std::string_view, std::string_view>> range_parts(std::string_view s) {
-  const std::size_t at = s.find(" to ");
-  if (at == std::string_view::npos) return std::nullopt;
-  return std::pair{trim(s.substr(0, at)), trim(s.substr(at + 4))};
-}
 
 std::string with_key(std::string_view key, std::string_view what) {
   std::string s(key);
@@ -106,14 +56,14 @@ std::string_view refusal(profile_reader reader) {
       return "not plane numbers such as 1 or 1 2";
     case profile_reader::obstacle:
       return "not an obstacle such as 0 82 50 mm planes 2";
-    case profile_reader::thread_dial:
-      return "not a dial such as 16 teeth 8 marks";
     case profile_reader::posts:
       return "the posts stand free or in one slot";
     case profile_reader::train:
       return "not a train such as 30:127:60";
     case profile_reader::text_line:
       return "empty";
+    default:
+      return extra_refusal(reader);
   }
   return {};
 }
@@ -139,10 +89,10 @@ std::string beyond(const profile_key& k) {
     case profile_reader::angle_range:
     case profile_reader::plane_count:
     case profile_reader::plane_list:
-    case profile_reader::thread_dial:
     case profile_reader::posts:
     case profile_reader::train:
     case profile_reader::text_line:
+    default:
       break;
   }
   return std::string(refusal(k.reader));
@@ -198,83 +148,6 @@ std::string fault_of(const profile_key& k, const profile_value& v) {
   }
 }
 
-// The words of `s`, split at blanks and commas.
-std::vector<std::string_view> words_of(std::string_view s) {
-  std::vector<std::string_view> words;
-  std::size_t i = 0;
-  auto apart = [](char c) { return c == ' ' || c == '\t' || c == ','; };
-  while (i < s.size()) {
-    while (i < s.size() && apart(s[i])) ++i;
-    const std::size_t from = i;
-    while (i < s.size() && !apart(s[i])) ++i;
-    if (i > from) words.push_back(s.substr(from, i - from));
-  }
-  return words;
-}
-
-// Plane numbers, 1 to kMaxPlanes, as a set; nothing for no plane or a word
-// that is none.
-std::optional<plane_set> plane_numbers(std::span<const std::string_view> words) {
-  plane_set set = 0;
-  for (std::string_view w : words) {
-    const std::optional<int> q = plain_integer(w);
-    if (!q || *q < 1 || *q > kMaxPlanes) return std::nullopt;
-    set |= 1u << (*q - 1);
-  }
-  if (set == 0) return std::nullopt;
-  return set;
-}
-
-// "X Y D", a unit after D for all three or mm, then "planes P" or not.
-std::optional<lathe_obstacle> obstacle_of(std::string_view value) {
-  const std::vector<std::string_view> words = words_of(value);
-  std::size_t planes_at = 0;
-  auto ends_body = [](std::string_view w) {
-    return util::equal_ignoring_case(w, "planes") || util::equal_ignoring_case(w, "behind");
-  };
-  while (planes_at < words.size() && !ends_body(words[planes_at])) ++planes_at;
-  std::string body;
-  for (std::size_t i = 0; i < planes_at; ++i) body += (i ? " " : "") + std::string(words[i]);
-  double scale = 1.0;
-  const std::string_view tail =
-      body.size() >= 2 ? std::string_view(body).substr(body.size() - 2) : "";
-  if (util::equal_ignoring_case(tail, "mm") || util::equal_ignoring_case(tail, "in")) {
-    scale = util::equal_ignoring_case(tail, "in") ? kMmPerInch : 1.0;
-    body.resize(body.size() - 2);
-  }
-  const std::vector<std::string_view> numbers = words_of(body);
-  if (numbers.size() != 3) return std::nullopt;
-  lathe_obstacle o;
-  double* const into[] = {&o.x_mm, &o.y_mm, &o.diameter_mm};
-  for (std::size_t i = 0; i < 3; ++i) {
-    const std::optional<double> v = plain_number(numbers[i]);
-    if (!v) return std::nullopt;
-    *into[i] = *v * scale;
-  }
-  if (o.diameter_mm <= 0) return std::nullopt;
-  if (planes_at + 1 == words.size() && util::equal_ignoring_case(words[planes_at], "behind")) {
-    o.planes = 0;
-    o.planes_given = true;
-  } else if (planes_at < words.size()) {
-    if (!util::equal_ignoring_case(words[planes_at], "planes")) return std::nullopt;
-    const std::span<const std::string_view> listed(words.data() + planes_at + 1,
-                                                   words.size() - planes_at - 1);
-    const std::optional<plane_set> set = plane_numbers(listed);
-    if (!set) return std::nullopt;
-    o.planes = *set;
-    o.planes_given = true;
-  }
-  return o;
-}
-
-// The planes of `set` as a line gives them: "1 2".
-std::string planes_text(plane_set set) {
-  std::string s;
-  for (int q = 1; q <= kMaxPlanes; ++q)
-    if (holds_plane(set, q)) s += (s.empty() ? "" : " ") + std::to_string(q);
-  return s;
-}
-
 // A range "A to B": lengths with one unit after B (or A's own), or degrees.
 std::optional<profile_value> range_of(const profile_key& k, std::string_view value) {
   const auto parts = range_parts(value);
@@ -286,8 +159,9 @@ std::optional<profile_value> range_of(const profile_key& k, std::string_view val
     const std::optional<double> bare = plain_number(parts->first);
     lo = bare ? std::optional<double>(*bare * unit_scale(parts->second)) : length_mm(parts->first);
   } else {
-    lo = plain_number(parts->first);
-    hi = plain_number(parts->second);
+    // Degrees are an angle's one unit: the word may follow each end or not.
+    lo = plain_number(without_degrees(parts->first));
+    hi = plain_number(without_degrees(parts->second));
   }
   if (!lo || !hi) return std::nullopt;
   return profile_value{*lo, *hi, {}};
@@ -332,8 +206,6 @@ std::optional<profile_value> parse_value(const profile_key& k, std::string_view 
       if (!o) return std::nullopt;
       return profile_value{0.0, 0.0, {*o}};
     }
-    case profile_reader::thread_dial:
-      break;  // read_value reads it, for the reason it gives
     case profile_reader::posts: {
       const std::vector<std::string_view> w = words_of(value);
       if (w.size() == 1 && util::equal_ignoring_case(w[0], "free")) return number_value(0.0);
@@ -350,6 +222,8 @@ std::optional<profile_value> parse_value(const profile_key& k, std::string_view 
       v.lines = {std::string(value)};
       return v;
     }
+    default:
+      break;  // read_value reads the others (profile_extras)
   }
   return std::nullopt;
 }
@@ -357,14 +231,12 @@ std::optional<profile_value> parse_value(const profile_key& k, std::string_view 
 // The value of `k` read, and checked against its bounds; or the reason
 // it is refused, after "key: ".
 outcome<profile_value> read_value(const profile_key& k, std::string_view value) {
-  if (k.reader == profile_reader::thread_dial) {
-    outcome<thread_dial> d = read_thread_dial(value);
-    if (!d) return d.error();
-    profile_value v;
-    v.dial = std::move(*d);
-    return v;
-  }
   std::optional<profile_value> v = parse_value(k, value);
+  if (reads_extra(k.reader)) {
+    outcome<profile_value> e = read_extra_value(k.reader, value);
+    if (!e) return e.error();
+    v = std::move(*e);
+  }
   if (!v) return status::input(std::string(refusal(k.reader)));
   if (std::string fault = fault_of(k, *v); !fault.empty()) return status::input(std::move(fault));
   return std::move(*v);
@@ -406,9 +278,6 @@ std::optional<std::string> value_text(const profile_key& k, const profile_draft&
     }
     case profile_reader::plane_list:
       return planes_text(static_cast<plane_set>(v->number));
-    case profile_reader::thread_dial:
-      if (v->dial) return thread_dial_text(*v->dial);
-      break;
     case profile_reader::posts:
       return v->number > 0 ? "one slot" : "free";
     case profile_reader::train:
@@ -417,6 +286,8 @@ std::optional<std::string> value_text(const profile_key& k, const profile_draft&
     case profile_reader::obstacle:
     case profile_reader::text_line:
       break;
+    default:
+      return extra_value_text(k.reader, *v);
   }
   return std::nullopt;
 }
@@ -496,8 +367,9 @@ profile_draft draft_of(const lathe_profile& p) {
   return d;
 }
 
+// A profile refused as a whole, as a line of it is.
 status refused(std::string_view key, std::string_view what) {
-  return status::usage(with_key(key, what));
+  return status::input(with_key(key, what));
 }
 
 // The planes of `d` settled into `p`: within the lathe's, and every plane
@@ -519,14 +391,6 @@ status settle_planes(const profile_draft& d, lathe_profile& p) {
     if (o.planes & ~every) return beyond_lathe("obstacle", o.planes);
   }
   return status::done();
-}
-
-// Whether `over` gives `k` or a key of its group.
-bool gives(const profile_draft& over, const profile_key& k) {
-  if (k.group == profile_group::own) return over.find(k.key) != nullptr;
-  for (const profile_key& other : profile_keys())
-    if (other.group == k.group && over.find(other.key)) return true;
-  return false;
 }
 
 }  // namespace
@@ -586,15 +450,6 @@ status read_profile_value(std::string_view key, std::string_view value, profile_
   }
   draft.set(k->key, std::move(*v));
   return status::done();
-}
-
-profile_draft merge(const profile_draft& over, const profile_draft& under) {
-  profile_draft m;
-  for (const profile_key& k : profile_keys()) {
-    const profile_value* v = (gives(over, k) ? over : under).find(k.key);
-    if (v) m.set(k.key, *v);
-  }
-  return m;
 }
 
 outcome<lathe_profile> settle_profile(const profile_draft& d) {

@@ -67,6 +67,12 @@ struct lathe_profile {
   /// The planes the driving axle's gear and the leadscrew's may take.
   plane_set axle_planes = every_plane(2), leadscrew_planes = every_plane(2);
   std::vector<lathe_obstacle> obstacles;  ///< as given, in order
+  /// The meshes of a train that cuts a right-hand thread with the lathe's
+  /// reverse lever, if any, in its usual place; 0: not said.
+  int right_hand = 0;
+  /// Whether a tumbler (a reverse lever) can turn the leadscrew the other
+  /// way: 1, else 0.
+  int tumbler = 0;
   /// Whether both studs are posts in one straight slot of a bar that swings
   /// about the leadscrew (1), so that they stand on one line through the
   /// leadscrew's centre, or each swings on its own (0).
@@ -113,10 +119,6 @@ class profile_draft {
   std::vector<std::pair<std::string_view, profile_value>> values_;
 };
 
-/// The keys that a profile cannot do without, as a message lists them.
-inline constexpr std::string_view kNeededProfileKeys =
-    "module: (or dp:), centres:, stud-reach: and shaft: lines";
-
 /// Reads the value of the profile key `key` into `draft`, by the key's row
 /// in the table of keys (frontend/core/lathe/profile_keys.h): its reader,
 /// then its bounds. Returns done when read, else failure::input with one
@@ -125,21 +127,13 @@ inline constexpr std::string_view kNeededProfileKeys =
 /// repeatable one (obstacle:); "module:" and "dp:" count as one key.
 status read_profile_value(std::string_view key, std::string_view value, profile_draft& draft);
 
-/// `over` where it has a value, else `under`: a --profile file over the gear
-/// list's own lines. The keys of one group of the table (module: and dp:,
-/// the shaft keys, the plane keys) come from one side: `over` where it
-/// gives any of them.
-profile_draft merge(const profile_draft& over, const profile_draft& under);
-
-/// The complete profile of `draft`, or else failure::usage with one line
-/// naming the key. Each key of the table takes its value, else the value of
-/// the key it stands in for (shaft: for axle-shaft:), else its default; a
-/// needed key with none is missing (a shaft is never taken as 0: a
-/// forgotten nut is what fouls a gear), and one that may be left out is 0
-/// or none. Each value is checked against its bounds again. Across keys:
-/// an axle gear above the largest gear is refused; the axle, the leadscrew
-/// and an obstacle without planes take every plane, and a plane beyond the
-/// lathe's is refused.
+/// The complete profile of `draft`, or else failure::input naming the key.
+/// Each key takes its value, else that of the key it stands in for (shaft:
+/// for axle-shaft:), else its default; a needed key with none is missing (a
+/// shaft is never taken as 0: a forgotten nut is what fouls a gear). Across
+/// keys: an axle gear above the largest gear is refused, and a plane beyond
+/// the lathe's; the axle, the leadscrew and an obstacle without planes take
+/// every plane.
 outcome<lathe_profile> settle_profile(const profile_draft& draft);
 
 /// The profile as header lines, one "key: value" line each ending in '\n',

@@ -202,6 +202,29 @@ layout_check cover_check(const std::vector<mounted_gear>& gears, int largest) {
   return c;
 }
 
+layout_check bore_check(const lathe_profile& p, const gear_chain& c) {
+  layout_check k;
+  k.kind = check_kind::bore;
+  k.side = limit_side::at_least;
+  const bore_room b = bore_of(p, c);
+  for (int i = p.axle_gear > 0 ? 1 : 0; i < c.count; ++i) {
+    const chain_gear& g = c.gear(i);
+    if (p.module_mm * (g.teeth - 2.5) / 2 < shaft_radius_mm(p, g.shaft))
+      k.subject.gears.push_back(g.position);
+  }
+  if (b.gear < 0) return k;
+  const chain_gear& g = c.gear(b.gear);
+  if (k.subject.gears.empty()) k.subject.gears.push_back(g.position);
+  const auto shaft = static_cast<shaft_id>(g.shaft);
+  k.between = {shaft, shaft};
+  k.measure = p.module_mm * (g.teeth - 2.5);
+  k.limit = 2 * shaft_radius_mm(p, g.shaft);
+  k.lowest = k.limit;
+  k.slack_mm = bore_slack(b);
+  k.ok = within_limit(b.room);
+  return k;
+}
+
 double add_placed_checks(const lathe_profile& p, const gear_chain& c,
                          std::span<const clearance_rule> rules, const std::vector<point>& studs,
                          double room, std::vector<layout_check>& checks) {

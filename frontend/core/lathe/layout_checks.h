@@ -30,6 +30,12 @@ bool under_cover(const lathe_profile& p, int teeth);
 /// teeth: about the gears of more, or when none has more, the largest gear.
 layout_check cover_check(const std::vector<mounted_gear>& gears, int largest);
 
+/// Whether every gear of `c` but the fixed axle gear has its root circle
+/// clear of its shaft: about the gears that have not, or when all have, the
+/// gear nearest its shaft; measured as the gear's root diameter against its
+/// shaft's.
+layout_check bore_check(const lathe_profile& p, const gear_chain& c);
+
 /// Appends to `checks` the checks of `c` with its studs at `studs`: each
 /// stud's reach, each stud's angle (on a banjo that does not turn all the
 /// way), the end gears' planes (where a shaft does not take every plane),

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "common/limits.h"
+#include "frontend/core/lathe/train_layout.h"
+#include "util/edits.h"
 
 namespace frontend {
 namespace {
@@ -20,6 +23,8 @@ constexpr profile_bounds kLength{.least = 0, .least_taken = false, .lathe_most =
 constexpr profile_bounds kLengthOrZero{.least = 0, .lathe_most = kMostLengthMm};
 constexpr profile_bounds kTeeth{.least = 1, .lathe_most = common::kMaxTeeth};
 constexpr profile_bounds kPlaneNumbers{.least = 1, .most = kMaxPlanes};
+// The most meshes a train of the layouts has: its pairs and two idlers.
+constexpr double kMostMeshes = kMaxLayoutPairs + 2;
 constexpr std::string_view kShaftNeeded =
     "give the diameter of each shaft with its nut or collar (shaft: 16 mm), or axle-shaft:, "
     "leadscrew-shaft: and stud-shaft:";
@@ -82,8 +87,7 @@ const profile_key kProfileKeys[] = {
      .meaning =
          "the diameter of each shaft with its nut or collar, where the shaft has no key of its own",
      .unit = kLengthUnit,
-     .sample = "12 mm",
-     .group = g::shafts},
+     .sample = "12 mm"},
     {.key = "axle-shaft",
      .reader = r::length_or_zero,
      .field = &p::axle_shaft_mm,
@@ -91,7 +95,6 @@ const profile_key kProfileKeys[] = {
      .meaning = "as shaft:, for the driving axle alone",
      .unit = kLengthUnit,
      .sample = "16 mm",
-     .group = g::shafts,
      .needed = kShaftNeeded,
      .stands_in = "shaft"},
     {.key = "leadscrew-shaft",
@@ -101,7 +104,6 @@ const profile_key kProfileKeys[] = {
      .meaning = "as shaft:, for the leadscrew alone",
      .unit = kLengthUnit,
      .sample = "12 mm",
-     .group = g::shafts,
      .needed = kShaftNeeded,
      .stands_in = "shaft"},
     {.key = "stud-shaft",
@@ -111,7 +113,6 @@ const profile_key kProfileKeys[] = {
      .meaning = "as shaft:, for the studs alone",
      .unit = kLengthUnit,
      .sample = "12 mm",
-     .group = g::shafts,
      .needed = kShaftNeeded,
      .stands_in = "shaft"},
     {.key = "clearance",
@@ -150,21 +151,18 @@ const profile_key kProfileKeys[] = {
      .bounds = {.least = 2, .most = kMaxPlanes},
      .default_value = "2",
      .meaning = "the gear planes the studs and shafts hold, 2 or 3, plane 1 nearest the headstock; "
-                "with 2, a third pair goes back into plane 1",
-     .group = g::planes},
+                "with 2, a third pair goes back into plane 1"},
     {.key = "axle-planes",
      .reader = r::plane_list,
      .field = &p::axle_planes,
      .bounds = kPlaneNumbers,
      .meaning = "the planes the driving axle's gear may take, as plane numbers such as 1 or 1 2; "
-                "every plane when not given",
-     .group = g::planes},
+                "every plane when not given"},
     {.key = "leadscrew-planes",
      .reader = r::plane_list,
      .field = &p::leadscrew_planes,
      .bounds = kPlaneNumbers,
-     .meaning = "as axle-planes:, for the leadscrew's gear (an inner or an outer place)",
-     .group = g::planes},
+     .meaning = "as axle-planes:, for the leadscrew's gear (an inner or an outer place)"},
     {.key = "obstacle",
      .reader = r::obstacle,
      .field = &p::obstacles,
@@ -184,6 +182,21 @@ const profile_key kProfileKeys[] = {
                 "slot, two posts in one straight slot of a bar that swings about the leadscrew, "
                 "both on one line through its centre",
      .sample = "one slot"},
+    {.key = "right-hand",
+     .reader = r::mesh_count,
+     .field = &p::right_hand,
+     .bounds = {.least = 1, .most = kMostMeshes},
+     .meaning = "how many meshes a train has that cuts a right-hand thread with the reverse lever "
+                "in its usual place, or such a train as written (40:65:40); trains whose meshes "
+                "differ by an odd number turn the leadscrew the other way",
+     .sample = "2"},
+    {.key = "tumbler",
+     .reader = r::yes_no,
+     .field = &p::tumbler,
+     .bounds = {.least = 0, .most = 1},
+     .meaning = "yes where a tumbler (a reverse lever) can turn the leadscrew the other way, no "
+                "where it cannot; no when not given",
+     .sample = "yes"},
     {.key = "thread-dial",
      .reader = r::thread_dial,
      .field = &p::dial,
@@ -196,8 +209,7 @@ const profile_key kProfileKeys[] = {
      .field = &p::box_standard,
      .meaning = "a quick-change gearbox's standard change gears, the ones its plate is for, as a "
                 "train is written: 30:127:60 (the 127 an idler)",
-     .sample = "30:127:60",
-     .group = g::gearbox},
+     .sample = "30:127:60"},
     {.key = "gearbox",
      .reader = r::text_line,
      .field = &p::box_plate,
@@ -206,7 +218,6 @@ const profile_key kProfileKeys[] = {
                 "names other change gears for it, as P-X A-D 3 tpi or P-X A-D 3-1/4 tpi with "
                 "30:127:65; one line each",
      .sample = "P-X A-D 3 tpi",
-     .group = g::gearbox,
      .repeatable = true},
     {.key = "gearbox-ratio",
      .reader = r::text_line,
@@ -214,31 +225,8 @@ const profile_key kProfileKeys[] = {
      .meaning = "a lever position of the gearbox by its ratio, leadscrew turns per turn of the "
                 "box's input, as B1 1/4; one line each",
      .sample = "B1 1/4",
-     .group = g::gearbox,
      .repeatable = true},
 };
-
-// The edits that turn `a` into `b`: a letter put in, taken out or
-// changed, or two letters side by side swapped.
-std::size_t edits_between(std::string_view a, std::string_view b) {
-  // rows[i][j]: the edits between the first i letters of a and the first j of b.
-  std::vector<std::vector<std::size_t>> rows(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-  for (std::size_t i = 0; i <= a.size(); ++i) rows[i][0] = i;
-  for (std::size_t j = 0; j <= b.size(); ++j) rows[0][j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t changed = a[i - 1] == b[j - 1] ? 0 : 1;
-      std::size_t e =
-          std::min({rows[i - 1][j] + 1, rows[i][j - 1] + 1, rows[i - 1][j - 1] + changed});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        e = std::min(e, rows[i - 2][j - 2] + 1);
-      rows[i][j] = e;
-    }
-  }
-  return rows[a.size()][b.size()];
-}
-
-constexpr std::size_t kMostEdits = 2;
 
 }  // namespace
 
@@ -250,6 +238,23 @@ const profile_key* find_profile_key(std::string_view key) {
   return nullptr;
 }
 
+std::string needed_profile_keys() {
+  std::vector<std::string> named;
+  for (const profile_key& k : kProfileKeys) {
+    if (k.needed.empty()) continue;
+    std::string name = std::string(k.stands_in.empty() ? k.key : k.stands_in) + ":";
+    // The other ways of giving its value: a dp for a module.
+    for (const profile_key& other : kProfileKeys)
+      if (&other != &k && k.group != profile_group::own && other.group == k.group)
+        name += " (or " + std::string(other.key) + ":)";
+    if (std::find(named.begin(), named.end(), name) == named.end()) named.push_back(name);
+  }
+  std::string s;
+  for (std::size_t i = 0; i < named.size(); ++i)
+    s += (i == 0 ? "" : i + 1 == named.size() ? " and " : ", ") + named[i];
+  return s + " lines";
+}
+
 bool is_profile_key(std::string_view key) { return find_profile_key(key) != nullptr; }
 
 std::string profile_key_line(const profile_key& k) {
@@ -259,21 +264,11 @@ std::string profile_key_line(const profile_key& k) {
   return s;
 }
 
-std::optional<std::size_t> edits_to_key(std::string_view word, std::string_view key) {
-  // Each edit changes the length by one at most.
-  const std::size_t apart =
-      word.size() > key.size() ? word.size() - key.size() : key.size() - word.size();
-  if (apart > kMostEdits) return std::nullopt;
-  const std::size_t e = edits_between(word, key);
-  if (e > kMostEdits || 2 * e >= key.size()) return std::nullopt;
-  return e;
-}
-
 std::optional<std::string_view> nearest_profile_key(std::string_view word) {
   std::optional<std::string_view> nearest;
-  std::size_t least = kMostEdits + 1;
+  std::size_t least = SIZE_MAX;
   for (const profile_key& k : kProfileKeys) {
-    const std::optional<std::size_t> e = edits_to_key(word, k.key);
+    const std::optional<std::size_t> e = util::edits_to_name(word, k.key);
     if (e && *e < least) {
       least = *e;
       nearest = k.key;

@@ -1,8 +1,7 @@
 // The keys of the lathe's profile in one table: for each key how its value
 // is read, where it goes in a lathe_profile, its bounds, default, unit,
-// meaning, the page's sample and the keys it goes with. Reading a line,
-// merging a --profile file over a gear list, settling, the profile's text,
-// the man page's list, the page's form and the "did you mean" of a
+// meaning and the page's sample. Reading a line, settling, the profile's
+// text, the man page's list, the page's form and the "did you mean" of a
 // misspelt key all loop over it.
 #ifndef TOOTHSET_FRONTEND_CORE_LATHE_PROFILE_KEYS_H_
 #define TOOTHSET_FRONTEND_CORE_LATHE_PROFILE_KEYS_H_
@@ -48,20 +47,18 @@ enum class profile_reader {
   plane_list,       ///< plane numbers, 1 to 3, blanks between: "1", "1 2"
   obstacle,     ///< "X Y D", a unit after D or mm, then "planes P" or not: "0 82 50 mm planes 2"
   thread_dial,  ///< wheels' teeth, "teeth", marks, "marks": "16 teeth 8 marks" (read_thread_dial)
+  mesh_count,   ///< a whole number of meshes, or a train as written whose meshes count: "2",
+                ///< "40-65-40"
+  yes_no,       ///< "yes" or "no", in any case: 1 or 0
   posts,        ///< "free" (0) or "one slot" (1)
   train,        ///< a train as written, read_arrangement's: "30:127:60"
   text_line,    ///< a line kept as given, read where its whole is (a gearbox's): "P-X A-D 3 tpi"
 };
 
-/// Keys that a --profile file gives together or not at all, over the gear
-/// list's: a lathe's shaft: stands for every shaft without a key of its own,
-/// so the list's axle-shaft: beneath it would be another lathe's axle.
+/// Keys that give one value: a second of them is the value given twice.
 enum class profile_group {
-  own,      ///< a key alone
-  size,     ///< module: and dp:
-  shafts,   ///< shaft: and the shafts' own keys
-  planes,   ///< planes: and the planes each end's gear may take
-  gearbox,  ///< a gearbox's standard gears and its plate: one box
+  own,   ///< a key alone
+  size,  ///< module: and dp:, the gears' size
 };
 
 /// The values a key takes, in its unit (mm for a length): outside `least`
@@ -96,7 +93,7 @@ struct profile_key {
   std::string_view meaning = {};  ///< one line, for the help and the man page
   std::string_view unit = {};     ///< the unit its value is given in; empty for a count
   std::string_view sample = {};   ///< a value the page's form shows as an example; empty: none
-  profile_group group = profile_group::own;  ///< the keys a --profile file gives with it
+  profile_group group = profile_group::own;  ///< the keys that give one value with it
   /// What a profile without it is told to give; empty when it may be left
   /// out (a key without a default then settles to 0, or none).
   std::string_view needed = {};
@@ -110,6 +107,11 @@ struct profile_key {
 /// them.
 std::span<const profile_key> profile_keys();
 
+/// The keys that a profile cannot do without, from the table's needed
+/// ones, as a message lists them: "module: (or dp:), centres:, stud-reach:
+/// and shaft: lines", a key that stands in for others named for them.
+std::string needed_profile_keys();
+
 /// The table's row of `key` (lower case, without its colon); nothing when
 /// it is no profile key.
 const profile_key* find_profile_key(std::string_view key);
@@ -122,15 +124,8 @@ bool is_profile_key(std::string_view key);
 /// (mm or in); default 1 mm".
 std::string profile_key_line(const profile_key& k);
 
-/// The edits that turn `word` into `key` (a letter put in, taken out or
-/// changed, or two letters side by side swapped, each one edit) when they
-/// are few enough for `word` to be taken for `key` misspelt: at most two,
-/// and fewer than half the key's letters, so that no short word passes for
-/// a short key ("db" for "dp"). Nothing when they are more.
-std::optional<std::size_t> edits_to_key(std::string_view word, std::string_view key);
-
 /// The profile key nearest to `word` (lower case, without its colon) when
-/// it is within reach of one (edits_to_key): the key itself for a key; of
+/// it is within reach of one (util::edits_to_name): the key itself for a key; of
 /// keys equally near, the first in the table. Nothing when no key is that
 /// near. For telling a misspelt key ("centers") from free text.
 std::optional<std::string_view> nearest_profile_key(std::string_view word);

@@ -68,8 +68,13 @@ bool planes_allowed(const lathe_profile& p, const gear_chain& c) {
 // `out`, where its studs stand.
 double chain_room(const lathe_profile& p, const gear_chain& c, double floor, double enough,
                   chain_place* out) {
-  const std::vector<clearance_rule> rules = clearance_rules(p, c);
-  const chain_needs n = needs_of(rules, p.obstacles.size());
+  // What the links alone rule out needs no rules: most chains that do not
+  // go on do not close, or put the last stud out of reach.
+  const chain_span span = span_of(c.all_links());
+  const double links_slack = std::min({meets_slack(p, span.shortest, span.longest),
+                                       reach_slack(p, c.link(c.studs)), bore_slack(bore_of(p, c))});
+  if (links_slack < floor) return links_slack;
+  const chain_needs n = needs_of(p, c);
   if (c.studs == 1) {
     const one_stud_place place = one_stud_room(p, c, n);
     if (out) out->studs = {at_angle(c.links[1], place.angle)};

@@ -117,47 +117,7 @@ chain_span span_of(std::span<const double> links) {
 std::vector<clearance_rule> clearance_rules(const lathe_profile& p, const gear_chain& c) {
   std::vector<clearance_rule> rules;
   rules.reserve(32);
-  // For each gear, the shafts its mates stand on, as bits.
-  std::array<unsigned, kMaxGears> mate_shafts{};
-  for (int m = 0; m < c.mesh_count; ++m) {
-    const auto [x, y] = c.meshes[static_cast<std::size_t>(m)];
-    mate_shafts[static_cast<std::size_t>(x)] |= 1u << c.gear(y).shaft;
-    mate_shafts[static_cast<std::size_t>(y)] |= 1u << c.gear(x).shaft;
-  }
-  for (int i = 0; i < c.count; ++i) {
-    const chain_gear& g = c.gear(i);
-    for (int s = 0; s < kShafts; ++s) {
-      if (s == g.shaft || !c.uses(s) || (mate_shafts[static_cast<std::size_t>(i)] >> s) & 1u)
-        continue;
-      const double need = tip_mm(p, g.teeth) + shaft_radius_mm(p, s) + p.clearance_mm;
-      rules.push_back({check_kind::shaft, i, s, g.shaft, s, need});
-    }
-  }
-  for (int i = 0; i < c.count; ++i) {
-    for (int j = i + 1; j < c.count; ++j) {
-      const chain_gear &g = c.gear(i), &h = c.gear(j);
-      if (g.plane != h.plane || g.shaft == h.shaft || c.meshing(i, j)) continue;
-      const double need = tip_mm(p, g.teeth) + tip_mm(p, h.teeth) + p.clearance_mm;
-      rules.push_back({check_kind::gear, i, j, g.shaft, h.shaft, need});
-    }
-  }
-  for (int i = 0; i < c.count; ++i) {
-    const chain_gear& g = c.gear(i);
-    for (std::size_t o = 0; o < p.obstacles.size(); ++o) {
-      const lathe_obstacle& ob = p.obstacles[o];
-      if (!holds_plane(ob.planes, g.plane)) continue;
-      const double need = tip_mm(p, g.teeth) + ob.diameter_mm / 2 + p.clearance_mm;
-      rules.push_back({check_kind::obstacle, i, static_cast<int>(o), g.shaft, -1, need});
-    }
-  }
-  // A stud's shaft and nut cross every plane, and reach what stands behind.
-  for (int stud = 1; stud <= c.studs; ++stud) {
-    for (std::size_t o = 0; o < p.obstacles.size(); ++o) {
-      const double need =
-          shaft_radius_mm(p, stud) + p.obstacles[o].diameter_mm / 2 + p.clearance_mm;
-      rules.push_back({check_kind::obstacle, -1, static_cast<int>(o), stud, -1, need});
-    }
-  }
+  each_clearance_rule(p, c, [&rules](const clearance_rule& r) { rules.push_back(r); });
   return rules;
 }
 
@@ -167,18 +127,20 @@ double chain_needs::need(int a, int b) const {
   return between[lo * kShafts + hi];
 }
 
-chain_needs needs_of(std::span<const clearance_rule> rules, std::size_t obstacles) {
+void chain_needs::raise(const clearance_rule& r) {
+  const auto from = static_cast<std::size_t>(r.from) % kShafts;
+  double& x = r.kind == check_kind::obstacle
+                  ? obstacle[static_cast<std::size_t>(r.other) * kShafts + from]
+                  : between[std::min(from, static_cast<std::size_t>(r.to) % kShafts) * kShafts +
+                            std::max(from, static_cast<std::size_t>(r.to) % kShafts)];
+  x = std::max(x, r.need);
+}
+
+chain_needs needs_of(const lathe_profile& p, const gear_chain& c) {
   chain_needs n;
   n.between.fill(kNoBound);
-  n.obstacle.assign(obstacles * kShafts, kNoBound);
-  for (const clearance_rule& r : rules) {
-    const auto from = static_cast<std::size_t>(r.from) % kShafts;
-    double& x = r.kind == check_kind::obstacle
-                    ? n.obstacle[static_cast<std::size_t>(r.other) * kShafts + from]
-                    : n.between[std::min(from, static_cast<std::size_t>(r.to) % kShafts) * kShafts +
-                                std::max(from, static_cast<std::size_t>(r.to) % kShafts)];
-    x = std::max(x, r.need);
-  }
+  n.obstacle.assign(p.obstacles.size() * kShafts, kNoBound);
+  each_clearance_rule(p, c, [&n](const clearance_rule& r) { n.raise(r); });
   return n;
 }
 
@@ -193,10 +155,21 @@ double obstacle_slack(const lathe_profile& p, const chain_needs& n, int s, point
   return v;
 }
 
+bore_room bore_of(const lathe_profile& p, const gear_chain& c) {
+  bore_room b{std::numeric_limits<double>::infinity(), -1};
+  for (int i = p.axle_gear > 0 ? 1 : 0; i < c.count; ++i) {
+    const chain_gear& g = c.gear(i);
+    const double room = p.module_mm * (g.teeth - 2.5) / 2 - shaft_radius_mm(p, g.shaft);
+    if (room < b.room) b = {room, i};
+  }
+  return b;
+}
+
 double fixed_slack(const lathe_profile& p, const gear_chain& c, const chain_needs& n) {
   const chain_span span = span_of(c.all_links());
   double v =
       std::min(p.centres_mm - n.need(0, kLeadscrew), meets_slack(p, span.shortest, span.longest));
+  v = std::min(v, bore_slack(bore_of(p, c)));
   const int last_stud = c.studs;
   v = std::min(v, reach_slack(p, c.links[static_cast<std::size_t>(last_stud)]));
   for (int i = 0; i <= last_stud; ++i) {

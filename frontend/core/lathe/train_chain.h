@@ -179,6 +179,53 @@ struct clearance_rule {
 /// nut cross every plane).
 std::vector<clearance_rule> clearance_rules(const lathe_profile& p, const gear_chain& c);
 
+/// Calls `f` with each clearance rule of `c` on `p`, in clearance_rules'
+/// order, building no list: the one place the rules are written.
+template <class F>
+void each_clearance_rule(const lathe_profile& p, const gear_chain& c, F&& f) {
+  // For each gear, the shafts its mates stand on, as bits.
+  std::array<unsigned, kMaxGears> mate_shafts{};
+  for (int m = 0; m < c.mesh_count; ++m) {
+    const auto [x, y] = c.meshes[static_cast<std::size_t>(m)];
+    mate_shafts[static_cast<std::size_t>(x)] |= 1u << c.gear(y).shaft;
+    mate_shafts[static_cast<std::size_t>(y)] |= 1u << c.gear(x).shaft;
+  }
+  for (int i = 0; i < c.count; ++i) {
+    const chain_gear& g = c.gear(i);
+    for (int s = 0; s < kShafts; ++s) {
+      if (s == g.shaft || !c.uses(s) || (mate_shafts[static_cast<std::size_t>(i)] >> s) & 1u)
+        continue;
+      const double need = tip_mm(p, g.teeth) + shaft_radius_mm(p, s) + p.clearance_mm;
+      f(clearance_rule{check_kind::shaft, i, s, g.shaft, s, need});
+    }
+  }
+  for (int i = 0; i < c.count; ++i) {
+    for (int j = i + 1; j < c.count; ++j) {
+      const chain_gear &g = c.gear(i), &h = c.gear(j);
+      if (g.plane != h.plane || g.shaft == h.shaft || c.meshing(i, j)) continue;
+      const double need = tip_mm(p, g.teeth) + tip_mm(p, h.teeth) + p.clearance_mm;
+      f(clearance_rule{check_kind::gear, i, j, g.shaft, h.shaft, need});
+    }
+  }
+  for (int i = 0; i < c.count; ++i) {
+    const chain_gear& g = c.gear(i);
+    for (std::size_t o = 0; o < p.obstacles.size(); ++o) {
+      const lathe_obstacle& ob = p.obstacles[o];
+      if (!holds_plane(ob.planes, g.plane)) continue;
+      const double need = tip_mm(p, g.teeth) + ob.diameter_mm / 2 + p.clearance_mm;
+      f(clearance_rule{check_kind::obstacle, i, static_cast<int>(o), g.shaft, -1, need});
+    }
+  }
+  // A stud's shaft and nut cross every plane, and reach what stands behind.
+  for (int stud = 1; stud <= c.studs; ++stud) {
+    for (std::size_t o = 0; o < p.obstacles.size(); ++o) {
+      const double need =
+          shaft_radius_mm(p, stud) + p.obstacles[o].diameter_mm / 2 + p.clearance_mm;
+      f(clearance_rule{check_kind::obstacle, -1, static_cast<int>(o), stud, -1, need});
+    }
+  }
+}
+
 /// The rules gathered by what moves: the least distance each two shafts
 /// keep, and each shaft from each obstacle; kNoBound where nothing is to
 /// clear. What the stud search minimises over.
@@ -187,15 +234,40 @@ struct chain_needs {
   std::vector<double> obstacle;  ///< [obstacle * kShafts + shaft]
 
   double need(int a, int b) const;
+  /// Raises the need of the shafts, or of the shaft and the obstacle, of `r`.
+  void raise(const clearance_rule& r);
 };
 
-/// The needs of `rules`, for a profile of `obstacles` obstacles.
-chain_needs needs_of(std::span<const clearance_rule> rules, std::size_t obstacles);
+/// The needs of every clearance rule of `c` on `p`.
+chain_needs needs_of(const lathe_profile& p, const gear_chain& c);
 
 /// The least slack of shaft `s`, standing at `at`, against every obstacle.
 double obstacle_slack(const lathe_profile& p, const chain_needs& n, int s, point at);
 
+/// Whether a gear of `z` teeth has its root circle clear of a shaft of
+/// radius `shaft_radius`.
+inline bool clears_bore(const lathe_profile& p, int z, double shaft_radius) {
+  return p.module_mm * (z - 2.5) / 2 - shaft_radius >= -kLimitToleranceMm;
+}
+
+/// The least room a gear of `c` leaves between its root circle and the
+/// shaft it sits on, but the profile's fixed axle gear (which its maker
+/// fits), and which gear that is (its index).
+struct bore_room {
+  double room;
+  int gear;
+};
+bore_room bore_of(const lathe_profile& p, const gear_chain& c);
+
+/// The bore's slack as the fit counts it: none when every gear clears its
+/// shaft (the bore leaves the room to the other checks), else how far the
+/// worst falls short.
+inline double bore_slack(const bore_room& b) {
+  return b.room >= 0 ? std::numeric_limits<double>::infinity() : b.room;
+}
+
 /// The least slack of what does not move once the links are known: the
+/// bore,
 /// axle against the leadscrew, each link against what its shafts must
 /// clear, the fixed shafts against the obstacles, the last stud's reach,
 /// and how far the chain is from stretched straight or folded shut.

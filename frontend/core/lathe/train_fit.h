@@ -17,15 +17,13 @@ namespace frontend {
 std::vector<int> spare_gears(const std::vector<int>& teeth, std::span<const int> drivers,
                              std::span<const int> driven);
 
-/// The arrangement of a train (its drivers and driven as found, ascending,
-/// the profile's axle gear among the drivers when the profile has one) that
-/// fits on `p` with the most room: the train as it is, or else the train
-/// widened by pairs x:x of two spare gears of one tooth count (a compound
-/// that acts as an idler and reaches further), the fewest added pairs first
-/// and then the fewest teeth, up to kMaxLayoutPairs pairs in all. A train
-/// whose drivers do not hold the profile's axle gear goes on as the train
-/// with the pair axle gear : a list gear of its count (see
-/// takes_axle_mesh); nothing when it cannot, or when none fits.
+/// The arrangement of a train (drivers and driven ascending, the profile's
+/// axle gear among the drivers when it has one) that fits on `p` with the
+/// most room; else the train widened by pairs x:x of spare gears of one
+/// count (a compound that turns nothing but reaches further), the fewest
+/// added pairs first, then the fewest teeth, up to kMaxLayoutPairs pairs.
+/// A train without the axle gear goes on behind a mesh of it with a list
+/// gear of its count (takes_axle_mesh). Nothing when none fits.
 std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
                                                      const std::vector<int>& teeth,
                                                      std::span<const int> drivers,
@@ -42,12 +40,9 @@ std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::ve
                                            std::span<const int> drivers,
                                            std::span<const int> driven);
 
-/// Whether a train of `drivers` and `driven` whose drivers do not hold
-/// `axle_gear` (the teeth of the gear fixed on the driving axle; 0: none)
-/// can take it as one more pair, the axle gear meshing a gear of the list
-/// of its count: `teeth` (which holds the axle gear as
-/// one more gear) has two of that count beyond what the train uses. A mesh
-/// of one count gives 1:1, so the ratio stays.
+/// Whether a train whose drivers do not hold `axle_gear` (0: none) can
+/// take it as one more pair, 1:1 with a gear of its count: `teeth` (the
+/// axle gear among them) holds two of that count beyond what the train uses.
 bool takes_axle_mesh(int axle_gear, const std::vector<int>& teeth, std::span<const int> drivers,
                      std::span<const int> driven);
 

@@ -1,5 +1,6 @@
 #include "frontend/core/lathe/train_layout.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -58,6 +59,8 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a) {
     out.checks.push_back(cover_check(out.gears, p.largest_gear));
     covered = out.checks.back().ok;
   }
+  const layout_check bore = bore_check(p, chain);
+  out.checks.push_back(bore);
   if (!meets.ok) {
     out.studs = nearest_studs(p, chain, meets.side == limit_side::at_most);
     out.room_mm = meets.slack_mm;
@@ -67,7 +70,8 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a) {
   out.studs = best.studs;
   out.placed = studs.ok;
   const std::vector<clearance_rule> rules = clearance_rules(p, chain);
-  out.room_mm = add_placed_checks(p, chain, rules, out.studs, meets.slack_mm, out.checks);
+  out.room_mm = add_placed_checks(p, chain, rules, out.studs,
+                                  std::min(meets.slack_mm, bore.slack_mm), out.checks);
   out.fits = out.placed && covered && within_limit(out.room_mm);
   return out;
 }

@@ -1,20 +1,9 @@
-// A train on the lathe: which gear goes on which shaft and in which plane,
-// where the studs stand, and every check of reach, angle and clearance.
-//
-// A train of pairs d1:n1-d2:n2-...: d1 on the driving axle, n_i and
-// d_(i+1) together on a stud (a compound), n_k on the leadscrew; an idler
-// is one gear alone on a stud, meshing the gear before it and the one
-// after. The layouts are the rows of kLayouts (train_chain.h): 1 pair as
-// A, idler, D (one stud) or A, idler, idler, D (two); 2 pairs as A, B-C, D
-// (one stud), A, idler, B-C, D or A, B-C, idler, D (two); 3 pairs as A,
-// B-C, D-E, F (two). Every mesh lies in one plane and
-// a compound's second gear in the next: with three planes pair i stands in
-// plane i; with two, a third pair comes back into plane 1. The layout takes
-// that assignment of planes, or its mirror (plane q as planes + 1 - q),
-// where the profile lets the axle's and the leadscrew's gears stand.
-// Positions are lettered in the order the gears go on: A on the axle, then
-// B, C, ... for the train's other gears, the leadscrew's last; a 1-pair
-// train's is D; the idlers are I and, the second of two, J.
+// A train placed on the lathe: which gear goes on which shaft and in which
+// plane, where the studs stand, and every check of reach, angle and
+// clearance. The layouts, and the chain of shafts a layout makes, are in
+// train_chain.h. Positions are lettered as the gears go on: A on the axle,
+// B, C, ... for the others, the leadscrew's last (a 1-pair train's is D);
+// the idlers are I and J.
 #ifndef TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_LAYOUT_H_
 #define TOOTHSET_FRONTEND_CORE_LATHE_TRAIN_LAYOUT_H_
 
@@ -90,7 +79,8 @@ enum class check_kind {
   gear,      ///< two gears of one plane that do not mesh clear each other
   cover,     ///< every gear has no more teeth than the gear cover takes (largest-gear)
   plane,     ///< the axle's or the leadscrew's gear in a plane its shaft takes
-  obstacle,  ///< a gear clears an obstacle of its plane
+  obstacle,  ///< a gear clears an obstacle of its plane, a stud's shaft every obstacle
+  bore,      ///< every change gear's root circle clears the shaft it sits on
 };
 
 /// Which way a check's limit bounds what it measured.
@@ -129,15 +119,11 @@ enum class check_unit {
 struct layout_check {
   check_kind kind = check_kind::meets;
   check_subject subject;
-  /// The two centres it measured between: the leadscrew and the stud for
-  /// a stud's reach or angle, the gear's shaft and the shaft it clears, the
-  /// shafts of two gears. For meets (which measures the centres against
-  /// the chain of gears) the leadscrew and the stud next to it, drawn
-  /// where it comes nearest; for studs, the shaft before the last stud the
-  /// train needs and that stud; for the cover, the shaft of the train's
-  /// largest gear, twice. For an obstacle, the gear's shaft twice (the
-  /// distance is from it to the obstacle's centre); for a plane, the gear's
-  /// shaft twice.
+  /// The two centres it measured between: the shafts of what it names
+  /// (the leadscrew and the stud for reach and angle; for meets, the
+  /// leadscrew and the stud next to it; for studs, the shaft before the
+  /// last stud needed and that stud); one shaft twice where it measures a
+  /// gear alone (cover, plane, obstacle).
   std::array<shaft_id, 2> between = {shaft_id::axle, shaft_id::leadscrew};
   /// What was measured, in `unit`: the centres against the chain (meets),
   /// the studs the train needs (studs), a stud's distance from the
@@ -183,41 +169,29 @@ struct train_layout {
 point axle_centre(const lathe_profile& p);
 inline point leadscrew_centre() { return {}; }
 
-/// Places `a` (1 to kMaxLayoutPairs pairs, drivers and driven of equal
-/// size, an idler for 1 pair, the idlers of a layout above) on `p`. The
-/// checks come in this order: meets, studs, the cover (only when the
-/// profile gives a largest gear), reach of each stud, angle of each stud
-/// (none when banjo-angle is the whole -180 to 180), the plane of the
-/// axle's gear and of the leadscrew's (each only where its shaft does not
-/// take every plane), each gear in standing order against each shaft in the
-/// order axle, stud 1, stud 2, leadscrew, then the gears of a plane, then
-/// each gear against each obstacle of its plane, then each stud's shaft
-/// against every obstacle. A train with more studs
-/// than the banjo carries is placed as if it had them, with `placed` and
-/// `fits` false; a train with a gear too large for the cover is placed, and
-/// does not fit. Of the assignment of planes and its mirror, the one the
-/// shafts allow, and of two allowed the one with more room (the first on a
-/// tie). Of two places with equal room the one with the larger banjo angle
-/// is taken on one stud; on two studs the room is found to within about
-/// 0.01 mm of the best over stud 2's every angle.
+/// Places `a` (a layout of kLayouts, drivers and driven of equal size) on
+/// `p` where it has the most room: the planes as the profile's shafts allow,
+/// mirrored when that leaves more room; the studs within about 0.01 mm of
+/// the best. The checks come in a fixed order: meets, studs, the cover (when
+/// the profile gives a largest gear), the bore, each stud's reach, each
+/// stud's angle (when the banjo turns less than all the way round), the
+/// plane of the axle's and the leadscrew's gear (where its shaft does not
+/// take every plane), then the clearance rules in clearance_rules' order.
+/// A train needing more studs than the banjo carries is placed as if it had
+/// them, `placed` and `fits` false.
 train_layout place_train(const lathe_profile& p, const train_arrangement& a);
 
 /// The check of `l` that fails by the most, the studs check before any (its
 /// slack is minus infinity); null when every check holds.
 const layout_check* worst_check(const train_layout& l);
 
-/// The arrangement of a train (`drivers` and `driven` in any order, without
-/// the profile's axle gear, which is added as the first driver) that fits
-/// with the most room: of the layouts of kLayouts for its pairs that the
-/// banjo's studs carry, those of the fewest idlers that fit, and of them
-/// every order of drivers and of driven ((k!)^2, the axle gear kept first)
-/// and every choice of idlers from `spare` (ascending tooth counts not in
-/// the train). Of equal room the fewer idler teeth (two idlers: in all,
-/// then on stud 1), then the first order as std::next_permutation gives
-/// them from ascending drivers and for each the driven. With an axle gear,
-/// `drivers` holds one gear fewer than `driven`. Nothing when no
-/// arrangement fits, the sizes do not match, or a gear of the train or an
-/// idler has more teeth than the profile's largest gear.
+/// The arrangement of a train that fits with the most room: `drivers` and
+/// `driven` in any order, without the profile's axle gear (added as the
+/// first driver, so `drivers` then holds one gear fewer); the idlers, where
+/// the layout takes them, from `spare`, chosen for room as the order is. A
+/// layout of more idlers only when none of fewer fits; of equal room the
+/// fewer idler teeth, then the earlier order. Nothing when no arrangement fits, the sizes do not
+/// match, or a gear has more teeth than the cover takes or too few for a bore.
 std::optional<train_arrangement> best_arrangement(const lathe_profile& p,
                                                   std::span<const int> drivers,
                                                   std::span<const int> driven,

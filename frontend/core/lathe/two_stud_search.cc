@@ -244,9 +244,12 @@ two_stud_place best_two_stud_place(const lathe_profile& p, const gear_chain& c,
   const double cen = p.centres_mm;
   const double d_hi = std::min(train.r1 + train.r2, cen + train.r3);
   // No place has more room than this: a sample that reaches it is the best.
-  const double ceiling = std::min(
-      {train.fixed, d_hi - train.stud2_needs, cen + train.r1 - train.stud1_needs,
-       cen + train.r1 - p.reach_min_mm, p.reach_max_mm - std::fabs(cen - train.r1), enough});
+  const double bound =
+      std::min({train.fixed, d_hi - train.stud2_needs, cen + train.r1 - train.stud1_needs,
+                cen + train.r1 - p.reach_min_mm, p.reach_max_mm - std::fabs(cen - train.r1)});
+  // Below the floor, no place reaches it.
+  if (bound < floor) return {bound, {}, {}};
+  const double ceiling = std::min(bound, enough);
   const point axle{0.0, cen}, lead = leadscrew_centre();
   const std::array<sweep_axis, 2> axes = {{{true, lead, train.r3, axle, train.r1, train.r2},
                                            {false, axle, train.r1, lead, train.r3, train.r2}}};

@@ -64,6 +64,8 @@ int candidates_end(int to, int largest_gear) {
   return largest_gear > 0 ? std::min(to, largest_gear) : to;
 }
 
+int candidates_begin(int from, int smallest_gear) { return std::max(from, smallest_gear); }
+
 std::optional<std::vector<buy_pick>> chart_picks(const std::vector<int>& teeth,
                                                  const std::vector<target_ratio>& targets,
                                                  int max_pairs, double accuracy_percent,

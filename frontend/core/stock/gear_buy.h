@@ -29,6 +29,9 @@ inline constexpr int kDefaultCandidatesTo = 130;
 /// gear cover takes gears of at most `largest_gear` teeth (0: no limit):
 /// no candidate is a gear that cannot go on.
 int candidates_end(int to, int largest_gear);
+/// The first tooth count of candidates asked to begin at `from` on a lathe
+/// that takes no gear of fewer than `smallest_gear` teeth (0: no limit).
+int candidates_begin(int from, int smallest_gear);
 
 /// How many gears are bought at once unless told otherwise, and the most.
 inline constexpr int kDefaultBuyCount = 1;
@@ -97,14 +100,12 @@ struct buy_result {
 /// candidate, and returns the best `q.best` candidates that bring a thread
 /// within or make a pick better (within at fewer pairs, or a smaller
 /// |error| at as many); of two gears, only those in which each gear makes
-/// some pick better than the other gear added alone does. Ranked by more threads within, then the
-/// fewer pairs summed over those, then the smaller sum of |error| over all threads (summed in
-/// thread order), then the candidates' tooth counts compared in order. `progress` gets the share of
-/// the candidates done and is asked only from the calling thread; true stops the search (`stopped`
-/// set, nothing ranked). Gives the same rows as working out one chart per
-/// candidate with prepare_split and pick_for_chart_prepared. Each thread's
-/// tables are prepared within `limits` divided by the thread count, so that
-/// all together take no more than one chart's.
+/// some pick better than the other gear added alone does. Ranked by
+/// buy_ranks_before. `progress` gets the share of the candidates done and is
+/// asked only from the calling thread; true stops the search (`stopped` set,
+/// nothing ranked). The rows are those of chart_picks on each candidate's
+/// list. Each thread's tables are prepared within `limits` divided by the
+/// thread count, so that all together take no more than one chart's.
 ///
 /// The query within its ranges is the caller's promise: the command line
 /// takes no count, candidates, pairs or best outside them, and the caller
@@ -135,7 +136,9 @@ std::optional<buy_candidate> score_candidate(std::vector<int> added,
 /// row by row: the second gear of a pair adds something over the first.
 bool adds_to(const std::vector<buy_pick>& with_both, const std::vector<buy_pick>& with_one);
 
-/// Whether candidate `a` ranks before `b`.
+/// Whether candidate `a` ranks before `b`: more threads within, then fewer
+/// pairs summed over those, then a smaller sum of |error| over all threads
+/// (summed in thread order), then the tooth counts compared in order.
 bool buy_ranks_before(const buy_candidate& a, const buy_candidate& b);
 
 }  // namespace frontend

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/gear_lines.h"
-#include "frontend/core/lathe/profile_keys.h"
 #include "util/chars.h"
+#include "util/edits.h"
 #include "util/text.h"
 
 namespace frontend {
@@ -129,17 +129,25 @@ std::optional<gear_run> read_gears(std::string_view field, bool remark, bool& co
   return g;
 }
 
+// The keys of a header line beside the others (the profile's).
+constexpr std::string_view kListKeys[] = {"leadscrew", "fixed"};
+
+// Whether `key` (lower case) is a header key: the list's own or one of
+// `others`.
+bool is_header_key(std::string_view key, const header_reader* others) {
+  for (std::string_view own : kListKeys)
+    if (key == own) return true;
+  return others && others->is_key(key);
+}
+
 // The key of a header line, in lower case, when `line` is one.
-std::optional<std::string> header_key(std::string_view line) {
+std::optional<std::string> header_key(std::string_view line, const header_reader* others) {
   const size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon > kLongestKey) return std::nullopt;
   std::string key = util::lower(util::trim(line.substr(0, colon)));
-  if (key == "leadscrew" || key == "fixed" || is_profile_key(key)) return key;
+  if (is_header_key(key, others)) return key;
   return std::nullopt;
 }
-
-// The keys of a header line beside the profile's.
-constexpr std::string_view kListKeys[] = {"leadscrew", "fixed"};
 
 // Whether `head` is one word: letters, digits, "-" and "_", not empty.
 bool is_word(std::string_view head) {
@@ -151,28 +159,75 @@ bool is_word(std::string_view head) {
 
 // The header key that `word` (lower case, no key itself) is near enough to
 // be that key misspelt; of keys equally near, the list's own first.
-std::optional<std::string_view> misspelt_key(std::string_view word) {
+std::optional<std::string_view> misspelt_key(std::string_view word, const header_reader* others) {
   std::optional<std::string_view> nearest;
   std::size_t least = SIZE_MAX;
-  const std::optional<std::string_view> profile = nearest_profile_key(word);
+  const std::optional<std::string_view> profile =
+      others ? others->nearest(word) : std::optional<std::string_view>();
   for (std::string_view key : kListKeys)
-    if (const std::optional<std::size_t> e = edits_to_key(word, key); e && *e < least) {
+    if (const std::optional<std::size_t> e = util::edits_to_name(word, key); e && *e < least) {
       least = *e;
       nearest = key;
     }
-  if (profile && *edits_to_key(word, *profile) < least) nearest = profile;
+  if (profile && *util::edits_to_name(word, *profile) < least) nearest = profile;
   return nearest;
 }
 
+// The most words a key without its hyphens is written in ("stud reach").
+constexpr int kMostKeyWords = 3;
+
+bool is_key_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
+}
+
+// Whether `s` begins as a value does: a digit, or a sign or point before one.
+bool begins_a_value(std::string_view s) {
+  if (!s.empty() && (s[0] == '-' || s[0] == '+' || s[0] == '.')) s.remove_prefix(1);
+  return !s.empty() && util::is_digit(s[0]);
+}
+
+// The header line `line` would be with its key's colon, when it begins with
+// a key (or one misspelt) in up to three words, then "=" or not, then a
+// value: "clearance 5 mm", "clearance= 5 mm", "stud reach 45 to 150 mm" give
+// "clearance: 5 mm" and "stud-reach: 45 to 150 mm".
+std::optional<std::string> with_its_colon(std::string_view line, const header_reader* others) {
+  std::string_view rest = util::trim(line);
+  std::string head;
+  for (int words = 0; words < kMostKeyWords; ++words) {
+    std::size_t end = 0;
+    while (end < rest.size() && is_key_letter(rest[end])) ++end;
+    if (end == 0) return std::nullopt;
+    head += (head.empty() ? "" : "-") + util::lower(rest.substr(0, end));
+    rest = util::trim(rest.substr(end));
+    const bool equals = !rest.empty() && rest[0] == '=';
+    if (equals) rest = util::trim(rest.substr(1));
+    if (!begins_a_value(rest)) {
+      if (equals) return std::nullopt;
+      continue;
+    }
+    std::optional<std::string_view> key;
+    if (is_header_key(head, others))
+      key = head;
+    else
+      key = misspelt_key(head, others);
+    if (!key) return std::nullopt;
+    return std::string(*key) + ": " + std::string(rest);
+  }
+  return std::nullopt;
+}
+
 // Why the line `line` before the start marker, which is no header line, is
-// refused, after the line itself: its head is a key misspelt, or, in a
-// profile (`profile`), any other one word before a colon. Nothing for free
-// text (a remark).
-std::optional<std::string> refused_head(std::string_view line, bool profile) {
+// refused, after the line itself: it gives a key's value without the colon,
+// its head is a key misspelt, or, in a profile (`profile`), any other one
+// word before a colon. Nothing for free text (a remark).
+std::optional<std::string> refused_head(std::string_view line, bool profile,
+                                        const header_reader* others) {
+  if (const std::optional<std::string> meant = with_its_colon(line, others))
+    return " gives a value without a key's colon; did you mean " + shown(*meant) + "?";
   const size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon > kLongestKey) return std::nullopt;
   const std::string head = util::lower(util::trim(line.substr(0, colon)));
-  if (const std::optional<std::string_view> meant = misspelt_key(head))
+  if (const std::optional<std::string_view> meant = misspelt_key(head, others))
     return " has no key " + quoted(head) + "; did you mean " + std::string(*meant) + "?";
   if (profile && is_word(head))
     return " has no key " + quoted(head) + " of a profile; a remark begins with no \"word:\"";
@@ -234,7 +289,7 @@ struct reading {
       if (r.error != number_error::none)
         return refuse_header(at + shown(line) + " is not a positive ratio such as 0.5 or 1/2");
       out.fixed = r.value;
-    } else if (const status read = read_profile_value(key, value, out.profile); !read.ok()) {
+    } else if (const status read = rules.others->read(key, value); !read.ok()) {
       refuse_header(at + read.message);
     }
   }
@@ -292,13 +347,14 @@ gear_file_reading parse_gear_file(std::string_view text, const std::string& name
     if (kind == common::line_kind::end_marker) break;
     if (kind != common::line_kind::before_data && kind != common::line_kind::gear) continue;
     const bool header_here = kind == common::line_kind::before_data || !out.marked;
-    const std::optional<std::string> key = header_key(line);
+    const std::optional<std::string> key = header_key(line, rules.others);
     if (header_here && key) {
       r.header(number, *key, line, raw);
       continue;
     }
     if (kind == common::line_kind::before_data) {
-      if (const std::optional<std::string> why = refused_head(line, rules.headers_only)) {
+      if (const std::optional<std::string> why =
+              refused_head(line, rules.headers_only, rules.others)) {
         r.refuse_header(r.where(number) + shown(line) + *why);
         continue;
       }
@@ -334,7 +390,8 @@ gear_file_reading parse_gear_file(std::string_view text, const std::string& name
                   (r.remarks == 0 ? std::string("it is empty")
                                   : "of its lines, " + std::to_string(r.remarks) +
                                         (r.remarks == 1 ? " is a remark" : " are remarks")) +
-                  "; a profile needs " + std::string(kNeededProfileKeys));
+                  "; a profile needs " +
+                  std::string(rules.others ? rules.others->needed() : "its lines"));
   return {std::move(out), std::move(warnings)};
 }
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "common/limits.h"
-#include "frontend/core/lathe/lathe_profile.h"
 #include "frontend/core/quantity.h"
 #include "frontend/core/status.h"
 #include "frontend/core/stock/compound.h"
@@ -25,6 +24,25 @@ namespace frontend {
 /// (/dev/zero) before memory runs out.
 inline constexpr std::size_t kMaxListFileBytes = std::size_t{64} << 20;
 
+/// The header keys a gear list may hold beside its own (leadscrew:,
+/// fixed:), and what reads their lines: the lathe's profile, given by the
+/// room that reads both (frontend/commands/list_file.h), so that the list
+/// knows no lathe.
+class header_reader {
+ public:
+  virtual ~header_reader() = default;
+  /// Whether `key` (lower case, without its colon) is one.
+  virtual bool is_key(std::string_view key) const = 0;
+  /// The key that `word` (lower case) is near enough to be misspelt from
+  /// (util::edits_to_name); nothing when none is.
+  virtual std::optional<std::string_view> nearest(std::string_view word) const = 0;
+  /// Reads the value of the line of `key`: done, or failure::input with one
+  /// line naming the key.
+  virtual status read(std::string_view key, std::string_view value) = 0;
+  /// What a file of such lines needs, for one that gives none.
+  virtual std::string_view needed() const = 0;
+};
+
 /// How a gear list is read.
 struct gear_file_rules {
   /// A gear line that cannot be read is left out with a warning, where it
@@ -34,6 +52,8 @@ struct gear_file_rules {
   /// start marker are passed over unread, and without a start marker every
   /// line is a header line or free text.
   bool headers_only = false;
+  /// The other header keys and their reader; none when null.
+  header_reader* others = nullptr;
 };
 
 /// What a gear list file gives.
@@ -44,9 +64,6 @@ struct gear_file {
   /// The compound parts of the list ("127/120"), each two gears fixed
   /// together: both are among `teeth`.
   std::vector<compound_part> compounds;
-  /// The lathe's profile from header lines such as "module: 1"
-  /// (frontend/core/lathe/lathe_profile.h).
-  profile_draft profile;
   /// The first line of free text before the start marker, trimmed; empty
   /// when there is none.
   std::string title;
@@ -79,14 +96,13 @@ struct gear_file_reading {
 /// 10 or more their teeth: "40 x2", "2x40" and "40 x 2" are two gears of 40,
 /// and "20x40", "2x3" and "3x40 x2" are refused. "A/B" (tooth counts, no
 /// blanks) is a compound part: two gears fixed together, both in `teeth`
-/// and the part in `compounds`. However long a line, it is
-/// one line.
+/// and the part in `compounds`. However long a line, it is one line.
 ///
 /// A header line is a line "key: value" whose key (in any case) is
-/// "leadscrew" (a pitch in mm or TPI), "fixed" (a positive ratio) or a
-/// profile key (frontend/core/lathe/profile_keys.h); a "; remark" after the value is passed
-/// over. It stands before the start marker, or anywhere in a list without
-/// one. Any other line before the start marker is free text.
+/// "leadscrew" (a pitch in mm or TPI), "fixed" (a positive ratio) or one of
+/// `others` (the profile's keys), which reads it; a "; remark" after the
+/// value is passed over. It stands before the start marker, or anywhere in a
+/// list without one. Any other line before the start marker is free text.
 ///
 /// Gives the list when it holds at least one gear (with `headers_only`,
 /// when no header line is refused); else failure::input with one line

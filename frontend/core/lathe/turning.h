@@ -1,0 +1,47 @@
+// Which way a train turns the leadscrew: each mesh turns it the other way,
+// a compound does not, so an idler turns the whole train round. Against
+// the train the lathe's profile says cuts a right-hand thread
+// (right-hand:), a train cuts the one hand or the other, or a tumbler
+// (tumbler:) turns it back.
+#ifndef TOOTHSET_FRONTEND_CORE_LATHE_TURNING_H_
+#define TOOTHSET_FRONTEND_CORE_LATHE_TURNING_H_
+
+#include <cstddef>
+
+#include "frontend/core/lathe/lathe_profile.h"
+#include "frontend/core/lathe/train_layout.h"
+
+namespace frontend {
+
+/// The meshes of `a`: one a pair, and one more for each idler.
+int meshes_of(const train_arrangement& a);
+
+/// The meshes of a train of `pairs` pairs whose idlers are not known: one
+/// a pair, and the idler a 1-pair train takes on a banjo (its driver does
+/// not reach its driven).
+int meshes_without_idlers(std::size_t pairs);
+
+/// How a train of some meshes turns on a lathe, for a thread of one hand.
+struct turning {
+  int meshes = 0;
+  /// The profile says which meshes cut a right-hand thread: `right_way`
+  /// and `flip` mean something.
+  bool known = false;
+  bool right_way = true;  ///< it turns the leadscrew as the thread's hand wants
+  /// Not the right way, and the lathe's tumbler turns it round.
+  bool flip = false;
+};
+
+/// How `meshes` meshes turn on `p` for a left-hand thread where `left`, a
+/// right-hand one otherwise.
+turning turning_of(const lathe_profile& p, int meshes, bool left);
+
+/// Whether `p` leaves out the trains that turn the wrong way: it says
+/// which way is right and has no tumbler to turn a train round.
+inline bool leaves_out_wrong_way(const lathe_profile& p) {
+  return p.right_hand > 0 && p.tumbler == 0;
+}
+
+}  // namespace frontend
+
+#endif  // TOOTHSET_FRONTEND_CORE_LATHE_TURNING_H_

@@ -1,0 +1,203 @@
+// Which way the trains turn, as find and chart show it: the built program
+// in a fresh directory, on the bench lathe's profile with the keys that say
+// which train cuts a right-hand thread and whether a tumbler turns one
+// round.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/program_runner.h"
+
+namespace frontend {
+namespace {
+
+using testing_support::run_result;
+using testing_support::run_toothset_with;
+using testing_support::temp_dir;
+
+using testing_support::example;
+
+// The bench lathe with `keys` after its own lines.
+void lathe_with(const temp_dir& dir, const std::string& keys) {
+  dir.write("TOOTHSET.DAT", example("TOOTHSET.DAT"));
+  dir.write("lathe.profile", example("profiles/bench-lathe.profile") + keys);
+}
+
+TEST(TurnsColumn, WithoutATumblerTheTrainsThatTurnTheWrongWayAreLeftOut) {
+  temp_dir dir;
+  lathe_with(dir, "right-hand: 2\n");
+  // Left-hand on a lathe whose 2-mesh trains cut right-hand: only trains
+  // with an idler before their compound, three meshes; where the best
+  // arrangement of a train has none, one is added (70:35:80-45:100, the
+  // most room).
+  const run_result r = run_toothset_with(
+      dir, {"find", "--profile", "lathe.profile", "--fit", "-t", "M8 LH", "-n", "2"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.console,
+            "target:     thread M8 LH, 1.25 mm\n"
+            "leadscrew:  8 tpi\n"
+            "hand:       left-hand; no tumbler: a train that turns the leadscrew the other way "
+            "takes an idler more, or is left out\n"
+            "ratio:      50/127 = 0.3937007874\n"
+            "gears:      16, trains of 1 to 2 pairs, only those that fit\n"
+            "\n"
+            "rank  train             A   B   C    D  idler    ratio        pitch      error  fits  "
+            "   room  turns\n"
+            "   1  70:35:80-45:100  70  80  45  100     35  0.39375  1.250156 mm  +0.0125 %  yes   "
+            "22.5 mm  left-hand\n"
+            "   2  90:30:80-35:100  90  80  35  100     30  0.39375  1.250156 mm  +0.0125 %  yes   "
+            "17.5 mm  left-hand\n");
+
+  const run_result chart = run_toothset_with(
+      dir, {"chart", "--profile", "lathe.profile", "--fit", "--threads", "1.5mm,M8 LH,13tpi"});
+  EXPECT_EQ(chart.status, 0);
+  EXPECT_EQ(chart.errors, "");
+  EXPECT_EQ(
+      chart.console,
+      "leadscrew:  8 tpi\n"
+      "gears:      16, trains of 1 to 2 pairs, only those that fit\n"
+      "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+      "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
+      "hand:       each thread's own; no tumbler: a train that turns the leadscrew the other way "
+      "takes an idler more, or is left out\n"
+      "series:     threads\n"
+      "\n"
+      "thread  pitch    axle  stud 1  stud 2  leadscrew      error  within     room  turns\n"
+      "1.5mm   1.5 mm     68   72-50                100  -0.0463 %  yes     29.0 mm  right-hand\n"
+      "M8 LH   1.25 mm    70      35   80-45        100  +0.0125 %  yes     22.5 mm  left-hand\n"
+      "13tpi   13 tpi     70   75-66                100     +0.1 %  yes     27.5 mm  right-hand\n");
+}
+
+TEST(TurnsColumn, WithATumblerATrainThatTurnsTheWrongWaySaysFlipIt) {
+  temp_dir dir;
+  // The right-hand train given as written: a 1-pair train and its idler.
+  lathe_with(dir, "right-hand: 40:65:40\ntumbler: yes\n");
+  const run_result r = run_toothset_with(
+      dir, {"chart", "--profile", "lathe.profile", "--threads", "1.5mm,M8 LH", "--left", "--csv"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.console,
+            "series,thread,pitch,pairs,drivers,driven,train,ratio,achieved,error_percent,within,"
+            "idler,layout,studs,room_mm,turns\n"
+            "threads,1.5mm,1.5mm,2,\"30 68\",\"60 "
+            "72\",30:72-68:60,0.4722222222222222,1.4993055555555554,-0.046296296296296294,yes,,\"A,"
+            " B-C, D\",\"0 64\",0,\"flip the tumbler\"\n"
+            "threads,\"M8 LH\",1.25mm,2,\"35 45\",\"50 "
+            "80\",35:80-45:100:50,0.39375,1.25015625,+0.0125,yes,100,\"A, B-C, idler, "
+            "D\",\"-32.960438900967 67.88461538461539;-74.51925316740365 "
+            "8.478260869565213\",22.5,left-hand\n");
+}
+
+TEST(TurnsColumn, WithoutRightHandTheMeshesAreCountedAndNothingIsLeftOut) {
+  temp_dir dir;
+  lathe_with(dir, "");
+  const run_result r = run_toothset_with(
+      dir, {"find", "--profile", "lathe.profile", "--fit", "-t", "1/2-13 UNC-LH", "-n", "3"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.console,
+            "target:     thread 1/2-13 UNC LH, 13 tpi\n"
+            "leadscrew:  8 tpi\n"
+            "hand:       left-hand; no right-hand: line says which way a train must turn: its "
+            "meshes counted\n"
+            "ratio:      8/13 = 0.6153846154\n"
+            "gears:      16, trains of 1 to 2 pairs, only those that fit\n"
+            "\n"
+            "rank  train             A   B   C    D  idler         ratio         pitch      error  "
+            "fits     room  turns\n"
+            "   1  70:75-66:100     70  75  66  100                0.616  12.98701 tpi     +0.1 %  "
+            "yes   27.5 mm  2 meshes\n"
+            "   2  66:50-35:100:75  66  50  35   75    100         0.616  12.98701 tpi     +0.1 %  "
+            "yes   28.5 mm  3 meshes\n"
+            "   3  90:66-45:100     90  66  45  100         0.6136363636  13.03704 tpi  -0.2841 %  "
+            "yes   27.5 mm  2 meshes\n");
+}
+
+// fit says how the train it places turns the leadscrew, and where it turns
+// it the wrong way with nothing to turn it round.
+TEST(TurnsColumn, FitSaysWhichWayTheTrainTurns) {
+  struct fit_case {
+    const char* keys;
+    const char* line;
+  } cases[] = {
+      {"right-hand: 2\n",
+       "turns:      right-hand: the wrong way for a left-hand thread, and no tumbler turns it "
+       "round\n"},
+      {"right-hand: 2\ntumbler: yes\n", "turns:      flip the tumbler\n"},
+      {"right-hand: 3\n", "turns:      left-hand\n"},
+      {"", "turns:      2 meshes\n"},
+  };
+  for (const fit_case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    temp_dir dir;
+    lathe_with(dir, c.keys);
+    const run_result r =
+        run_toothset_with(dir, {"fit", "--profile", "lathe.profile", "--left", "30:72-68:60"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.console.find("cuts:       1.499306 mm (leadscrew 8 tpi)\n" + std::string(c.line) +
+                             "stud 1:"),
+              std::string::npos)
+        << r.console;
+  }
+}
+
+// Every train find --fit offers on a lathe without a tumbler, for threads
+// of either hand, goes on as fit reads it back: it fits, with the same
+// room, and turns the leadscrew the way the thread wants.
+TEST(TurnsColumn, EveryTrainOfferedTurnsTheRightWayAsFitReadsItBack) {
+  temp_dir dir;
+  lathe_with(dir, "right-hand: 2\n");
+  for (const char* thread : {"M8 LH", "M6", "1/2-13 UNC-LH", "1.5mm", "M10 LH", "11tpi"}) {
+    SCOPED_TRACE(thread);
+    const bool left = std::string(thread).ends_with("LH");
+    const run_result found = run_toothset_with(
+        dir, {"find", "--profile", "lathe.profile", "--fit", "-t", thread, "-n", "6", "--csv"});
+    ASSERT_EQ(found.status, 0) << found.errors;
+    std::istringstream lines(found.console);
+    std::string line;
+    std::getline(lines, line);  // the heading
+    int offered = 0;
+    while (std::getline(lines, line)) {
+      // train is the fifth field, room_mm the one before the last; the
+      // quoted fields between hold commas but no quotes.
+      std::vector<std::string> fields;
+      std::string field;
+      bool quoted = false;
+      for (char c : line) {
+        if (c == '"')
+          quoted = !quoted;
+        else if (c == ',' && !quoted)
+          fields.push_back(std::exchange(field, {}));
+        else
+          field += c;
+      }
+      fields.push_back(field);
+      ASSERT_EQ(fields.size(), 13u) << line;
+      EXPECT_EQ(fields[12], left ? "left-hand" : "right-hand") << line;
+      std::vector<std::string> args = {"fit", "--profile", "lathe.profile",
+                                       "-t",  thread,      fields[4]};
+      const run_result fit = run_toothset_with(dir, args);
+      EXPECT_EQ(fit.status, 0) << fields[4] << "\n" << fit.console << fit.errors;
+      std::ostringstream room;
+      room << std::fixed << std::setprecision(1) << std::stod(fields[11]);
+      EXPECT_NE(fit.console.find("It fits, with " + room.str() + " mm of room."), std::string::npos)
+          << fields[4] << "\n"
+          << fit.console;
+      EXPECT_NE(fit.console.find(std::string("turns:      ") + (left ? "left-hand" : "right-hand")),
+                std::string::npos)
+          << fields[4] << "\n"
+          << fit.console;
+      ++offered;
+    }
+    EXPECT_GT(offered, 0);
+  }
+}
+
+}  // namespace
+}  // namespace frontend
