@@ -58,6 +58,10 @@ struct job {
   /// The gears of the list that do not go under the profile's gear cover
   /// (more teeth than its largest gear), ascending: left out of `teeth`.
   std::vector<int> too_large;
+  /// No gear list on a gearbox lathe: the change gears go on only as the
+  /// plate has them (its standard gears, or an entry's own), and the answer
+  /// is the plate's entry: the lever position and those gears.
+  bool standard_only = false;
   /// The profile keys the gear list gave otherwise than a --profile, or
   /// that it does not give, in the table's order: set aside, since the
   /// profile is the whole lathe.
@@ -90,6 +94,9 @@ struct job_request {
   /// It works on no gears (dial): the gear list is read for its header
   /// lines where it is there, and where the default one is not, none is.
   bool list_optional = false;
+  /// It tells what a train cuts (fit): a gearbox's plate with no banjo
+  /// keys will do for `profile`, the job then without one.
+  bool box_alone = false;
 };
 
 /// The job for the options `o` of the command `request` from the gear list
@@ -106,6 +113,11 @@ struct job_request {
 /// or a --thread) is wanted and there is none.
 outcome<job> make_job(const options& o, const job_request& request, const list_file& list,
                       const std::optional<list_file>& profile_file, std::string date);
+
+/// A gearbox lathe with no gear list: the gears that the plate's entries
+/// name put among `j`'s, and only the plate's own trains taken
+/// (`standard_only`). Nothing without a box.
+void stand_plate_gears(job& j);
 
 /// What a command came to: its report and how it ended. Not an outcome<T>,
 /// since some failures carry their report: a train that does not fit is

@@ -64,6 +64,8 @@ struct report_setting {
   /// as written; 0 and empty without a box.
   std::size_t box_positions = 0;
   std::string standard_gears;
+  /// No gear list: the change gears go on only as the plate has them.
+  bool standard_only = false;
 };
 
 /// Where a gearbox lathe's levers stand and the change gears it takes.

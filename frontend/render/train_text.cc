@@ -196,7 +196,8 @@ std::string position_cell(const train_layout& l, std::string_view name) {
 
 std::string box_text(const report_setting& s) {
   if (s.box_positions == 0) return "";
-  return std::to_string(s.box_positions) + " lever positions, standard gears " + s.standard_gears;
+  return std::to_string(s.box_positions) + " lever positions, standard gears " + s.standard_gears +
+         (s.standard_only ? "; the plate's gears alone (no gear list)" : "");
 }
 
 }  // namespace frontend
