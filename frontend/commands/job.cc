@@ -5,6 +5,7 @@
 #include <span>
 
 #include "frontend/commands/fit_filter.h"
+#include "frontend/core/lathe/train_chain.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/lathe/written_train.h"
 #include "util/text.h"
@@ -131,6 +132,29 @@ train_filter compound_fit_filter(const lathe_profile& p, const job& j, train_fil
   };
 }
 
+// Leaves out of `j.teeth` the gears that go on no shaft of its lathe: the
+// fit would refuse every train that holds one, and the search need not
+// walk past them. The axle gear stays, and so do the gears of compound
+// parts, which the parts count on.
+void leave_out_too_small(job& j) {
+  j.fewest_on_shaft = fewest_teeth_on_a_shaft(*j.profile);
+  std::vector<int> kept;
+  for (auto at = j.teeth.begin(); at != j.teeth.end();) {
+    const int z = *at;
+    const auto end = std::upper_bound(at, j.teeth.end(), z);
+    std::ptrdiff_t keep = end - at;
+    if (z < j.fewest_on_shaft) {
+      std::ptrdiff_t held = z == j.axle_gear ? 1 : 0;
+      for (const compound_part& c : j.compounds) held += (c.first == z) + (c.second == z);
+      keep = std::min(keep, held);
+      j.too_small.insert(j.too_small.end(), end - at - keep, z);
+    }
+    kept.insert(kept.end(), at, at + keep);
+    at = end;
+  }
+  j.teeth = std::move(kept);
+}
+
 }  // namespace
 
 outcome<job> make_job(const options& o, const job_request& request, const gear_file& list,
@@ -168,6 +192,7 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
     j.teeth.erase(over, j.teeth.end());
   }
   j.compounds = list.compounds;
+  if (o.fit && j.profile) leave_out_too_small(j);
   if (status s = settle_box(o, draft, profile_file, j); !s.ok()) return s;
   if ((request.leadscrew || o.thread) && !j.leadscrew)
     return status::usage(
@@ -199,6 +224,8 @@ report_setting setting_of(const job& j, int max_pairs, bool fit) {
   s.fixed = j.fixed;
   if (j.profile) s.largest_gear = j.profile->largest_gear;
   s.too_large = j.too_large;
+  s.fewest_on_shaft = j.fewest_on_shaft;
+  s.too_small = j.too_small;
   if (j.box) {
     s.box_positions = j.box->positions.size();
     s.standard_gears = arrangement_text(j.box->standard);

@@ -57,6 +57,12 @@ struct job {
   /// The gears of the list that do not go under the profile's gear cover
   /// (more teeth than its largest gear), ascending: left out of `teeth`.
   std::vector<int> too_large;
+  /// With --fit: the fewest teeth a gear needs to go on some shaft of the
+  /// lathe (0 without --fit), and the gears of the list with fewer, which
+  /// go on none, ascending: left out of `teeth` (but the axle gear and
+  /// the gears of compound parts).
+  int fewest_on_shaft = 0;
+  std::vector<int> too_small;
   /// The quick-change gearbox, when the profile describes one; its
   /// standard gears are among `teeth`.
   std::optional<gearbox> box;
@@ -93,7 +99,8 @@ struct job_request {
 /// of the options over those of the file over those of the list; the
 /// profile of the file's lines over the list's, with its axle gear among
 /// the gears and the gears too large for its cover left out (in
-/// `too_large`); `date` for a page. Lines that make no whole profile are
+/// `too_large`), and with --fit those no shaft carries (in `too_small`);
+/// `date` for a page. Lines that make no whole profile are
 /// passed over, but for the axle gear, where none is wanted. Fails with a
 /// usage error when a profile is wanted (for `request.profile` or --fit) and
 /// its lines do not make one, or when a leadscrew (for `request.leadscrew`

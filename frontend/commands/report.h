@@ -58,6 +58,10 @@ struct report_setting {
   int largest_gear = 0;  ///< the most teeth the lathe's gear cover takes; 0: no limit
   /// The gears of the list left out as too large for the cover, ascending.
   std::vector<int> too_large;
+  /// With --fit: the fewest teeth a gear needs to go on a shaft of the
+  /// lathe, and the gears of the list left out as going on none, ascending.
+  int fewest_on_shaft = 0;
+  std::vector<int> too_small;
   /// On a gearbox lathe: its lever positions, and its standard change gears
   /// as written; 0 and empty without a box.
   std::size_t box_positions = 0;

@@ -21,6 +21,7 @@ std::vector<setting_line> setting_lines(const report_setting& s, double accuracy
     lines.push_back({"gears", gears_text(s)});
   }
   if (std::string cover = cover_text(s); !cover.empty()) lines.push_back({"cover", cover});
+  if (std::string bore = bore_text(s); !bore.empty()) lines.push_back({"bore", bore});
   if (std::string box = box_text(s); !box.empty()) lines.push_back({"gearbox", box});
   lines.push_back({"accuracy", short_number(accuracy, 6) +
                                    " %: the fewest pairs within it, else the nearest train"});
