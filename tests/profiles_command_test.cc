@@ -216,5 +216,23 @@ TEST(ProfilesCommand, TheHeaderNamesTheGearsOnNoShaft) {
       << plain.console;
 }
 
+// What the fit cost is told of the whole list: a train that holds a gear
+// left out as going on no shaft is still named as the one that would be
+// exact, with the shaft it is too small for.
+TEST(ProfilesCommand, TheNearMissMayHoldAGearLeftOut) {
+  temp_dir dir;
+  const run_result r = run_toothset_with(
+      dir, {"chart", "--profile", "vevor-7x14", "--fit", "-p", "3", "-s", "metric-coarse",
+            "--teeth", "20,24,30,33,35,40,45,48,50,55,60,65,70,72,80,90,127"});
+  EXPECT_NE(r.console.find("bore:       no gear of fewer than 26 teeth goes on a shaft: 20 24 "
+                           "left out\n"),
+            std::string::npos)
+      << r.console;
+  EXPECT_NE(r.console.find("  54:127:24 would be exact; 24 on the leadscrew too small for the "
+                           "leadscrew by 0.8 mm\n"),
+            std::string::npos)
+      << r.console;
+}
+
 }  // namespace
 }  // namespace frontend

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <span>
 
 #include "frontend/commands/fit_filter.h"
@@ -204,6 +205,13 @@ outcome<job> make_job(const options& o, const job_request& request, const gear_f
     return status::usage(std::string(request.command) + ": no thread dial; give --profile FILE" +
                          or_in_gear_list(o, "a \"thread-dial:\" line"));
   return j;
+}
+
+std::vector<int> unfitted_teeth(const job& j) {
+  std::vector<int> all;
+  std::merge(j.teeth.begin(), j.teeth.end(), j.too_small.begin(), j.too_small.end(),
+             std::back_inserter(all));
+  return all;
 }
 
 report_setting setting_of(const job& j, int max_pairs, bool fit) {

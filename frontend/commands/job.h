@@ -76,6 +76,10 @@ struct job {
   std::string date;
 };
 
+/// The job's gears with those left out as going on no shaft put back, in
+/// order: what a search without the fit works on, to say what the fit cost.
+std::vector<int> unfitted_teeth(const job& j);
+
 /// What a command asks of its job beyond the gears.
 struct job_request {
   std::string_view command;  ///< the command's name, as its errors name it
