@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <span>
 
 #include "frontend/commands/fit_filter.h"
 #include "frontend/core/lathe/profile_keys.h"
+#include "frontend/core/lathe/train_chain.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/lathe/written_train.h"
 #include "util/text.h"
@@ -155,6 +157,29 @@ train_filter compound_fit_filter(const lathe_profile& p, const job& j, train_fil
   };
 }
 
+// Leaves out of `j.teeth` the gears that go on no shaft of its lathe: the
+// fit would refuse every train that holds one, and the search need not
+// walk past them. The axle gear stays, and so do the gears of compound
+// parts, which the parts count on.
+void leave_out_too_small(job& j) {
+  j.fewest_on_shaft = fewest_teeth_on_a_shaft(*j.profile);
+  std::vector<int> kept;
+  for (auto at = j.teeth.begin(); at != j.teeth.end();) {
+    const int z = *at;
+    const auto end = std::upper_bound(at, j.teeth.end(), z);
+    std::ptrdiff_t keep = end - at;
+    if (z < j.fewest_on_shaft) {
+      std::ptrdiff_t held = z == j.axle_gear ? 1 : 0;
+      for (const compound_part& c : j.compounds) held += (c.first == z) + (c.second == z);
+      keep = std::min(keep, held);
+      j.too_small.insert(j.too_small.end(), end - at - keep, z);
+    }
+    kept.insert(kept.end(), at, at + keep);
+    at = end;
+  }
+  j.teeth = std::move(kept);
+}
+
 }  // namespace
 
 outcome<job> make_job(const options& o, const job_request& request, const list_file& list_lines,
@@ -200,6 +225,7 @@ outcome<job> make_job(const options& o, const job_request& request, const list_f
     j.teeth.erase(over, j.teeth.end());
   }
   j.compounds = list.compounds;
+  if (o.fit && j.profile) leave_out_too_small(j);
   if (status s = settle_box(o, draft, profile_file, j); !s.ok()) return s;
   if ((request.leadscrew || o.thread) && !j.leadscrew)
     return status::usage(
@@ -218,6 +244,13 @@ void stand_plate_gears(job& j) {
   j.standard_only = true;
   for (const plate_entry& e : j.box->entries)
     if (e.gears) add_missing(*e.gears, j.teeth);
+}
+
+std::vector<int> unfitted_teeth(const job& j) {
+  std::vector<int> all;
+  std::merge(j.teeth.begin(), j.teeth.end(), j.too_small.begin(), j.too_small.end(),
+             std::back_inserter(all));
+  return all;
 }
 
 report_setting setting_of(const job& j, int max_pairs, bool fit) {
@@ -239,6 +272,8 @@ report_setting setting_of(const job& j, int max_pairs, bool fit) {
   if (j.profile) s.largest_gear = j.profile->largest_gear;
   s.too_large = j.too_large;
   s.set_aside = j.set_aside;
+  s.fewest_on_shaft = j.fewest_on_shaft;
+  s.too_small = j.too_small;
   if (j.box) {
     s.box_positions = j.box->positions.size();
     s.standard_gears = arrangement_text(j.box->standard);

@@ -66,6 +66,12 @@ struct job {
   /// that it does not give, in the table's order: set aside, since the
   /// profile is the whole lathe.
   std::vector<std::string_view> set_aside;
+  /// With --fit: the fewest teeth a gear needs to go on some shaft of the
+  /// lathe (0 without --fit), and the gears of the list with fewer, which
+  /// go on none, ascending: left out of `teeth` (but the axle gear and
+  /// the gears of compound parts).
+  int fewest_on_shaft = 0;
+  std::vector<int> too_small;
   /// The quick-change gearbox, when the profile describes one; its
   /// standard gears are among `teeth`.
   std::optional<gearbox> box;
@@ -78,6 +84,10 @@ struct job {
   /// Today's date as the page shows it ("2026-12-25"); empty when unknown.
   std::string date;
 };
+
+/// The job's gears with those left out as going on no shaft put back, in
+/// order: what a search without the fit works on, to say what the fit cost.
+std::vector<int> unfitted_teeth(const job& j);
 
 /// What a command asks of its job beyond the gears.
 struct job_request {
@@ -106,7 +116,8 @@ struct job_request {
 /// profile of the file's lines (the whole lathe), else the list's, with its
 /// axle gear among
 /// the gears and the gears too large for its cover left out (in
-/// `too_large`); `date` for a page. Lines that make no whole profile are
+/// `too_large`), and with --fit those no shaft carries (in `too_small`);
+/// `date` for a page. Lines that make no whole profile are
 /// passed over, but for the axle gear, where none is wanted. Fails with a
 /// usage error when a profile is wanted (for `request.profile` or --fit) and
 /// its lines do not make one, or when a leadscrew (for `request.leadscrew`

@@ -57,6 +57,7 @@ std::vector<std::pair<std::string, std::string>> common_setting(const report_set
   if (!is_one(s.fixed)) lines.push_back({"fixed", amount_text(s.fixed)});
   lines.push_back({"gears", std::to_string(s.gears) + ", " + trains_of(s.max_pairs, s.fit)});
   lines.push_back({"cover", cover_text(s)});
+  lines.push_back({"bore", bore_text(s)});
   lines.push_back({"gearbox", box_text(s)});
   return lines;
 }
