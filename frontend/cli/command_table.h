@@ -58,7 +58,7 @@ const std::vector<command_spec>& command_table();
 /// The command named `name`, or nullptr when there is none.
 const command_spec* command_named(std::string_view name);
 
-/// The command `id` (find, chart, fit, draw, buy or profiles).
+/// The row of the command `id`; help and version have none.
 const command_spec& command_of(command id);
 
 }  // namespace frontend

@@ -83,9 +83,8 @@ struct option_spec {
 /// and the limits of `spec`.
 std::string with_limits(const option_spec& spec, std::string_view text);
 
-/// The options of `what` (find, chart, fit, draw, buy or profiles) in the order the
-/// help lists them; for any other command, the program's own (--help,
-/// --version).
+/// The options of the command `what` in the order its help lists them;
+/// for help and version, the program's own (--help, --version).
 std::vector<option_spec> option_table(command what);
 
 }  // namespace frontend
