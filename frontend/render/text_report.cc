@@ -361,7 +361,7 @@ chart_table trains_table(const chart_report& r) {
 chart_table box_table(const chart_report& r) {
   std::vector<column> columns = {{"series"}, {"thread"},      {"pitch"}, {"levers"},
                                  {"gears"},  {"error", true}, {"within"}};
-  if (r.dial) columns.push_back({"dial"});
+  add_dial_columns(r, columns);
   std::vector<std::vector<std::string>> rows, names;
   for (const std::vector<std::size_t>& line : r.lines) {
     const chart_row& row = r.rows[line.front()];
