@@ -305,10 +305,12 @@ split_rules handed_rules(const options& o, const job& j, bool left, bool by_room
     const std::span<const int> drivers(g.drivers.data(), static_cast<std::size_t>(g.pairs));
     const std::span<const int> driven(g.driven.data(), static_cast<std::size_t>(g.pairs));
     // A compound part goes on in its one order: its meshes as they stand.
-    const std::vector<int> d(drivers.begin(), drivers.end()), v(driven.begin(), driven.end());
-    if (uses_compounds(j.compounds, j.teeth, d, v))
-      return turning_of(*j.profile, meshes_of(compound_order(j.compounds, j.teeth, d, v)), left)
-          .right_way;
+    if (!j.compounds.empty()) {
+      const std::vector<int> d(drivers.begin(), drivers.end()), v(driven.begin(), driven.end());
+      if (uses_compounds(j.compounds, j.teeth, d, v))
+        return turning_of(*j.profile, meshes_of(compound_order(j.compounds, j.teeth, d, v)), left)
+            .right_way;
+    }
     if (handed_arrangement(j, drivers, driven, left)) return true;
     // One that fits in no arrangement turns as it would without its idlers.
     if (fitting_arrangement(*j.profile, j.teeth, drivers, driven)) return false;
