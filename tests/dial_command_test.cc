@@ -19,43 +19,42 @@ using testing_support::temp_dir;
 // A gear list with nothing but its gears: the lathe comes from the profile.
 constexpr const char* kGears = "STARTOFDATA\n20\n40\n";
 
+// Threads of one series and one pitch share a line, as chart has them; a
+// table too wide for 80 columns gives each series a line of its own.
 TEST(DialCommand, EachThreadWithItsMarksAndTheThreadsItCannotServe) {
   temp_dir dir;
   dir.write("TOOTHSET.DAT", kGears);
   dir.write("lathe.profile", "leadscrew: 8 tpi\nthread-dial: 16 teeth 8 marks\n");
   const run_result r =
       run_toothset_with(dir, {"dial", "--profile", "lathe.profile", "-t", "1/2-13 UNC", "--threads",
-                              "8tpi,12tpi,10tpi,5tpi,9/2tpi,19/4tpi,1mm,module1"});
+                              "8tpi,12tpi,10tpi,5tpi,9/2tpi,19/4tpi,1mm,module1,1.0mm"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.errors, "");
-  EXPECT_EQ(r.console,
-            "leadscrew:  8 tpi\n"
-            "dial:       16 teeth, 8 marks: 2 in a turn, 0.25 in from mark to mark\n"
-            "\n"
-            "series   thread      pitch     half nut                                         "
-            "        marks     in step\n"
-            "thread   1/2-13 UNC  13 tpi    every 4th mark                                   "
-            "        1 5\n"
-            "threads  8tpi        8 tpi     anywhere\n"
-            "threads  12tpi       12 tpi    any mark                                         "
-            "        1 to 8\n"
-            "threads  10tpi       10 tpi    every 2nd mark                                   "
-            "        1 3 5 7\n"
-            "threads  5tpi        5 tpi     every 4th mark                                   "
-            "        1 5\n"
-            "threads  9/2tpi      4.5 tpi   one mark only                                    "
-            "        1\n"
-            "threads  19/4tpi     4.75 tpi  keep the half nut closed                         "
-            "                 101.6 mm\n"
-            "threads  1mm         1 mm      keep the half nut closed; reverse the spindle to "
-            "return             127 mm\n"
-            "threads  module1     module 1  keep the half nut closed; reverse the spindle to "
-            "return\n"
-            "\n"
-            "marks: the mark the half nut first closed on is mark 1, the others\n"
-            "counted on from it the way the dial turns.\n"
-            "in step: the carriage travel after which the thread comes round in\n"
-            "step with the leadscrew again; no mark of the dial shows it.\n");
+  EXPECT_EQ(
+      r.console,
+      "leadscrew:  8 tpi\n"
+      "dial:       16 teeth, 8 marks: 2 in a turn, 0.25 in from mark to mark\n"
+      "\n"
+      "thread      pitch     half nut                                                 marks     in "
+      "step\n"
+      "thread:\n"
+      "1/2-13 UNC  13 tpi    every 4th mark                                           1 5\n"
+      "threads:\n"
+      "8tpi        8 tpi     anywhere\n"
+      "12tpi       12 tpi    any mark                                                 1 to 8\n"
+      "10tpi       10 tpi    every 2nd mark                                           1 3 5 7\n"
+      "5tpi        5 tpi     every 4th mark                                           1 5\n"
+      "9/2tpi      4.5 tpi   one mark only                                            1\n"
+      "19/4tpi     4.75 tpi  keep the half nut closed                                          "
+      "101.6 mm\n"
+      "1mm, 1.0mm  1 mm      keep the half nut closed; reverse the spindle to return             "
+      "127 mm\n"
+      "module1     module 1  keep the half nut closed; reverse the spindle to return\n"
+      "\n"
+      "marks: the mark the half nut first closed on is mark 1, the others\n"
+      "counted on from it the way the dial turns.\n"
+      "in step: the carriage travel after which the thread comes round in\n"
+      "step with the leadscrew again; no mark of the dial shows it.\n");
 }
 
 TEST(DialCommand, SeveralWheelsNameTheOneToUseAndAStartedThreadItsLead) {

@@ -197,6 +197,8 @@ Which gear to buy, so that more threads of a chart come within the accuracy.
                          (default, with no --threads: metric-coarse,unc)
       --threads LIST     own pitches, comma-separated: 0.5mm,0.75mm,20tpi
   -a, --accuracy PERCENT the fewest pairs within PERCENT (default 0.1)
+      --left             every thread is left-hand (an own thread may say
+                         "M8 LH" for itself)
       --candidates FROM-TO the tooth counts to try, 1 to 440 (default 18-130)
       --count N          buy 1 gear or 2 at once (default 1)
   -n, --best N           show the best N candidates (default 5)

@@ -199,5 +199,122 @@ TEST(TurnsColumn, EveryTrainOfferedTurnsTheRightWayAsFitReadsItBack) {
   }
 }
 
+// buy counts a thread within only where a train turns the right way, as
+// chart picks it: on the mini lathe every ME train within is a 1-pair train
+// and its idler, two meshes.
+TEST(TurnsColumn, BuyCountsTheTrainsThatTurnTheRightWayAsChartPicksThem) {
+  const std::string head =
+      "leadscrew:  16 tpi\n"
+      "gears:      14, trains of 1 to 2 pairs\n"
+      "cover:      no gear of more than 80 teeth goes on: 90 100 left out\n"
+      "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n";
+  const std::string leaves_out =
+      "; no tumbler: a train that turns the leadscrew the other way takes an idler more, or is "
+      "left out\n";
+  const std::string tail =
+      "candidates: one gear of 30 to 31 teeth\n"
+      "\n"
+      "No gear of 30 to 31 teeth brings a thread within or makes a pick better.\n";
+  const struct {
+    std::string keys;
+    bool left;
+    std::string hand;
+    int within;
+  } cases[] = {
+      {"right-hand: 2\n", false, "right-hand" + leaves_out, 2},
+      {"right-hand: 2\n", true, "left-hand" + leaves_out, 0},
+      {"right-hand: 3\n", false, "right-hand" + leaves_out, 0},
+      {"right-hand: 3\n", true, "left-hand" + leaves_out, 2},
+      {"right-hand: 2\ntumbler: yes\n", true,
+       "left-hand; flip the tumbler where a train turns the leadscrew the other way\n", 2},
+  };
+  for (const auto& c : cases) {
+    temp_dir dir;
+    dir.write("TOOTHSET.DAT", example("TOOTHSET.DAT"));
+    dir.write("lathe.profile", example("profiles/mini-lathe.profile") + c.keys);
+    std::vector<std::string> args = {"buy", "--profile", "lathe.profile", "-s", "me"};
+    if (c.left) args.push_back("--left");
+    std::vector<std::string> bought = args;
+    bought.insert(bought.end(), {"--candidates", "30-31"});
+    const run_result r = run_toothset_with(dir, bought);
+    EXPECT_EQ(r.status, 0) << c.keys;
+    EXPECT_EQ(r.errors, "") << c.keys;
+    EXPECT_EQ(r.console, head + "hand:       " + c.hand + "threads:    2, " +
+                             std::to_string(c.within) + " within with the gears at hand\n" + tail)
+        << c.keys << c.left;
+    // The chart of the same threads picks as many within.
+    args[0] = "chart";
+    const run_result chart = run_toothset_with(dir, args);
+    std::size_t yes = 0;
+    for (std::size_t at = chart.console.find("exact  yes"); at != std::string::npos;
+         at = chart.console.find("exact  yes", at + 1))
+      ++yes;
+    EXPECT_EQ(yes, static_cast<std::size_t>(c.within)) << chart.console;
+  }
+}
+
+// Threads of both hands make two charts on a lathe that leaves out the
+// trains that turn the wrong way, and one list's count cannot hold both.
+TEST(TurnsColumn, BuyRefusesThreadsOfBothHandsWhereTrainsAreLeftOut) {
+  temp_dir dir;
+  lathe_with(dir, "right-hand: 2\n");
+  const run_result r =
+      run_toothset_with(dir, {"buy", "--profile", "lathe.profile", "--threads", "1mm,M6 LH"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.console, "");
+  EXPECT_EQ(r.errors,
+            "toothset: buy counts threads of one hand on a lathe without a tumbler: ask for the "
+            "left-hand threads apart (--left)\n"
+            "Try 'toothset buy --help'.\n");
+}
+
+// A gearbox lathe's rows say which way their change gears turn (the box's
+// own reversal is not modelled): the bench lathe's banjo before the 14x40's
+// box. Its standard 30:127:60 cuts right-hand; for a left-hand thread the
+// gears take an idler more, written as they go on, as fit reads them back.
+TEST(TurnsColumn, GearboxRowsSayWhichWayTheirChangeGearsTurn) {
+  temp_dir dir;
+  std::string profile = example("profiles/bench-lathe.profile");
+  profile +=
+      "leadscrew: 4 tpi\n"
+      "standard-gears: 30:127:60\n"
+      "gearbox: P-X A-D 3 tpi\n"
+      "gearbox: Q-X A-D 4 tpi\n"
+      "gearbox: R-X A-D 5 tpi\n"
+      "right-hand: 2\n";
+  dir.write("lathe.profile", profile);
+  dir.write("14x40.gears", example("14x40.gears"));
+  const run_result chart = run_toothset_with(dir, {"chart", "-g", "14x40.gears", "--profile",
+                                                   "lathe.profile", "--threads", "4tpi,5tpi LH"});
+  EXPECT_EQ(chart.status, 0);
+  EXPECT_EQ(chart.errors, "");
+  EXPECT_EQ(chart.console,
+            "leadscrew:  4 tpi\n"
+            "gears:      7, trains of 1 to 2 pairs\n"
+            "gearbox:    3 lever positions, standard gears 30:127:60\n"
+            "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+            "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
+            "hand:       each thread's own; no tumbler: a train that turns the leadscrew the other "
+            "way takes an idler more, or is left out\n"
+            "\n"
+            "series   thread   pitch  levers   gears         error  within  turns\n"
+            "threads  4tpi     4 tpi  Q-X A-D                exact  yes     right-hand\n"
+            "threads  5tpi LH  5 tpi  R-X A-D  30:127:69:60  exact  yes     left-hand\n"
+            "\n"
+            "gears blank: the standard change gears.\n");
+  const run_result find =
+      run_toothset_with(dir, {"find", "-g", "14x40.gears", "--profile", "lathe.profile", "-t",
+                              "5tpi LH", "-n", "1", "--csv"});
+  EXPECT_EQ(find.status, 0);
+  EXPECT_EQ(find.errors, "");
+  EXPECT_NE(find.console.find(",30:127:69:60,\"R-X A-D\","), std::string::npos) << find.console;
+  EXPECT_EQ(find.console.substr(find.console.rfind(',')), ",left-hand\n");
+  const run_result fit =
+      run_toothset_with(dir, {"fit", "-g", "14x40.gears", "--profile", "lathe.profile", "--levers",
+                              "R-X A-D", "-t", "5tpi LH", "30:127:69:60"});
+  EXPECT_EQ(fit.status, 0);
+  EXPECT_NE(fit.console.find("turns:      left-hand\n"), std::string::npos) << fit.console;
+}
+
 }  // namespace
 }  // namespace frontend

@@ -212,6 +212,8 @@ std::vector<option_spec> buy_options() {
   t.push_back(entry("threads", 0, "LIST", "own pitches, comma-separated: 0.5mm,0.75mm,20tpi",
                     option_id::threads, read_threads));
   t.push_back(accuracy_option("the fewest pairs within PERCENT (default {default})", true));
+  t.push_back(
+      left_option("every thread is left-hand (an own thread may say\n\"M8 LH\" for itself)"));
   t.push_back(entry(
       "candidates", 0, "FROM-TO", "the tooth counts to try, {min} to {max} (default {default})",
       option_id::candidates, read_candidates,

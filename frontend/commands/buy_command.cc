@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include "frontend/commands/chart_command.h"
 
@@ -55,6 +56,21 @@ command_outcome<buy_report> run_buy(const options& o, const job& j, const search
 
   const std::vector<chart_thread> threads = chart_threads(o, true);
   r.threads = threads.size();
+  bool any_left = o.left, all_left = true;
+  for (const chart_thread& t : threads) {
+    any_left = any_left || t.left;
+    all_left = all_left && t.left;
+  }
+  r.hand = hand_setting_of(j, all_left && any_left, any_left);
+  r.mixed_hands = any_left && !all_left;
+  // One list's trains are counted for one hand: a lathe that leaves out the
+  // trains that turn the wrong way leaves out others for each hand.
+  if (any_left && !all_left && j.profile && leaves_out_wrong_way(*j.profile)) {
+    out.result = status::usage(
+        "buy counts threads of one hand on a lathe without a tumbler: ask for the left-hand "
+        "threads apart (--left)");
+    return out;
+  }
   if (o.series.empty() && o.threads.empty())
     r.default_series.assign(std::begin(kDefaultChartSeries), std::end(kDefaultChartSeries));
   buy_query q;
@@ -87,10 +103,17 @@ command_outcome<buy_report> run_buy(const options& o, const job& j, const search
   // counts (picks within, their pairs and errors) is the same whichever of
   // trains of equal error and pairs is picked, so it leaves out the ranking
   // by room, which would place every one of them.
-  const rules_for_list rules = [&o, &j](const std::vector<int>& teeth) {
-    job on = j;
-    on.teeth = teeth;
-    return search_rules(o, on, false);
+  // On a lathe without a tumbler, only trains that turn the right way for
+  // the threads' hand count, as in find and chart. Each list's rules keep
+  // their own job, which its filters refer to.
+  const bool left = !threads.empty() && threads.front().left;
+  const rules_for_list rules = [&o, &j, left](const std::vector<int>& teeth) {
+    auto on = std::make_shared<job>(j);
+    on->teeth = teeth;
+    split_rules kept = handed_rules(o, *on, left, false);
+    if (kept.filter)
+      kept.filter = [on, inner = std::move(kept.filter)](train_gears& g) { return inner(g); };
+    return kept;
   };
   out.result = searchable_teeth(j.teeth);
   if (!out.result.ok()) return out;

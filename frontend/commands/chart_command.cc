@@ -7,6 +7,7 @@
 #include "frontend/commands/box_search.h"
 #include "frontend/commands/near_miss.h"
 #include "frontend/core/lathe/train_fit.h"
+#include "frontend/core/lathe/written_train.h"
 #include "frontend/core/threads/thread_series.h"
 #include "util/text.h"
 
@@ -90,6 +91,17 @@ status pick_row_on_box(const job& j, const options& o, double accuracy,
   row.pitch_cut = pitch_cut(train_ratio(a.value.drivers, a.value.driven), row.value.unit,
                             *j.leadscrew, times(j.fixed, j.box->positions[a.position].ratio));
   row.dial = dial_of_answer(j, a, row.value.unit);
+  // Placed on the banjo, the gears are written as they go on, as find
+  // writes them, and turn as their meshes say: the box's own reversal is
+  // not modelled.
+  const std::optional<train_layout> placed = layout_of(j, a.value, row.left);
+  // The standard gears stay as the plate writes them where they turn so.
+  if (placed &&
+      !(row.box->standard && meshes_of(placed->arrangement) == meshes_of(j.box->standard))) {
+    row.box->train = arrangement_text(placed->arrangement);
+    row.box->standard = false;
+  }
+  row.turn = turning_on(j, a.value, placed, row.left);
   return status::done();
 }
 

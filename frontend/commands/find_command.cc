@@ -57,7 +57,7 @@ void find_on_box_lathe(const options& o, const job& j, const search_functions& s
     return find_target(o, at);
   };
   box_found found =
-      find_on_box(j, aim, o.pairs, o.best, accuracy, search, progress, search_rules(o, j));
+      find_on_box(j, aim, o.pairs, o.best, accuracy, search, progress, handed_rules(o, j, o.left));
   if (found.stopped) {
     out.result = status::stop();
     return;
@@ -78,10 +78,12 @@ void find_on_box_lathe(const options& o, const job& j, const search_functions& s
           pitch_cut(train_ratio(row.value.drivers, row.value.driven), o.thread->unit, *j.leadscrew,
                     over(times(j.fixed, j.box->positions[a.position].ratio),
                          exactly(fraction{static_cast<fraction_term>(o.starts), 1})));
-    row.layout = layout_of(j, row.value);
+    row.layout = layout_of(j, row.value, o.left);
     // Placed on the banjo, the train is written as it goes on.
     if (row.layout) row.box->train = arrangement_text(row.layout->arrangement);
     if (o.thread) row.dial = dial_of_answer(j, a, o.thread->unit);
+    // The change gears' meshes: the box's own reversal is not modelled.
+    row.turn = turning_on(j, row.value, row.layout, o.left);
     return row;
   };
   for (const box_answer& a : found.answers)

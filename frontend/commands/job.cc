@@ -320,8 +320,9 @@ namespace {
 // `a` with one more idler of `spare` where a layout takes one (a 1-pair
 // train's second, a 2-pair train's before or after its compound), placed
 // with the most room of those that fit; nothing when none does.
-std::optional<train_arrangement> with_one_more_idler(const lathe_profile& p, std::vector<int> spare,
+std::optional<train_arrangement> with_one_more_idler(const job& j, std::vector<int> spare,
                                                      const train_arrangement& a) {
+  const lathe_profile& p = *j.profile;
   for (int used : {a.idler, a.stud2_idler})
     if (const auto at = std::find(spare.begin(), spare.end(), used); used && at != spare.end())
       spare.erase(at);
@@ -342,6 +343,8 @@ std::optional<train_arrangement> with_one_more_idler(const lathe_profile& p, std
   std::optional<train_arrangement> best;
   double room = 0.0;
   for (const train_arrangement& t : tries) {
+    // A compound part's other gear is no idler of its own.
+    if (compound_apart(j.compounds, j.teeth, t)) continue;
     const train_layout l = place_train(p, t);
     if (l.fits && (!best || l.room_mm > room)) {
       best = t;
@@ -360,22 +363,32 @@ std::optional<train_arrangement> handed_arrangement(const job& j, std::span<cons
   std::optional<train_arrangement> a = fitting_arrangement(p, j.teeth, drivers, driven);
   if (!a || !leaves_out_wrong_way(p) || turning_of(p, meshes_of(*a), left).right_way) return a;
   // The wrong way round: an idler more turns it round, where one goes on.
-  return with_one_more_idler(p, spare_gears(j.teeth, a->drivers, a->driven), *a);
+  return with_one_more_idler(j, spare_gears(j.teeth, a->drivers, a->driven), *a);
 }
 
 std::optional<train_layout> layout_of(const job& j, const train& t, bool left) {
+  // A compound part goes on whole, as layout_of places it.
+  if (j.profile && uses_compounds(j.compounds, j.teeth, t.drivers, t.driven))
+    return layout_of(j, t);
   const std::optional<train_arrangement> a = handed_arrangement(j, t.drivers, t.driven, left);
   if (!a) return std::nullopt;
   return place_train(*j.profile, *a);
 }
 
-split_rules handed_rules(const options& o, const job& j, bool left) {
-  split_rules rules = search_rules(o, j);
+split_rules handed_rules(const options& o, const job& j, bool left, bool by_room) {
+  split_rules rules = search_rules(o, j, by_room);
   if (!j.profile || !leaves_out_wrong_way(*j.profile)) return rules;
   rules.filter = [inner = rules.filter, &j, left](train_gears& g) {
     if (inner && !inner(g)) return false;
     const std::span<const int> drivers(g.drivers.data(), static_cast<std::size_t>(g.pairs));
     const std::span<const int> driven(g.driven.data(), static_cast<std::size_t>(g.pairs));
+    // A compound part goes on in its one order: its meshes as they stand.
+    if (!j.compounds.empty()) {
+      const std::vector<int> d(drivers.begin(), drivers.end()), v(driven.begin(), driven.end());
+      if (uses_compounds(j.compounds, j.teeth, d, v))
+        return turning_of(*j.profile, meshes_of(compound_order(j.compounds, j.teeth, d, v)), left)
+            .right_way;
+    }
     if (handed_arrangement(j, drivers, driven, left)) return true;
     // One that fits in no arrangement turns as it would without its idlers.
     if (fitting_arrangement(*j.profile, j.teeth, drivers, driven)) return false;

@@ -152,8 +152,9 @@ split_rules search_rules(const options& o, const job& j, bool by_room = true);
 /// out the trains that turn the wrong way (leaves_out_wrong_way), those too:
 /// a train is kept where handed_arrangement places it, or where no
 /// arrangement of it fits and it turns the right way without its idlers
-/// (meshes_without_idlers). The rules refer to `j`, which must outlive them.
-split_rules handed_rules(const options& o, const job& j, bool left);
+/// (meshes_without_idlers); ranked by room unless `by_room` is false, as
+/// search_rules. The rules refer to `j`, which must outlive them.
+split_rules handed_rules(const options& o, const job& j, bool left, bool by_room = true);
 
 /// With a profile, the arrangement of a train that fits (fitting_arrangement)
 /// and, on a lathe that leaves out the trains that turn the wrong way, turns

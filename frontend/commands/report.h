@@ -224,6 +224,10 @@ struct buy_report {
   /// threads): the default ones, in chart order; empty when some were.
   std::vector<std::string> default_series;
   std::vector<buy_row> rows;  ///< empty: no candidate helps
+  /// Where the profile says which way a train turns or the threads are
+  /// left-hand: how the trains counted turn (as find's and chart's).
+  std::optional<hand_setting> hand;
+  bool mixed_hands = false;  ///< some threads are left-hand and some not
 };
 
 /// One shipped lathe profile of `profiles`.

@@ -6,6 +6,7 @@
 #include "frontend/render/setting_lines.h"
 #include "frontend/render/text_table.h"
 #include "frontend/render/train_text.h"
+#include "frontend/render/turn_text.h"
 #include "util/text.h"
 
 namespace frontend {
@@ -64,6 +65,7 @@ rendered text_report(const buy_report& r) {
   std::string& s = out.out;
   std::vector<setting_line> setting =
       setting_lines(r.setting, r.accuracy, r.default_series, nullptr, false);
+  if (r.hand) setting.push_back({"hand", hand_text(*r.hand, r.mixed_hands)});
   setting.push_back({"threads", std::to_string(r.threads) + ", " + std::to_string(r.within_before) +
                                     " within with the gears at hand"});
   setting.push_back({"candidates", candidates_text(r)});

@@ -2,6 +2,7 @@
 // nut may close.
 #include <algorithm>
 
+#include "frontend/render/chart_layout.h"
 #include "frontend/render/csv.h"
 #include "frontend/render/dial_text.h"
 #include "frontend/render/render.h"
@@ -41,6 +42,25 @@ std::string dial_notes(const dial_report& r) {
   return s;
 }
 
+// The table's lines: the rows of one series, one pitch and one number of
+// starts, which share their verdict, in the order of their first row.
+std::vector<std::vector<std::size_t>> dial_lines(const dial_report& r) {
+  std::vector<std::vector<std::size_t>> lines;
+  for (std::size_t i = 0; i < r.rows.size(); ++i) {
+    const dial_row& row = r.rows[i];
+    auto same = std::find_if(lines.begin(), lines.end(), [&](const std::vector<std::size_t>& l) {
+      const dial_row& first = r.rows[l.front()];
+      return first.series == row.series && first.starts == row.starts &&
+             first.value.unit == row.value.unit && describe(first.value) == describe(row.value);
+    });
+    if (same == lines.end())
+      lines.push_back({i});
+    else
+      same->push_back(i);
+  }
+  return lines;
+}
+
 }  // namespace
 
 rendered text_report(const dial_report& r) {
@@ -51,9 +71,12 @@ rendered text_report(const dial_report& r) {
   if (several) columns.push_back({"wheel", true});
   columns.insert(columns.end(), {{"half nut"}, {"marks"}});
   if (in_step) columns.push_back({"in step", true});
-  std::vector<std::vector<std::string>> rows;
-  for (const dial_row& row : r.rows) {
-    std::vector<std::string> cells = {row.series, row.thread, describe(row.value)};
+  std::vector<std::vector<std::string>> rows, names;
+  for (const std::vector<std::size_t>& line : dial_lines(r)) {
+    const dial_row& row = r.rows[line.front()];
+    names.emplace_back();
+    for (std::size_t i : line) names.back().push_back(r.rows[i].thread);
+    std::vector<std::string> cells = {row.series, "", describe(row.value)};
     if (starts) cells.push_back(lead_text(row));
     if (several)
       cells.push_back(row.verdict.use == half_nut::on_marks ? std::to_string(row.verdict.wheel)
@@ -63,8 +86,12 @@ rendered text_report(const dial_report& r) {
     if (in_step) cells.push_back(in_step_text(row.verdict));
     rows.push_back(std::move(cells));
   }
+  // Laid out as chart's table: one line a pitch, the names wrapped.
+  const chart_table t = laid_out(columns, rows, names, {});
   rendered out;
-  out.out = dial_header(r) + "\n" + aligned_table(columns, rows);
+  out.out = dial_header(r);
+  if (!t.series.empty()) out.out += "series:     " + t.series + "\n";
+  out.out += "\n" + t.text;
   if (const std::string notes = dial_notes(r); !notes.empty()) out.out += "\n" + notes;
   return out;
 }
