@@ -175,8 +175,8 @@ inline point leadscrew_centre() { return {}; }
 
 /// Places `a` (a layout of kLayouts, drivers and driven of equal size) on
 /// `p` where it has the most room: the planes as the profile's shafts allow,
-/// mirrored when that leaves more room; the studs within about 0.01 mm of
-/// the best. The checks come in a fixed order: meets, studs, the cover (when
+/// mirrored when that leaves more room; on two studs, within about 0.01 mm
+/// of the best. The checks come in a fixed order: meets, studs, the cover (when
 /// the profile gives a largest gear), the bore, each stud's reach, each
 /// stud's angle (when the banjo turns less than all the way round), the
 /// plane of the axle's and the leadscrew's gear (where its shaft does not
