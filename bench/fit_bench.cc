@@ -1,7 +1,9 @@
 // The search with --fit against the same search without it, side by side
 // in one run: find on 30 gears up to 3 pairs on a two-stud bench lathe, and
-// a chart of every built-in thread on the 7x12 mini lathe. At the end a
-// table gives the times and how much the fit check costs.
+// a chart of every built-in thread on the 7x12 mini lathe. With --fit, as
+// the program does, the gears that go on no shaft of the lathe are left
+// out before the search. At the end a table gives the times and how much
+// the fit check costs.
 //
 //   build-bench/bench/fit_bench
 #include <benchmark/benchmark.h>
@@ -16,6 +18,7 @@
 #include "bench/timing_reporter.h"
 #include "frontend/commands/fit_filter.h"
 #include "frontend/core/lathe/lathe_profile.h"
+#include "frontend/core/lathe/train_chain.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/split/split_search.h"
 #include "frontend/core/threads/pitch.h"
@@ -52,17 +55,27 @@ frontend::split_rules rules_for(bool fit, const lathe_profile& p, const std::vec
   return rules;
 }
 
+// The gears a search with --fit works on: those some shaft carries.
+std::vector<int> gears_for(bool fit, const lathe_profile& p, const std::vector<int>& teeth) {
+  if (!fit) return teeth;
+  std::vector<int> kept;
+  for (int z : teeth)
+    if (z >= frontend::fewest_teeth_on_a_shaft(p)) kept.push_back(z);
+  return kept;
+}
+
 void run_find(benchmark::State& state, bool fit) {
   const target_ratio target =
       frontend::thread_target(pitch_of("1.5mm"), pitch_of("8tpi"), frontend::quantity{});
-  const frontend::split_rules rules = rules_for(fit, bench_lathe(), kS30);
+  const std::vector<int> gears = gears_for(fit, bench_lathe(), kS30);
+  const frontend::split_rules rules = rules_for(fit, bench_lathe(), gears);
   std::size_t n = 0;
   for (auto _ : state) {
     frontend::split_query q;
     q.max_pairs = 3;
     q.best = 10;
     q.threads = platform::usable_cpu_count();
-    const frontend::split_result r = frontend::find_trains(kS30, target, q, nullptr, rules);
+    const frontend::split_result r = frontend::find_trains(gears, target, q, nullptr, rules);
     n = r.trains.size();
     benchmark::DoNotOptimize(r.trains.data());
   }
@@ -75,11 +88,12 @@ void run_chart(benchmark::State& state, bool fit) {
     for (const frontend::series_thread& t : s.threads)
       targets.push_back(
           frontend::thread_target(pitch_of(t.pitch), pitch_of("16tpi"), frontend::quantity{}));
-  const frontend::split_rules rules = rules_for(fit, mini_lathe(), kMiniGears);
+  const std::vector<int> gears = gears_for(fit, mini_lathe(), kMiniGears);
+  const frontend::split_rules rules = rules_for(fit, mini_lathe(), gears);
   int within = 0;
   for (auto _ : state) {
     within = 0;
-    const auto tables = frontend::prepare_split(kMiniGears, 3, nullptr);
+    const auto tables = frontend::prepare_split(gears, 3, nullptr);
     for (const target_ratio& t : targets)
       within += frontend::pick_for_chart_prepared(*tables, t, 3, 0.1, nullptr, rules,
                                                   platform::usable_cpu_count())

@@ -12,6 +12,7 @@
 #include "frontend/cli/command_line.h"
 #include "frontend/commands/chart_command.h"
 #include "frontend/commands/find_command.h"
+#include "frontend/commands/fit_command.h"
 #include "frontend/commands/list_file.h"
 #include "frontend/core/lathe/shipped_profiles.h"
 #include "frontend/core/split/split_search.h"
@@ -157,6 +158,31 @@ TEST(BoxSearch, TheJsonRowsNameTheirLevers) {
   EXPECT_NE(json.find("\"train\":\"30:127-120:60\",\"box\":\"Q-X A-C\""), std::string::npos)
       << json;
   EXPECT_EQ(json.find("[\"ratio\""), std::string::npos) << "one ratio per position";
+}
+
+// The page's fit on a plate without the banjo: what the train cuts, and
+// no verdict on the banjo, neither fits nor a fault.
+TEST(BoxSearch, TheJsonOfAFitWithoutTheBanjoSaysItIsNotChecked) {
+  const std::vector<std::string> args = {"fit", "30:127-120:60", "-t", "1.5mm"};
+  outcome<options> o = parse_command_line(args);
+  ASSERT_TRUE(o) << o.error().message;
+  job_request request{"fit", true, false, true};
+  request.box_alone = true;
+  outcome<job> j = make_job(*o, request, read(kWithCompound, false),
+                            read(profile_text("14x40-gearbox"), true), "");
+  ASSERT_TRUE(j) << j.error().message;
+  ASSERT_FALSE(j->profile);
+  const command_outcome<fit_report> r = run_fit(*o, *j, nullptr);
+  ASSERT_TRUE(r.result.ok()) << r.result.message;
+  const std::string json = render(report(r.value), output_format::json).out;
+  EXPECT_NE(json.find("\"why\":\"the profile describes the gearbox, not the banjo: whether the "
+                      "train goes on is not checked\",\"banjo\":false"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find("\"positions\":[{\"levers\":\"Q-X A-C\",\"cuts\":\"1.5 mm\","
+                      "\"error\":\"exact\"}]"),
+            std::string::npos)
+      << json;
 }
 
 TEST(BoxSearch, TheStandardGearsFirstThenFewestChanged) {

@@ -323,7 +323,8 @@ TEST(CommandLine, UsageErrorsNameTheOptionAndTheValue) {
            "...\": the pitch needs its unit (such as 1.5mm, 20tpi, module1.5, dp16)"},
       {{"find", "-r", "2", "--teeth", std::string(5 << 20, '3')},
        "toothset: --teeth \"" + std::string(60, '3') +
-           "...\": not a tooth count from 1 to 32767 (two gears of 20: 2x20)"},
+           "...\": not a tooth count from 1 to 32767 (two gears of 20: 2x20; a compound part: "
+           "127/120)"},
       {{"find", "-t", "1/4-" + std::string(100, '9') + " UNC"},
        "toothset: --thread \"1/4-" + std::string(56, '9') +
            "...\": not a pitch (such as 1.5mm, 20tpi, module1.5, dp16)"},
@@ -440,9 +441,11 @@ TEST(CommandLine, TeethInPlaceOfAGearList) {
     const char* error;
   } cases[] = {
       {{"find", "-r", "2", "--teeth", "20,forty"},
-       "toothset: --teeth \"forty\": not a tooth count from 1 to 32767 (two gears of 20: 2x20)"},
+       "toothset: --teeth \"forty\": not a tooth count from 1 to 32767 (two gears of 20: 2x20; a "
+       "compound part: 127/120)"},
       {{"find", "-r", "2", "--teeth="},
-       "toothset: --teeth \"\": not a tooth count from 1 to 32767 (two gears of 20: 2x20)"},
+       "toothset: --teeth \"\": not a tooth count from 1 to 32767 (two gears of 20: 2x20; a "
+       "compound part: 127/120)"},
       {{"find", "-r", "2", "--teeth", testing_support::many_gears(1001, 20, ",")},
        "toothset: --teeth: more than 1000 gears"},
       {{"find", "-r", "2", "-g", "G.DAT", "--teeth", "20"},

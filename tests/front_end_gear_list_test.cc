@@ -337,13 +337,35 @@ TEST(FrontEndGearList, TeethOnTheCommandLine) {
            {"find", "-r", "1", "--teeth", "20,57 (metric),30"},
            "",
            "toothset: --teeth \"57 (metric)\": not a tooth count from 1 to 32767 (two gears of 20: "
-           "2x20)\nTry 'toothset find --help'.\n",
+           "2x20; a compound part: 127/120)\nTry 'toothset find --help'.\n",
+           2},
+          {"a compound part, as a gear list names it",
+           unread,
+           {"find", "--profile", "14x40-gearbox", "-t", "1.5mm", "-n", "1", "--teeth",
+            "30,60,65,57,69,127/120"},
+           "target:     thread 1.5 mm\n"
+           "leadscrew:  4 tpi\n"
+           "gears:      7, trains of 1 to 2 pairs\n"
+           "gearbox:    24 lever positions, standard gears 30:127:60\n"
+           "\n"
+           "rank  train          box      drivers  driven         ratio   pitch  error\n"
+           "   1  30:127-120:60  Q-X A-C  30 120   60 127  0.4724409449  1.5 mm  exact\n",
+           "",
+           0},
+          {"a compound part's gears are never used apart",
+           unread,
+           {"fit", "--profile", "14x40-gearbox", "--teeth", "30,60,127/120", "30:60-120:127"},
+           "",
+           "toothset: train \"30:60-120:127\": the 127/120 is one part: its two gears go on one "
+           "stud, driven by the gear before and driving the one after (as in 30:127-120:60), or "
+           "one of them stands as an idler\nTry 'toothset fit --help'.\n",
            2},
           {"an empty item",
            unread,
            {"find", "-r", "1", "--teeth", "20,,30"},
            "",
-           "toothset: --teeth \"\": not a tooth count from 1 to 32767 (two gears of 20: 2x20)\n"
+           "toothset: --teeth \"\": not a tooth count from 1 to 32767 (two gears of 20: 2x20; a "
+           "compound part: 127/120)\n"
            "Try 'toothset find --help'.\n",
            2},
           {"too many",

@@ -496,6 +496,7 @@ struct item_case {
   const char* list;
   std::vector<int> teeth;  // empty: refused
   const char* bad_item;
+  std::vector<compound_part> compounds = {};
 };
 
 TEST(GearFile, TeethList) {
@@ -507,6 +508,11 @@ TEST(GearFile, TeethList) {
       {"20,20x40", {}, "20x40"},
       {"2x40 x2", {}, "2x40 x2"},
       {"127", {127}, nullptr},
+      // A compound part as the gear list names it: both gears, one part.
+      {"30,60,127/120", {30, 60, 120, 127}, nullptr, {{127, 120}}},
+      {" 120/127 ,2x20", {20, 20, 120, 127}, nullptr, {{120, 127}}},
+      {"127/0", {}, "127/0"},
+      {"127 / 120", {}, "127 / 120"},
       {"20,,30", {}, ""},
       {"", {}, ""},
       {"20,", {}, ""},
@@ -518,15 +524,17 @@ TEST(GearFile, TeethList) {
   };
   for (const item_case& c : cases) {
     SCOPED_TRACE(c.list);
-    const outcome<std::vector<int>> t = read_teeth_list(c.list, "--teeth");
-    EXPECT_EQ(t ? *t : std::vector<int>{}, c.teeth);
+    const outcome<gear_file> t = read_teeth_list(c.list, "--teeth");
+    EXPECT_EQ(t ? t->teeth : std::vector<int>{}, c.teeth);
+    EXPECT_EQ(t ? t->compounds : std::vector<compound_part>{}, c.compounds);
     // The first item that is no gear, named as given.
     EXPECT_EQ(t.error().message,
               c.bad_item ? "--teeth \"" + std::string(c.bad_item) +
-                               "\": not a tooth count from 1 to 32767 (two gears of 20: 2x20)"
+                               "\": not a tooth count from 1 to 32767 (two gears of 20: 2x20; a "
+                               "compound part: 127/120)"
                          : "");
   }
-  EXPECT_EQ(read_teeth_list(many_gears(1000, 20, ","), "--teeth")->size(), 1000u);
+  EXPECT_EQ(read_teeth_list(many_gears(1000, 20, ","), "--teeth")->teeth.size(), 1000u);
   const std::string too_many = "--teeth: more than 1000 gears";
   EXPECT_EQ(read_teeth_list(many_gears(1000, 20, ",") + ",30", "--teeth").error().message,
             too_many);

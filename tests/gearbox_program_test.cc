@@ -71,6 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
                      "  -0.08282 %\n",
                      "",
                      0},
+        program_case{"AThreadAsThePlatePrintsIt",
+                     {"find", "--profile", "14x40-gearbox", "-t", "3-1/4 tpi", "-n", "1"},
+                     "target:     thread 3.25 tpi\n"
+                     "leadscrew:  4 tpi\n"
+                     "gears:      7, trains of 1 to 2 pairs\n"
+                     "gearbox:    24 lever positions, standard gears 30:127:60\n"
+                     "\n"
+                     "rank  train      box      drivers  driven         ratio     pitch  error\n"
+                     "   1  30:127:65  P-X A-D  30       65      0.4615384615  3.25 tpi  exact\n",
+                     "",
+                     0},
         program_case{"TheCsvHasABoxColumn",
                      {"find", "--profile", "14x40-gearbox", "-t", "1.5mm", "-n", "2", "--csv"},
                      "rank,pairs,drivers,driven,train,box,ratio,pitch,error_percent\n"
@@ -158,6 +169,66 @@ INSTANTIATE_TEST_SUITE_P(
                      "It fits, with 6.5 mm of room.\n",
                      "",
                      0},
+        // A box profile with no banjo keys: what the train cuts, said plainly
+        // unchecked on the banjo, at the levers or at every position.
+        program_case{"FitOnAPlateAloneTellsTheCut",
+                     {"fit", "--profile", "14x40-gearbox", "30:127-120:60", "--levers", "Q-X A-C",
+                      "-t", "1.5mm"},
+                     "train:      30:127-120:60\n"
+                     "levers:     Q-X A-C\n"
+                     "ratio:      0.4724409449\n"
+                     "cuts:       1.5 mm (leadscrew 4 tpi)\n"
+                     "error:      exact of 1.5 mm\n"
+                     "\n"
+                     "The profile describes the gearbox, not the banjo: whether the train goes on "
+                     "is not checked.\n",
+                     "",
+                     0},
+        program_case{"FitOnAPlateAloneTellsTheCutInThePlatesUnit",
+                     {"fit", "--profile", "14x40-gearbox", "30:127:60", "--levers", "Q-X A-C"},
+                     "train:      30:127:60\n"
+                     "levers:     Q-X A-C\n"
+                     "ratio:      0.5\n"
+                     "cuts:       16 tpi = 1.5875 mm (leadscrew 4 tpi)\n"
+                     "\n"
+                     "The profile describes the gearbox, not the banjo: whether the train goes on "
+                     "is not checked.\n",
+                     "",
+                     0},
+        program_case{"FitOnAPlateAloneNamesThePositionsThatCutTheThread",
+                     {"fit", "--profile", "14x40-gearbox", "30:127:65", "-t", "13tpi"},
+                     "train:      30:127:65\n"
+                     "ratio:      0.4615384615\n"
+                     "leadscrew:  4 tpi\n"
+                     "thread:     13 tpi\n"
+                     "\n"
+                     "levers     cuts  error\n"
+                     "P-X A-C  13 tpi  exact\n"
+                     "\n"
+                     "The profile describes the gearbox, not the banjo: whether the train goes on "
+                     "is not checked.\n",
+                     "",
+                     0},
+        program_case{"FitOnAPlateAloneNamesTheNearestPosition",
+                     {"fit", "--profile", "14x40-gearbox", "30:127:60", "-t", "1.4mm", "--csv"},
+                     "levers,pitch,unit,error_percent\n"
+                     "\"T-Z A-C\",1.4111111111111112,mm,0.7936507936507936\n",
+                     "",
+                     0},
+        program_case{"FitOnAPlateAloneRefusesAGearNotAtHand",
+                     {"fit", "--profile", "14x40-gearbox", "30:127:72", "--levers", "Q-X A-C"},
+                     "",
+                     "toothset: train \"30:127:72\": the gear list holds no 72\nTry 'toothset fit "
+                     "--help'.\n",
+                     2},
+        program_case{"DrawOnAPlateAloneNamesWhatIsMissing",
+                     {"draw", "--profile", "14x40-gearbox", "30:127:60", "--levers", "Q-X A-C"},
+                     "",
+                     "toothset: draw: the profile of \"14x40-gearbox\" describes the gearbox, not "
+                     "the banjo (module: (or dp:), centres:, stud-reach: and shaft: lines): there "
+                     "is nothing to draw to scale; 'toothset fit TRAIN --levers POS' says what the "
+                     "train cuts\nTry 'toothset draw --help'.\n",
+                     2},
         program_case{"TheCompoundStandsOnOneStud",
                      {"find", "--profile", "banjo.profile", "-t", "1.5mm", "-n", "1", "--fit"},
                      "target:     thread 1.5 mm\n"
@@ -217,5 +288,71 @@ INSTANTIATE_TEST_SUITE_P(
                      "R-X B-D does not agree with its other entries\n",
                      1}),
     [](const testing::TestParamInfo<program_case>& i) { return std::string(i.param.name); });
+
+// With no gear list at all, a box lathe's change gears go on only as its
+// plate has them, and the answer is the plate's entry; a default list
+// there, or one named, is read as always.
+TEST(GearboxProgram, TheStandardGearsAloneWhereNoGearListIsGiven) {
+  const std::string chart =
+      "leadscrew:  4 tpi\n"
+      "gears:      6, trains of 1 to 2 pairs\n"
+      "gearbox:    24 lever positions, standard gears 30:127:60; the plate's gears alone (no gear "
+      "list)\n"
+      "accuracy:   0.1 %: the fewest pairs within it, else the nearest train\n"
+      "error:      of the lead (advance per turn), in mm and tpi: + longer, - shorter\n"
+      "\n"
+      "series   thread  pitch   levers   gears          error  within\n"
+      "threads  8tpi    8 tpi   Q-X B-D                 exact  yes\n"
+      "threads  13tpi   13 tpi  P-X A-C  30:127:65      exact  yes\n"
+      "threads  1.5mm   1.5 mm  T-Z A-C  30:127:57  -0.9747 %  no\n"
+      "\n"
+      "gears blank: the standard change gears.\n";
+  const std::vector<std::string> args = {"chart", "--profile", "14x40-gearbox", "--threads",
+                                         "8tpi,13tpi,1.5mm"};
+  {
+    temp_dir dir;
+    const run_result r = run_toothset_with(dir, args);
+    EXPECT_EQ(r.console, chart);
+    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.status, 0);
+  }
+  {
+    // The list's 127/120 cuts 1.5 mm exactly, as the plate alone does not.
+    temp_dir dir;
+    dir.write("TOOTHSET.DAT", "30\n60\n127/120\n");
+    const run_result r = run_toothset_with(dir, args);
+    EXPECT_NE(r.console.find("threads  1.5mm   1.5 mm  Q-X A-C  30:127-120:60     exact  yes\n"),
+              std::string::npos)
+        << r.console;
+    EXPECT_EQ(r.status, 0);
+  }
+  {
+    temp_dir dir;
+    std::vector<std::string> named = args;
+    named.insert(named.end(), {"-g", "TOOTHSET.DAT"});
+    const run_result r = run_toothset_with(dir, named);
+    EXPECT_EQ(r.console, "");
+    EXPECT_EQ(r.errors,
+              "toothset: cannot read the gear list \"TOOTHSET.DAT\": No such file or directory; -g "
+              "FILE names another\n");
+    EXPECT_EQ(r.status, 1);
+  }
+  {
+    // buy asks what to add to them: the standard gears are free to change.
+    temp_dir dir;
+    const run_result r = run_toothset_with(
+        dir, {"buy", "--profile", "14x40-gearbox", "--threads", "13tpi,11.5tpi", "-n", "1"});
+    EXPECT_NE(r.console.find("   1  69        1    +1      1   0.3019 %  11.5tpi\n"),
+              std::string::npos)
+        << r.console;
+    EXPECT_EQ(r.status, 0);
+  }
+  {
+    // A lathe without a box still wants its gear list.
+    temp_dir dir;
+    const run_result r = run_toothset_with(dir, {"find", "--profile", "mini-lathe", "-t", "1mm"});
+    EXPECT_EQ(r.status, 1);
+  }
+}
 
 }  // namespace

@@ -71,7 +71,7 @@ struct bench {
     const options o = parsed({"fit", text});
     const job j = job_for(o, {"fit", true, false, true});
     ASSERT_TRUE(j.profile);
-    const command_outcome<fit_report> fit = run_fit(o, j, *j.profile);
+    const command_outcome<fit_report> fit = run_fit(o, j, &*j.profile);
     ASSERT_TRUE(fit.result.ok()) << fit.result.message;
     const train_layout& got = fit.value.layout;
     EXPECT_EQ(offered.fits, fits);

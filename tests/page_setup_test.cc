@@ -121,6 +121,16 @@ const plan_case kPlanCases[] = {
     {"FitTakesNoPairs",
      "command=fit&train=20:50-40:60&thread=1mm&pairs=3&fit=1",
      {"fit", "20:50-40:60", "-g", "mini-lathe.gears", "--profile", "mini-lathe", "-t", "1mm"}},
+    // A tapped row of a ratio's trains: fit takes no ratio, only the train.
+    {"FitOfARatiosTrain",
+     "command=fit&train=20:50-40:60&ratio=127/60",
+     {"fit", "20:50-40:60", "-g", "mini-lathe.gears", "--profile", "mini-lathe"}},
+    // A gearbox lathe whose profile gives its plate and no banjo: fit is
+    // not on by itself, since there is nothing to fit on.
+    {"AGearboxLatheWithoutItsBanjo",
+     "lathe=14x40-gearbox&thread=13tpi",
+     {"find", "--teeth", "20,25,30,35,40,45,50,55,60,65,70,75,80", "--profile", "14x40-gearbox",
+      "-t", "13tpi"}},
     {"TheProgramsCsv",
      "command=buy&series=me&as=csv",
      {"buy", "-g", "mini-lathe.gears", "--profile", "mini-lathe", "--series", "me", "--fit",

@@ -13,12 +13,22 @@ TEST(ReadPitch, UnitsAfterOrBeforeTheNumber) {
     pitch_unit unit;
     fraction amount;
   } cases[] = {
-      {"1.5mm", pitch_unit::mm, {3, 2}},         {"1.5 mm", pitch_unit::mm, {3, 2}},
-      {"3MM", pitch_unit::mm, {3, 1}},           {"20tpi", pitch_unit::tpi, {20, 1}},
-      {"8 TPI", pitch_unit::tpi, {8, 1}},        {"4.5Tpi", pitch_unit::tpi, {9, 2}},
-      {"module1.5", pitch_unit::module, {3, 2}}, {"Module 2", pitch_unit::module, {2, 1}},
-      {"dp16", pitch_unit::dp, {16, 1}},         {"DP 20", pitch_unit::dp, {20, 1}},
+      {"1.5mm", pitch_unit::mm, {3, 2}},
+      {"1.5 mm", pitch_unit::mm, {3, 2}},
+      {"3MM", pitch_unit::mm, {3, 1}},
+      {"20tpi", pitch_unit::tpi, {20, 1}},
+      {"8 TPI", pitch_unit::tpi, {8, 1}},
+      {"4.5Tpi", pitch_unit::tpi, {9, 2}},
+      {"module1.5", pitch_unit::module, {3, 2}},
+      {"Module 2", pitch_unit::module, {2, 1}},
+      {"dp16", pitch_unit::dp, {16, 1}},
+      {"DP 20", pitch_unit::dp, {20, 1}},
       {"3/4mm", pitch_unit::mm, {3, 4}},
+      // Mixed numbers as a gearbox plate prints them.
+      {"3-1/4 tpi", pitch_unit::tpi, {13, 4}},
+      {"11-1/2tpi", pitch_unit::tpi, {23, 2}},
+      {"5-3/4 TPI", pitch_unit::tpi, {23, 4}},
+      {"1-1/2mm", pitch_unit::mm, {3, 2}},
   };
   for (const pitch_case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -51,6 +61,15 @@ TEST(ReadPitch, Refusals) {
       {"dp8", pitch_error::not_allowed, true},
       {"8tpi", pitch_error::none, true},
       {"", pitch_error::malformed},
+      // A dash is a mixed number's only before a unit: "1/4-20" is a size
+      // and its TPI, "2-56" a gauge size and its TPI, and neither a pitch.
+      {"1/4-20", pitch_error::malformed},
+      {"2-56", pitch_error::malformed},
+      {"1/4-20 tpi", pitch_error::malformed},
+      {"3-5/4 tpi", pitch_error::malformed},
+      {"3-1 tpi", pitch_error::malformed},
+      {"3.5-1/4 tpi", pitch_error::malformed},
+      {"module 1-1/2", pitch_error::malformed},
   };
   for (const refusal& c : cases) {
     SCOPED_TRACE(c.text);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,10 +122,116 @@ TEST(ProfilesCommand, EveryShippedLatheTakesTrains) {
         {"--teeth", "20,20,24,30,33,35,40,40,45,48,50,52,55,57,60,65,66,70,72,75,80,80,90"});
     const run_result r = run_toothset_with(dir, args);
     EXPECT_EQ(r.status, 0) << r.errors;
-    EXPECT_EQ(r.errors, "");
+    // A lathe whose shafts no 20 clears says so, and nothing else.
+    static const std::regex bore_note(
+        "toothset: no gear of fewer than [0-9]+ teeth goes on a shaft: [0-9 ]+ left out\n");
+    EXPECT_TRUE(r.errors.empty() || std::regex_match(r.errors, bore_note)) << r.errors;
     EXPECT_EQ(std::count(r.console.begin(), r.console.end(), '\n'), 2) << r.console;
   }
   EXPECT_GT(lathes, 0);
+}
+
+// The shipped lathes' names, as `profiles` lists them.
+std::vector<std::string> shipped_names(const temp_dir& dir) {
+  std::istringstream lines(run_toothset_with(dir, {"profiles"}).console);
+  std::string line;
+  std::getline(lines, line);  // the heading
+  std::vector<std::string> names;
+  while (std::getline(lines, line) && !line.empty())
+    names.push_back(line.substr(0, line.find(' ')));
+  return names;
+}
+
+// With --fit the gears that go on no shaft are left out before the search,
+// and the header says so: the trains are those of the list without them,
+// row for row, on every shipped lathe that leaves some out.
+TEST(ProfilesCommand, GearsOnNoShaftLeftOutWithTheSameTrains) {
+  temp_dir dir;
+  const std::vector<int> teeth = {16, 18, 20, 20, 24, 30, 33, 35, 40, 40, 45,
+                                  48, 50, 55, 57, 60, 65, 70, 72, 80, 90, 127};
+  const std::regex note(
+      "toothset: no gear of fewer than ([0-9]+) teeth goes on a shaft: ([0-9 ]+) left out\n");
+  int left_out = 0;
+  for (const std::string& name : shipped_names(dir)) {
+    if (name.ends_with("-gearbox")) continue;
+    for (const char* thread : {"1.5mm", "13tpi", "0.35mm", "1.25mm"}) {
+      SCOPED_TRACE(name + " " + thread);
+      auto listed = [&](int fewest) {
+        std::string l;
+        for (int z : teeth)
+          if (z >= fewest) l += (l.empty() ? "" : ",") + std::to_string(z);
+        return l;
+      };
+      // A lathe whose profile gives no leadscrew is given one.
+      std::vector<std::string> args = {"find", "--profile", name, "--fit", "-p",   "3",
+                                       "-n",   "5",         "-t", thread,  "--csv"};
+      auto run = [&](const std::string& list) {
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"--teeth", list});
+        return run_toothset_with(dir, a);
+      };
+      run_result all = run(listed(0));
+      if (all.errors.find("no leadscrew") != std::string::npos) {
+        args.insert(args.end(), {"-l", "8tpi"});
+        all = run(listed(0));
+      }
+      std::smatch m;
+      if (!std::regex_match(all.errors, m, note)) {
+        EXPECT_EQ(all.errors, "");
+        continue;
+      }
+      ++left_out;
+      const int fewest = std::stoi(m[1]);
+      std::string small;
+      for (int z : teeth)
+        if (z < fewest) small += (small.empty() ? "" : " ") + std::to_string(z);
+      EXPECT_EQ(m[2], small);
+      const run_result without = run(listed(fewest));
+      EXPECT_EQ(without.errors, "");
+      EXPECT_EQ(all.console, without.console);
+      EXPECT_EQ(all.status, without.status);
+    }
+  }
+  EXPECT_GT(left_out, 0);
+}
+
+// The text header gives the gears left out on a line of its own; without
+// --fit every gear stays.
+TEST(ProfilesCommand, TheHeaderNamesTheGearsOnNoShaft) {
+  temp_dir dir;
+  const std::vector<std::string> args = {"find",  "--profile", "vevor-7x14",    "-t",
+                                         "1.5mm", "--teeth",   "20,24,40,60,80"};
+  std::vector<std::string> fit = args;
+  fit.push_back("--fit");
+  const run_result with = run_toothset_with(dir, fit);
+  EXPECT_NE(with.console.find("\ngears:      3 and the axle gear, "), std::string::npos)
+      << with.console;
+  EXPECT_NE(with.console.find("\nbore:       no gear of fewer than 26 teeth goes on a shaft: 20 "
+                              "24 left out\n"),
+            std::string::npos)
+      << with.console;
+  const run_result plain = run_toothset_with(dir, args);
+  EXPECT_EQ(plain.console.find("bore:"), std::string::npos) << plain.console;
+  EXPECT_NE(plain.console.find("\ngears:      5 and the axle gear, "), std::string::npos)
+      << plain.console;
+}
+
+// What the fit cost is told of the whole list: a train that holds a gear
+// left out as going on no shaft is still named as the one that would be
+// exact, with the shaft it is too small for.
+TEST(ProfilesCommand, TheNearMissMayHoldAGearLeftOut) {
+  temp_dir dir;
+  const run_result r = run_toothset_with(
+      dir, {"chart", "--profile", "vevor-7x14", "--fit", "-p", "3", "-s", "metric-coarse",
+            "--teeth", "20,24,30,33,35,40,45,48,50,55,60,65,70,72,80,90,127"});
+  EXPECT_NE(r.console.find("bore:       no gear of fewer than 26 teeth goes on a shaft: 20 24 "
+                           "left out\n"),
+            std::string::npos)
+      << r.console;
+  EXPECT_NE(r.console.find("  54:127:24 would be exact; 24 on the leadscrew too small for the "
+                           "leadscrew by 0.8 mm\n"),
+            std::string::npos)
+      << r.console;
 }
 
 }  // namespace

@@ -53,6 +53,28 @@ TEST(TrainFit, TheFilterKeepsWhatFitsAndWidensWhatMust) {
   EXPECT_FALSE(keep(g));
 }
 
+// Each gear stands on its own shaft: the first driver on the axle, the
+// last driven on the leadscrew, the rest on a stud. A train is refused
+// only where no order of it clears every shaft, and else takes the order
+// that does; the fixed axle gear is its maker's and is not measured.
+TEST(TrainFit, EachGearClearsTheShaftItStandsOn) {
+  lathe_profile p = testing_support::mini_lathe();
+  p.axle_shaft_mm = 24;       // 27 teeth and more
+  p.stud_shaft_mm = 16;       // 19 and more
+  p.leadscrew_shaft_mm = 30;  // 33 and more
+  const std::vector<int> teeth = {20, 35, 40, 45, 50, 60, 80};
+  const std::vector<int> v20 = {20}, v80 = {80}, v20_40 = {20, 40}, v60_80 = {60, 80};
+  EXPECT_FALSE(fitting_arrangement(p, teeth, v20, v80));  // 20 on the axle, any idler
+  EXPECT_FALSE(fitting_arrangement(p, teeth, v80, v20));  // 20 on the leadscrew
+  const auto a = fitting_arrangement(p, teeth, v20_40, v60_80);
+  ASSERT_TRUE(a);  // 40 on the axle, the 20 on the stud
+  EXPECT_THAT(a->drivers, ElementsAre(40, 20));
+  EXPECT_THAT(a->driven, ElementsAre(60, 80));
+  // A 20 fixed on the axle drives the train.
+  p.axle_gear = 20;
+  EXPECT_TRUE(fitting_arrangement(p, teeth, v20, v80));
+}
+
 TEST(TrainFit, AnAxleGearMustDriveTheTrain) {
   lathe_profile p = testing_support::mini_lathe();
   p.axle_gear = 40;

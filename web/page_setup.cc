@@ -9,6 +9,7 @@
 #include "frontend/core/lathe/shipped_profiles.h"
 #include "frontend/core/stock/gear_file.h"
 #include "frontend/core/threads/pitch.h"
+#include "util/text.h"
 #include "web/page_run.h"
 
 namespace web {
@@ -206,10 +207,25 @@ void add_target(const page_setup& s, const frontend::command_spec& spec, page_pl
   }
   if (!thread.empty())
     plan.args.insert(plan.args.end(), {"-t", thread});
-  else if (!ratio.empty())
+  else if (!ratio.empty() && option_named(spec, "ratio"))
     plan.args.insert(plan.args.end(), {"-r", ratio});
   else if (spec.id == frontend::command::find)
     plan.refusal = "Type the thread to cut: M6, 1.5mm, 20tpi, 1/4-20 (or a ratio).";
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the lathe describes a banjo for --fit to check: a gearbox
+// lathe's profile may give its plate alone.
+bool has_banjo(const page_setup& s, const std::string& lathe) {
+  if (lathe.empty()) return !value_of(s, "p.centres").empty();
+  for (const page_lathe& l : page_lathes())
+    if (l.name == lathe)
+      for (const auto& [key, value] : l.keys)
+        if (key == "centres") return !value.empty();
+  return false;
 }
 
 }  // namespace
@@ -326,10 +342,11 @@ page_plan plan_of(const page_setup& s, const std::map<std::string, std::string>&
     const frontend::option_spec* o = option_named(spec, f.option);
     if (!o || f.key == "thread" || f.key == "ratio" || f.key == "teeth") continue;
     if (f.key == "fit") {
-      // With a lathe, only trains that fit unless asked otherwise.
+      // With a lathe's banjo, only trains that fit unless asked otherwise.
       const bool profiled =
           std::find(plan.args.begin(), plan.args.end(), "--profile") != plan.args.end();
-      if (value == "1" || (value.empty() && profiled)) plan.args.push_back("--fit");
+      if (value == "1" || (value.empty() && profiled && has_banjo(s, lathe)))
+        plan.args.push_back("--fit");
     } else if (!value.empty()) {
       plan.args.insert(plan.args.end(), {"--" + std::string(f.option), value});
     }
@@ -348,7 +365,7 @@ std::string page_words(std::string_view err) {
     std::string line(err.substr(0, end));
     err.remove_prefix(end == std::string_view::npos ? err.size() : end + 1);
     if (line.rfind("Try 'toothset", 0) == 0) continue;
-    if (line.rfind("toothset: ", 0) == 0) line.erase(0, 10);
+    if (line.rfind(util::kMessageHead, 0) == 0) line.erase(0, util::kMessageHead.size());
     // The files the page wrote are its fields: my lathe's details and the
     // gear list typed.
     if (line.rfind("the profile \"my-lathe.profile\" is refused", 0) == 0) continue;

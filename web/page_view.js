@@ -55,7 +55,11 @@ function trainCard(row, checks) {
   const facts = element('div', undefined, 'facts');
   const fits = checks ? checks.fits : row.fits;
   if (fits !== undefined) facts.appendChild(verdict(fits));
-  facts.appendChild(element('span', row.error === 'exact' ? 'exact' : 'error ' + row.error));
+  if (row.box) facts.appendChild(element('span', 'levers ' + row.box));
+  if (row.error !== undefined)
+    facts.appendChild(element('span', row.error === 'exact' ? 'exact' : 'error ' + row.error));
+  else if (checks && checks.ratio)
+    facts.appendChild(element('span', 'ratio ' + checks.ratio));
   const cuts = checks ? checks.cuts : row.pitch || row.cuts;
   if (cuts) facts.appendChild(element('span', 'cuts ' + cuts));
   const room = checks ? checks.room : row.room;
@@ -150,8 +154,10 @@ function largeLabels(svg, scale) {
   const stacks = new Map();
   for (const text of svg.querySelectorAll('text')) {
     const size = Number(text.getAttribute('font-size')) || 3;
-    const wanted = Math.max(size, 11 / scale);
-    text.setAttribute('font-size', wanted.toFixed(2));
+    // A little over 11, so that the rounding of the size and of the scale
+    // cannot bring it below.
+    const wanted = Math.ceil(Math.max(size, 11.25 / scale) * 100) / 100;
+    text.setAttribute('font-size', String(wanted));
     text.setAttribute('stroke-width', (wanted * 0.22).toFixed(2));
     const at = text.getAttribute('x') + ' ' + text.getAttribute('text-anchor');
     if (!stacks.has(at)) stacks.set(at, []);
@@ -212,7 +218,8 @@ function showFind(s, a, answer) {
   const heads = r.placed ? ['train', 'error', 'fits'] : ['train', 'error', 'ratio'];
   others.appendChild(table(heads, r.rows, row => {
     const idlers = (row.gears || []).filter(g => g[0].startsWith('idler')).map(g => `${g[0]} ${g[1]}`);
-    const train = idlers.length ? [row.train, idlers.join(', ')] : row.train;
+    const under = [...(row.box ? ['levers ' + row.box] : []), ...idlers];
+    const train = under.length ? [row.train, under.join(', ')] : row.train;
     const fits = row.fits ? (row.room ? ['yes', row.room] : 'yes') : 'no';
     return [train, row.pitch ? [row.error, row.pitch] : row.error, r.placed ? fits : row.ratio];
   }, (row, tr) => tapTrain(s, row, tr)));

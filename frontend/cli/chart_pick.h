@@ -16,8 +16,9 @@ using chart_pick_function = decltype(search_functions::pick);
 
 /// A pick for the rows of one chart, on `threads` threads with `pool`'s
 /// workers (null: on the calling thread alone), which it keeps alive. The
-/// tables are prepared at the first row, whose progress that counts as
-/// the start of; a stop during the preparation is that row's stop.
+/// tables of a list of gears are prepared at the first row picked from it,
+/// whose progress that counts as the start of; a stop during the
+/// preparation is that row's stop.
 chart_pick_function chart_pick_prepared_once(unsigned threads,
                                              std::shared_ptr<util::worker_pool> pool);
 

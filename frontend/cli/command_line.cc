@@ -67,6 +67,7 @@ outcome<options> parse_command(const command_spec& spec, std::span<const std::st
     return h;
   }
   if (status s = spec.check(o, gears_given); !s.ok()) return s;
+  o.gears_given = gears_given;
   return read;
 }
 

@@ -39,14 +39,15 @@ outcome<command_output> buy_run(const options& o, const job& j, const command_co
 }
 
 outcome<command_output> fit_run(const options& o, const job& j, const command_context&) {
-  command_outcome<fit_report> r = run_fit(o, j, *j.profile);
-  const bool fits = r.value.layout.fits;
+  command_outcome<fit_report> r = run_fit(o, j, j.profile ? &*j.profile : nullptr);
+  // Without the banjo nothing was checked to fail: what it cuts is told.
+  const bool fits = !r.value.banjo || r.value.layout.fits;
   return output_of(std::move(r), o.format, fits ? failure::none : failure::does_not_fit);
 }
 
 // draw: the same train placed, as a picture.
 outcome<command_output> draw_run(const options& o, const job& j, const command_context&) {
-  return output_of(run_fit(o, j, *j.profile), output_format::svg);
+  return output_of(run_fit(o, j, &*j.profile), output_format::svg);
 }
 
 outcome<command_output> dial_run(const options& o, const job& j, const command_context&) {
@@ -141,7 +142,7 @@ std::vector<command_spec> make_table() {
                true,
                option_table(command::fit),
                fit_check,
-               {"fit", true, false, true},
+               {"fit", true, false, true, false, false, true},
                fit_run});
   t.push_back({command::draw,
                "draw",

@@ -96,10 +96,27 @@ bool is_default_gear_list(const command_spec& spec, const std::string& name) {
 // and the --profile file read, and settled with the options.
 outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& env) {
   if (!spec.needs.gears) return job{};
+  // No gear list named, none by the default name, and a gearbox profile:
+  // the change gears go on as the lathe's plate has them.
+  const bool no_list =
+      !o.teeth && !o.gears_given && o.profile_file && !env.disk.open_for_reading(o.gears.c_str());
+  std::optional<list_file> profile_file;
+  const auto read_profile = [&]() -> status {
+    if (!o.profile_file || profile_file) return status::done();
+    outcome<list_file> read = read_profile_file(env, *o.profile_file);
+    if (!read) return read.error();
+    profile_file = std::move(*read);
+    return status::done();
+  };
+  // The profile first only where it decides whether a gear list is wanted.
+  if (no_list)
+    if (status s = read_profile(); !s.ok()) return s;
+  const bool standard_only = no_list && box_lines_of(profile_file->profile).any();
   list_file list;
   if (o.teeth) {
     list.list.teeth = *o.teeth;
-  } else {
+    list.list.compounds = o.teeth_compounds;
+  } else if (!standard_only) {
     gear_file_rules rules;
     rules.lenient = o.lenient;
     // A command of no gears asks no gear list of a lathe that has none,
@@ -112,14 +129,12 @@ outcome<job> job_for(const options& o, const command_spec& spec, front_end_env& 
       list = std::move(*read);
     }
   }
-  std::optional<list_file> profile_file;
-  if (o.profile_file) {
-    outcome<list_file> read = read_profile_file(env, *o.profile_file);
-    if (!read) return read.error();
-    profile_file = std::move(*read);
-  }
+  if (status s = read_profile(); !s.ok()) return s;
   const std::string date = o.format == output_format::html && env.today ? env.today() : "";
-  return make_job(o, spec.needs, list, profile_file, date);
+  outcome<job> j = make_job(o, spec.needs, list, profile_file, date);
+  // buy asks which gear to add: the gears at hand are free to be changed.
+  if (j && standard_only && spec.id != command::buy) stand_plate_gears(*j);
+  return j;
 }
 
 using output_file = std::unique_ptr<platform::file_replacement>;

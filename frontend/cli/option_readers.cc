@@ -157,9 +157,10 @@ status read_gears(const option_spec& spec, std::string_view value, options& o) {
 }
 
 status read_teeth(const option_spec& spec, std::string_view value, options& o) {
-  outcome<std::vector<int>> teeth = read_teeth_list(value, "--" + std::string(spec.name));
+  outcome<gear_file> teeth = read_teeth_list(value, "--" + std::string(spec.name));
   if (!teeth) return teeth.error();
-  o.teeth = std::move(*teeth);
+  o.teeth = std::move(teeth->teeth);
+  o.teeth_compounds = std::move(teeth->compounds);
   return status::done();
 }
 

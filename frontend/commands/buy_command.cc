@@ -32,6 +32,8 @@ command_outcome<buy_report> run_buy(const options& o, const job& j, const search
   int smallest = 0;
   if (j.profile && j.profile->smallest_gear > 0)
     smallest = j.profile->smallest_gear;
+  else if (j.profile && !j.too_small.empty())
+    smallest = j.too_small.front();  // the list's smallest, though no shaft carries it
   else if (j.profile && !j.teeth.empty())
     smallest = *std::min_element(j.teeth.begin(), j.teeth.end());
   r.from = candidates_begin(o.buy_from, smallest);

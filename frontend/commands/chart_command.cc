@@ -153,6 +153,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
   // the wrong way for it are left out.
   const split_rules right_rules = handed_rules(o, j, false), left_rules = handed_rules(o, j, true);
   const split_rules unfitted_rules = rules_without_fit(o, j);
+  const std::vector<int> unfitted_gears = unfitted_teeth(j);
   for (size_t i = 0; i < r.rows.size(); ++i) {
     chart_row& row = r.rows[i];
     const outcome<target_ratio> aimed = chart_target({row.series, row.thread, row.value}, j);
@@ -189,7 +190,7 @@ command_outcome<chart_report> run_chart(const options& o, const job& j,
     }
     if (r.fit) {
       const chart_pick unfitted =
-          search.pick(j.teeth, target, o.pairs, r.accuracy, progress_fn(), unfitted_rules);
+          search.pick(unfitted_gears, target, o.pairs, r.accuracy, progress_fn(), unfitted_rules);
       if (unfitted.stopped) {
         out.result = status::stop();
         return out;

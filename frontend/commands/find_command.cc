@@ -29,7 +29,7 @@ void note_what_the_fit_costs(const options& o, const job& j, const search_functi
   query.max_pairs = o.pairs;
   query.best = 1;
   const split_result found =
-      search.find(j.teeth, r.target, query, progress_fn(), rules_without_fit(o, j));
+      search.find(unfitted_teeth(j), r.target, query, progress_fn(), rules_without_fit(o, j));
   if (found.stopped || found.trains.empty()) return;
   const train& first = found.trains.front();
   if (r.rows.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -119,12 +120,120 @@ std::optional<train_layout> idler_that_takes_it(const lathe_profile& p,
   return best;
 }
 
+// The unit a pitch cut is told in: the thread's, else on a gearbox the
+// plate's (TPI on an inch box), else mm.
+pitch_unit plate_unit(const options& o, const job& j) {
+  if (o.thread) return o.thread->unit;
+  if (!j.box) return pitch_unit::mm;
+  if (!j.box->entries.empty()) return j.box->entries.front().cut.unit;
+  return j.leadscrew ? j.leadscrew->unit : pitch_unit::mm;
+}
+
+// What the train `a` cuts behind `fixed` (the lathe's, and the box's at a
+// position), and its error against the thread asked: into `r`.
+void tell_cut(const options& o, const job& j, const train_arrangement& a, const quantity& fixed,
+              fit_report& r) {
+  const quantity exact_ratio = train_ratio(a.drivers, a.driven);
+  const double ratio = exact_ratio.value;
+  r.ratio = ratio;
+  r.leadscrew = j.leadscrew;
+  r.set_aside = j.set_aside;
+  r.thread = o.thread;
+  r.starts = o.starts;
+  r.left = o.left;
+  if (!j.leadscrew) return;
+  const pitch_unit unit = o.thread ? o.thread->unit : r.unit;
+  // With a thread, what one start's pitch comes to: the lead over the starts.
+  const quantity per_start =
+      over(fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1}));
+  r.pitch_cut = pitch_cut(exact_ratio, unit, *j.leadscrew, o.thread ? per_start : fixed);
+  if (!o.thread) return;
+  const target_ratio t = thread_target(lead_of(*o.thread, o.starts), *j.leadscrew, fixed);
+  const int pairs = static_cast<int>(a.driven.size());
+  if (usable(t) && pairs <= common::kMaxPairs) {
+    // Scored as find scores it, so that "exact" means exact.
+    const rank_target target = make_rank_target(t);
+    const train scored =
+        to_train(target, score_train(target, a.drivers.data(), a.driven.data(), pairs));
+    r.error_percent = scored.error_percent;
+    r.exact = scored.exact;
+  } else if (usable(t)) {
+    r.error_percent = common::percent_error(ratio, t.value);
+  }
+}
+
+// Without the banjo and --levers: what `a` cuts at each position of the
+// box, in the plate's unit (the thread's, with one); with a thread, the
+// positions that cut it within --accuracy (exactly, without), else the
+// nearest.
+void cuts_at_positions(const options& o, const job& j, const train_arrangement& a, fit_report& r) {
+  if (!j.box || !j.leadscrew) return;
+  r.unit = plate_unit(o, j);
+  std::vector<position_cut> all;
+  for (const box_position& p : j.box->positions) {
+    const quantity fixed = times(j.fixed, p.ratio);
+    position_cut c{p.levers, 0.0, std::nullopt, false};
+    if (o.thread) {
+      fit_report at;
+      tell_cut(o, j, a, fixed, at);
+      c.pitch = at.pitch_cut.value_or(0.0);
+      c.error_percent = at.error_percent;
+      c.exact = at.exact;
+    } else {
+      c.pitch = pitch_cut(train_ratio(a.drivers, a.driven), r.unit, *j.leadscrew, fixed);
+    }
+    all.push_back(std::move(c));
+  }
+  if (!o.thread) {
+    r.positions = std::move(all);
+    return;
+  }
+  const double within = o.accuracy.value_or(0.0);
+  for (const position_cut& c : all)
+    if (c.exact || (c.error_percent && std::fabs(*c.error_percent) <= within))
+      r.positions.push_back(c);
+  if (!r.positions.empty() || all.empty()) return;
+  const auto off = [](const position_cut& c) {
+    return c.error_percent ? std::fabs(*c.error_percent) : HUGE_VAL;
+  };
+  r.positions.push_back(*std::min_element(
+      all.begin(), all.end(), [&](const auto& x, const auto& y) { return off(x) < off(y); }));
+}
+
+// The gears `a` takes, ascending.
+std::vector<int> gears_used(const train_arrangement& a) {
+  std::vector<int> used(a.drivers.begin(), a.drivers.end());
+  used.insert(used.end(), a.driven.begin(), a.driven.end());
+  for (int idler : {a.idler, a.stud2_idler})
+    if (idler) used.push_back(idler);
+  std::sort(used.begin(), used.end());
+  return used;
+}
+
+// Why the train `a` cannot go on as written with the gears `held`: a gear
+// the list lacks, or a compound part used apart; empty when neither.
+std::string refusal(const options& o, const job& j, const std::vector<int>& held,
+                    const train_arrangement& a, int axle_gear) {
+  if (const std::string lacking = gears_short(held, gears_used(a), axle_gear); !lacking.empty())
+    return quoted_train(o.train_text) + ": the gear list holds " + lacking;
+  // A compound part goes on whole, or stands as an idler by one gear.
+  if (const std::optional<compound_part> apart = compound_apart(j.compounds, held, a)) {
+    const std::string part = std::to_string(apart->first) + "/" + std::to_string(apart->second);
+    return quoted_train(o.train_text) + ": the " + part +
+           " is one part: its two gears go on one stud, driven by the gear before and driving "
+           "the one after (as in 30:127-120:60), or one of them stands as an idler";
+  }
+  return {};
+}
+
 }  // namespace
 
-command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_profile& profile) {
+command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_profile* profile) {
   command_outcome<fit_report> out;
   fit_report& r = out.value;
-  r.profile = profile;
+  if (profile) r.profile = *profile;
+  r.banjo = profile != nullptr;
+  if (o.levers) r.unit = plate_unit(o, j);
   const outcome<quantity> fixed = through_box(o, j);
   if (!fixed) {
     out.result = fixed.error();
@@ -136,40 +245,36 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
     out.result = status::usage(quoted_train(o.train_text) + ": " + a.error().message);
     return out;
   }
-  if (profile.axle_gear && a->drivers.front() != profile.axle_gear) {
-    out.result =
-        status::usage(quoted_train(o.train_text) + ": the first driver is the axle gear, " +
-                      std::to_string(profile.axle_gear));
+  const int axle_gear = profile ? profile->axle_gear : j.axle_gear;
+  if (axle_gear && a->drivers.front() != axle_gear) {
+    out.result = status::usage(quoted_train(o.train_text) +
+                               ": the first driver is the axle gear, " + std::to_string(axle_gear));
     return out;
   }
-  // The gears it takes; the job's teeth hold the axle gear as one more gear.
-  // A gear too large for the cover is still the list's: the train names it,
-  // and its layout says it does not go on.
-  std::vector<int> used(a->drivers.begin(), a->drivers.end());
-  used.insert(used.end(), a->driven.begin(), a->driven.end());
-  for (int idler : {a->idler, a->stud2_idler})
-    if (idler) used.push_back(idler);
-  std::sort(used.begin(), used.end());
+  // The job's teeth hold the axle gear as one more gear. A gear too large
+  // for the cover is still the list's: the train names it, and its layout
+  // says it does not go on.
   std::vector<int> held;
   std::merge(j.teeth.begin(), j.teeth.end(), j.too_large.begin(), j.too_large.end(),
              std::back_inserter(held));
-  if (const std::string lacking = gears_short(held, used, profile.axle_gear); !lacking.empty()) {
-    out.result = status::usage(quoted_train(o.train_text) + ": the gear list holds " + lacking);
+  if (const std::string why = refusal(o, j, held, *a, axle_gear); !why.empty()) {
+    out.result = status::usage(why);
     return out;
   }
-  // A compound part goes on whole, or stands as an idler by one gear.
-  if (const std::optional<compound_part> apart = compound_apart(j.compounds, held, *a)) {
-    const std::string part = std::to_string(apart->first) + "/" + std::to_string(apart->second);
-    out.result = status::usage(
-        quoted_train(o.train_text) + ": the " + part +
-        " is one part: its two gears go on one stud, driven by the gear before and driving the "
-        "one after (as in 30:127-120:60), or one of them stands as an idler");
+  if (!profile) {
+    r.train = arrangement_text(*a);
+    tell_cut(o, j, *a, *fixed, r);
+    if (!o.levers) {
+      r.pitch_cut.reset();
+      r.error_percent.reset();
+      cuts_at_positions(o, j, *a, r);
+    }
     return out;
   }
   if (a->driven.size() == 1 && !a->idler) {
     const std::string given = arrangement_text(*a);
     std::optional<train_layout> placed =
-        with_idler(profile, spare_gears(j.teeth, a->drivers, a->driven), *a);
+        with_idler(*profile, spare_gears(j.teeth, a->drivers, a->driven), *a);
     if (!placed) {
       // A train that cannot be put on does not fit, whatever the lathe.
       out.result = {failure::does_not_fit,
@@ -180,42 +285,14 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
     r.layout = std::move(*placed);
     r.given = given;
   } else {
-    r.layout = place_train(profile, *a);
+    r.layout = place_train(*profile, *a);
   }
   r.train = arrangement_text(*a);
   if (falls_short(r.layout))
-    r.with_idler = idler_that_takes_it(profile, spare_gears(j.teeth, a->drivers, a->driven), *a);
-  const quantity exact_ratio = train_ratio(a->drivers, a->driven);
-  const double ratio = exact_ratio.value;
-  r.ratio = ratio;
-  r.leadscrew = j.leadscrew;
-  r.set_aside = j.set_aside;
-  r.thread = o.thread;
-  r.starts = o.starts;
-  r.left = o.left;
-  if (profile.right_hand > 0 || profile.tumbler != 0 || o.left)
-    r.turn = turning_of(profile, meshes_of(*a), o.left);
-  if (j.leadscrew) {
-    const pitch_unit unit = o.thread ? o.thread->unit : pitch_unit::mm;
-    // With a thread, what one start's pitch comes to: the lead over the starts.
-    const quantity per_start =
-        over(*fixed, exactly(fraction{static_cast<fraction_term>(o.starts), 1}));
-    r.pitch_cut = pitch_cut(exact_ratio, unit, *j.leadscrew, o.thread ? per_start : *fixed);
-    if (o.thread) {
-      const target_ratio t = thread_target(lead_of(*o.thread, o.starts), *j.leadscrew, *fixed);
-      const int pairs = static_cast<int>(a->driven.size());
-      if (usable(t) && pairs <= common::kMaxPairs) {
-        // Scored as find scores it, so that "exact" means exact.
-        const rank_target target = make_rank_target(t);
-        const train scored =
-            to_train(target, score_train(target, a->drivers.data(), a->driven.data(), pairs));
-        r.error_percent = scored.error_percent;
-        r.exact = scored.exact;
-      } else if (usable(t)) {
-        r.error_percent = common::percent_error(ratio, t.value);
-      }
-    }
-  }
+    r.with_idler = idler_that_takes_it(*profile, spare_gears(j.teeth, a->drivers, a->driven), *a);
+  tell_cut(o, j, *a, *fixed, r);
+  if (profile->right_hand > 0 || profile->tumbler != 0 || o.left)
+    r.turn = turning_of(*profile, meshes_of(*a), o.left);
   return out;
 }
 

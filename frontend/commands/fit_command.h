@@ -17,7 +17,10 @@ namespace frontend {
 /// for a train that cannot be read, that names a gear the list does not
 /// hold, or that has more pairs than a layout places; with does_not_fit for
 /// a 1-pair train with no gear left to be its idler.
-command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_profile& profile);
+/// With no `profile` (a gearbox profile that describes no banjo) the train
+/// is taken as written and not placed: the report tells what it cuts, at
+/// --levers or, without, at each lever position (`banjo` false).
+command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_profile* profile);
 
 }  // namespace frontend
 

@@ -14,6 +14,14 @@
 
 namespace frontend {
 
+/// What a train cuts at one lever position of a gearbox.
+struct position_cut {
+  std::string levers;                   ///< as the plate names the position
+  double pitch = 0.0;                   ///< in the unit of the thread asked, else the plate's
+  std::optional<double> error_percent;  ///< against the thread asked, if any
+  bool exact = false;                   ///< the thread asked, exactly
+};
+
 /// One train placed: what `fit` prints and `draw` draws.
 struct fit_report {
   lathe_profile profile;
@@ -29,11 +37,21 @@ struct fit_report {
   std::optional<train_layout> with_idler;
   double ratio = 0.0;               ///< the change gears' ratio
   std::optional<pitch> leadscrew;   ///< to tell the pitch cut
-  std::optional<double> pitch_cut;  ///< in the unit of the thread, or mm
+  std::optional<double> pitch_cut;  ///< in the unit of the thread, or `unit`
   std::optional<pitch> thread;      ///< the thread asked for, if any
   int starts = 1;                   ///< its starts: the train cuts its lead
   std::optional<double> error_percent;
   bool exact = false;  ///< the train gives the thread's ratio exactly
+  /// Whether the profile describes the banjo and the train was placed on
+  /// it; without (a gearbox described by its plate alone), `layout` is
+  /// empty and only what the train cuts is told.
+  bool banjo = true;
+  /// Without the banjo and without --levers: what the train cuts at each
+  /// lever position (with a thread, those that cut it, else the nearest).
+  std::vector<position_cut> positions;
+  /// The unit of `positions`' pitches, and of `pitch_cut` without a
+  /// thread: the plate's at a gearbox's levers, else mm.
+  pitch_unit unit = pitch_unit::mm;
   /// The gear list's profile keys that a --profile stood for (job::set_aside).
   std::vector<std::string_view> set_aside;
   bool left = false;  ///< the thread is left-hand

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <span>
 
 #include "frontend/commands/fit_filter.h"
+#include "frontend/core/lathe/profile_keys.h"
+#include "frontend/core/lathe/train_chain.h"
 #include "frontend/core/lathe/train_fit.h"
 #include "frontend/core/lathe/written_train.h"
 #include "util/text.h"
@@ -28,6 +31,14 @@ profile_draft draft_of(const list_file& list, const std::optional<list_file>& pr
   return profile_file ? profile_file->profile : list.profile;
 }
 
+// Whether `draft` gives any of the banjo's keys: a gearbox's plate without
+// them describes no banjo at all.
+bool describes_banjo(const profile_draft& draft) {
+  for (const profile_key& k : profile_keys())
+    if (!k.needed.empty() && draft.find(k.key)) return true;
+  return draft.find("dp") != nullptr;  // it stands for the module
+}
+
 // The lathe, from `draft`; none when it is not wanted and its lines do not
 // make one (a list that notes its module alone), or there are none.
 outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_request& request,
@@ -38,9 +49,16 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
     if (!settled) return std::optional<lathe_profile>();
     return std::optional<lathe_profile>(std::move(*settled));
   }
+  const std::string name = util::quoted_name(o.profile_file ? *o.profile_file : o.gears);
+  if (request.profile && !o.fit && box_lines_of(draft).any() && !describes_banjo(draft)) {
+    if (request.box_alone) return std::optional<lathe_profile>();
+    return status::usage(std::string(request.command) + ": the profile of " + name +
+                         " describes the gearbox, not the banjo (" + needed_profile_keys() +
+                         "): there is nothing to draw to scale; 'toothset fit TRAIN --levers "
+                         "POS' says what the train cuts");
+  }
   if (!draft.any() && o.profile_file)
-    return status::usage(std::string(o.fit ? "--fit" : request.command) + ": the profile " +
-                         util::quoted_name(*o.profile_file) +
+    return status::usage(std::string(o.fit ? "--fit" : request.command) + ": the profile " + name +
                          " describes no banjo, and it stands for the whole lathe: give one with "
                          "profile lines such as \"module: 1\"");
   if (!draft.any())
@@ -49,10 +67,25 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
                          or_in_gear_list(o, "profile lines such as \"module: 1\""));
   outcome<lathe_profile> settled = settle_profile(draft);
   if (!settled)
-    return status{settled.error().kind,
-                  "profile of " + util::quoted_name(o.profile_file ? *o.profile_file : o.gears) +
-                      ": " + settled.error().message};
+    return status{settled.error().kind, "profile of " + name + ": " + settled.error().message};
   return std::optional<lathe_profile>(std::move(*settled));
+}
+
+// Puts the gears of `a` among `teeth` (ascending) where it lacks them.
+void add_missing(const train_arrangement& a, std::vector<int>& teeth) {
+  std::vector<int> gears = a.drivers;
+  gears.insert(gears.end(), a.driven.begin(), a.driven.end());
+  for (int idler : {a.idler, a.stud2_idler})
+    if (idler) gears.push_back(idler);
+  std::vector<int> have = teeth;
+  for (int t : gears) {
+    const auto at = std::find(have.begin(), have.end(), t);
+    if (at != have.end()) {
+      have.erase(at);
+      continue;
+    }
+    teeth.insert(std::upper_bound(teeth.begin(), teeth.end(), t), t);
+  }
 }
 
 // The gearbox of the profile file's lines, else the gear list's, with its
@@ -68,20 +101,7 @@ status settle_box(const options& o, const profile_draft& draft,
   if (!box)
     return status::input("profile of " + quoted(from_file ? *o.profile_file : o.gears) + ": " +
                          box.error().message);
-  const train_arrangement& s = box->standard;
-  std::vector<int> standard = s.drivers;
-  standard.insert(standard.end(), s.driven.begin(), s.driven.end());
-  for (int idler : {s.idler, s.stud2_idler})
-    if (idler) standard.push_back(idler);
-  std::vector<int> have = j.teeth;
-  for (int t : standard) {
-    const auto at = std::find(have.begin(), have.end(), t);
-    if (at != have.end()) {
-      have.erase(at);
-      continue;
-    }
-    j.teeth.insert(std::upper_bound(j.teeth.begin(), j.teeth.end(), t), t);
-  }
+  add_missing(box->standard, j.teeth);
   j.box = std::move(*box);
   return status::done();
 }
@@ -137,6 +157,29 @@ train_filter compound_fit_filter(const lathe_profile& p, const job& j, train_fil
   };
 }
 
+// Leaves out of `j.teeth` the gears that go on no shaft of its lathe: the
+// fit would refuse every train that holds one, and the search need not
+// walk past them. The axle gear stays, and so do the gears of compound
+// parts, which the parts count on.
+void leave_out_too_small(job& j) {
+  j.fewest_on_shaft = fewest_teeth_on_a_shaft(*j.profile);
+  std::vector<int> kept;
+  for (auto at = j.teeth.begin(); at != j.teeth.end();) {
+    const int z = *at;
+    const auto end = std::upper_bound(at, j.teeth.end(), z);
+    std::ptrdiff_t keep = end - at;
+    if (z < j.fewest_on_shaft) {
+      std::ptrdiff_t held = z == j.axle_gear ? 1 : 0;
+      for (const compound_part& c : j.compounds) held += (c.first == z) + (c.second == z);
+      keep = std::min(keep, held);
+      j.too_small.insert(j.too_small.end(), end - at - keep, z);
+    }
+    kept.insert(kept.end(), at, at + keep);
+    at = end;
+  }
+  j.teeth = std::move(kept);
+}
+
 }  // namespace
 
 outcome<job> make_job(const options& o, const job_request& request, const list_file& list_lines,
@@ -182,6 +225,7 @@ outcome<job> make_job(const options& o, const job_request& request, const list_f
     j.teeth.erase(over, j.teeth.end());
   }
   j.compounds = list.compounds;
+  if (o.fit && j.profile) leave_out_too_small(j);
   if (status s = settle_box(o, draft, profile_file, j); !s.ok()) return s;
   if ((request.leadscrew || o.thread) && !j.leadscrew)
     return status::usage(
@@ -193,6 +237,20 @@ outcome<job> make_job(const options& o, const job_request& request, const list_f
     return status::usage(std::string(request.command) + ": no thread dial; give --profile FILE" +
                          or_in_gear_list(o, "a \"thread-dial:\" line"));
   return j;
+}
+
+void stand_plate_gears(job& j) {
+  if (!j.box) return;
+  j.standard_only = true;
+  for (const plate_entry& e : j.box->entries)
+    if (e.gears) add_missing(*e.gears, j.teeth);
+}
+
+std::vector<int> unfitted_teeth(const job& j) {
+  std::vector<int> all;
+  std::merge(j.teeth.begin(), j.teeth.end(), j.too_small.begin(), j.too_small.end(),
+             std::back_inserter(all));
+  return all;
 }
 
 report_setting setting_of(const job& j, int max_pairs, bool fit) {
@@ -214,9 +272,12 @@ report_setting setting_of(const job& j, int max_pairs, bool fit) {
   if (j.profile) s.largest_gear = j.profile->largest_gear;
   s.too_large = j.too_large;
   s.set_aside = j.set_aside;
+  s.fewest_on_shaft = j.fewest_on_shaft;
+  s.too_small = j.too_small;
   if (j.box) {
     s.box_positions = j.box->positions.size();
     s.standard_gears = arrangement_text(j.box->standard);
+    s.standard_only = j.standard_only;
   }
   return s;
 }
@@ -234,6 +295,23 @@ split_rules search_rules(const options& o, const job& j, bool by_room) {
   }
   if (!j.compounds.empty())
     rules.filter = compound_filter(j.compounds, j.teeth, std::move(rules.filter));
+  if (j.standard_only && j.box) {
+    // The gears go on as the plate has them: its trains alone, at any position.
+    using sides = std::pair<std::vector<int>, std::vector<int>>;
+    const auto sorted = [](std::vector<int> d, std::vector<int> v) {
+      std::sort(d.begin(), d.end());
+      std::sort(v.begin(), v.end());
+      return sides{std::move(d), std::move(v)};
+    };
+    std::vector<sides> plate = {sorted(j.box->standard.drivers, j.box->standard.driven)};
+    for (const plate_entry& e : j.box->entries)
+      if (e.gears) plate.push_back(sorted(e.gears->drivers, e.gears->driven));
+    rules.filter = [plate, sorted](train_gears& g) {
+      const sides t = sorted({g.drivers.begin(), g.drivers.begin() + g.pairs},
+                             {g.driven.begin(), g.driven.begin() + g.pairs});
+      return std::find(plate.begin(), plate.end(), t) != plate.end();
+    };
+  }
   return rules;
 }
 

@@ -58,10 +58,20 @@ struct job {
   /// The gears of the list that do not go under the profile's gear cover
   /// (more teeth than its largest gear), ascending: left out of `teeth`.
   std::vector<int> too_large;
+  /// No gear list on a gearbox lathe: the change gears go on only as the
+  /// plate has them (its standard gears, or an entry's own), and the answer
+  /// is the plate's entry: the lever position and those gears.
+  bool standard_only = false;
   /// The profile keys the gear list gave otherwise than a --profile, or
   /// that it does not give, in the table's order: set aside, since the
   /// profile is the whole lathe.
   std::vector<std::string_view> set_aside;
+  /// With --fit: the fewest teeth a gear needs to go on some shaft of the
+  /// lathe (0 without --fit), and the gears of the list with fewer, which
+  /// go on none, ascending: left out of `teeth` (but the axle gear and
+  /// the gears of compound parts).
+  int fewest_on_shaft = 0;
+  std::vector<int> too_small;
   /// The quick-change gearbox, when the profile describes one; its
   /// standard gears are among `teeth`.
   std::optional<gearbox> box;
@@ -74,6 +84,10 @@ struct job {
   /// Today's date as the page shows it ("2026-12-25"); empty when unknown.
   std::string date;
 };
+
+/// The job's gears with those left out as going on no shaft put back, in
+/// order: what a search without the fit works on, to say what the fit cost.
+std::vector<int> unfitted_teeth(const job& j);
 
 /// What a command asks of its job beyond the gears.
 struct job_request {
@@ -90,6 +104,9 @@ struct job_request {
   /// It works on no gears (dial): the gear list is read for its header
   /// lines where it is there, and where the default one is not, none is.
   bool list_optional = false;
+  /// It tells what a train cuts (fit): a gearbox's plate with no banjo
+  /// keys will do for `profile`, the job then without one.
+  bool box_alone = false;
 };
 
 /// The job for the options `o` of the command `request` from the gear list
@@ -99,13 +116,19 @@ struct job_request {
 /// profile of the file's lines (the whole lathe), else the list's, with its
 /// axle gear among
 /// the gears and the gears too large for its cover left out (in
-/// `too_large`); `date` for a page. Lines that make no whole profile are
+/// `too_large`), and with --fit those no shaft carries (in `too_small`);
+/// `date` for a page. Lines that make no whole profile are
 /// passed over, but for the axle gear, where none is wanted. Fails with a
 /// usage error when a profile is wanted (for `request.profile` or --fit) and
 /// its lines do not make one, or when a leadscrew (for `request.leadscrew`
 /// or a --thread) is wanted and there is none.
 outcome<job> make_job(const options& o, const job_request& request, const list_file& list,
                       const std::optional<list_file>& profile_file, std::string date);
+
+/// A gearbox lathe with no gear list: the gears that the plate's entries
+/// name put among `j`'s, and only the plate's own trains taken
+/// (`standard_only`). Nothing without a box.
+void stand_plate_gears(job& j);
 
 /// What a command came to: its report and how it ended. Not an outcome<T>,
 /// since some failures carry their report: a train that does not fit is

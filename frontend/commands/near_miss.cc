@@ -6,10 +6,11 @@ namespace frontend {
 
 std::optional<misfit_train> misfit_of(const job& j, const train& t) {
   if (!j.profile || layout_of(j, t)) return std::nullopt;
-  std::optional<train_layout> l = nearest_layout(*j.profile, j.teeth, t.drivers, t.driven);
+  // The train may hold a gear the fit left out as going on no shaft.
+  const std::vector<int> teeth = unfitted_teeth(j);
+  std::optional<train_layout> l = nearest_layout(*j.profile, teeth, t.drivers, t.driven);
   if (l) return misfit_train{t, std::move(*l)};
-  if (t.driven.size() != 1 || !spare_gears(j.teeth, t.drivers, t.driven).empty())
-    return std::nullopt;
+  if (t.driven.size() != 1 || !spare_gears(teeth, t.drivers, t.driven).empty()) return std::nullopt;
   misfit_train m{t, {}};
   m.no_idler = true;
   m.layout.arrangement = {t.drivers, t.driven};

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/core/quantity.h"
+#include "frontend/core/stock/compound.h"
 #include "frontend/core/threads/pitch.h"
 
 namespace frontend {
@@ -37,8 +38,12 @@ struct options {
   /// program's own help.
   std::optional<command> help_for;
   std::string gears;  ///< the gear list's file name
+  /// Whether -g named the gear list, where it is not the default one.
+  bool gears_given = false;
   /// The gears from --teeth, ascending, in place of a gear list.
   std::optional<std::vector<int>> teeth;
+  /// The compound parts among the gears of --teeth ("127/120").
+  std::vector<compound_part> teeth_compounds;
   /// --lenient: a gear line that cannot be read is left out, not an error.
   bool lenient = false;
   std::optional<pitch> leadscrew;

@@ -60,10 +60,16 @@ struct report_setting {
   std::vector<int> too_large;
   /// The gear list's profile keys that a --profile stood for (job::set_aside).
   std::vector<std::string_view> set_aside;
+  /// With --fit: the fewest teeth a gear needs to go on a shaft of the
+  /// lathe, and the gears of the list left out as going on none, ascending.
+  int fewest_on_shaft = 0;
+  std::vector<int> too_small;
   /// On a gearbox lathe: its lever positions, and its standard change gears
   /// as written; 0 and empty without a box.
   std::size_t box_positions = 0;
   std::string standard_gears;
+  /// No gear list: the change gears go on only as the plate has them.
+  bool standard_only = false;
 };
 
 /// Where a gearbox lathe's levers stand and the change gears it takes.

@@ -229,4 +229,25 @@ number_reading read_number(std::string_view text) {
   return r;
 }
 
+number_reading read_mixed_number(std::string_view text) {
+  const std::size_t dash = text.find('-');
+  if (dash == std::string_view::npos || dash == 0) return read_number(text);
+  number_reading r;
+  r.error = number_error::malformed;
+  const number_reading whole = read_number(text.substr(0, dash));
+  const std::string_view part = text.substr(dash + 1);
+  const number_reading frac = read_number(part);
+  if (whole.error != number_error::none || frac.error != number_error::none ||
+      part.find('/') == std::string_view::npos || !whole.value.exact || !frac.value.exact ||
+      whole.value.exact_value.den != 1 || frac.value.value >= 1.0)
+    return r;
+  const fraction& f = frac.value.exact_value;
+  const std::optional<fraction> sum =
+      make_fraction(whole.value.exact_value.num * f.den + f.num, f.den);
+  if (!sum) return r;
+  r.error = number_error::none;
+  r.value = exactly(*sum);
+  return r;
+}
+
 }  // namespace frontend

@@ -80,6 +80,12 @@ struct number_reading {
 /// inexact. A number that no normal double holds is `out_of_range`.
 number_reading read_number(std::string_view text);
 
+/// Reads a number as a plate or a thread table prints it: what read_number
+/// takes, or a mixed number, a whole number, '-' and a fraction under 1
+/// ("3-1/4", exactly 13/4), the whole of `text`. A text with a '-' that is
+/// no mixed number is `malformed`.
+number_reading read_mixed_number(std::string_view text);
+
 }  // namespace frontend
 
 #endif  // TOOTHSET_FRONTEND_CORE_QUANTITY_H_

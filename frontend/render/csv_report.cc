@@ -77,6 +77,9 @@ rendered csv_report(const find_report& r) {
                                    " fits this lathe; the best of them, " +
                                    arrangement_text(m->layout.arrangement) +
                                    ", does not: " + misfit_text(*m));
+  // The gears left out go before what came of the rest.
+  if (const std::string bore = bore_text(r.setting); !bore.empty())
+    out.notes = util::message_line(bore) + out.notes;
   return out;
 }
 

@@ -17,7 +17,12 @@ namespace {
 
 std::string pitch_line(const fit_report& r) {
   if (!r.pitch_cut) return "";
-  const pitch_unit unit = r.thread ? r.thread->unit : pitch_unit::mm;
+  const pitch_unit unit = r.thread ? r.thread->unit : r.unit;
+  // In TPI with no thread asked (an inch box's plate), in mm too: a metric
+  // thread cut through a 127 reads as 1.5 mm, not as 16.93333 tpi alone.
+  if (!r.thread && unit == pitch_unit::tpi)
+    return table_pitch(*r.pitch_cut, unit) + " = " +
+           table_pitch(amount_from_mm(pitch_unit::tpi, *r.pitch_cut), pitch_unit::mm);
   return table_pitch(*r.pitch_cut, unit);
 }
 
@@ -25,11 +30,48 @@ std::string error_line(const fit_report& r) {
   return r.error_percent ? table_error(*r.error_percent, r.exact) : "";
 }
 
+constexpr const char* kBanjoUnchecked =
+    "The profile describes the gearbox, not the banjo: whether the train goes on is not "
+    "checked.\n";
+
+// A train on a gearbox lathe whose banjo the profile leaves out: what it
+// cuts, at the levers given or at each position, and no check.
+std::string text_without_banjo(const fit_report& r) {
+  std::string s = "train:      " + r.train + "\n";
+  if (!r.levers.empty()) s += "levers:     " + r.levers + "\n";
+  s += "ratio:      " + short_number(r.ratio, 10) + "\n";
+  if (r.pitch_cut)
+    s += "cuts:       " + pitch_line(r) + " (leadscrew " + describe(*r.leadscrew) + ")\n";
+  if (r.error_percent) {
+    s += "error:      " + error_line(r) + " of " + describe(*r.thread);
+    if (r.starts > 1) s += ", " + std::to_string(r.starts) + " starts";
+    s += "\n";
+  }
+  if (r.levers.empty() && r.leadscrew) {
+    s += "leadscrew:  " + describe(*r.leadscrew) + "\n";
+    if (r.thread) s += "thread:     " + describe(*r.thread) + "\n";
+    std::vector<column> columns = {{"levers"}, {"cuts", true}};
+    if (r.thread) columns.push_back({"error", true});
+    std::vector<std::vector<std::string>> rows;
+    for (const position_cut& c : r.positions) {
+      rows.push_back({c.levers, table_pitch(c.pitch, r.unit)});
+      if (r.thread)
+        rows.back().push_back(c.error_percent ? table_error(*c.error_percent, c.exact) : "");
+    }
+    s += "\n" + aligned_table(columns, rows);
+  }
+  return s + "\n" + kBanjoUnchecked;
+}
+
 }  // namespace
 
 rendered text_report(const fit_report& r) {
   rendered out;
   std::string& s = out.out;
+  if (!r.banjo) {
+    s = text_without_banjo(r);
+    return out;
+  }
   s = "train:      " + r.train;
   if (!r.given.empty())
     s += " (" + r.given + (r.layout.fits ? " as it goes on" : " as it comes nearest") + ")";
@@ -69,6 +111,18 @@ rendered text_report(const fit_report& r) {
 
 rendered csv_report(const fit_report& r) {
   rendered out;
+  if (!r.banjo) {
+    // No check to list: what the train cuts, at the levers or at each position.
+    out.out = csv_line({"levers", "pitch", "unit", "error_percent"});
+    if (!r.levers.empty() && r.pitch_cut)
+      out.out += csv_line({r.levers, full_number(*r.pitch_cut),
+                           unit_name(r.thread ? r.thread->unit : r.unit),
+                           r.error_percent ? full_number(*r.error_percent) : ""});
+    for (const position_cut& c : r.positions)
+      out.out += csv_line({c.levers, full_number(c.pitch), unit_name(r.unit),
+                           c.error_percent ? full_number(*c.error_percent) : ""});
+    return out;
+  }
   out.out = csv_line({"check", "subject", "value", "min", "max", "unit", "ok"});
   // An end without a bound is left empty.
   auto bound = [](double v) { return std::isfinite(v) ? full_number(v) : std::string(); };

@@ -57,6 +57,7 @@ std::vector<std::pair<std::string, std::string>> common_setting(const report_set
   if (!is_one(s.fixed)) lines.push_back({"fixed", amount_text(s.fixed)});
   lines.push_back({"gears", std::to_string(s.gears) + ", " + trains_of(s.max_pairs, s.fit)});
   lines.push_back({"cover", cover_text(s)});
+  lines.push_back({"bore", bore_text(s)});
   lines.push_back({"gearbox", box_text(s)});
   return lines;
 }
@@ -207,7 +208,18 @@ rendered json_report(const fit_report& r) {
                              {"unit", str(check_unit_text(c.unit))},
                              {"ok", boolean(c.ok)},
                              {"fault", c.ok ? "" : str(fault_text(r.layout, c))}}));
-  const pitch_unit unit = r.thread ? r.thread->unit : pitch_unit::mm;
+  const pitch_unit unit = r.thread ? r.thread->unit : r.unit;
+  std::vector<std::string> cuts_at;
+  for (const position_cut& c : r.positions)
+    cuts_at.push_back(
+        object({{"levers", str(c.levers)},
+                {"cuts", str(table_pitch(c.pitch, r.unit))},
+                {"error", c.error_percent ? str(table_error(*c.error_percent, c.exact)) : ""}}));
+  // Without the banjo nothing was checked: the train neither fits nor fails.
+  const std::string why = !r.banjo        ? str("the profile describes the gearbox, not the banjo: "
+                                                       "whether the train goes on is not checked")
+                          : r.layout.fits ? ""
+                                          : str(miss_text(r.layout));
   rendered out;
   out.out = object({{"report", str("fit")},
                     {"train", str(r.train)},
@@ -219,7 +231,10 @@ rendered json_report(const fit_report& r) {
                     {"thread", r.thread ? str(describe(*r.thread)) : ""},
                     {"fits", boolean(r.layout.fits)},
                     {"room", str(util::one_decimal(r.layout.room_mm) + " mm")},
-                    {"why", r.layout.fits ? "" : str(miss_text(r.layout))},
+                    {"why", why},
+                    {"banjo", boolean(r.banjo)},
+                    {"levers", str(r.levers)},
+                    {"positions", array(cuts_at)},
                     {"turns", turns(r.layout.arrangement)},
                     {"hand", r.turn ? str(turn_line(*r.turn, r.left)) : ""},
                     {"checks", array(checks)}}) +

@@ -21,6 +21,7 @@ std::vector<setting_line> setting_lines(const report_setting& s, double accuracy
     lines.push_back({"gears", gears_text(s)});
   }
   if (std::string cover = cover_text(s); !cover.empty()) lines.push_back({"cover", cover});
+  if (std::string bore = bore_text(s); !bore.empty()) lines.push_back({"bore", bore});
   if (std::string box = box_text(s); !box.empty()) lines.push_back({"gearbox", box});
   if (std::string aside = set_aside_text(s.set_aside); !aside.empty())
     lines.push_back({"profile", aside, true});

@@ -210,6 +210,8 @@ std::string header(const find_report& r) {
   s += "gears:      " + gears_text(r.setting) + "\n";
   if (const std::string cover = cover_text(r.setting); !cover.empty())
     s += "cover:      " + cover + "\n";
+  if (const std::string bore = bore_text(r.setting); !bore.empty())
+    s += "bore:       " + bore + "\n";
   if (const std::string box = box_text(r.setting); !box.empty()) s += "gearbox:    " + box + "\n";
   if (const std::string aside = set_aside_text(r.setting.set_aside); !aside.empty())
     s += setting_text({{"profile", aside, true}});

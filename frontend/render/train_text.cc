@@ -104,6 +104,12 @@ std::string set_aside_text(const std::vector<std::string_view>& keys) {
   return s + " set aside";
 }
 
+std::string bore_text(const report_setting& s) {
+  if (s.too_small.empty()) return "";
+  return "no gear of fewer than " + std::to_string(s.fewest_on_shaft) +
+         " teeth goes on a shaft: " + teeth_text(s.too_small) + " left out";
+}
+
 std::string positions_text(const train_layout& l) {
   std::string s;
   for (const mounted_gear& g : l.gears) {
@@ -196,7 +202,8 @@ std::string position_cell(const train_layout& l, std::string_view name) {
 
 std::string box_text(const report_setting& s) {
   if (s.box_positions == 0) return "";
-  return std::to_string(s.box_positions) + " lever positions, standard gears " + s.standard_gears;
+  return std::to_string(s.box_positions) + " lever positions, standard gears " + s.standard_gears +
+         (s.standard_only ? "; the plate's gears alone (no gear list)" : "");
 }
 
 }  // namespace frontend

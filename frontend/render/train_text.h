@@ -78,6 +78,10 @@ std::string cover_text(const report_setting& s);
 /// and obstacle: set aside"; empty when there are none.
 std::string set_aside_text(const std::vector<std::string_view>& keys);
 
+/// The gears left out as going on no shaft of the lathe: "no gear of
+/// fewer than 23 teeth goes on a shaft: 20 left out"; empty when none.
+std::string bore_text(const report_setting& s);
+
 /// A gearbox lathe's box as a header says it: "24 lever positions, standard
 /// gears 30:127:60"; empty without a box.
 std::string box_text(const report_setting& s);

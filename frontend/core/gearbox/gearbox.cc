@@ -192,25 +192,9 @@ gearbox_lines box_lines_of(const profile_draft& draft) {
 }
 
 std::optional<quantity> read_plate_number(std::string_view text) {
-  const std::size_t dash = text.find('-');
-  if (dash == std::string_view::npos) {
-    const number_reading r = read_number(text);
-    if (r.error != number_error::none) return std::nullopt;
-    return r.value;
-  }
-  // "3-1/4": a whole number and a fraction under 1.
-  const number_reading whole = read_number(text.substr(0, dash));
-  const std::string_view part = text.substr(dash + 1);
-  const number_reading frac = read_number(part);
-  if (whole.error != number_error::none || frac.error != number_error::none ||
-      part.find('/') == std::string_view::npos || !whole.value.exact || !frac.value.exact ||
-      whole.value.exact_value.den != 1 || frac.value.value >= 1.0)
-    return std::nullopt;
-  const fraction& f = frac.value.exact_value;
-  const std::optional<fraction> sum =
-      make_fraction(whole.value.exact_value.num * f.den + f.num, f.den);
-  if (!sum) return std::nullopt;
-  return exactly(*sum);
+  const number_reading r = read_mixed_number(text);
+  if (r.error != number_error::none) return std::nullopt;
+  return r.value;
 }
 
 std::optional<std::size_t> plate_outlier(const std::vector<plate_entry>& entries) {

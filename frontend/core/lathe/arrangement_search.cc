@@ -109,6 +109,29 @@ struct arrangement_search {
   }
 };
 
+// Whether some order of `g` puts every gear on a shaft it clears: in every
+// layout the first driver stands on the axle (but a fixed axle gear, which
+// its maker fits), the last driven on the leadscrew and the rest on studs.
+// A train that fails here fails in every layout and with every idler, and
+// is refused before they are tried.
+bool bores_allow(const lathe_profile& p, const train_gear_sets& g) {
+  const double axle = shaft_radius_mm(p, 0), stud = shaft_radius_mm(p, 1),
+               lead = shaft_radius_mm(p, kLeadscrew);
+  const std::size_t k = g.pairs;
+  for (std::size_t a = 0; a < k; ++a) {
+    if (g.fixed_first ? a != 0 : !clears_bore(p, g.dr[a], axle)) continue;
+    for (std::size_t d = 0; d < k; ++d) {
+      if (!clears_bore(p, g.dn[d], lead)) continue;
+      bool rest = true;
+      for (std::size_t i = 0; i < k && rest; ++i)
+        rest =
+            (i == a || clears_bore(p, g.dr[i], stud)) && (i == d || clears_bore(p, g.dn[i], stud));
+      if (rest) return true;
+    }
+  }
+  return false;
+}
+
 // The gear sets of a train, or nothing when a gear is not a gear or goes
 // not under the cover.
 std::optional<train_gear_sets> gear_sets(const lathe_profile& p, std::span<const int> drivers,
@@ -127,13 +150,7 @@ std::optional<train_gear_sets> gear_sets(const lathe_profile& p, std::span<const
   for (std::size_t i = 0; i < k; ++i)
     if (g.dr[i] <= 0 || g.dn[i] <= 0 || !under_cover(p, g.dr[i]) || !under_cover(p, g.dn[i]))
       return std::nullopt;
-  // A gear whose root circle lies inside every shaft goes on none.
-  const double thinnest =
-      std::min({shaft_radius_mm(p, 0), shaft_radius_mm(p, 1), shaft_radius_mm(p, kLeadscrew)});
-  for (std::size_t i = 0; i < k; ++i)
-    if ((i >= fixed_first && !clears_bore(p, g.dr[i], thinnest)) ||
-        !clears_bore(p, g.dn[i], thinnest))
-      return std::nullopt;
+  if (!bores_allow(p, g)) return std::nullopt;
   return g;
 }
 

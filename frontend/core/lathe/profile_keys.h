@@ -21,7 +21,7 @@
 namespace frontend {
 
 /// No bound: a profile_bounds end that lets every value through.
-inline constexpr double kNoBound = std::numeric_limits<double>::infinity();
+inline constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 /// The mm in an inch, for lengths given in inches and a diametral pitch.
 inline constexpr double kMmPerInch = 25.4;
@@ -65,11 +65,11 @@ enum class profile_group {
 /// and `most` it is no such value; outside the lathe's bounds it is beyond
 /// what a lathe has.
 struct profile_bounds {
-  double least = -kNoBound;
-  double most = kNoBound;
+  double least = -kUnbounded;
+  double most = kUnbounded;
   bool least_taken = true;  ///< whether `least` itself is taken; a range's least always is
-  double lathe_least = -kNoBound;
-  double lathe_most = kNoBound;
+  double lathe_least = -kUnbounded;
+  double lathe_most = kUnbounded;
 };
 
 /// Where a key's value goes in a settled profile: nowhere (shaft:, which

@@ -155,6 +155,16 @@ double obstacle_slack(const lathe_profile& p, const chain_needs& n, int s, point
   return v;
 }
 
+int fewest_teeth_on_a_shaft(const lathe_profile& p) {
+  double thinnest = std::min(shaft_radius_mm(p, 1), shaft_radius_mm(p, kLeadscrew));
+  if (p.axle_gear <= 0) thinnest = std::min(thinnest, shaft_radius_mm(p, 0));
+  // The root circle grows with the teeth: the first that clears is the least.
+  constexpr int kMostTeeth = 10000;
+  int z = 1;
+  while (z < kMostTeeth && !clears_bore(p, z, thinnest)) ++z;
+  return z;
+}
+
 bore_room bore_of(const lathe_profile& p, const gear_chain& c) {
   bore_room b{std::numeric_limits<double>::infinity(), -1};
   for (int i = p.axle_gear > 0 ? 1 : 0; i < c.count; ++i) {

@@ -252,6 +252,11 @@ inline bool clears_bore(const lathe_profile& p, int z, double shaft_radius) {
   return p.module_mm * (z - 2.5) / 2 - shaft_radius >= -kLimitToleranceMm;
 }
 
+/// The fewest teeth of a gear that some shaft of `p` can carry, its root
+/// circle clear of the thinnest shaft a loose gear may stand on: the axle
+/// (where the profile fixes no axle gear), a stud or the leadscrew.
+int fewest_teeth_on_a_shaft(const lathe_profile& p);
+
 /// The least room a gear of `c` leaves between its root circle and the
 /// shaft it sits on, but the profile's fixed axle gear (which its maker
 /// fits), and which gear that is (its index).

@@ -395,28 +395,36 @@ gear_file_reading parse_gear_file(std::string_view text, const std::string& name
   return {std::move(out), std::move(warnings)};
 }
 
-outcome<std::vector<int>> read_teeth_list(std::string_view list, std::string_view what) {
-  std::vector<int> teeth;
+outcome<gear_file> read_teeth_list(std::string_view list, std::string_view what) {
+  gear_file out;
+  std::vector<int>& teeth = out.teeth;
   long gears = 0;
   for (;;) {
     const size_t comma = list.find(',');
     const std::string_view item = list.substr(0, comma);
     bool counted = false;
-    const std::optional<gear_run> g = read_gears(item, false, counted);
+    // A compound part, as a gear line names it: two gears, one part.
+    const std::optional<compound_part> c = read_compound(util::trim(item));
+    const std::optional<gear_run> g = c ? gear_run{c->first, 2} : read_gears(item, false, counted);
     if (!g)
       return status::usage(std::string(what) + " " + quoted(item) +
                            ": not a tooth count from 1 to " + std::to_string(common::kMaxTeeth) +
-                           " (two gears of 20: 2x20)");
+                           " (two gears of 20: 2x20; a compound part: 127/120)");
     gears += g->count;
     if (gears > common::kMaxFrontEndGears)
       return status::usage(std::string(what) + ": more than " +
                            std::to_string(common::kMaxFrontEndGears) + " gears");
-    teeth.insert(teeth.end(), static_cast<size_t>(g->count), g->teeth);
+    if (c) {
+      teeth.insert(teeth.end(), {c->first, c->second});
+      out.compounds.push_back(*c);
+    } else {
+      teeth.insert(teeth.end(), static_cast<size_t>(g->count), g->teeth);
+    }
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
   }
   std::sort(teeth.begin(), teeth.end());
-  return teeth;
+  return out;
 }
 
 }  // namespace frontend

@@ -105,13 +105,14 @@ struct gear_file_reading {
 gear_file_reading parse_gear_file(std::string_view bytes, const std::string& name,
                                   const gear_file_rules& rules);
 
-/// The gears of a comma-separated list such as "20,20,30,35" or "2x20,30",
-/// ascending: each item a gear line's first field without a remark, white
+/// The gears of a comma-separated list such as "20,20,30,35", "2x20,30" or
+/// "30,60,127/120", ascending in `teeth`, and its compound parts in
+/// `compounds`: each item a gear line's first field without a remark, white
 /// space at either end of it passed over. Else failure::usage with one line
 /// that starts with `what`, the name the list goes by ("--teeth"): the first
 /// item that is no gear, as given, or more than common::kMaxFrontEndGears
 /// gears.
-outcome<std::vector<int>> read_teeth_list(std::string_view list, std::string_view what);
+outcome<gear_file> read_teeth_list(std::string_view list, std::string_view what);
 
 }  // namespace frontend
 

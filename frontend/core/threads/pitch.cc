@@ -81,7 +81,9 @@ pitch_reading read_pitch(std::string_view text, bool lengths_only) {
                                                                  : pitch_error::no_unit;
     return r;
   }
-  const number_reading n = read_number(number);
+  // A plate prints "3-1/4 tpi"; a designation's dash ("1/4-20") has no unit.
+  const bool lengths = r.value.unit == pitch_unit::mm || r.value.unit == pitch_unit::tpi;
+  const number_reading n = lengths ? read_mixed_number(number) : read_number(number);
   r.error = from_number_error(n.error);
   if (r.error != pitch_error::none) return r;
   if (lengths_only && (r.value.unit == pitch_unit::module || r.value.unit == pitch_unit::dp)) {

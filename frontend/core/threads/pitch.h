@@ -44,8 +44,9 @@ struct pitch_reading {
 };
 
 /// Reads a pitch: a number (a decimal or a fraction, as read_number takes
-/// it) followed by "mm" or "tpi", or "module" or "dp" followed or preceded
-/// by a number ("dp16", "16DP").
+/// it, or a mixed number "3-1/4" as read_mixed_number does) followed by "mm"
+/// or "tpi", or "module" or "dp" followed or preceded by a number ("dp16",
+/// "16DP").
 /// A blank may stand between number and unit; units in any case. With
 /// `lengths_only`, module and DP pitches are refused (`not_allowed`).
 pitch_reading read_pitch(std::string_view text, bool lengths_only = false);
