@@ -1,7 +1,7 @@
 'use strict';
 // The page: the job (the lathe, the thread, Run) in a short form, read by
 // the module's C++ into the program's command line and answered as the
-// program's typed rows, on a Web Worker. Which field each command takes,
+// program's typed rows, on a Web Worker. The commands, which field each takes,
 // the fields' labels and defaults, the lathes and their keys all come from
 // the module (pageForm); the answer is laid out by web/page_view.js.
 

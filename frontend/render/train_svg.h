@@ -52,28 +52,18 @@ inline constexpr std::string_view kFaultColour = "#d50000";
 /// The colour of plane `plane` (1 to 3; others wrap around).
 std::string_view plane_colour(int plane);
 
-/// The picture of `l` on `p`, in the layout's frame seen from the gear end:
-/// the viewBox in mm, one unit a millimetre, a point (x, y) of the layout
-/// drawn at (x, -y), so that the axle stands above the leadscrew and x
-/// grows to the right.
-///
-/// Each shaft is a circle of its diameter with id "<prefix>shaft-axle",
-/// "-stud1", "-stud2", "-leadscrew" (a stud only when `l.studs` holds it).
-/// Each gear is a polygon of its teeth, id "<prefix>gear-<position>": four
-/// corners a tooth, the tips at its tip radius, the roots 1.25 modules
-/// inside its pitch radius (the module being tip minus pitch radius),
-/// and a dashed circle of its pitch radius, id "<prefix>pitch-<position>",
-/// both in its plane's colour. Behind them, faint, the band of the banjo's
-/// reach between its angles: whole, the picture made large enough for it,
-/// with captions; clipped to the train's drawing without.
-///
-/// Every check that is not ok is drawn in kFaultColour from its subject:
-/// each gear it names is outlined in red, each shaft it names outlined and
-/// filled light red, a dashed red line joins the two centres it measured
-/// (its `between`), and with captions its fault text is listed under the
-/// drawing. Nothing else is red. The picture has no script, no link and no
-/// font but the generic families; every text is escaped for XML, bytes
-/// that are not UTF-8 become U+FFFD and control characters are dropped.
+/// The picture of `l` on `p`, seen from the gear end: one unit a mm, the
+/// layout's (x, y) drawn at (x, -y), so that the axle stands above the
+/// leadscrew. Each shaft is a circle of its diameter, id
+/// "<prefix>shaft-axle", "-stud1", "-stud2", "-leadscrew"; each gear a
+/// polygon of its teeth, id "<prefix>gear-<position>", and a dashed pitch
+/// circle, id "<prefix>pitch-<position>", in its plane's colour. Behind
+/// them, faint, the band of the banjo's reach (with captions whole, else
+/// clipped to the train). A check that fails is drawn in kFaultColour from
+/// its subject (its gears outlined, its shafts filled, a dashed line
+/// between the centres it measured) and, with captions, its fault listed
+/// under the drawing; nothing else is red. No script, no link, no font but
+/// the generic families; every text escaped as xml_escaped does.
 std::string train_svg(const lathe_profile& p, const train_layout& l, const train_svg_options& o);
 
 }  // namespace frontend

@@ -22,6 +22,7 @@ namespace frontend {
 
 /// A slack or need that bounds nothing.
 inline constexpr double kNoBound = -std::numeric_limits<double>::infinity();
+/// Radians in a degree.
 inline constexpr double kRadPerDeg = std::numbers::pi / 180.0;
 
 inline constexpr int kShafts = 4;                      ///< axle, stud 1, stud 2, leadscrew
@@ -42,7 +43,7 @@ struct layout_row {
 };
 
 /// Every layout the program places, fewest gears first within a number of
-/// pairs. A 1-pair train always takes an idler.
+/// pairs (a 1-pair train always takes an idler: its two gears do not reach).
 inline constexpr std::array<layout_row, 6> kLayouts = {{
     {1, 1, {stud_load::idler, stud_load::idler}, "A:I:D"},
     {1, 2, {stud_load::idler, stud_load::idler}, "A:I:J:D"},
@@ -123,6 +124,7 @@ std::vector<mounted_gear> mounted_gears(const lathe_profile& p, const gear_chain
 
 // --- The profile's figures as the chain measures them. ---
 
+/// The pitch and the tip radius of a gear of `z` teeth.
 inline double pitch_mm(const lathe_profile& p, int z) { return p.module_mm * z / 2; }
 inline double tip_mm(const lathe_profile& p, int z) { return p.module_mm * (z + 2) / 2; }
 /// The radius of shaft `s` by index.
@@ -272,10 +274,9 @@ inline double bore_slack(const bore_room& b) {
 }
 
 /// The least slack of what does not move once the links are known: the
-/// bore,
-/// axle against the leadscrew, each link against what its shafts must
-/// clear, the fixed shafts against the obstacles, the last stud's reach,
-/// and how far the chain is from stretched straight or folded shut.
+/// bore, the axle against the leadscrew, each link against what its shafts
+/// must clear, the fixed shafts against the obstacles, the last stud's
+/// reach, and how far the chain is from stretched straight or folded shut.
 double fixed_slack(const lathe_profile& p, const gear_chain& c, const chain_needs& n);
 
 }  // namespace frontend

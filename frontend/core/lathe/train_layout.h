@@ -50,8 +50,11 @@ struct train_arrangement {
 /// D-E, F"; empty for a train no layout places.
 std::string layout_name(const train_arrangement& a);
 
+/// The shafts a train goes on, from the driving axle to the leadscrew.
 enum class shaft_id { axle, stud1, stud2, leadscrew };
 
+/// A point of the profile's frame, in mm (lathe_profile: the leadscrew at
+/// the origin, the axle above it).
 struct point {
   double x = 0.0, y = 0.0;
 };
@@ -165,14 +168,15 @@ struct train_layout {
   bool placed = false;
 };
 
-/// The axle's and the leadscrew's centres in the frame.
+/// The axle's and the leadscrew's centres in the frame: (0, centres) and
+/// the origin.
 point axle_centre(const lathe_profile& p);
 inline point leadscrew_centre() { return {}; }
 
 /// Places `a` (a layout of kLayouts, drivers and driven of equal size) on
 /// `p` where it has the most room: the planes as the profile's shafts allow,
-/// mirrored when that leaves more room; the studs within about 0.01 mm of
-/// the best. The checks come in a fixed order: meets, studs, the cover (when
+/// mirrored when that leaves more room; on two studs, within about 0.01 mm
+/// of the best. The checks come in a fixed order: meets, studs, the cover (when
 /// the profile gives a largest gear), the bore, each stud's reach, each
 /// stud's angle (when the banjo turns less than all the way round), the
 /// plane of the axle's and the leadscrew's gear (where its shaft does not

@@ -81,35 +81,27 @@ struct gear_file_reading {
   std::vector<std::string> warnings;
 };
 
-/// Reads the gear list `bytes`, the contents of the file `name`.
-///
-/// A UTF-8 byte-order mark at the start is passed over. Lines end at LF, CR
-/// LF or CR alone; a Ctrl-Z ends the file. Each trimmed line is what the gear
-/// list grammar (common/gear_lines.h) says; a list without a start marker is
-/// read as if one stood before its first line. A NUL byte ends a line's text
-/// as far as the start marker is concerned, and refuses a gear line or a
+/// Reads the gear list `bytes`, the contents of the file `name`: each
+/// trimmed line as the gear list grammar (common/gear_lines.h) says, lines
+/// ending at LF, CR LF or CR, a leading UTF-8 byte-order mark passed over,
+/// a Ctrl-Z ending the file; without a start marker, as if one stood first.
+/// A NUL ends a line's text for the start marker, and refuses a gear or
 /// header line that holds it.
 ///
-/// A gear line's first field is a whole number from 1 to common::kMaxTeeth,
-/// then, after white space, a remark ("57 (metric)"); or "AxB", blanks
-/// around the x or not, the side under 10 the count of gears and the side of
-/// 10 or more their teeth: "40 x2", "2x40" and "40 x 2" are two gears of 40,
-/// and "20x40", "2x3" and "3x40 x2" are refused. "A/B" (tooth counts, no
-/// blanks) is a compound part: two gears fixed together, both in `teeth`
-/// and the part in `compounds`. However long a line, it is one line.
+/// A gear line: a tooth count, 1 to common::kMaxTeeth, then a remark after
+/// white space ("57 (metric)"); "AxB", the side under 10 the count of gears
+/// ("40 x2", "2x40", "40 x 2": two 40s; "20x40", "2x3" refused); or "A/B", a
+/// compound part, both gears in `teeth` and the part in `compounds`.
+/// A header line: "key: value", the key in any case "leadscrew" (a pitch),
+/// "fixed" (a ratio above 0) or one of `others`, a "; remark" after it
+/// passed over; before the start marker (anywhere in a list without one),
+/// where any other line is free text.
 ///
-/// A header line is a line "key: value" whose key (in any case) is
-/// "leadscrew" (a pitch in mm or TPI), "fixed" (a positive ratio) or one of
-/// `others` (the profile's keys), which reads it; a "; remark" after the
-/// value is passed over. It stands before the start marker, or anywhere in a
-/// list without one. Any other line before the start marker is free text.
-///
-/// Gives the list when it holds at least one gear (with `headers_only`,
-/// when no header line is refused); else failure::input with one line
-/// saying why: a header line that cannot be read or gives its key a second
-/// time, a gear line that cannot be read (unless `lenient`, which leaves it
-/// out), more than common::kMaxFrontEndGears gears, or no gear. Each line
-/// refused or left out is named in `warnings`.
+/// The list when it holds a gear (with `headers_only`, when no header line
+/// is refused); else failure::input saying why: a header line unread or
+/// given twice, a gear line unread (unless `lenient`), more than
+/// common::kMaxFrontEndGears gears, or none. `warnings` names each line
+/// refused or left out.
 gear_file_reading parse_gear_file(std::string_view bytes, const std::string& name,
                                   const gear_file_rules& rules);
 
