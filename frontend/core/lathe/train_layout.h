@@ -194,8 +194,9 @@ const layout_check* worst_check(const train_layout& l);
 /// first driver, so `drivers` then holds one gear fewer); the idlers, where
 /// the layout takes them, from `spare`, chosen for room as the order is. A
 /// layout of more idlers only when none of fewer fits; of equal room the
-/// fewer idler teeth, then the earlier order. Nothing when no arrangement fits, the sizes do not
-/// match, or a gear has more teeth than the cover takes or too few for a bore.
+/// fewer idler teeth, then the earlier order. Nothing when no arrangement
+/// fits, the sizes do not match, a gear has more teeth than the cover
+/// takes, or no order stands every gear on a shaft its root circle clears.
 std::optional<train_arrangement> best_arrangement(const lathe_profile& p,
                                                   std::span<const int> drivers,
                                                   std::span<const int> driven,
