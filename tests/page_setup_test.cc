@@ -374,6 +374,8 @@ TEST(PageForm, EveryCommandOfTheTableRunsOnThePage) {
     const std::string answer = web::page_answer(
         "command=" + std::string(name) + "&lathe=mini-lathe&thread=1.5mm", bundle(), "", nullptr);
     EXPECT_EQ(answer.find("There is no command"), std::string::npos) << answer;
+    // Every option the page gives it is one the command takes.
+    EXPECT_EQ(answer.find("nknown option"), std::string::npos) << answer;
     EXPECT_NE(answer.find("\"command\":\"" + std::string(name) + "\""), std::string::npos)
         << answer;
   }
