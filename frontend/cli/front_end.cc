@@ -180,8 +180,8 @@ class progress_line_display : public progress_display {
  public:
   void show(double share_done) override { line_.show(share_done); }
   void advise_on_long_work(const std::string& advice) override {
-    line_.note_when_longer_than_a_day("toothset: at this rate the work takes more than a day; " +
-                                      advice + "\n");
+    line_.note_when_longer_than_a_day(
+        util::message_line("at this rate the work takes more than a day; " + advice));
   }
   // The work is over: nothing more may come between the output's lines.
   void erase() override { line_.finish(); }
