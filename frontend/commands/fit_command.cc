@@ -182,6 +182,12 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   } else {
     r.layout = place_train(profile, *a);
   }
+  // An idler that is a compound's gear brings its partner, idle beside it.
+  if (const train_arrangement w = with_idle_partners(j.compounds, held, *a);
+      w.idler_partner != a->idler_partner || w.stud2_idler_partner != a->stud2_idler_partner) {
+    *a = w;
+    r.layout = place_train(profile, *a);
+  }
   r.train = arrangement_text(*a);
   if (falls_short(r.layout))
     r.with_idler = idler_that_takes_it(profile, spare_gears(j.teeth, a->drivers, a->driven), *a);
