@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         // and the leadscrew.
         idler_case{"ClearsOnOneStud",
                    {"fit", "--profile", "banjo.profile", "30:127:60", "--levers", "Q-X A-C"},
-                   "train:      30:127:60\n"
+                   "train:      30:127/120:60\n"
                    "levers:     Q-X A-C\n"
                    "gears:      A 30  idler 127  idle 120  D 60\n"
                    "ratio:      0.5\n"
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
         // (127 + 57) / 2 = 92 mm apart: 61 + 33.5 + 1 = 95.5 needed.
         idler_case{"FoulsAGearOfItsPlane",
                    {"fit", "--profile", "banjo.profile", "30:127:57-65:69"},
-                   "train:      30:127:57-65:69\n"
+                   "train:      30:127/120:57-65:69\n"
                    "gears:      A 30  idler 127  idle 120  B 57  C 65  D 69\n"
                    "ratio:      0.4958047292\n"
                    "cuts:       3.14836 mm (leadscrew 4 tpi)\n"
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         // named by its idler alone.
         idler_case{"CountsUnderTheCover",
                    {"fit", "--profile", "cover.profile", "30:40:60", "-g", "small.gears"},
-                   "train:      30:40:60\n"
+                   "train:      30:40/127:60\n"
                    "gears:      A 30  idler 40  idle 127  D 60\n"
                    "ratio:      0.5\n"
                    "cuts:       3.175 mm (leadscrew 4 tpi)\n"

@@ -147,7 +147,7 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   // and its layout says it does not go on.
   std::vector<int> used(a->drivers.begin(), a->drivers.end());
   used.insert(used.end(), a->driven.begin(), a->driven.end());
-  for (int idler : {a->idler, a->stud2_idler})
+  for (int idler : {a->idler, a->stud2_idler, a->idler_partner, a->stud2_idler_partner})
     if (idler) used.push_back(idler);
   std::sort(used.begin(), used.end());
   std::vector<int> held;
@@ -155,6 +155,14 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
              std::back_inserter(held));
   if (const std::string lacking = gears_short(held, used, profile.axle_gear); !lacking.empty()) {
     out.result = status::usage(quoted_train(o.train_text) + ": the gear list holds " + lacking);
+    return out;
+  }
+  // An idle gear written beside an idler is the other gear of its part.
+  if (const std::optional<compound_part> pair = idle_pair_unknown(j.compounds, *a)) {
+    out.result = status::usage(
+        quoted_train(o.train_text) + ": the gear list has no " + std::to_string(pair->first) + "/" +
+        std::to_string(pair->second) + " part for " + std::to_string(pair->first) +
+        " to stand as an idler with " + std::to_string(pair->second) + " idle beside it");
     return out;
   }
   // A compound part goes on whole, or stands as an idler by one gear.

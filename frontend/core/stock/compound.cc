@@ -110,6 +110,19 @@ train_arrangement with_idle_partners(const std::vector<compound_part>& parts,
   return a;
 }
 
+std::optional<compound_part> idle_pair_unknown(const std::vector<compound_part>& parts,
+                                               const train_arrangement& a) {
+  for (const compound_part written : {compound_part{a.idler, a.idler_partner},
+                                      compound_part{a.stud2_idler, a.stud2_idler_partner}}) {
+    if (written.second == 0) continue;
+    const bool known = std::any_of(parts.begin(), parts.end(), [&](const compound_part& p) {
+      return p == written || p == compound_part{written.second, written.first};
+    });
+    if (!known) return written;
+  }
+  return std::nullopt;
+}
+
 train_filter compound_filter(const std::vector<compound_part>& parts, const std::vector<int>& teeth,
                              train_filter then) {
   return [parts, teeth, then = std::move(then)](train_gears& g) {
