@@ -159,4 +159,49 @@ TEST(CompoundIdlerDraw, TheIdleGearIsDrawnDashed) {
   EXPECT_NE(svg.find(">dashed: idle 120, fixed to its idler<"), std::string::npos);
 }
 
+// find --fit writes the idler with its idle partner and counts the
+// partner's room (8.5 mm, the 120 against the axle; 56.5 without it), and
+// fit reads what find wrote back to the same gears.
+TEST(CompoundIdlerWritten, FindWritesWhatFitReadsBack) {
+  temp_dir dir;
+  dir.write("lathe.gears", kGears);
+  dir.write("banjo.profile", std::string(kBanjo) + "gearbox: R-X B-D 10 tpi\n");
+  const run_result found =
+      run_toothset_with(dir, {"find", "--profile", "banjo.profile", "-t", "11.5tpi", "-n", "1",
+                              "--fit", "-g", "lathe.gears"});
+  EXPECT_EQ(found.console,
+            "target:     thread 11.5 tpi\n"
+            "leadscrew:  4 tpi\n"
+            "gears:      7, trains of 1 to 2 pairs, only those that fit\n"
+            "gearbox:    2 lever positions, standard gears 30:127:60\n"
+            "\n"
+            "rank  train          box       A  B  C   D  idler         ratio     pitch  error  fits"
+            "    room\n"
+            "   1  30:127/120:69  R-X B-D  30        69    127  0.4347826087  11.5 tpi  exact  yes"
+            "   8.5 mm\n");
+  EXPECT_EQ(found.status, 0);
+  const run_result fitted =
+      run_toothset_with(dir, {"fit", "--profile", "banjo.profile", "30:127/120:69", "--levers",
+                              "R-X B-D", "-g", "lathe.gears"});
+  EXPECT_EQ(fitted.status, 0);
+  EXPECT_EQ(fitted.console.substr(0, fitted.console.find("ratio:")),
+            "train:      30:127/120:69\n"
+            "levers:     R-X B-D\n"
+            "gears:      A 30  idler 127  idle 120  D 69\n");
+  EXPECT_NE(fitted.console.find("It fits, with 8.5 mm of room.\n"), std::string::npos);
+  // Written without its idle gear, the part's idler takes it from the list.
+  const run_result bare = run_toothset_with(
+      dir, {"fit", "--profile", "banjo.profile", "30:127:69", "-g", "lathe.gears"});
+  EXPECT_EQ(bare.console.substr(0, bare.console.find("ratio:")),
+            "train:      30:127/120:69\n"
+            "gears:      A 30  idler 127  idle 120  D 69\n");
+  // A pair the list holds no part for.
+  const run_result unknown = run_toothset_with(
+      dir, {"fit", "--profile", "banjo.profile", "30:57/65:69", "-g", "lathe.gears"});
+  EXPECT_EQ(unknown.errors,
+            "toothset: train \"30:57/65:69\": the gear list has no 57/65 part for 57 to stand "
+            "as an idler with 65 idle beside it\nTry 'toothset fit --help'.\n");
+  EXPECT_EQ(unknown.status, 2);
+}
+
 }  // namespace
