@@ -65,29 +65,30 @@ INSTANTIATE_TEST_SUITE_P(
                      "       error\n"
                      "   1  30:127-120:60  Q-X A-C  30 120   60 127  0.4724409449       1.5 mm"
                      "       exact\n"
-                     "   2  57:127:69      R-W A-C  57       69      0.8260869565  1.498758 mm"
+                     "   2  57:127/120:69  R-W A-C  57       69      0.8260869565  1.498758 mm"
                      "  -0.08282 %\n"
                      "   3  30:60-57:69    R-W B-D  30 57    60 69   0.4130434783  1.498758 mm"
                      "  -0.08282 %\n",
                      "",
                      0},
-        program_case{"AThreadAsThePlatePrintsIt",
-                     {"find", "--profile", "14x40-gearbox", "-t", "3-1/4 tpi", "-n", "1"},
-                     "target:     thread 3.25 tpi\n"
-                     "leadscrew:  4 tpi\n"
-                     "gears:      7, trains of 1 to 2 pairs\n"
-                     "gearbox:    24 lever positions, standard gears 30:127:60\n"
-                     "\n"
-                     "rank  train      box      drivers  driven         ratio     pitch  error\n"
-                     "   1  30:127:65  P-X A-D  30       65      0.4615384615  3.25 tpi  exact\n",
-                     "",
-                     0},
+        program_case{
+            "AThreadAsThePlatePrintsIt",
+            {"find", "--profile", "14x40-gearbox", "-t", "3-1/4 tpi", "-n", "1"},
+            "target:     thread 3.25 tpi\n"
+            "leadscrew:  4 tpi\n"
+            "gears:      7, trains of 1 to 2 pairs\n"
+            "gearbox:    24 lever positions, standard gears 30:127:60\n"
+            "\n"
+            "rank  train          box      drivers  driven         ratio     pitch  error\n"
+            "   1  30:127/120:65  P-X A-D  30       65      0.4615384615  3.25 tpi  exact\n",
+            "",
+            0},
         program_case{"TheCsvHasABoxColumn",
                      {"find", "--profile", "14x40-gearbox", "-t", "1.5mm", "-n", "2", "--csv"},
                      "rank,pairs,drivers,driven,train,box,ratio,pitch,error_percent\n"
                      "1,2,\"30 120\",\"60 127\",30:127-120:60,\"Q-X A-C\",0.47244094488188976,"
                      "1.5,0\n"
-                     "2,1,57,69,57:127:69,\"R-W A-C\",0.8260869565217391,1.4987577639751553,"
+                     "2,1,57,69,57:127/120:69,\"R-W A-C\",0.8260869565217391,1.4987577639751553,"
                      "-0.08281573498964803\n",
                      "",
                      0},
@@ -103,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
             "\n"
             "series   thread   pitch     levers   gears               error  within\n"
             "threads  5tpi     5 tpi     R-X A-D                      exact  yes\n"
-            "threads  11.5tpi  11.5 tpi  R-X B-D  30:127:69           exact  yes\n"
-            "threads  1.5mm    1.5 mm    R-W A-C  57:127:69      -0.08282 %  yes\n"
+            "threads  11.5tpi  11.5 tpi  R-X B-D  30:127/120:69       exact  yes\n"
+            "threads  1.5mm    1.5 mm    R-W A-C  57:127/120:69  -0.08282 %  yes\n"
             "threads  1mm      1 mm      P-X B-C  30:127-120:60       exact  yes\n"
             "threads  0.125mm  0.125 mm  R-W B-C  30:65-57:69      +176.7 %  no\n"
             "\n"

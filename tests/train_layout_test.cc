@@ -615,6 +615,36 @@ TEST(TrainLayout, PlanesTheShaftsTakeChooseTheAssignmentOrItsMirror) {
                                      "does not take, in either assignment of the planes"});
 }
 
+// An idler's idle partner stands on the idler's stud, beside the idler's
+// plane: the next, or the one before where the idler is in the last; it
+// meshes nothing, so the gears after it mesh the idler.
+TEST(TrainLayout, AnIdlePartnerStandsBesideItsIdlersPlane) {
+  struct partner_case {
+    int planes;
+    plane_set shafts;  // the planes the axle and the leadscrew take
+    int idler_plane, partner_plane;
+  };
+  for (const partner_case& c :
+       {partner_case{2, 0b11, 1, 2}, {2, 0b10, 2, 1}, {3, 0b111, 1, 2}, {3, 0b100, 3, 2}}) {
+    lathe_profile p = testing_support::mini_lathe(1, c.planes);
+    p.axle_planes = p.leadscrew_planes = c.shafts;
+    train_arrangement a = train({30}, {60});
+    a.idler = 45;
+    a.idler_partner = 20;
+    const train_layout l = place_train(p, a);
+    ASSERT_EQ(l.gears.size(), 4u);
+    EXPECT_EQ(l.gears[1].position, 'I');
+    EXPECT_EQ(l.gears[1].plane, c.idler_plane) << c.planes << " " << c.shafts;
+    EXPECT_EQ(l.gears[2].position, 'i');
+    EXPECT_EQ(l.gears[2].teeth, 20);
+    EXPECT_EQ(l.gears[2].shaft, shaft_id::stud1);
+    EXPECT_EQ(l.gears[2].plane, c.partner_plane) << c.planes << " " << c.shafts;
+    // The 45, not the 20, meshes the 60 on the leadscrew.
+    ASSERT_EQ(l.studs.size(), 1u);
+    EXPECT_NEAR(std::hypot(l.studs[0].x, l.studs[0].y), (45 + 60) / 2.0, 1e-9);
+  }
+}
+
 TEST(TrainLayout, AnObstacleFoulsTheGearsOfItsPlanesOnly) {
   // 20:50-40:60 on the mini lathe, its axle's gear in plane 1: a 10 mm
   // boss in plane 2 15 mm beyond its stud sends the stud to the mirror

@@ -297,9 +297,9 @@ TEST(TurnsColumn, GearboxRowsSayWhichWayTheirChangeGearsTurn) {
             "hand:       each thread's own; no tumbler: a train that turns the leadscrew the other "
             "way takes an idler more, or is left out\n"
             "\n"
-            "series   thread   pitch  levers   gears         error  within  turns\n"
-            "threads  4tpi     4 tpi  Q-X A-D                exact  yes     right-hand\n"
-            "threads  5tpi LH  5 tpi  R-X A-D  30:127:69:60  exact  yes     left-hand\n"
+            "series   thread   pitch  levers   gears             error  within  turns\n"
+            "threads  4tpi     4 tpi  Q-X A-D                    exact  yes     right-hand\n"
+            "threads  5tpi LH  5 tpi  R-X A-D  30:127/120:69:60  exact  yes     left-hand\n"
             "\n"
             "gears blank: the standard change gears.\n");
   const run_result find =
@@ -307,11 +307,11 @@ TEST(TurnsColumn, GearboxRowsSayWhichWayTheirChangeGearsTurn) {
                               "5tpi LH", "-n", "1", "--csv"});
   EXPECT_EQ(find.status, 0);
   EXPECT_EQ(find.errors, "");
-  EXPECT_NE(find.console.find(",30:127:69:60,\"R-X A-D\","), std::string::npos) << find.console;
+  EXPECT_NE(find.console.find(",30:127/120:69:60,\"R-X A-D\","), std::string::npos) << find.console;
   EXPECT_EQ(find.console.substr(find.console.rfind(',')), ",left-hand\n");
   const run_result fit =
       run_toothset_with(dir, {"fit", "-g", "14x40.gears", "--profile", "lathe.profile", "--levers",
-                              "R-X A-D", "-t", "5tpi LH", "30:127:69:60"});
+                              "R-X A-D", "-t", "5tpi LH", "30:127/120:69:60"});
   EXPECT_EQ(fit.status, 0);
   EXPECT_NE(fit.console.find("turns:      left-hand\n"), std::string::npos) << fit.console;
 }

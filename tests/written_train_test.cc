@@ -34,6 +34,28 @@ TEST(WrittenTrain, ReadsEveryLayoutAndWritesItBackAsItWasWritten) {
   }
 }
 
+// An idler's idle partner, after a slash, read to its stud and written
+// back in its place.
+TEST(WrittenTrain, ReadsAnIdlersIdlePartnerAndWritesItBack) {
+  struct partner_case {
+    const char* text;
+    int idler, partner, stud2_idler, stud2_partner;
+  };
+  for (const partner_case& c : std::vector<partner_case>{{"30:127/120:60", 127, 120, 0, 0},
+                                                         {"30:120/127:60", 120, 127, 0, 0},
+                                                         {"20:40:127/120:80", 40, 0, 127, 120},
+                                                         {"30:127/120:57-65:69", 127, 120, 0, 0},
+                                                         {"30:60-40:127/120:69", 0, 0, 127, 120}}) {
+    const auto a = read_arrangement(c.text);
+    ASSERT_TRUE(a) << c.text << ": " << a.error().message;
+    EXPECT_EQ(a->idler, c.idler) << c.text;
+    EXPECT_EQ(a->idler_partner, c.partner) << c.text;
+    EXPECT_EQ(a->stud2_idler, c.stud2_idler) << c.text;
+    EXPECT_EQ(a->stud2_idler_partner, c.stud2_partner) << c.text;
+    EXPECT_EQ(arrangement_text(*a), c.text);
+  }
+}
+
 // The form a 1-pair train's idlers were written in before: read as the
 // same arrangement, written in today's.
 TEST(WrittenTrain, ReadsTheOldIdlerFormAndWritesTheNew) {
@@ -69,6 +91,22 @@ TEST(WrittenTrain, TheReasonSaysWhatIsWrong) {
       {"40-25-20:30-127",
        "not a train such as 30:60-68:72 (one gear on the axle and one on the leadscrew)"},
       {"40:20-30-25:127", "not a train such as 30:60-68:72 (at most two gears on one stud)"},
+      {"30/120:127:60",
+       "not a train such as 30:60-68:72 (an idle gear after a slash stands beside an idler on "
+       "a stud)"},
+      {"30:127:60/120",
+       "not a train such as 30:60-68:72 (an idle gear after a slash stands beside an idler on "
+       "a stud)"},
+      {"30:60/50-40:69",
+       "not a train such as 30:60-68:72 (an idle gear after a slash stands alone beside its "
+       "idler)"},
+      {"30:127/120-60:69",
+       "not a train such as 30:60-68:72 (an idle gear after a slash stands alone beside its "
+       "idler)"},
+      {"30:127/120/60:69",
+       "not a train such as 30:60-68:72 (an idle gear after a slash stands alone beside its "
+       "idler)"},
+      {"30/60", "not a train such as 30:60-68:72"},
       {"20:30-35:40-45:50-55:60", "a train on the lathe has at most 3 pairs"},
       {"20:40:50:60:80", "a train on the lathe has at most two studs, each an idler or a compound"},
       {"56:60:40-24:30:48",

@@ -170,7 +170,7 @@ box_setting setting_of_answer(const job& j, const box_answer& a) {
   std::sort(sn.begin(), sn.end());
   s.standard = t.drivers == sd && t.driven == sn;
   if (s.standard) {
-    s.train = arrangement_text(box.standard);
+    s.train = arrangement_text(with_idle_partners(j.compounds, j.teeth, box.standard));
     return s;
   }
   train_arrangement written = compound_order(j.compounds, j.teeth, t.drivers, t.driven);
@@ -178,7 +178,7 @@ box_setting setting_of_answer(const job& j, const box_answer& a) {
   if (written.driven.size() == 1 && box.standard.driven.size() == 1 && box.standard.idler &&
       written.drivers[0] != box.standard.idler && written.driven[0] != box.standard.idler)
     written.idler = box.standard.idler;
-  s.train = arrangement_text(written);
+  s.train = arrangement_text(with_idle_partners(j.compounds, j.teeth, written));
   return s;
 }
 

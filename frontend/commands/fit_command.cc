@@ -204,7 +204,7 @@ void cuts_at_positions(const options& o, const job& j, const train_arrangement& 
 std::vector<int> gears_used(const train_arrangement& a) {
   std::vector<int> used(a.drivers.begin(), a.drivers.end());
   used.insert(used.end(), a.driven.begin(), a.driven.end());
-  for (int idler : {a.idler, a.stud2_idler})
+  for (int idler : {a.idler, a.stud2_idler, a.idler_partner, a.stud2_idler_partner})
     if (idler) used.push_back(idler);
   std::sort(used.begin(), used.end());
   return used;
@@ -216,6 +216,11 @@ std::string refusal(const options& o, const job& j, const std::vector<int>& held
                     const train_arrangement& a, int axle_gear) {
   if (const std::string lacking = gears_short(held, gears_used(a), axle_gear); !lacking.empty())
     return quoted_train(o.train_text) + ": the gear list holds " + lacking;
+  // An idle gear written beside an idler is the other gear of its part.
+  if (const std::optional<compound_part> pair = idle_pair_unknown(j.compounds, a))
+    return quoted_train(o.train_text) + ": the gear list has no " + std::to_string(pair->first) +
+           "/" + std::to_string(pair->second) + " part for " + std::to_string(pair->first) +
+           " to stand as an idler with " + std::to_string(pair->second) + " idle beside it";
   // A compound part goes on whole, or stands as an idler by one gear.
   if (const std::optional<compound_part> apart = compound_apart(j.compounds, held, a)) {
     const std::string part = std::to_string(apart->first) + "/" + std::to_string(apart->second);
@@ -285,6 +290,12 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
     r.layout = std::move(*placed);
     r.given = given;
   } else {
+    r.layout = place_train(*profile, *a);
+  }
+  // An idler that is a compound's gear brings its partner, idle beside it.
+  if (const train_arrangement w = with_idle_partners(j.compounds, held, *a);
+      w.idler_partner != a->idler_partner || w.stud2_idler_partner != a->stud2_idler_partner) {
+    *a = w;
     r.layout = place_train(*profile, *a);
   }
   r.train = arrangement_text(*a);

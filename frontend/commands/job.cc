@@ -141,14 +141,31 @@ std::optional<train_layout> compound_layout(const lathe_profile& p, const job& j
   return l;
 }
 
+// `a` placed with the idle partner of each idler that is a compound's gear;
+// nothing when the partner leaves it no room.
+std::optional<train_layout> placed_with_partners(const job& j, const train_arrangement& a) {
+  const train_arrangement w = with_idle_partners(j.compounds, j.teeth, a);
+  train_layout l = place_train(*j.profile, w);
+  if (!l.fits && (w.idler_partner || w.stud2_idler_partner)) return std::nullopt;
+  return l;
+}
+
 // --fit's filter where the list has compound parts: a train that uses one
-// fits as compound_layout places it; any other as `others` says.
+// fits as compound_layout places it; any other as `others` says, and with
+// its idler's idle partner where its idler is a part's gear.
 train_filter compound_fit_filter(const lathe_profile& p, const job& j, train_filter others) {
   return [p, j, others = std::move(others)](train_gears& g) {
     const auto n = static_cast<long>(g.pairs);
     const std::vector<int> d(g.drivers.begin(), g.drivers.begin() + n);
     const std::vector<int> v(g.driven.begin(), g.driven.begin() + n);
-    if (!uses_compounds(j.compounds, j.teeth, d, v)) return others(g);
+    if (!uses_compounds(j.compounds, j.teeth, d, v)) {
+      if (!others(g)) return false;
+      const auto k = static_cast<std::size_t>(g.pairs);
+      const std::optional<train_arrangement> a =
+          fitting_arrangement(p, j.teeth, std::span<const int>(g.drivers.data(), k),
+                              std::span<const int>(g.driven.data(), k));
+      return a && placed_with_partners(j, *a);
+    }
     const std::optional<train_layout> l = compound_layout(p, j, d, v);
     if (!l) return false;
     g.idlers = 0;
@@ -372,7 +389,7 @@ std::optional<train_layout> layout_of(const job& j, const train& t, bool left) {
     return layout_of(j, t);
   const std::optional<train_arrangement> a = handed_arrangement(j, t.drivers, t.driven, left);
   if (!a) return std::nullopt;
-  return place_train(*j.profile, *a);
+  return placed_with_partners(j, *a);
 }
 
 split_rules handed_rules(const options& o, const job& j, bool left, bool by_room) {
@@ -427,7 +444,7 @@ std::optional<train_layout> layout_of(const job& j, const train& t) {
   const std::optional<train_arrangement> a =
       fitting_arrangement(*j.profile, j.teeth, t.drivers, t.driven);
   if (!a) return std::nullopt;
-  return place_train(*j.profile, *a);
+  return placed_with_partners(j, *a);
 }
 
 std::optional<dial_verdict> dial_of_train(const job& j, const train& t, pitch_unit unit) {

@@ -40,7 +40,8 @@ std::string value_text(const layout_check& c, double v) {
 std::string stud_load_text(const train_layout& l, shaft_id stud) {
   std::string s;
   for (const mounted_gear& g : l.gears)
-    if (g.shaft == stud) s += (s.empty() ? "" : "-") + teeth(g.teeth);
+    if (g.shaft == stud && !is_idle_partner(g.position))
+      s += (s.empty() ? "" : "-") + teeth(g.teeth);
   return s;
 }
 
@@ -72,7 +73,7 @@ std::string meets_fault(const train_layout& l, const layout_check& c) {
   if (c.subject.shafts.size() > 1) {
     what = "the studs cannot carry " + stud_load_text(l, shaft_id::stud1) + " and " +
            stud_load_text(l, shaft_id::stud2) + " between " + ends;
-  } else if (l.gears.size() == 3) {
+  } else if (l.arrangement.idler) {  // a 1-pair train's one idler
     what = teeth(first.teeth) + " and " + teeth(last.teeth) + " cannot both mesh " +
            teeth(l.gears[1].teeth) + " on stud 1";
   } else {

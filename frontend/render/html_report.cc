@@ -78,8 +78,10 @@ std::string gears_cell(const chart_report& r, const chart_row& row) {
     for (std::size_t i = 0; i < row.layout->gears.size(); ++i) {
       const mounted_gear& m = row.layout->gears[i];
       g += std::string(i == 0 ? "" : " ") + "<span class=\"at\">" +
-           (is_idler(m.position) ? std::string("idler") : std::string(1, m.position)) + "</span>" +
-           std::to_string(m.teeth);
+           (is_idler(m.position)          ? std::string("idler")
+            : is_idle_partner(m.position) ? std::string("idle")
+                                          : std::string(1, m.position)) +
+           "</span>" + std::to_string(m.teeth);
     }
     if (r.fit) g += "<br/>room " + esc(room_text(*row.layout));
     return g;

@@ -69,6 +69,8 @@ std::string positions(const train_layout& l) {
   for (const mounted_gear& g : l.gears) {
     const std::string name = g.position == 'I'   ? "idler"
                              : g.position == 'J' ? "idler 2"
+                             : g.position == 'i' ? "idle"
+                             : g.position == 'j' ? "idle 2"
                                                  : std::string(1, g.position);
     out.push_back(strings({name, std::to_string(g.teeth), shaft_text(g.shaft)}));
   }

@@ -165,7 +165,9 @@ label_block label_lines(const shaft_drawing& s, const std::vector<gear_drawing>&
     reach = std::max(reach, g.gear->tip_radius_mm);
     const std::string teeth = std::to_string(g.gear->teeth);
     b.lines.push_back(is_idler(g.gear->position) ? "idler " + teeth
-                                                 : std::string(1, g.gear->position) + ' ' + teeth);
+                      : is_idle_partner(g.gear->position)
+                          ? "idle " + teeth
+                          : std::string(1, g.gear->position) + ' ' + teeth);
     b.planes.push_back(g.gear->plane);
   }
   return b;
@@ -310,6 +312,11 @@ std::vector<std::vector<legend_entry>> legend_rows(const lathe_profile& p,
   if (p.angle_max_deg - p.angle_min_deg < 360.0)
     reach += ", " + svg_number(p.angle_min_deg) + " to " + svg_number(p.angle_max_deg) + " degrees";
   entries.push_back({kReachFill, reach, 0});
+  for (const gear_drawing& g : gears)
+    if (is_idle_partner(g.gear->position))
+      entries.push_back({plane_colour(g.gear->plane),
+                         "dashed: idle " + std::to_string(g.gear->teeth) + ", fixed to its idler",
+                         0});
   // The gear cover takes no gear of more teeth than its largest.
   if (p.largest_gear > 0)
     entries.push_back(
@@ -476,6 +483,8 @@ void write_gears(svg_writer& w, const std::vector<gear_drawing>& gears, const st
     w.attr("stroke", g.fault ? kFaultColour : colour);
     w.stroke_width(g.fault ? 0.8 : 0.35);
     w.attr("stroke-linejoin", "round");
+    // An idler's idle partner meshes nothing: outlined dashed.
+    if (is_idle_partner(m.position)) w.attr("stroke-dasharray", "3 1.5");
     w.close_empty();
     w.circle(g.centre, pitch, prefix + "pitch-" + position, "none", colour, 0.2, "stroke-dasharray",
              "2 1");

@@ -114,8 +114,10 @@ std::string positions_text(const train_layout& l) {
   std::string s;
   for (const mounted_gear& g : l.gears) {
     if (!s.empty()) s += "  ";
-    s += (is_idler(g.position) ? std::string("idler") : std::string(1, g.position)) + " " +
-         std::to_string(g.teeth);
+    s += (is_idler(g.position)          ? std::string("idler")
+          : is_idle_partner(g.position) ? std::string("idle")
+                                        : std::string(1, g.position)) +
+         " " + std::to_string(g.teeth);
   }
   return s;
 }
@@ -149,7 +151,7 @@ std::vector<std::string> position_columns(const std::vector<const train_layout*>
         idler = true;
       else if (g.position == 'J')
         second_idler = true;
-      else
+      else if (!is_idle_partner(g.position))
         last = std::max(last, g.position);
     }
   }

@@ -51,8 +51,13 @@ std::string layout_row_name(const layout_row& row) {
 }
 
 train_shape shape_of(const train_arrangement& a) {
-  return {a.drivers.data(), a.driven.data(), static_cast<int>(a.drivers.size()), a.idler,
-          a.stud2_idler};
+  return {a.drivers.data(),
+          a.driven.data(),
+          static_cast<int>(a.drivers.size()),
+          a.idler,
+          a.stud2_idler,
+          a.idler_partner,
+          a.stud2_idler_partner};
 }
 
 bool gear_chain::meshing(int i, int j) const {
@@ -69,21 +74,31 @@ gear_chain build_chain(const lathe_profile& p, const train_shape& s, const layou
   c.studs = row.studs;
   int compounds = 0, next = 0;  // the next pair's driven
   char letter = 'A', idler_letter = 'I';
+  int driving = -1;  // the gear the next one meshes: an idler's, not its idle partner
   auto add = [&](int teeth, int shaft, char position, bool meshes_before) {
     c.gears[static_cast<std::size_t>(c.count)] = {
         teeth, shaft, plane_after(compounds, p.planes, mirrored), position};
     if (meshes_before) {
-      const chain_gear& before = c.gear(c.count - 1);
-      c.meshes[static_cast<std::size_t>(c.mesh_count)] = {c.count - 1, c.count};
+      const chain_gear& before = c.gear(driving);
+      c.meshes[static_cast<std::size_t>(c.mesh_count)] = {driving, c.count};
       c.links[static_cast<std::size_t>(c.mesh_count++)] =
           pitch_mm(p, before.teeth) + pitch_mm(p, teeth);
     }
-    ++c.count;
+    driving = c.count++;
   };
   add(s.drivers[0], 0, letter++, false);
   for (int stud = 1; stud <= row.studs; ++stud) {
     if (idler_on(row, stud - 1)) {
-      add(stud == 1 ? s.idler : s.stud2_idler, stud, idler_letter++, true);
+      const char position = idler_letter++;
+      add(stud == 1 ? s.idler : s.stud2_idler, stud, position, true);
+      const int partner = stud == 1 ? s.idler_partner : s.stud2_idler_partner;
+      if (partner > 0) {
+        // Beside the idler's plane: the next, or the one before at the last.
+        const int q = c.last().plane;
+        c.gears[static_cast<std::size_t>(c.count++)] = {partner, stud,
+                                                        q < p.planes ? q + 1 : std::max(1, q - 1),
+                                                        static_cast<char>(position - 'I' + 'i')};
+      }
       continue;
     }
     add(s.driven[next], stud, letter++, true);

@@ -25,9 +25,11 @@ inline constexpr double kNoBound = -std::numeric_limits<double>::infinity();
 /// Radians in a degree.
 inline constexpr double kRadPerDeg = std::numbers::pi / 180.0;
 
-inline constexpr int kShafts = 4;                      ///< axle, stud 1, stud 2, leadscrew
-inline constexpr int kMaxGears = 2 * kMaxLayoutPairs;  ///< a 3-pair train's six
-inline constexpr int kLeadscrew = 3;                   ///< the leadscrew's index among the shafts
+inline constexpr int kShafts = 4;  ///< axle, stud 1, stud 2, leadscrew
+/// A 3-pair train's six; as many as a 2-pair train's five with its idler's
+/// idle partner, or a 1-pair train's two idlers and both their partners.
+inline constexpr int kMaxGears = 2 * kMaxLayoutPairs;
+inline constexpr int kLeadscrew = 3;  ///< the leadscrew's index among the shafts
 
 /// What a stud carries: one gear alone, or a compound of two fixed together.
 enum class stud_load { idler, compound };
@@ -72,8 +74,10 @@ struct train_shape {
   const int* drivers;
   const int* driven;
   int pairs;
-  int idler;        ///< on stud 1; 0 none
-  int stud2_idler;  ///< on stud 2; 0 none
+  int idler;                    ///< on stud 1; 0 none
+  int stud2_idler;              ///< on stud 2; 0 none
+  int idler_partner = 0;        ///< fixed to stud 1's idler, idle; 0 none
+  int stud2_idler_partner = 0;  ///< fixed to stud 2's idler, idle; 0 none
 };
 
 /// The shape of `a`.
@@ -92,8 +96,10 @@ struct chain_gear {
 };
 
 /// A train laid out by its layout row: the gears from the axle to the
-/// leadscrew, each meshing the one before it but for a compound's second,
-/// and the centre distance of each mesh. No allocation.
+/// leadscrew, each meshing the one before it but for a compound's second
+/// and an idler's idle partner (on the idler's stud, in the plane beside
+/// the idler's, meshing nothing), and the centre distance of each mesh. No
+/// allocation.
 struct gear_chain {
   std::array<chain_gear, kMaxGears> gears{};
   int count = 0;

@@ -42,6 +42,11 @@ struct train_arrangement {
   /// The idler on stud 2: a 1-pair train's second, or a 2-pair train's
   /// after its compound; 0: none.
   int stud2_idler = 0;
+  /// The gear fixed to stud 1's idler (a compound part standing as an
+  /// idler by one gear), idle in the other plane; 0: none.
+  int idler_partner = 0;
+  /// The gear fixed to stud 2's idler, idle in the other plane; 0: none.
+  int stud2_idler_partner = 0;
 };
 
 /// The layout's name, the positions as they stand from the axle to the
@@ -63,14 +68,19 @@ struct point {
 struct mounted_gear {
   int teeth = 0;
   shaft_id shaft = shaft_id::axle;
-  int plane = 1;        ///< 1 nearest the headstock
-  char position = 'A';  ///< 'A'.. in the order they go on; 'I', 'J' the idlers
+  int plane = 1;  ///< 1 nearest the headstock
+  char position =
+      'A';  ///< 'A'.. in the order they go on; 'I', 'J' the idlers, 'i', 'j' their idle partners
   double pitch_radius_mm = 0.0;
   double tip_radius_mm = 0.0;
 };
 
 /// Whether a position is an idler's ('I' or 'J').
 inline bool is_idler(char position) { return position == 'I' || position == 'J'; }
+
+/// Whether a position is the idle gear fixed to an idler: 'i' beside 'I',
+/// 'j' beside 'J'. It meshes nothing, and takes its room in its plane.
+inline bool is_idle_partner(char position) { return position == 'i' || position == 'j'; }
 
 /// The kind of limit a check holds a placement to.
 enum class check_kind {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "common/limits.h"
 
@@ -87,6 +88,37 @@ std::optional<compound_part> compound_apart(const std::vector<compound_part>& pa
     }
     // One gear of the part: an idler, the other idle beside it.
     if (count(idlers, first > 0 ? p.first : p.second) == 0) return p;
+  }
+  return std::nullopt;
+}
+
+train_arrangement with_idle_partners(const std::vector<compound_part>& parts,
+                                     const std::vector<int>& teeth, train_arrangement a) {
+  std::vector<int> sides = a.drivers;
+  for (int z : {a.idler, a.stud2_idler})
+    if (z) sides.push_back(z);
+  for (const compound_part& p : parts) {
+    for (auto [idler, partner] :
+         {std::pair{a.idler, &a.idler_partner}, std::pair{a.stud2_idler, &a.stud2_idler_partner}}) {
+      if (!idler || *partner) continue;
+      if (idler == p.first && beyond_loose(parts, teeth, sides, a.driven, p.first) > 0)
+        *partner = p.second;
+      else if (idler == p.second && beyond_loose(parts, teeth, sides, a.driven, p.second) > 0)
+        *partner = p.first;
+    }
+  }
+  return a;
+}
+
+std::optional<compound_part> idle_pair_unknown(const std::vector<compound_part>& parts,
+                                               const train_arrangement& a) {
+  for (const compound_part written : {compound_part{a.idler, a.idler_partner},
+                                      compound_part{a.stud2_idler, a.stud2_idler_partner}}) {
+    if (written.second == 0) continue;
+    const bool known = std::any_of(parts.begin(), parts.end(), [&](const compound_part& p) {
+      return p == written || p == compound_part{written.second, written.first};
+    });
+    if (!known) return written;
   }
   return std::nullopt;
 }

@@ -46,6 +46,17 @@ std::optional<compound_part> compound_apart(const std::vector<compound_part>& pa
                                             const std::vector<int>& teeth,
                                             const train_arrangement& a);
 
+/// `a` with the idle partner of each idler that is a compound part's gear
+/// (beyond the loose gears of its tooth count): the part's other gear,
+/// fixed to it on its stud.
+train_arrangement with_idle_partners(const std::vector<compound_part>& parts,
+                                     const std::vector<int>& teeth, train_arrangement a);
+
+/// The idler of `a` and its idle partner, as written, that no part of
+/// `parts` joins (in either order); nothing when each written one is a part.
+std::optional<compound_part> idle_pair_unknown(const std::vector<compound_part>& parts,
+                                               const train_arrangement& a);
+
 /// A filter that keeps the trains compounds_whole keeps, then asks `then`
 /// (when not empty).
 train_filter compound_filter(const std::vector<compound_part>& parts, const std::vector<int>& teeth,
