@@ -374,6 +374,19 @@ TEST(TurnsColumn, AGearboxPlateWithoutABanjoTakesItsTurningKeys) {
                                "threads  5tpi LH  5 tpi  -                      no\n"
                                "\n"
                                "gears blank: the standard change gears.\n");
+  const run_result none = run({"find", "-t", "5tpi LH"});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.errors, "");
+  EXPECT_EQ(none.console,
+            "target:     thread 5tpi LH, 5 tpi\n"
+            "leadscrew:  4 tpi\n"
+            "hand:       left-hand; " +
+                left_out +
+                "gears:      7, trains of 1 to 2 pairs\n"
+                "gearbox:    24 lever positions, standard gears 30:127:60\n"
+                "\n"
+                "No train of these gears turns the leadscrew the right way for a "
+                "left-hand thread, and the lathe has no tumbler to turn one round.\n");
   const run_result fit = run({"fit", "--levers", "R-X A-D", "-t", "5tpi LH", "30:127:60"});
   EXPECT_EQ(fit.status, 0);
   EXPECT_NE(fit.console.find("turns:      right-hand: the wrong way for a left-hand thread, and "
