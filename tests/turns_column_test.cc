@@ -316,5 +316,94 @@ TEST(TurnsColumn, GearboxRowsSayWhichWayTheirChangeGearsTurn) {
   EXPECT_NE(fit.console.find("turns:      left-hand\n"), std::string::npos) << fit.console;
 }
 
+// A gearbox's plate with no banjo keys takes its turning keys all the
+// same: the trains count their meshes as the box rows write them, and
+// without a tumbler those that turn the wrong way are left out, since no
+// banjo is there to put an idler more on.
+TEST(TurnsColumn, AGearboxPlateWithoutABanjoTakesItsTurningKeys) {
+  temp_dir dir;
+  dir.write("14x40.gears", example("14x40.gears"));
+  const std::string plate = example("profiles/14x40-gearbox.profile") + "right-hand: 2\n";
+  dir.write("lathe.profile", plate);
+  const std::vector<std::string> on = {"-g", "14x40.gears", "--profile", "lathe.profile"};
+  const auto run = [&](std::vector<std::string> args) {
+    args.insert(args.begin() + 1, on.begin(), on.end());
+    return run_toothset_with(dir, args);
+  };
+  const std::string head =
+      "leadscrew:  4 tpi\n"
+      "gears:      7, trains of 1 to 2 pairs\n"
+      "gearbox:    24 lever positions, standard gears 30:127:60\n";
+  const std::string left_out =
+      "no tumbler, and no banjo in the profile to put an idler more on: a train that turns the "
+      "leadscrew the other way is left out\n";
+  const run_result right = run({"find", "-t", "5tpi", "-n", "3"});
+  EXPECT_EQ(right.status, 0);
+  EXPECT_EQ(right.errors, "");
+  EXPECT_EQ(right.console,
+            "target:     thread 5 tpi\n"
+            "leadscrew:  4 tpi\n"
+            "hand:       right-hand; " +
+                left_out +
+                "gears:      7, trains of 1 to 2 pairs\n"
+                "gearbox:    24 lever positions, standard gears 30:127:60\n"
+                "\n"
+                "rank  train          box      drivers  driven         ratio         pitch      "
+                "error  turns\n"
+                "   1  30:127/120:60  R-X A-D  30       60               0.5         5 tpi      "
+                "exact  right-hand\n"
+                "   2  60:127/120:30  R-X A-C  60       30                 2         5 tpi      "
+                "exact  right-hand\n"
+                "   3  57:127-120:60  T-Z B-D  57 120   60 127  0.8976377953  5.013158 tpi  "
+                "-0.2625 %  right-hand\n");
+  // Every train the box writes has two meshes: none cuts a left-hand thread.
+  const run_result chart = run({"chart", "--threads", "4tpi,5tpi LH"});
+  EXPECT_EQ(chart.status, 0);
+  EXPECT_EQ(chart.errors, "");
+  EXPECT_EQ(chart.console, head +
+                               "accuracy:   0.1 %: the fewest pairs within it, else the nearest "
+                               "train\n"
+                               "error:      of the lead (advance per turn), in mm and tpi: + "
+                               "longer, - shorter\n"
+                               "hand:       each thread's own; " +
+                               left_out +
+                               "\n"
+                               "series   thread   pitch  levers   gears  error  within  turns\n"
+                               "threads  4tpi     4 tpi  Q-X A-D         exact  yes     "
+                               "right-hand\n"
+                               "threads  5tpi LH  5 tpi  -                      no\n"
+                               "\n"
+                               "gears blank: the standard change gears.\n");
+  const run_result none = run({"find", "-t", "5tpi LH"});
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.errors, "");
+  EXPECT_EQ(none.console,
+            "target:     thread 5tpi LH, 5 tpi\n"
+            "leadscrew:  4 tpi\n"
+            "hand:       left-hand; " +
+                left_out +
+                "gears:      7, trains of 1 to 2 pairs\n"
+                "gearbox:    24 lever positions, standard gears 30:127:60\n"
+                "\n"
+                "No train of these gears turns the leadscrew the right way for a "
+                "left-hand thread, and the lathe has no tumbler to turn one round.\n");
+  const run_result fit = run({"fit", "--levers", "R-X A-D", "-t", "5tpi LH", "30:127:60"});
+  EXPECT_EQ(fit.status, 0);
+  EXPECT_NE(fit.console.find("turns:      right-hand: the wrong way for a left-hand thread, and "
+                             "no tumbler turns it round\n"),
+            std::string::npos)
+      << fit.console;
+
+  // With a tumbler nothing is left out: the trains say to flip it.
+  dir.write("lathe.profile", plate + "tumbler: yes\n");
+  const run_result flip = run({"find", "-t", "5tpi LH", "-n", "2", "--csv"});
+  EXPECT_EQ(flip.status, 0);
+  EXPECT_EQ(flip.errors, "");
+  EXPECT_EQ(flip.console,
+            "rank,pairs,drivers,driven,train,box,ratio,pitch,error_percent,turns\n"
+            "1,1,30,60,30:127/120:60,\"R-X A-D\",0.5,5,0,\"flip the tumbler\"\n"
+            "2,1,60,30,60:127/120:30,\"R-X A-C\",2,5,0,\"flip the tumbler\"\n");
+}
+
 }  // namespace
 }  // namespace frontend

@@ -169,16 +169,8 @@ box_setting setting_of_answer(const job& j, const box_answer& a) {
   std::sort(sd.begin(), sd.end());
   std::sort(sn.begin(), sn.end());
   s.standard = t.drivers == sd && t.driven == sn;
-  if (s.standard) {
-    s.train = arrangement_text(with_idle_partners(j.compounds, j.teeth, box.standard));
-    return s;
-  }
-  train_arrangement written = compound_order(j.compounds, j.teeth, t.drivers, t.driven);
-  // A 1-pair train keeps the standard idler where it is free to idle.
-  if (written.driven.size() == 1 && box.standard.driven.size() == 1 && box.standard.idler &&
-      written.drivers[0] != box.standard.idler && written.driven[0] != box.standard.idler)
-    written.idler = box.standard.idler;
-  s.train = arrangement_text(with_idle_partners(j.compounds, j.teeth, written));
+  s.train = arrangement_text(
+      with_idle_partners(j.compounds, j.teeth, written_on_box(j, t.drivers, t.driven)));
   return s;
 }
 

@@ -65,7 +65,7 @@ command_outcome<buy_report> run_buy(const options& o, const job& j, const search
   r.mixed_hands = any_left && !all_left;
   // One list's trains are counted for one hand: a lathe that leaves out the
   // trains that turn the wrong way leaves out others for each hand.
-  if (any_left && !all_left && j.profile && leaves_out_wrong_way(*j.profile)) {
+  if (any_left && !all_left && leaves_out_wrong_way(j.hand)) {
     out.result = status::usage(
         "buy counts threads of one hand on a lathe without a tumbler: ask for the left-hand "
         "threads apart (--left)");

@@ -269,6 +269,8 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   if (!profile) {
     r.train = arrangement_text(*a);
     tell_cut(o, j, *a, *fixed, r);
+    // The plate's turning keys count without a banjo: the meshes as written.
+    if (j.hand.given()) r.turn = turning_of(j.hand, meshes_of(*a), o.left);
     if (!o.levers) {
       r.pitch_cut.reset();
       r.error_percent.reset();

@@ -250,6 +250,9 @@ outcome<job> make_job(const options& o, const job_request& request, const list_f
         ": no leadscrew; give --leadscrew PITCH" + or_in_gear_list(o, "a \"leadscrew:\" line"));
   // The dial counts with a profile or without the rest of one.
   if (const profile_value* d = draft.find("thread-dial")) j.dial = d->dial;
+  // So do the turning keys: a gearbox's plate gives them without a banjo.
+  j.hand.right_hand = static_cast<int>(draft.number("right-hand").value_or(0));
+  j.hand.tumbler = static_cast<int>(draft.number("tumbler").value_or(0));
   if (request.dial && !j.dial)
     return status::usage(std::string(request.command) + ": no thread dial; give --profile FILE" +
                          or_in_gear_list(o, "a \"thread-dial:\" line"));
@@ -373,12 +376,40 @@ std::optional<train_arrangement> with_one_more_idler(const job& j, std::vector<i
 
 }  // namespace
 
+train_arrangement written_on_box(const job& j, std::vector<int> drivers, std::vector<int> driven) {
+  const gearbox& box = *j.box;
+  std::sort(drivers.begin(), drivers.end());
+  std::sort(driven.begin(), driven.end());
+  std::vector<int> sd = box.standard.drivers, sn = box.standard.driven;
+  std::sort(sd.begin(), sd.end());
+  std::sort(sn.begin(), sn.end());
+  if (drivers == sd && driven == sn) return box.standard;
+  train_arrangement written = compound_order(j.compounds, j.teeth, drivers, driven);
+  // A 1-pair train keeps the standard idler where it is free to idle.
+  if (written.driven.size() == 1 && box.standard.driven.size() == 1 && box.standard.idler &&
+      written.drivers[0] != box.standard.idler && written.driven[0] != box.standard.idler)
+    written.idler = box.standard.idler;
+  return written;
+}
+
+namespace {
+
+// The meshes of a train that no banjo places: as a box row writes it, or
+// without the idlers a banjo would give it.
+int meshes_unplaced(const job& j, const std::vector<int>& drivers, const std::vector<int>& driven) {
+  if (j.box) return meshes_of(written_on_box(j, drivers, driven));
+  return meshes_without_idlers(drivers.size());
+}
+
+}  // namespace
+
 std::optional<train_arrangement> handed_arrangement(const job& j, std::span<const int> drivers,
                                                     std::span<const int> driven, bool left) {
   if (!j.profile) return std::nullopt;
   const lathe_profile& p = *j.profile;
   std::optional<train_arrangement> a = fitting_arrangement(p, j.teeth, drivers, driven);
-  if (!a || !leaves_out_wrong_way(p) || turning_of(p, meshes_of(*a), left).right_way) return a;
+  if (!a || !leaves_out_wrong_way(j.hand) || turning_of(j.hand, meshes_of(*a), left).right_way)
+    return a;
   // The wrong way round: an idler more turns it round, where one goes on.
   return with_one_more_idler(j, spare_gears(j.teeth, a->drivers, a->driven), *a);
 }
@@ -394,11 +425,18 @@ std::optional<train_layout> layout_of(const job& j, const train& t, bool left) {
 
 split_rules handed_rules(const options& o, const job& j, bool left, bool by_room) {
   split_rules rules = search_rules(o, j, by_room);
-  if (!j.profile || !leaves_out_wrong_way(*j.profile)) return rules;
+  if (!leaves_out_wrong_way(j.hand)) return rules;
   rules.filter = [inner = rules.filter, &j, left](train_gears& g) {
     if (inner && !inner(g)) return false;
     const std::span<const int> drivers(g.drivers.data(), static_cast<std::size_t>(g.pairs));
     const std::span<const int> driven(g.driven.data(), static_cast<std::size_t>(g.pairs));
+    // No banjo to place it on: it turns as it is written.
+    if (!j.profile)
+      return turning_of(j.hand,
+                        meshes_unplaced(j, {drivers.begin(), drivers.end()},
+                                        {driven.begin(), driven.end()}),
+                        left)
+          .right_way;
     // A compound part goes on in its one order: its meshes as they stand.
     if (!j.compounds.empty()) {
       const std::vector<int> d(drivers.begin(), drivers.end()), v(driven.begin(), driven.end());
@@ -409,31 +447,30 @@ split_rules handed_rules(const options& o, const job& j, bool left, bool by_room
     if (handed_arrangement(j, drivers, driven, left)) return true;
     // One that fits in no arrangement turns as it would without its idlers.
     if (fitting_arrangement(*j.profile, j.teeth, drivers, driven)) return false;
-    const int meshes = meshes_without_idlers(static_cast<std::size_t>(g.pairs));
-    return turning_of(*j.profile, meshes, left).right_way;
+    const int meshes =
+        meshes_unplaced(j, {drivers.begin(), drivers.end()}, {driven.begin(), driven.end()});
+    return turning_of(j.hand, meshes, left).right_way;
   };
   return rules;
 }
 
 std::optional<turning> turning_on(const job& j, const train& t,
                                   const std::optional<train_layout>& layout, bool left) {
-  if (!j.profile) return std::nullopt;
-  const lathe_profile& p = *j.profile;
-  if (p.right_hand == 0 && p.tumbler == 0 && !left) return std::nullopt;
+  // Without a banjo, only where the keys say something.
+  if (!j.hand.given() && (!left || !j.profile)) return std::nullopt;
   const int meshes =
-      layout ? meshes_of(layout->arrangement) : meshes_without_idlers(t.drivers.size());
-  return turning_of(p, meshes, left);
+      layout ? meshes_of(layout->arrangement) : meshes_unplaced(j, t.drivers, t.driven);
+  return turning_of(j.hand, meshes, left);
 }
 
 std::optional<hand_setting> hand_setting_of(const job& j, bool left, bool any_left) {
-  if (!j.profile) return std::nullopt;
-  const lathe_profile& p = *j.profile;
-  if (p.right_hand == 0 && p.tumbler == 0 && !any_left) return std::nullopt;
+  if (!j.hand.given() && (!any_left || !j.profile)) return std::nullopt;
   hand_setting h;
   h.left = left;
-  h.known = p.right_hand > 0;
-  h.tumbler = p.tumbler != 0;
-  h.leaves_out = leaves_out_wrong_way(p);
+  h.known = j.hand.right_hand > 0;
+  h.tumbler = j.hand.tumbler != 0;
+  h.leaves_out = leaves_out_wrong_way(j.hand);
+  h.banjo = j.profile.has_value();
   return h;
 }
 

@@ -79,6 +79,9 @@ struct job {
   std::vector<compound_part> compounds;
   /// The lathe's thread dial, from the profile's lines, whole or not.
   std::optional<thread_dial> dial;
+  /// Which way a train must turn (right-hand:, tumbler:), from the
+  /// profile's lines, whole or not: a gearbox's plate gives them alone.
+  hand_keys hand;
   /// The first line of the gear list's free text, for a page's title.
   std::string gear_list_title;
   /// Today's date as the page shows it ("2026-12-25"); empty when unknown.
@@ -148,7 +151,13 @@ struct command_outcome {
 /// driven from it.
 split_rules search_rules(const options& o, const job& j, bool by_room = true);
 
-/// search_rules for a thread of the hand `left`: on a profile that leaves
+/// The train of `drivers` over `driven` as a row of `j.box` writes it
+/// without a banjo to place it on: the standard gears as the plate has
+/// them, a 1-pair train with the standard idler where it is free to idle,
+/// a compound part in its one order.
+train_arrangement written_on_box(const job& j, std::vector<int> drivers, std::vector<int> driven);
+
+/// search_rules for a thread of the hand `left`: on a lathe that leaves
 /// out the trains that turn the wrong way (leaves_out_wrong_way), those too:
 /// a train is kept where handed_arrangement places it, or where no
 /// arrangement of it fits and it turns the right way without its idlers

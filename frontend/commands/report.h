@@ -87,6 +87,9 @@ struct hand_setting {
   bool tumbler = false;  ///< its tumbler turns a train round
   /// Trains that turn the wrong way were left out (known, no tumbler).
   bool leaves_out = false;
+  /// A banjo places the trains, so one that turns the wrong way may take
+  /// an idler more; without one (a gearbox's plate alone) it is left out.
+  bool banjo = true;
 };
 
 /// One train of `find`, by rank.

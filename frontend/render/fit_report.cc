@@ -47,6 +47,7 @@ std::string text_without_banjo(const fit_report& r) {
     if (r.starts > 1) s += ", " + std::to_string(r.starts) + " starts";
     s += "\n";
   }
+  if (r.turn) s += "turns:      " + turn_line(*r.turn, r.left) + "\n";
   if (r.levers.empty() && r.leadscrew) {
     s += "leadscrew:  " + describe(*r.leadscrew) + "\n";
     if (r.thread) s += "thread:     " + describe(*r.thread) + "\n";

@@ -286,7 +286,15 @@ rendered text_report(const find_report& r) {
   rendered out;
   out.out = header(r) + "\n";
   if (r.rows.empty()) {
-    out.out += r.nearest_misfit ? none_fits_text(r) : "No train can be made from these gears.\n";
+    if (r.nearest_misfit)
+      out.out += none_fits_text(r);
+    else if (r.hand && r.hand->leaves_out)
+      // The trains were there: every one turns the leadscrew the wrong way.
+      out.out += std::string("No train of these gears turns the leadscrew the right way for a ") +
+                 (r.hand->left ? "left" : "right") +
+                 "-hand thread, and the lathe has no tumbler to turn one round.\n";
+    else
+      out.out += "No train can be made from these gears.\n";
     return out;
   }
   if (r.none_within)

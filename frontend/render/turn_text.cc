@@ -26,6 +26,9 @@ std::string hand_text(const hand_setting& h, bool mixed) {
   std::string s = mixed ? "each thread's own" : h.left ? "left-hand" : "right-hand";
   if (!h.known)
     return s + "; no right-hand: line says which way a train must turn: its meshes counted";
+  if (h.leaves_out && !h.banjo)
+    return s + "; no tumbler, and no banjo in the profile to put an idler more on: a train " +
+           "that turns the leadscrew the other way is left out";
   if (h.leaves_out)
     return s + "; no tumbler: a train that turns the leadscrew the other way takes an idler " +
            "more, or is left out";

@@ -8,7 +8,7 @@ int meshes_of(const train_arrangement& a) {
 
 int meshes_without_idlers(std::size_t pairs) { return pairs == 1 ? 2 : static_cast<int>(pairs); }
 
-turning turning_of(const lathe_profile& p, int meshes, bool left) {
+turning turning_of(const hand_keys& p, int meshes, bool left) {
   turning t;
   t.meshes = meshes;
   if (p.right_hand <= 0) return t;
