@@ -34,12 +34,10 @@ constexpr const char* kBanjoUnchecked =
     "The profile describes the gearbox, not the banjo: whether the train goes on is not "
     "checked.\n";
 
-// A train on a gearbox lathe whose banjo the profile leaves out: what it
-// cuts, at the levers given or at each position, and no check.
-std::string text_without_banjo(const fit_report& r) {
-  std::string s = "train:      " + r.train + "\n";
-  if (!r.levers.empty()) s += "levers:     " + r.levers + "\n";
-  s += "ratio:      " + short_number(r.ratio, 10) + "\n";
+// The lines of what the train cuts: its ratio, the pitch, the error of the
+// thread asked, which way it turns.
+std::string cut_lines(const fit_report& r) {
+  std::string s = "ratio:      " + short_number(r.ratio, 10) + "\n";
   if (r.pitch_cut)
     s += "cuts:       " + pitch_line(r) + " (leadscrew " + describe(*r.leadscrew) + ")\n";
   if (r.error_percent) {
@@ -48,6 +46,15 @@ std::string text_without_banjo(const fit_report& r) {
     s += "\n";
   }
   if (r.turn) s += "turns:      " + turn_line(*r.turn, r.left) + "\n";
+  return s;
+}
+
+// A train on a gearbox lathe whose banjo the profile leaves out: what it
+// cuts, at the levers given or at each position, and no check.
+std::string text_without_banjo(const fit_report& r) {
+  std::string s = "train:      " + r.train + "\n";
+  if (!r.levers.empty()) s += "levers:     " + r.levers + "\n";
+  s += cut_lines(r);
   if (r.levers.empty() && r.leadscrew) {
     s += "leadscrew:  " + describe(*r.leadscrew) + "\n";
     if (r.thread) s += "thread:     " + describe(*r.thread) + "\n";
@@ -79,15 +86,7 @@ rendered text_report(const fit_report& r) {
   s += "\n";
   if (!r.levers.empty()) s += "levers:     " + r.levers + "\n";
   s += "gears:      " + positions_text(r.layout) + "\n";
-  s += "ratio:      " + short_number(r.ratio, 10) + "\n";
-  if (r.pitch_cut)
-    s += "cuts:       " + pitch_line(r) + " (leadscrew " + describe(*r.leadscrew) + ")\n";
-  if (r.error_percent) {
-    s += "error:      " + error_line(r) + " of " + describe(*r.thread);
-    if (r.starts > 1) s += ", " + std::to_string(r.starts) + " starts";
-    s += "\n";
-  }
-  if (r.turn) s += "turns:      " + turn_line(*r.turn, r.left) + "\n";
+  s += cut_lines(r);
   if (const std::string aside = set_aside_text(r.set_aside); !aside.empty())
     s += setting_text({{"profile", aside, true}});
   for (size_t i = 0; i < r.layout.studs.size(); ++i)
