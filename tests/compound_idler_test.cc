@@ -205,3 +205,55 @@ TEST(CompoundIdlerWritten, FindWritesWhatFitReadsBack) {
 }
 
 }  // namespace
+
+// The idler with the most room is a part's gear whose partner fouls: the
+// 100 of 100/127 reaches (10 mm of room, alone) but its idle 127 fouls the
+// axle's shaft, and the 127 itself stands beyond the stud's reach. The
+// search tries the next idler, the loose 80, rather than dropping 30:60
+// or offering the 100 as if its partner were not there.
+TEST(CompoundIdlerChosen, APartnerThatFoulsPassesToTheNextIdler) {
+  temp_dir dir;
+  dir.write("lathe.gears", "30\n60\n80\n100/127\n");
+  dir.write("short.gears", "30\n57\n60\n80\n100/127\n");
+  dir.write("banjo.profile",
+            "module: 1\ncentres: 120 mm\nstuds: 1\nstud-reach: 30 to 90 mm\nshaft: 12 mm\n"
+            "axle-shaft: 16 mm\nclearance: 1 mm\nlargest-gear: 127\nleadscrew: 4 tpi\n");
+  const std::vector<std::string> on = {"--profile", "banjo.profile", "-g", "lathe.gears"};
+  const auto run = [&](std::vector<std::string> args) {
+    args.insert(args.end(), on.begin(), on.end());
+    return run_toothset_with(dir, args);
+  };
+  const run_result found = run({"find", "-t", "8tpi", "-n", "1", "--fit"});
+  EXPECT_EQ(found.console,
+            "target:     thread 8 tpi\n"
+            "leadscrew:  4 tpi\n"
+            "ratio:      1/2 = 0.5\n"
+            "gears:      5, trains of 1 to 2 pairs, only those that fit\n"
+            "\n"
+            "rank  train      A  B  C   D  idler  ratio  pitch  error  fits    room\n"
+            "   1  30:80:60  30        60     80    0.5  8 tpi  exact  yes   5.0 mm\n");
+  EXPECT_EQ(found.errors, "");
+  EXPECT_EQ(found.status, 0);
+  const run_result chart = run({"chart", "--threads", "8tpi", "--fit"});
+  EXPECT_NE(chart.console.find("threads  8tpi    8 tpi    30      80         60  exact  yes     "
+                               "5.0 mm\n"),
+            std::string::npos)
+      << chart.console;
+  EXPECT_EQ(chart.status, 0);
+  // fit takes the idler find takes for a train written without one.
+  const run_result bare = run({"fit", "30:60"});
+  EXPECT_EQ(bare.console.substr(0, bare.console.find("ratio:")),
+            "train:      30:80:60 (30:60 as it goes on)\n"
+            "gears:      A 30  idler 80  D 60\n");
+  EXPECT_NE(bare.console.find("It fits, with 5.0 mm of room.\n"), std::string::npos);
+  EXPECT_EQ(bare.status, 0);
+  // An idler too small to reach: the list's idler that takes it is the 80.
+  const run_result hint = run_toothset_with(
+      dir, {"fit", "--profile", "banjo.profile", "-g", "short.gears", "30:57:60"});
+  EXPECT_NE(hint.console.find("It does not fit.\n"
+                              "With an idler of the list it goes on: 30:80:60 fits, with 5.0 mm "
+                              "of room.\n"),
+            std::string::npos)
+      << hint.console;
+  EXPECT_EQ(hint.status, 3);
+}

@@ -271,7 +271,8 @@ TEST(TurnsColumn, BuyRefusesThreadsOfBothHandsWhereTrainsAreLeftOut) {
 // A gearbox lathe's rows say which way their change gears turn (the box's
 // own reversal is not modelled): the bench lathe's banjo before the 14x40's
 // box. Its standard 30:127:60 cuts right-hand; for a left-hand thread the
-// gears take an idler more, written as they go on, as fit reads them back.
+// gears take an idler more, written as they go on, as fit reads them back:
+// beside the 127 and its partner, of equal room the fewer teeth.
 TEST(TurnsColumn, GearboxRowsSayWhichWayTheirChangeGearsTurn) {
   temp_dir dir;
   std::string profile = example("profiles/bench-lathe.profile");
@@ -299,7 +300,7 @@ TEST(TurnsColumn, GearboxRowsSayWhichWayTheirChangeGearsTurn) {
             "\n"
             "series   thread   pitch  levers   gears             error  within  turns\n"
             "threads  4tpi     4 tpi  Q-X A-D                    exact  yes     right-hand\n"
-            "threads  5tpi LH  5 tpi  R-X A-D  30:127/120:69:60  exact  yes     left-hand\n"
+            "threads  5tpi LH  5 tpi  R-X A-D  30:127/120:65:60  exact  yes     left-hand\n"
             "\n"
             "gears blank: the standard change gears.\n");
   const run_result find =
@@ -307,11 +308,11 @@ TEST(TurnsColumn, GearboxRowsSayWhichWayTheirChangeGearsTurn) {
                               "5tpi LH", "-n", "1", "--csv"});
   EXPECT_EQ(find.status, 0);
   EXPECT_EQ(find.errors, "");
-  EXPECT_NE(find.console.find(",30:127/120:69:60,\"R-X A-D\","), std::string::npos) << find.console;
+  EXPECT_NE(find.console.find(",30:127/120:65:60,\"R-X A-D\","), std::string::npos) << find.console;
   EXPECT_EQ(find.console.substr(find.console.rfind(',')), ",left-hand\n");
   const run_result fit =
       run_toothset_with(dir, {"fit", "-g", "14x40.gears", "--profile", "lathe.profile", "--levers",
-                              "R-X A-D", "-t", "5tpi LH", "30:127/120:69:60"});
+                              "R-X A-D", "-t", "5tpi LH", "30:127/120:65:60"});
   EXPECT_EQ(fit.status, 0);
   EXPECT_NE(fit.console.find("turns:      left-hand\n"), std::string::npos) << fit.console;
 }

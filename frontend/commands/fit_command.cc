@@ -69,14 +69,16 @@ outcome<quantity> through_box(const options& o, const job& j) {
 }
 
 // A 1-pair train `a` written without its idler, placed with the idler
-// find takes for it (best_arrangement), else with the spare gear of the
-// most room (the first of equal room) as it comes nearest; nothing when no
-// gear is spare.
+// find takes for it (best_arrangement, a part's gear with its partner by
+// `partners`), else with the spare gear of the most room (the first of
+// equal room) as it comes nearest; nothing when no gear is spare.
 std::optional<train_layout> with_idler(const lathe_profile& p, const std::vector<int>& spare,
+                                       const std::vector<idle_partner>& partners,
                                        const train_arrangement& a) {
   const std::span<const int> drivers(a.drivers.data() + (p.axle_gear ? 1 : 0),
                                      a.drivers.size() - (p.axle_gear ? 1 : 0));
-  if (std::optional<train_arrangement> fits = best_arrangement(p, drivers, a.driven, spare))
+  if (std::optional<train_arrangement> fits = best_arrangement(
+          p, drivers, a.driven, spare, spare_partners(partners, a.drivers, a.driven)))
     return place_train(p, *fits);
   std::optional<train_layout> nearest;
   for (auto z = spare.begin(); z != spare.end(); z = std::upper_bound(z, spare.end(), *z)) {
@@ -98,8 +100,10 @@ bool falls_short(const train_layout& l) {
 // For a train of 1 or 2 pairs that falls short: the gears of `a` with an
 // idler of `spare` in place of its own (1 pair: one idler; 2 pairs: one
 // before or, on two studs, after the compound), the one that fits with the
-// most room, the fewest teeth of equal room; nothing when none does.
-std::optional<train_layout> idler_that_takes_it(const lathe_profile& p,
+// most room, the fewest teeth of equal room; nothing when none does. A
+// part's gear of `j` as the idler stands with its partner.
+std::optional<train_layout> idler_that_takes_it(const lathe_profile& p, const job& j,
+                                                const std::vector<int>& held,
                                                 const std::vector<int>& spare,
                                                 const train_arrangement& a) {
   // A 2-pair train's idler takes the second stud.
@@ -114,7 +118,8 @@ std::optional<train_layout> idler_that_takes_it(const lathe_profile& p,
     train_arrangement t = a;
     t.idler = idlers[0];
     t.stud2_idler = idlers[1];
-    train_layout l = place_train(p, t);
+    t.idler_partner = t.stud2_idler_partner = 0;
+    train_layout l = place_train(p, with_idle_partners(j.compounds, held, t));
     if (l.fits && (!best || l.room_mm > best->room_mm)) best = std::move(l);
   }
   return best;
@@ -281,7 +286,8 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   if (a->driven.size() == 1 && !a->idler) {
     const std::string given = arrangement_text(*a);
     std::optional<train_layout> placed =
-        with_idler(*profile, spare_gears(j.teeth, a->drivers, a->driven), *a);
+        with_idler(*profile, spare_gears(j.teeth, a->drivers, a->driven),
+                   idle_partners(j.compounds, held), *a);
     if (!placed) {
       // A train that cannot be put on does not fit, whatever the lathe.
       out.result = {failure::does_not_fit,
@@ -302,7 +308,8 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
   }
   r.train = arrangement_text(*a);
   if (falls_short(r.layout))
-    r.with_idler = idler_that_takes_it(*profile, spare_gears(j.teeth, a->drivers, a->driven), *a);
+    r.with_idler =
+        idler_that_takes_it(*profile, j, held, spare_gears(j.teeth, a->drivers, a->driven), *a);
   tell_cut(o, j, *a, *fixed, r);
   if (profile->right_hand > 0 || profile->tumbler != 0 || o.left)
     r.turn = turning_of(*profile, meshes_of(*a), o.left);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "common/limits.h"
 #include "frontend/core/lathe/train_fit.h"
@@ -35,13 +36,15 @@ train_filter axle_gear_filter(int axle_gear, const std::vector<int>& teeth, int 
   };
 }
 
-train_filter fit_filter(const lathe_profile& p, const std::vector<int>& teeth) {
-  return [p, teeth, repeated = repeated_counts(teeth)](train_gears& g) {
+train_filter fit_filter(const lathe_profile& p, const std::vector<int>& teeth,
+                        std::vector<idle_partner> partners) {
+  return [p, teeth, repeated = repeated_counts(teeth),
+          partners = std::move(partners)](train_gears& g) {
     if (g.pairs > kMaxLayoutPairs) return false;
     const std::span<const int> drivers(g.drivers.data(), static_cast<size_t>(g.pairs));
     const std::span<const int> driven(g.driven.data(), static_cast<size_t>(g.pairs));
     const std::optional<train_arrangement> a =
-        first_fitting_arrangement(p, teeth, repeated, drivers, driven);
+        first_fitting_arrangement(p, teeth, repeated, drivers, driven, partners);
     if (!a) return false;
     std::vector<int> d = a->drivers, n = a->driven;
     if (static_cast<int>(n.size()) == g.pairs) return true;  // as it is

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frontend/core/lathe/lathe_profile.h"
+#include "frontend/core/lathe/train_layout.h"
 #include "frontend/core/split/split_search.h"
 
 namespace frontend {
@@ -20,8 +21,11 @@ train_filter axle_gear_filter(int axle_gear, const std::vector<int>& teeth, int 
 
 /// The search's filter for `--fit`: keeps a train when fitting_arrangement
 /// finds one, widened as it says. `teeth` must hold the axle gear when the
-/// profile has one. Pure, so several threads may call it at once.
-train_filter fit_filter(const lathe_profile& p, const std::vector<int>& teeth);
+/// profile has one; an idler that is a compound part's gear goes on with
+/// its partner (`partners`, idle_partners). Pure, so several threads may
+/// call it at once.
+train_filter fit_filter(const lathe_profile& p, const std::vector<int>& teeth,
+                        std::vector<idle_partner> partners = {});
 
 }  // namespace frontend
 

@@ -109,13 +109,15 @@ status settle_box(const options& o, const profile_draft& draft,
 // The search's filter for --fit: it keeps the trains fitting_arrangement
 // finds an arrangement for, widened as that says, each with the idlers it
 // goes on with and its room as place_train gives it, so that trains of
-// equal error rank by them as the table shows them.
-train_filter ranked_fit_filter(const lathe_profile& p, const std::vector<int>& teeth) {
-  return [p, teeth](train_gears& g) {
+// equal error rank by them as the table shows them. An idler that is a
+// compound part's gear goes on with its partner (`partners`).
+train_filter ranked_fit_filter(const lathe_profile& p, const std::vector<int>& teeth,
+                               std::vector<idle_partner> partners) {
+  return [p, teeth, partners = std::move(partners)](train_gears& g) {
     const auto pairs = static_cast<std::size_t>(g.pairs);
     const std::optional<train_arrangement> a =
         fitting_arrangement(p, teeth, std::span<const int>(g.drivers.data(), pairs),
-                            std::span<const int>(g.driven.data(), pairs));
+                            std::span<const int>(g.driven.data(), pairs), partners);
     if (!a) return false;
     if (a->driven.size() != pairs) {
       std::vector<int> d = a->drivers, n = a->driven;
@@ -151,21 +153,14 @@ std::optional<train_layout> placed_with_partners(const job& j, const train_arran
 }
 
 // --fit's filter where the list has compound parts: a train that uses one
-// fits as compound_layout places it; any other as `others` says, and with
-// its idler's idle partner where its idler is a part's gear.
+// fits as compound_layout places it; any other as `others` says (which
+// places an idler that is a part's gear with its partner).
 train_filter compound_fit_filter(const lathe_profile& p, const job& j, train_filter others) {
   return [p, j, others = std::move(others)](train_gears& g) {
     const auto n = static_cast<long>(g.pairs);
     const std::vector<int> d(g.drivers.begin(), g.drivers.begin() + n);
     const std::vector<int> v(g.driven.begin(), g.driven.begin() + n);
-    if (!uses_compounds(j.compounds, j.teeth, d, v)) {
-      if (!others(g)) return false;
-      const auto k = static_cast<std::size_t>(g.pairs);
-      const std::optional<train_arrangement> a =
-          fitting_arrangement(p, j.teeth, std::span<const int>(g.drivers.data(), k),
-                              std::span<const int>(g.driven.data(), k));
-      return a && placed_with_partners(j, *a);
-    }
+    if (!uses_compounds(j.compounds, j.teeth, d, v)) return others(g);
     const std::optional<train_layout> l = compound_layout(p, j, d, v);
     if (!l) return false;
     g.idlers = 0;
@@ -306,8 +301,9 @@ split_rules search_rules(const options& o, const job& j, bool by_room) {
   split_rules rules;
   rules.equal_pair = true;
   if (o.fit && j.profile) {
-    rules.filter =
-        by_room ? ranked_fit_filter(*j.profile, j.teeth) : fit_filter(*j.profile, j.teeth);
+    std::vector<idle_partner> partners = idle_partners(j.compounds, j.teeth);
+    rules.filter = by_room ? ranked_fit_filter(*j.profile, j.teeth, std::move(partners))
+                           : fit_filter(*j.profile, j.teeth, std::move(partners));
     if (!j.compounds.empty())
       rules.filter = compound_fit_filter(*j.profile, j, std::move(rules.filter));
   } else if (j.axle_gear) {
@@ -362,9 +358,11 @@ std::optional<train_arrangement> with_one_more_idler(const job& j, std::vector<i
   }
   std::optional<train_arrangement> best;
   double room = 0.0;
-  for (const train_arrangement& t : tries) {
-    // A compound part's other gear is no idler of its own.
-    if (compound_apart(j.compounds, j.teeth, t)) continue;
+  for (const train_arrangement& tried : tries) {
+    // A compound part's other gear is no idler of its own; a part's gear
+    // as the idler brings its partner.
+    if (compound_apart(j.compounds, j.teeth, tried)) continue;
+    const train_arrangement t = with_idle_partners(j.compounds, j.teeth, tried);
     const train_layout l = place_train(p, t);
     if (l.fits && (!best || l.room_mm > room)) {
       best = t;
@@ -407,7 +405,8 @@ std::optional<train_arrangement> handed_arrangement(const job& j, std::span<cons
                                                     std::span<const int> driven, bool left) {
   if (!j.profile) return std::nullopt;
   const lathe_profile& p = *j.profile;
-  std::optional<train_arrangement> a = fitting_arrangement(p, j.teeth, drivers, driven);
+  std::optional<train_arrangement> a =
+      fitting_arrangement(p, j.teeth, drivers, driven, idle_partners(j.compounds, j.teeth));
   if (!a || !leaves_out_wrong_way(j.hand) || turning_of(j.hand, meshes_of(*a), left).right_way)
     return a;
   // The wrong way round: an idler more turns it round, where one goes on.
@@ -446,7 +445,9 @@ split_rules handed_rules(const options& o, const job& j, bool left, bool by_room
     }
     if (handed_arrangement(j, drivers, driven, left)) return true;
     // One that fits in no arrangement turns as it would without its idlers.
-    if (fitting_arrangement(*j.profile, j.teeth, drivers, driven)) return false;
+    if (fitting_arrangement(*j.profile, j.teeth, drivers, driven,
+                            idle_partners(j.compounds, j.teeth)))
+      return false;
     const int meshes =
         meshes_unplaced(j, {drivers.begin(), drivers.end()}, {driven.begin(), driven.end()});
     return turning_of(j.hand, meshes, left).right_way;
@@ -478,8 +479,8 @@ std::optional<train_layout> layout_of(const job& j, const train& t) {
   if (!j.profile) return std::nullopt;
   if (uses_compounds(j.compounds, j.teeth, t.drivers, t.driven))
     return compound_layout(*j.profile, j, t.drivers, t.driven);
-  const std::optional<train_arrangement> a =
-      fitting_arrangement(*j.profile, j.teeth, t.drivers, t.driven);
+  const std::optional<train_arrangement> a = fitting_arrangement(
+      *j.profile, j.teeth, t.drivers, t.driven, idle_partners(j.compounds, j.teeth));
   if (!a) return std::nullopt;
   return placed_with_partners(j, *a);
 }

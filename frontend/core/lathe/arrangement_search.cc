@@ -68,12 +68,22 @@ std::vector<std::array<int, 2>> idler_choices(int n, std::span<const int> spare)
   return out;
 }
 
+// The idle partner of the idler `z` among `idlers` (on its two studs):
+// where more of them are of its count than the loose spare gears of it.
+int partner_of(std::span<const idle_partner> partners, int z, std::array<int, 2> idlers) {
+  if (z == 0) return 0;
+  for (const idle_partner& q : partners)
+    if (q.teeth == z) return (idlers[0] == z) + (idlers[1] == z) > q.loose ? q.partner : 0;
+  return 0;
+}
+
 // The arrangement with the most room so far, or with `any`, the first that
 // fits. Of equal room the one offered first: the fewer idler teeth, then
 // the earlier order.
 struct arrangement_search {
   const lathe_profile& p;
   bool any;
+  std::span<const idle_partner> partners;
   double room = kNoBound;
   train_arrangement best;
 
@@ -85,6 +95,8 @@ struct arrangement_search {
   void try_orders(train_gear_sets g, const layout_row& row, std::array<int, 2> idlers) {
     const int on_stud1 = idler_on(row, 0) ? idlers[0] : 0;
     const int on_stud2 = idler_on(row, 1) ? (idler_on(row, 0) ? idlers[1] : idlers[0]) : 0;
+    const int partner1 = partner_of(partners, on_stud1, {on_stud1, on_stud2});
+    const int partner2 = partner_of(partners, on_stud2, {on_stud1, on_stud2});
     const auto dr_first = g.dr.begin() + static_cast<std::ptrdiff_t>(g.fixed_first);
     const auto dr_end = g.dr.begin() + static_cast<std::ptrdiff_t>(g.pairs);
     const auto dn_end = g.dn.begin() + static_cast<std::ptrdiff_t>(g.pairs);
@@ -93,8 +105,8 @@ struct arrangement_search {
       sort_few(g.dn.data(), g.pairs);
       do {
         const double floor = found() ? room : -kLimitToleranceMm;
-        const train_shape s{g.dr.data(), g.dn.data(), static_cast<int>(g.pairs), on_stud1,
-                            on_stud2};
+        const train_shape s{g.dr.data(), g.dn.data(), static_cast<int>(g.pairs), on_stud1, on_stud2,
+                            partner1,    partner2};
         const double r =
             shape_room(p, s, row, floor, any ? 0.0 : std::numeric_limits<double>::infinity());
         if (!within_limit(r - floor) || (found() && r <= room + kLimitToleranceMm)) continue;
@@ -103,6 +115,8 @@ struct arrangement_search {
         best.driven.assign(g.dn.begin(), dn_end);
         best.idler = on_stud1;
         best.stud2_idler = on_stud2;
+        best.idler_partner = partner1;
+        best.stud2_idler_partner = partner2;
         if (any) return;
       } while (std::next_permutation(g.dn.begin(), dn_end));
     } while (std::next_permutation(dr_first, dr_end));
@@ -154,17 +168,16 @@ std::optional<train_gear_sets> gear_sets(const lathe_profile& p, std::span<const
   return g;
 }
 
-std::optional<train_arrangement> search_arrangement(const lathe_profile& p,
-                                                    std::span<const int> drivers,
-                                                    std::span<const int> driven,
-                                                    std::span<const int> spare, bool any) {
+std::optional<train_arrangement> search_arrangement(
+    const lathe_profile& p, std::span<const int> drivers, std::span<const int> driven,
+    std::span<const int> spare, std::span<const idle_partner> partners, bool any) {
   const std::optional<train_gear_sets> g = gear_sets(p, drivers, driven);
   if (!g) return std::nullopt;
   // An idler too goes under the cover, and on a stud.
   std::vector<int> idlers;
   for (int z : spare)
     if (under_cover(p, z) && clears_bore(p, z, shaft_radius_mm(p, 1))) idlers.push_back(z);
-  arrangement_search search{p, any, kNoBound, {}};
+  arrangement_search search{p, any, partners, kNoBound, {}};
   // The layouts of fewest gears first; of one count of idlers, each choice
   // of idlers in every layout that takes it.
   for (int n = 0; n <= 2; ++n) {
@@ -189,15 +202,17 @@ std::optional<train_arrangement> search_arrangement(const lathe_profile& p,
 std::optional<train_arrangement> best_arrangement(const lathe_profile& p,
                                                   std::span<const int> drivers,
                                                   std::span<const int> driven,
-                                                  std::span<const int> spare) {
-  return search_arrangement(p, drivers, driven, spare, false);
+                                                  std::span<const int> spare,
+                                                  std::span<const idle_partner> partners) {
+  return search_arrangement(p, drivers, driven, spare, partners, false);
 }
 
 std::optional<train_arrangement> first_arrangement(const lathe_profile& p,
                                                    std::span<const int> drivers,
                                                    std::span<const int> driven,
-                                                   std::span<const int> spare) {
-  return search_arrangement(p, drivers, driven, spare, true);
+                                                   std::span<const int> spare,
+                                                   std::span<const idle_partner> partners) {
+  return search_arrangement(p, drivers, driven, spare, partners, true);
 }
 
 }  // namespace frontend

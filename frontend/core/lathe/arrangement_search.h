@@ -17,7 +17,8 @@ namespace frontend {
 std::optional<train_arrangement> first_arrangement(const lathe_profile& p,
                                                    std::span<const int> drivers,
                                                    std::span<const int> driven,
-                                                   std::span<const int> spare);
+                                                   std::span<const int> spare,
+                                                   std::span<const idle_partner> partners = {});
 
 }  // namespace frontend
 

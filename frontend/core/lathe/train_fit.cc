@@ -45,6 +45,16 @@ std::vector<int> spare_gears(const std::vector<int>& teeth, std::span<const int>
   return spare;
 }
 
+std::vector<idle_partner> spare_partners(std::span<const idle_partner> partners,
+                                         std::span<const int> drivers,
+                                         std::span<const int> driven) {
+  std::vector<idle_partner> out(partners.begin(), partners.end());
+  for (idle_partner& q : out)
+    q.loose -= static_cast<int>(std::count(drivers.begin(), drivers.end(), q.teeth) +
+                                std::count(driven.begin(), driven.end(), q.teeth));
+  return out;
+}
+
 namespace {
 
 // fitting_arrangement, with `repeated` the repeated_counts of `teeth`;
@@ -53,7 +63,8 @@ std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
                                                 const std::vector<int>& teeth,
                                                 const std::vector<int>& repeated,
                                                 std::span<const int> drivers,
-                                                std::span<const int> driven, bool any) {
+                                                std::span<const int> driven,
+                                                std::span<const idle_partner> partners, bool any) {
   const auto arrange = any ? first_arrangement : best_arrangement;
   const int pairs = static_cast<int>(driven.size());
   if (pairs < 1 || pairs > kMaxLayoutPairs) return std::nullopt;
@@ -65,7 +76,7 @@ std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
     with_driven.push_back(p.axle_gear);
     std::sort(with_drivers.begin(), with_drivers.end());
     std::sort(with_driven.begin(), with_driven.end());
-    return arrangement_on(p, teeth, repeated, with_drivers, with_driven, any);
+    return arrangement_on(p, teeth, repeated, with_drivers, with_driven, partners, any);
   }
   std::vector<int> d(drivers.begin(), drivers.end());
   if (!without_axle_gear(p, d)) return std::nullopt;
@@ -74,7 +85,7 @@ std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
   // 2-pair train on two studs only.
   std::vector<int> spare;
   if (pairs == 1 || (pairs == 2 && p.studs >= 2)) spare = spare_gears(teeth, drivers, driven);
-  if (auto a = arrange(p, d, driven, spare)) return a;
+  if (auto a = arrange(p, d, driven, spare, spare_partners(partners, drivers, driven))) return a;
   if (pairs == kMaxLayoutPairs || repeated.empty()) return std::nullopt;
   // The gears of a tooth count counted by halving, not by walking the
   // list: a list may hold a thousand gears, and the search asks of many
@@ -113,7 +124,7 @@ std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
       }
       std::sort(dd.begin(), dd.end());
       std::sort(nn.begin(), nn.end());
-      if (auto a = arrange(p, dd, nn, {})) {
+      if (auto a = arrange(p, dd, nn, {}, {})) {
         best = a;
         best_teeth = sum;
       }
@@ -134,8 +145,9 @@ std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
 std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
                                                      const std::vector<int>& teeth,
                                                      std::span<const int> drivers,
-                                                     std::span<const int> driven) {
-  return arrangement_on(p, teeth, repeated_counts(teeth), drivers, driven, false);
+                                                     std::span<const int> driven,
+                                                     std::span<const idle_partner> partners) {
+  return arrangement_on(p, teeth, repeated_counts(teeth), drivers, driven, partners, false);
 }
 
 std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::vector<int>& teeth,
@@ -177,8 +189,9 @@ std::optional<train_arrangement> first_fitting_arrangement(const lathe_profile& 
                                                            const std::vector<int>& teeth,
                                                            const std::vector<int>& repeated,
                                                            std::span<const int> drivers,
-                                                           std::span<const int> driven) {
-  return arrangement_on(p, teeth, repeated, drivers, driven, true);
+                                                           std::span<const int> driven,
+                                                           std::span<const idle_partner> partners) {
+  return arrangement_on(p, teeth, repeated, drivers, driven, partners, true);
 }
 
 }  // namespace frontend

@@ -23,11 +23,20 @@ std::vector<int> spare_gears(const std::vector<int>& teeth, std::span<const int>
 /// count (a compound that turns nothing but reaches further), the fewest
 /// added pairs first, then the fewest teeth, up to kMaxLayoutPairs pairs.
 /// A train without the axle gear goes on behind a mesh of it with a list
-/// gear of its count (takes_axle_mesh). Nothing when none fits.
+/// gear of its count (takes_axle_mesh). An idler that is a compound part's
+/// gear by `partners` (their `loose` the list's gears outside parts) goes
+/// on with its idle partner. Nothing when none fits.
 std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
                                                      const std::vector<int>& teeth,
                                                      std::span<const int> drivers,
-                                                     std::span<const int> driven);
+                                                     std::span<const int> driven,
+                                                     std::span<const idle_partner> partners = {});
+
+/// `partners` as the list's (their `loose` the list's gears outside
+/// parts) less the gears the train `drivers` over `driven` takes: what
+/// best_arrangement asks of its spare gears. Empty when `partners` is.
+std::vector<idle_partner> spare_partners(std::span<const idle_partner> partners,
+                                         std::span<const int> drivers, std::span<const int> driven);
 
 /// How near a train comes to fitting on `p`: of every order of its drivers
 /// and driven (as fitting_arrangement takes them, the axle gear kept first)
@@ -52,12 +61,12 @@ std::vector<int> repeated_counts(const std::vector<int>& teeth);
 
 /// fitting_arrangement's verdict, found sooner: the first arrangement that
 /// fits, widened as fitting_arrangement would widen it, with `repeated`
-/// the repeated_counts of `teeth`. What the search's filter asks.
-std::optional<train_arrangement> first_fitting_arrangement(const lathe_profile& p,
-                                                           const std::vector<int>& teeth,
-                                                           const std::vector<int>& repeated,
-                                                           std::span<const int> drivers,
-                                                           std::span<const int> driven);
+/// the repeated_counts of `teeth`, the idlers' partners as there. What the
+/// search's filter asks.
+std::optional<train_arrangement> first_fitting_arrangement(
+    const lathe_profile& p, const std::vector<int>& teeth, const std::vector<int>& repeated,
+    std::span<const int> drivers, std::span<const int> driven,
+    std::span<const idle_partner> partners = {});
 
 }  // namespace frontend
 

@@ -199,6 +199,15 @@ train_layout place_train(const lathe_profile& p, const train_arrangement& a);
 /// slack is minus infinity); null when every check holds.
 const layout_check* worst_check(const train_layout& l);
 
+/// What an idler of `teeth` teeth brings on its stud where more idlers of
+/// that count stand than `loose` spare gears of it outside compound parts:
+/// the part's other gear, `partner`, idle beside it.
+struct idle_partner {
+  int teeth = 0;    ///< a compound part's gear
+  int loose = 0;    ///< the spare gears of that count outside parts (may be below 0)
+  int partner = 0;  ///< the part's other gear
+};
+
 /// The arrangement of a train that fits with the most room: `drivers` and
 /// `driven` in any order, without the profile's axle gear (added as the
 /// first driver, so `drivers` then holds one gear fewer); the idlers, where
@@ -207,10 +216,13 @@ const layout_check* worst_check(const train_layout& l);
 /// fewer idler teeth, then the earlier order. Nothing when no arrangement
 /// fits, the sizes do not match, a gear has more teeth than the cover
 /// takes, or no order stands every gear on a shaft its root circle clears.
+/// An idler that is a compound part's gear by `partners` is placed with its
+/// idle partner.
 std::optional<train_arrangement> best_arrangement(const lathe_profile& p,
                                                   std::span<const int> drivers,
                                                   std::span<const int> driven,
-                                                  std::span<const int> spare);
+                                                  std::span<const int> spare,
+                                                  std::span<const idle_partner> partners = {});
 
 }  // namespace frontend
 

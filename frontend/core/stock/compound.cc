@@ -110,6 +110,22 @@ train_arrangement with_idle_partners(const std::vector<compound_part>& parts,
   return a;
 }
 
+std::vector<idle_partner> idle_partners(const std::vector<compound_part>& parts,
+                                        const std::vector<int>& teeth) {
+  std::vector<idle_partner> out;
+  for (const compound_part& p : parts) {
+    for (auto [z, other] : {std::pair{p.first, p.second}, std::pair{p.second, p.first}}) {
+      if (std::any_of(out.begin(), out.end(),
+                      [z = z](const idle_partner& q) { return q.teeth == z; }))
+        continue;
+      int in_parts = 0;
+      for (const compound_part& q : parts) in_parts += (q.first == z) + (q.second == z);
+      out.push_back({z, count(teeth, z) - in_parts, other});
+    }
+  }
+  return out;
+}
+
 std::optional<compound_part> idle_pair_unknown(const std::vector<compound_part>& parts,
                                                const train_arrangement& a) {
   for (const compound_part written : {compound_part{a.idler, a.idler_partner},

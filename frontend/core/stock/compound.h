@@ -52,6 +52,13 @@ std::optional<compound_part> compound_apart(const std::vector<compound_part>& pa
 train_arrangement with_idle_partners(const std::vector<compound_part>& parts,
                                      const std::vector<int>& teeth, train_arrangement a);
 
+/// The idle partner each gear of a part of `parts` brings as an idler,
+/// for the gears `teeth`: the first part's other gear that holds the count,
+/// where the idlers of that count outrun its loose gears (as
+/// with_idle_partners gives it). Empty when `parts` is.
+std::vector<idle_partner> idle_partners(const std::vector<compound_part>& parts,
+                                        const std::vector<int>& teeth);
+
 /// The idler of `a` and its idle partner, as written, that no part of
 /// `parts` joins (in either order); nothing when each written one is a part.
 std::optional<compound_part> idle_pair_unknown(const std::vector<compound_part>& parts,
