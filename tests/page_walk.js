@@ -153,6 +153,12 @@ const walks = {
     await until(page, () => document.body.dataset.taps === '1');
     const s = await shown(page);
     s.row = await page.evaluate(() => document.querySelectorAll('#answer tbody tr')[3].innerText);
+    // Its address opened afresh, as a bookmark: the same thread's train.
+    const again = await (await browser.createBrowserContext()).newPage();
+    await again.setViewport({width: Number(width), height: Number(height), isMobile: phone, hasTouch: phone});
+    await again.goto(url + await page.evaluate(() => location.hash));
+    await until(again, () => document.body.dataset.done === '1' && document.body.dataset.taps === '1');
+    s.again = await shown(again);
     return s;
   },
   // The page at `fragment`, answered: its width.

@@ -351,6 +351,56 @@ TEST(WebPage, AChartsTappedThreadShowsItsTrainsChecks) {
                 .size());
   EXPECT_GE(std::stod(r.one("labelPx")), 11.0);
   expect_clean(r);
+  // The tapped thread kept in the address: opened afresh, the same train.
+  EXPECT_NE(r.one("hash").find("tap="), std::string::npos) << r.one("hash");
+  EXPECT_EQ(r.one("again.card"), train);
+  EXPECT_EQ(r.one("again.verdict"), r.one("verdict"));
+  EXPECT_EQ(r.all("again.checks"), r.all("checks"));
+  expect_clean(r, "again.");
+}
+
+// A train on a gearbox lathe whose profile gives no banjo: what it cuts
+// through each lever position, the program's rows, and no verdict.
+TEST(WebPage, AFitWithoutTheBanjoShowsWhatEachLeverPositionCuts) {
+  SKIP_WITHOUT_PUPPETEER();
+  struct gearbox_case {
+    std::string fragment;
+    std::vector<std::string> args;
+  };
+  const gearbox_case cases[] = {
+      {"command=fit&lathe=14x40-gearbox&train=30:127:60",
+       {"fit", "30:127:60", "--profile", "14x40-gearbox"}},
+      {"command=fit&lathe=12x36-gearbox&gears=teeth&teeth=24,38,44,48,52&train=24:48&thread=20tpi",
+       {"fit", "24:48", "--teeth", "24,38,44,48,52", "--profile", "12x36-gearbox", "-t", "20tpi"}},
+  };
+  for (const gearbox_case& c : cases) {
+    SCOPED_TRACE(c.fragment);
+    temp_dir out;
+    const walk_result r = walk("look", kPhone, out, c.fragment);
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> args = c.args;
+    args.push_back("--csv");
+    const run_result fit = program(args);
+    ASSERT_EQ(fit.status, 0) << fit.errors;
+    const std::vector<std::string> levers = csv_column(fit.console, "levers"),
+                                   pitches = csv_column(fit.console, "pitch"),
+                                   units = csv_column(fit.console, "unit");
+    ASSERT_FALSE(levers.empty());
+    std::vector<std::string> rows;
+    for (std::size_t i = 0; i < levers.size(); ++i)
+      rows.push_back(levers[i] + " | " + pitches[i] + " " + units[i]);
+    std::vector<std::string> shown;
+    for (const std::string& row : r.all("rows")) {
+      const std::size_t second = row.find(" | ", row.find(" | ") + 3);
+      shown.push_back(row.substr(0, second));
+    }
+    EXPECT_EQ(shown, rows) << r.output;
+    EXPECT_EQ(r.one("verdict"), "");
+    EXPECT_NE(r.one("notice").find("not the banjo"), std::string::npos) << r.output;
+    EXPECT_EQ(r.one("scrollWidth"), "360");
+    EXPECT_EQ(r.all("wide"), std::vector<std::string>{}) << r.output;
+    expect_clean(r);
+  }
 }
 
 // The page at a job of a table of jobs, on both screens.
@@ -391,6 +441,7 @@ const width_case kWidthCases[] = {
     {"ChartThreePairs", "command=chart&lathe=bench-lathe&series=metric-coarse,bsw&pairs=3"},
     {"Fit", "command=fit&lathe=bench-lathe&train=30:72-68:60&thread=1.5mm"},
     {"FitFails", "command=fit&lathe=bench-lathe&train=30:60-68:72&thread=1.5mm"},
+    {"FitGearbox", "command=fit&lathe=14x40-gearbox&train=30:127:60"},
     {"FitThreePairs", "command=fit&lathe=bench-lathe&train=30:60-68:72-40:50&thread=1mm"},
     {"Draw", "command=draw&lathe=bench-lathe&train=30:60-68:72&thread=1.5mm"},
     {"Buy", "command=buy&series=metric-fine&fit=0"},

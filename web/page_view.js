@@ -53,7 +53,8 @@ function trainCard(row, checks) {
     card.appendChild(gears);
   }
   const facts = element('div', undefined, 'facts');
-  const fits = checks ? checks.fits : row.fits;
+  // Without the banjo in the profile nothing was checked: no verdict.
+  const fits = checks ? (checks.banjo === false ? undefined : checks.fits) : row.fits;
   if (fits !== undefined) facts.appendChild(verdict(fits));
   if (row.box) facts.appendChild(element('span', 'levers ' + row.box));
   if (row.error !== undefined)
@@ -179,6 +180,16 @@ function checksTable(report) {
                c => [c.ok ? 'ok' : c.fault, c.check, c.subject, c.value, `${c.limit} ${c.unit}`]);
 }
 
+// What the train cuts through each of the gearbox's lever positions.
+function positionsTable(report) {
+  const box = element('div', undefined, 'positions');
+  const errors = report.positions.some(p => p.error);
+  box.append(element('h2', 'Through the gearbox'),
+             table(errors ? ['levers', 'cuts', 'error'] : ['levers', 'cuts'], report.positions,
+                   p => errors ? [p.levers, p.cuts, p.error || '-'] : [p.levers, p.cuts]));
+  return box;
+}
+
 // A train's checks and picture under its card, from fit and draw.
 async function showTrain(s, row, where) {
   const one = Object.assign(newSetup(), s, {command: 'fit', train: row.train});
@@ -229,15 +240,13 @@ function showFind(s, a, answer) {
   return r.placed || s.tap ? showTrain(s, chosen, detail) : null;
 }
 
-// A row tapped: its train large, with its checks and picture; a find's
-// kept in the address (`keep`).
-async function tapTrain(s, row, tr, keep = true) {
+// A row tapped: its train large, with its checks and picture; the row
+// kept in the address by `kept` (a find's train, a chart's pitch).
+async function tapTrain(s, row, tr, kept = row.train) {
   for (const other of tr.parentNode.rows) other.classList.remove('chosen');
   tr.classList.add('chosen');
-  if (keep) {
-    shownTap = row.train;
-    saveSetup();
-  }
+  shownTap = kept;
+  saveSetup();
   const detail = $('detail');
   detail.replaceChildren(trainCard(row));
   detail.scrollIntoView({block: 'start'});
@@ -249,18 +258,24 @@ function showChart(s, a, answer) {
   const r = a.report;
   $('print-chart').hidden = false;
   answer.appendChild(settingList(r.setting));
-  // A thread tapped: its train's checks and picture, for its pitch.
+  // A thread tapped: its train's checks and picture, for its pitch; the
+  // pitch kept in the address, so that a bookmark shows it again.
   const pick = (row, tr) => {
     if (row.train)
-      tapTrain(Object.assign(newSetup(), s, {thread: row.pitch}), {train: row.train, error: row.error}, tr, false);
+      return tapTrain(Object.assign(newSetup(), s, {thread: row.pitch}), {train: row.train, error: row.error}, tr,
+                      row.pitch);
   };
+  const tapped = r.placed && shownTap ? r.rows.find(row => row.train && row.pitch === shownTap) : null;
   answer.appendChild(table(['thread', 'train', r.placed ? 'verdict' : 'within'], r.rows, row => {
     const within = row.within ? 'within' : 'not within';
     const fits = row.fits === undefined ? '' : row.fits ? 'fits' : 'does not fit';
     return [[row.threads.join(', '), row.pitch], row.train ? [row.train, row.error] : '-',
             r.placed ? [fits || within, fits ? within : ''] : within];
   }, r.placed ? pick : null));
-  if (r.placed) answer.appendChild(element('p', 'Tap a thread for its train\'s checks and its picture.', 'hint'));
+  if (!r.placed) return null;
+  answer.appendChild(element('p', 'Tap a thread for its train\'s checks and its picture.', 'hint'));
+  if (!tapped) return null;
+  return pick(tapped, answer.querySelectorAll('tbody tr')[r.rows.indexOf(tapped)]);
 }
 
 function showBuy(s, a, answer) {
@@ -296,12 +311,13 @@ async function showFitOrDraw(s, a, answer) {
   const checks = drawn ? await answerOf(Object.assign(newSetup(), s, {command: 'fit'})) : a;
   const fit = checks.report;
   if (fit) answer.appendChild(trainCard(fit, fit));
+  if (fit && fit.positions && fit.positions.length) answer.appendChild(positionsTable(fit));
   if (drawn && drawn.svg) picture(drawn.svg, answer);
   else if (!drawn && fit) {
     const pic = await answerOf(Object.assign(newSetup(), s, {command: 'draw'}));
     if (pic.svg) picture(pic.svg, answer);
   }
-  if (fit) { answer.appendChild(element('h2', 'Checks')); answer.appendChild(checksTable(fit)); }
+  if (fit && fit.checks.length) { answer.appendChild(element('h2', 'Checks')); answer.appendChild(checksTable(fit)); }
 }
 
 // Runs the job of the form and shows its answer.

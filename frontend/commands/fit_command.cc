@@ -167,7 +167,7 @@ void tell_cut(const options& o, const job& j, const train_arrangement& a, const 
   }
 }
 
-// Without the banjo and --levers: what `a` cuts at each position of the
+// Without --levers: what `a` cuts at each position of the
 // box, in the plate's unit (the thread's, with one); with a thread, the
 // positions that cut it within --accuracy (exactly, without), else the
 // nearest.
@@ -311,6 +311,13 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
     r.with_idler =
         idler_that_takes_it(*profile, j, held, spare_gears(j.teeth, a->drivers, a->driven), *a);
   tell_cut(o, j, *a, *fixed, r);
+  // A box and no --levers: the train's cut without the box's ratio says
+  // nothing; what it cuts through each position does.
+  if (j.box && !o.levers) {
+    r.pitch_cut.reset();
+    r.error_percent.reset();
+    cuts_at_positions(o, j, *a, r);
+  }
   if (profile->right_hand > 0 || profile->tumbler != 0 || o.left)
     r.turn = turning_of(*profile, meshes_of(*a), o.left);
   return out;

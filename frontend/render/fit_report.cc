@@ -49,25 +49,37 @@ std::string cut_lines(const fit_report& r) {
   return s;
 }
 
+// A train on a gearbox lathe with no levers given: the leadscrew and the
+// thread asked, a line each; empty where the levers are given.
+std::string box_lines(const fit_report& r) {
+  if (!r.levers.empty() || !r.leadscrew) return "";
+  std::string s = "leadscrew:  " + describe(*r.leadscrew) + "\n";
+  if (r.thread) s += "thread:     " + describe(*r.thread) + "\n";
+  return s;
+}
+
+// What the train cuts through each lever position (those that cut the
+// thread asked, with it), a table after a blank line; empty where the
+// levers are given.
+std::string positions_table(const fit_report& r) {
+  if (!r.levers.empty() || !r.leadscrew) return "";
+  std::vector<column> columns = {{"levers"}, {"cuts", true}};
+  if (r.thread) columns.push_back({"error", true});
+  std::vector<std::vector<std::string>> rows;
+  for (const position_cut& c : r.positions) {
+    rows.push_back({c.levers, table_pitch(c.pitch, r.unit)});
+    if (r.thread)
+      rows.back().push_back(c.error_percent ? table_error(*c.error_percent, c.exact) : "");
+  }
+  return "\n" + aligned_table(columns, rows);
+}
+
 // A train on a gearbox lathe whose banjo the profile leaves out: what it
 // cuts, at the levers given or at each position, and no check.
 std::string text_without_banjo(const fit_report& r) {
   std::string s = "train:      " + r.train + "\n";
   if (!r.levers.empty()) s += "levers:     " + r.levers + "\n";
-  s += cut_lines(r);
-  if (r.levers.empty() && r.leadscrew) {
-    s += "leadscrew:  " + describe(*r.leadscrew) + "\n";
-    if (r.thread) s += "thread:     " + describe(*r.thread) + "\n";
-    std::vector<column> columns = {{"levers"}, {"cuts", true}};
-    if (r.thread) columns.push_back({"error", true});
-    std::vector<std::vector<std::string>> rows;
-    for (const position_cut& c : r.positions) {
-      rows.push_back({c.levers, table_pitch(c.pitch, r.unit)});
-      if (r.thread)
-        rows.back().push_back(c.error_percent ? table_error(*c.error_percent, c.exact) : "");
-    }
-    s += "\n" + aligned_table(columns, rows);
-  }
+  s += cut_lines(r) + box_lines(r) + positions_table(r);
   return s + "\n" + kBanjoUnchecked;
 }
 
@@ -87,11 +99,13 @@ rendered text_report(const fit_report& r) {
   if (!r.levers.empty()) s += "levers:     " + r.levers + "\n";
   s += "gears:      " + positions_text(r.layout) + "\n";
   s += cut_lines(r);
+  if (!r.positions.empty()) s += box_lines(r);
   if (const std::string aside = set_aside_text(r.set_aside); !aside.empty())
     s += setting_text({{"profile", aside, true}});
   for (size_t i = 0; i < r.layout.studs.size(); ++i)
     s += "stud " + std::to_string(i + 1) + ":     x " + util::one_decimal(r.layout.studs[i].x) +
          " mm, y " + util::one_decimal(r.layout.studs[i].y) + " mm\n";
+  if (!r.positions.empty()) s += positions_table(r);
   s += "\n";
   const std::vector<column> columns = {{"check"},       {"subject"}, {"value", true},
                                        {"limit", true}, {"unit"},    {"result"}};
