@@ -85,7 +85,11 @@ std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
   // 2-pair train on two studs only.
   std::vector<int> spare;
   if (pairs == 1 || (pairs == 2 && p.studs >= 2)) spare = spare_gears(teeth, drivers, driven);
-  if (auto a = arrange(p, d, driven, spare, spare_partners(partners, drivers, driven))) return a;
+  // Most lists hold no compound part: their idlers bring no partner.
+  const std::vector<idle_partner> partnered = partners.empty() || spare.empty()
+                                                  ? std::vector<idle_partner>{}
+                                                  : spare_partners(partners, drivers, driven);
+  if (auto a = arrange(p, d, driven, spare, partnered)) return a;
   if (pairs == kMaxLayoutPairs || repeated.empty()) return std::nullopt;
   // The gears of a tooth count counted by halving, not by walking the
   // list: a list may hold a thousand gears, and the search asks of many
