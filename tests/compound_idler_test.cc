@@ -263,3 +263,35 @@ TEST(CompoundIdlerChosen, APartnerThatFoulsPassesToTheNextIdler) {
       << hint.console;
   EXPECT_EQ(hint.status, 3);
 }
+
+// With no loose idler, the train that would come first is named as it
+// comes nearest with the part's partner in place (the 127 as idler, short
+// of reach), not with the 100 as if alone, which fits and so gave no reason.
+TEST(CompoundIdlerChosen, TheNearestTrainStandsWithItsPartner) {
+  temp_dir dir;
+  dir.write("lathe.gears", "30\n60\n100/127\n");
+  dir.write("banjo.profile",
+            "module: 1\ncentres: 120 mm\nstuds: 1\nstud-reach: 30 to 90 mm\nshaft: 12 mm\n"
+            "axle-shaft: 16 mm\nclearance: 1 mm\nlargest-gear: 127\nleadscrew: 4 tpi\n");
+  const run_result r =
+      run_toothset_with(dir, {"find", "--profile", "banjo.profile", "-g", "lathe.gears", "-t",
+                              "8tpi", "-n", "1", "--fit", "-a", "0.1"});
+  EXPECT_EQ(r.console,
+            "target:     thread 8 tpi\n"
+            "leadscrew:  4 tpi\n"
+            "ratio:      1/2 = 0.5\n"
+            "gears:      4, trains of 1 to 2 pairs, only those that fit\n"
+            "accuracy:   0.1 %\n"
+            "\n"
+            "No train is within 0.1 %; the nearest:\n"
+            "\n"
+            "rank  train           A    B    C   D         ratio      pitch     error  fits    "
+            "room\n"
+            "   1  30:127-100:60  30  127  100  60  0.3937007874  10.16 tpi  -21.26 %  yes   "
+            "8.5 mm\n"
+            "\n"
+            "30:127/100:60 (exact) would come first, but does not fit:\n"
+            "stud 1 out of reach by 3.5 mm: 93.5 mm from the leadscrew, at most 90.0.\n");
+  EXPECT_EQ(r.errors, "");
+  EXPECT_EQ(r.status, 0);
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/commands/fit_filter.h"
+#include "frontend/core/stock/compound.h"
 #include "tests/layout_fixture.h"
 
 namespace frontend {
@@ -152,6 +153,47 @@ TEST(TrainFit, TwoStudsCarryIdlersWhereOneStudCannotReach) {
   // On one stud, no idler layout.
   EXPECT_FALSE(fitting_arrangement(testing_support::mini_lathe(1), teeth, std::vector<int>{20, 20},
                                    std::vector<int>{30, 30}));
+}
+
+// An idler that is a compound part's gear is chosen with its partner idle
+// beside it, as with_idle_partners then gives it: on this banjo a 100
+// reaches with the most room but its partner 127 fouls the axle's shaft
+// (the 127 itself stands beyond the stud's reach), so the 80 goes on; a
+// loose 100 brings no partner and keeps its room. Without the table the
+// search takes the 100 as if alone.
+TEST(TrainFit, AnIdlerThatIsAPartsGearGoesOnWithItsPartner) {
+  lathe_profile p = testing_support::mini_lathe();
+  p.centres_mm = 120.0;
+  p.reach_min_mm = 30.0;
+  p.reach_max_mm = 90.0;
+  p.largest_gear = 127;
+  const std::vector<compound_part> parts = {{100, 127}};
+  struct idler_case {
+    std::vector<int> teeth;
+    int idler, partner;
+  };
+  for (const idler_case& c : {idler_case{{30, 60, 80, 100, 127}, 80, 0},
+                              idler_case{{30, 60, 80, 100, 100, 127}, 100, 0}}) {
+    SCOPED_TRACE(c.teeth.size());
+    const std::vector<idle_partner> partners = idle_partners(parts, c.teeth);
+    const auto a =
+        fitting_arrangement(p, c.teeth, std::vector<int>{30}, std::vector<int>{60}, partners);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->idler, c.idler);
+    EXPECT_EQ(a->idler_partner, c.partner);
+    EXPECT_EQ(with_idle_partners(parts, c.teeth, *a).idler_partner, a->idler_partner);
+    EXPECT_TRUE(place_train(p, *a).fits);
+    const train_filter keep = fit_filter(p, c.teeth, partners);
+    train_gears g;
+    g.pairs = 1;
+    g.drivers[0] = 30;
+    g.driven[0] = 60;
+    EXPECT_TRUE(keep(g));
+  }
+  const auto alone =
+      fitting_arrangement(p, {30, 60, 80, 100, 127}, std::vector<int>{30}, std::vector<int>{60});
+  ASSERT_TRUE(alone);
+  EXPECT_EQ(alone->idler, 100);
 }
 
 }  // namespace

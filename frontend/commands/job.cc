@@ -362,7 +362,8 @@ std::optional<train_arrangement> with_one_more_idler(const job& j, std::vector<i
     // A compound part's other gear is no idler of its own; a part's gear
     // as the idler brings its partner.
     if (compound_apart(j.compounds, j.teeth, tried)) continue;
-    const train_arrangement t = with_idle_partners(j.compounds, j.teeth, tried);
+    const train_arrangement t =
+        j.compounds.empty() ? tried : with_idle_partners(j.compounds, j.teeth, tried);
     const train_layout l = place_train(p, t);
     if (l.fits && (!best || l.room_mm > room)) {
       best = t;

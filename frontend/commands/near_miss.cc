@@ -8,7 +8,8 @@ std::optional<misfit_train> misfit_of(const job& j, const train& t) {
   if (!j.profile || layout_of(j, t)) return std::nullopt;
   // The train may hold a gear the fit left out as going on no shaft.
   const std::vector<int> teeth = unfitted_teeth(j);
-  std::optional<train_layout> l = nearest_layout(*j.profile, teeth, t.drivers, t.driven);
+  std::optional<train_layout> l =
+      nearest_layout(*j.profile, teeth, t.drivers, t.driven, idle_partners(j.compounds, j.teeth));
   if (l) return misfit_train{t, std::move(*l)};
   if (t.driven.size() != 1 || !spare_gears(teeth, t.drivers, t.driven).empty()) return std::nullopt;
   misfit_train m{t, {}};

@@ -85,7 +85,11 @@ std::optional<train_arrangement> arrangement_on(const lathe_profile& p,
   // 2-pair train on two studs only.
   std::vector<int> spare;
   if (pairs == 1 || (pairs == 2 && p.studs >= 2)) spare = spare_gears(teeth, drivers, driven);
-  if (auto a = arrange(p, d, driven, spare, spare_partners(partners, drivers, driven))) return a;
+  // Most lists hold no compound part: their idlers bring no partner.
+  const std::vector<idle_partner> partnered = partners.empty() || spare.empty()
+                                                  ? std::vector<idle_partner>{}
+                                                  : spare_partners(partners, drivers, driven);
+  if (auto a = arrange(p, d, driven, spare, partnered)) return a;
   if (pairs == kMaxLayoutPairs || repeated.empty()) return std::nullopt;
   // The gears of a tooth count counted by halving, not by walking the
   // list: a list may hold a thousand gears, and the search asks of many
@@ -152,7 +156,8 @@ std::optional<train_arrangement> fitting_arrangement(const lathe_profile& p,
 
 std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::vector<int>& teeth,
                                            std::span<const int> drivers,
-                                           std::span<const int> driven) {
+                                           std::span<const int> driven,
+                                           std::span<const idle_partner> partners) {
   const std::size_t pairs = driven.size();
   if (pairs < 1 || pairs > static_cast<std::size_t>(kMaxLayoutPairs) || drivers.size() != pairs)
     return std::nullopt;
@@ -165,6 +170,12 @@ std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::ve
     idlers.erase(std::unique(idlers.begin(), idlers.end()), idlers.end());
     if (idlers.empty()) return std::nullopt;
   }
+  const std::vector<idle_partner> spare_of = spare_partners(partners, drivers, driven);
+  const auto partner_of = [&spare_of](int idler) {
+    for (const idle_partner& q : spare_of)
+      if (q.teeth == idler) return q.loose < 1 ? q.partner : 0;
+    return 0;
+  };
   std::vector<int> out_driven(driven.begin(), driven.end());
   std::optional<train_layout> best;
   do {
@@ -177,6 +188,7 @@ std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::ve
         for (int z : rest) a.drivers.push_back(z);
         a.driven = out_driven;
         a.idler = pairs == 1 ? idler : 0;
+        a.idler_partner = partner_of(a.idler);
         train_layout l = place_train(p, a);
         if (!best || l.room_mm > best->room_mm) best = std::move(l);
       }

@@ -44,10 +44,12 @@ std::vector<idle_partner> spare_partners(std::span<const idle_partner> partners,
 /// placed with the most room, as place_train places it (the first of equal
 /// room). Nothing when the profile has an axle gear the drivers do not
 /// hold, the sizes do not match, a 1-pair train has no spare gear, or it
-/// has more than kMaxLayoutPairs pairs.
+/// has more than kMaxLayoutPairs pairs. An idler that is a compound part's
+/// gear by `partners` (as fitting_arrangement's) stands with its partner.
 std::optional<train_layout> nearest_layout(const lathe_profile& p, const std::vector<int>& teeth,
                                            std::span<const int> drivers,
-                                           std::span<const int> driven);
+                                           std::span<const int> driven,
+                                           std::span<const idle_partner> partners = {});
 
 /// Whether a train whose drivers do not hold `axle_gear` (0: none) can
 /// take it as one more pair, 1:1 with a gear of its count: `teeth` (the
