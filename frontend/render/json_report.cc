@@ -1,6 +1,7 @@
 // The reports as JSON: the rows typed, each cell as the table writes it
 // (rounded as the table rounds it), for a program that lays them out
 // itself, such as the web page.
+#include "frontend/core/lathe/turning.h"
 #include "frontend/core/lathe/written_train.h"
 #include "frontend/render/check_text.h"
 #include "frontend/render/dial_text.h"
@@ -80,8 +81,7 @@ std::string positions(const train_layout& l) {
 // Which way the leadscrew turns for the axle's way: each mesh turns it
 // back.
 std::string turns(const train_arrangement& a) {
-  const std::size_t meshes = a.drivers.size() + (a.idler ? 1 : 0) + (a.stud2_idler ? 1 : 0);
-  return str(meshes % 2 == 0 ? "as the spindle" : "against the spindle");
+  return str(meshes_of(a) % 2 == 0 ? "as the spindle" : "against the spindle");
 }
 
 // A train that misses the fit: as written, its error and why.
