@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/box_lathe.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -14,16 +15,13 @@ using testing_support::run_result;
 using testing_support::run_toothset_with;
 using testing_support::temp_dir;
 
-// The 14x40's change gears with its 127/120 compound.
-constexpr const char* kGears = "30\n60\n65\n57\n69\n127/120\n";
+using testing_support::kBoxLatheBanjo;
+using testing_support::kBoxLatheGears;
 
-// Four entries of the 14x40's plate on a banjo of two studs whose figures
-// are known.
-constexpr const char* kProfile =
-    "module: 1\ncentres: 120 mm\nstuds: 2\nstud-reach: 30 to 200 mm\nshaft: 12 mm\n"
-    "axle-shaft: 16 mm\nclearance: 1 mm\nlargest-gear: 127\nleadscrew: 4 tpi\n"
-    "standard-gears: 30:127:60\ngearbox: P-X A-D 3 tpi\ngearbox: Q-X A-D 4 tpi\n"
-    "gearbox: Q-X A-C 16 tpi\ngearbox: R-X B-C 40 tpi\n";
+// Four entries of the 14x40's plate on the banjo of known figures.
+const std::string kProfile = std::string(kBoxLatheBanjo) +
+                             "gearbox: P-X A-D 3 tpi\ngearbox: Q-X A-D 4 tpi\n"
+                             "gearbox: Q-X A-C 16 tpi\ngearbox: R-X B-C 40 tpi\n";
 
 struct box_fit_case {
   const char* name;
@@ -37,7 +35,7 @@ class BoxFit : public testing::TestWithParam<box_fit_case> {};
 TEST_P(BoxFit, SaysWhatTheTrainCutsThroughTheBox) {
   const box_fit_case& c = GetParam();
   temp_dir dir;
-  dir.write("lathe.gears", kGears);
+  dir.write("lathe.gears", kBoxLatheGears);
   dir.write("box.profile", kProfile);
   std::vector<std::string> args = c.args;
   args.insert(args.end(), {"-g", "lathe.gears"});

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/box_lathe.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -15,14 +16,11 @@ using testing_support::run_result;
 using testing_support::run_toothset_with;
 using testing_support::temp_dir;
 
-// The 14x40's change gears with its 127/120 compound.
-constexpr const char* kGears = "30\n60\n65\n57\n69\n127/120\n";
+using testing_support::kBoxLatheBanjo;
+using testing_support::kBoxLatheGears;
 
-// The 14x40's box on a banjo of two studs whose figures are known.
-constexpr const char* kBanjo =
-    "module: 1\ncentres: 120 mm\nstuds: 2\nstud-reach: 30 to 200 mm\nshaft: 12 mm\n"
-    "axle-shaft: 16 mm\nclearance: 1 mm\nlargest-gear: 127\nleadscrew: 4 tpi\n"
-    "standard-gears: 30:127:60\ngearbox: Q-X A-C 16 tpi\n";
+// The 14x40's box on the banjo of known figures.
+const std::string kBanjo = std::string(kBoxLatheBanjo) + "gearbox: Q-X A-C 16 tpi\n";
 
 struct idler_case {
   const char* name;
@@ -36,7 +34,7 @@ class CompoundIdler : public testing::TestWithParam<idler_case> {};
 TEST_P(CompoundIdler, TheIdleGearTakesItsRoom) {
   const idler_case& c = GetParam();
   temp_dir dir;
-  dir.write("lathe.gears", kGears);
+  dir.write("lathe.gears", kBoxLatheGears);
   dir.write("banjo.profile", kBanjo);
   // A 40/127 part idling by its 40 under a cover of 100 teeth.
   dir.write("small.gears", "30\n60\n40/127\n");
@@ -151,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 // in the legend.
 TEST(CompoundIdlerDraw, TheIdleGearIsDrawnDashed) {
   temp_dir dir;
-  dir.write("lathe.gears", kGears);
+  dir.write("lathe.gears", kBoxLatheGears);
   dir.write("banjo.profile", kBanjo);
   const run_result r = run_toothset_with(
       dir, {"draw", "--profile", "banjo.profile", "30:127:60", "-g", "lathe.gears", "-o", "t.svg"});
@@ -170,8 +168,8 @@ TEST(CompoundIdlerDraw, TheIdleGearIsDrawnDashed) {
 // fit reads what find wrote back to the same gears.
 TEST(CompoundIdlerWritten, FindWritesWhatFitReadsBack) {
   temp_dir dir;
-  dir.write("lathe.gears", kGears);
-  dir.write("banjo.profile", std::string(kBanjo) + "gearbox: R-X B-D 10 tpi\n");
+  dir.write("lathe.gears", kBoxLatheGears);
+  dir.write("banjo.profile", kBanjo + "gearbox: R-X B-D 10 tpi\n");
   const run_result found =
       run_toothset_with(dir, {"find", "--profile", "banjo.profile", "-t", "11.5tpi", "-n", "1",
                               "--fit", "-g", "lathe.gears"});

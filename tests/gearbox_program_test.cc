@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/box_lathe.h"
 #include "tests/program_runner.h"
 
 namespace {
@@ -14,8 +15,7 @@ using testing_support::run_result;
 using testing_support::run_toothset_with;
 using testing_support::temp_dir;
 
-// The 14x40's change gears with its 127/120 compound as a pair.
-constexpr const char* kGears = "30\n60\n65\n57\n69\n127/120\n";
+using testing_support::kBoxLatheGears;
 
 struct program_case {
   const char* name;
@@ -30,7 +30,7 @@ class GearboxProgram : public testing::TestWithParam<program_case> {};
 TEST_P(GearboxProgram, PrintsWhatTheLatheIsSetTo) {
   const program_case& c = GetParam();
   temp_dir dir;
-  dir.write("lathe.gears", kGears);
+  dir.write("lathe.gears", kBoxLatheGears);
   // The 14x40's plate with its 11-1/2 misprinted by 1 %.
   dir.write("misprint.profile",
             "leadscrew: 4 tpi\nstandard-gears: 30:127:60\ngearbox: R-X A-D 5 tpi\n"
