@@ -294,16 +294,16 @@ command_outcome<fit_report> run_fit(const options& o, const job& j, const lathe_
                     quoted_train(o.train_text) + " does not fit: " + std::string(kNoIdlerText)};
       return out;
     }
-    *a = placed->arrangement;
-    r.layout = std::move(*placed);
     r.given = given;
-  } else {
-    r.layout = place_train(*profile, *a);
-  }
-  // An idler that is a compound's gear brings its partner, idle beside it.
-  if (const train_arrangement w = with_idle_partners(j.compounds, held, *a);
-      w.idler_partner != a->idler_partner || w.stud2_idler_partner != a->stud2_idler_partner) {
+    // The nearest of idlers that do not fit is placed without partners.
+    const train_arrangement w = with_idle_partners(j.compounds, held, placed->arrangement);
+    const bool partnered = w.idler_partner != placed->arrangement.idler_partner ||
+                           w.stud2_idler_partner != placed->arrangement.stud2_idler_partner;
     *a = w;
+    r.layout = partnered ? place_train(*profile, *a) : std::move(*placed);
+  } else {
+    // An idler that is a compound's gear brings its partner, idle beside it.
+    *a = with_idle_partners(j.compounds, held, *a);
     r.layout = place_train(*profile, *a);
   }
   r.train = arrangement_text(*a);
