@@ -75,8 +75,7 @@ outcome<std::optional<lathe_profile>> profile_of(const options& o, const job_req
 void add_missing(const train_arrangement& a, std::vector<int>& teeth) {
   std::vector<int> gears = a.drivers;
   gears.insert(gears.end(), a.driven.begin(), a.driven.end());
-  for (int idler : {a.idler, a.stud2_idler})
-    if (idler) gears.push_back(idler);
+  for (int idler : idler_teeth(a)) gears.push_back(idler);
   std::vector<int> have = teeth;
   for (int t : gears) {
     const auto at = std::find(have.begin(), have.end(), t);

@@ -16,12 +16,7 @@ namespace {
 const std::vector<std::string> kPlacedHeading = {"idler", "layout", "studs", "room_mm"};
 
 // The idlers as they stand from the axle, blanks between: "65", "50 45".
-std::string idlers_text(const train_arrangement& a) {
-  std::vector<int> idlers;
-  for (int z : {a.idler, a.stud2_idler})
-    if (z) idlers.push_back(z);
-  return teeth_text(idlers);
-}
+std::string idlers_text(const train_arrangement& a) { return teeth_text(idler_teeth(a)); }
 
 void placed_fields(const std::optional<train_layout>& l, std::vector<std::string>& fields) {
   if (!l) {

@@ -26,6 +26,13 @@ const layout_row* well_formed(const lathe_profile& p, const train_arrangement& a
 
 }  // namespace
 
+std::vector<int> idler_teeth(const train_arrangement& a) {
+  std::vector<int> idlers;
+  for (int z : {a.idler, a.stud2_idler})
+    if (z) idlers.push_back(z);
+  return idlers;
+}
+
 std::string layout_name(const train_arrangement& a) {
   const layout_row* row = layout_of(a);
   return row ? layout_row_name(*row) : std::string();

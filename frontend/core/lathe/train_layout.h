@@ -49,6 +49,10 @@ struct train_arrangement {
   int stud2_idler_partner = 0;
 };
 
+/// The idlers of `a` as they stand from the axle, stud 1's first: none,
+/// one or two tooth counts.
+std::vector<int> idler_teeth(const train_arrangement& a);
+
 /// The layout's name, the positions as they stand from the axle to the
 /// leadscrew, a shaft's gears joined by "-": "A, idler, D", "A, idler,
 /// idler, D", "A, B-C, D", "A, idler, B-C, D", "A, B-C, idler, D", "A, B-C,

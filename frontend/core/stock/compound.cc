@@ -69,9 +69,7 @@ bool compounds_whole(const std::vector<compound_part>& parts, const std::vector<
 std::optional<compound_part> compound_apart(const std::vector<compound_part>& parts,
                                             const std::vector<int>& teeth,
                                             const train_arrangement& a) {
-  std::vector<int> idlers;
-  for (int z : {a.idler, a.stud2_idler})
-    if (z) idlers.push_back(z);
+  const std::vector<int> idlers = idler_teeth(a);
   std::vector<int> sides = a.drivers;
   sides.insert(sides.end(), idlers.begin(), idlers.end());
   for (const compound_part& p : parts) {
@@ -95,8 +93,7 @@ std::optional<compound_part> compound_apart(const std::vector<compound_part>& pa
 train_arrangement with_idle_partners(const std::vector<compound_part>& parts,
                                      const std::vector<int>& teeth, train_arrangement a) {
   std::vector<int> sides = a.drivers;
-  for (int z : {a.idler, a.stud2_idler})
-    if (z) sides.push_back(z);
+  for (int z : idler_teeth(a)) sides.push_back(z);
   for (const compound_part& p : parts) {
     for (auto [idler, partner] :
          {std::pair{a.idler, &a.idler_partner}, std::pair{a.stud2_idler, &a.stud2_idler_partner}}) {
