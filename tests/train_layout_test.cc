@@ -359,6 +359,21 @@ std::optional<train_arrangement> filtered(const lathe_profile& p, const train_ar
   return best_arrangement(p, drivers, a.driven, spare);
 }
 
+// The search's filter against the placement `l` of `a` (case `n`): it keeps
+// this order or a better one when this fits, and what it keeps goes on.
+std::optional<train_arrangement> expect_filter_agrees(const lathe_profile& p,
+                                                      const train_arrangement& a,
+                                                      const train_layout& l, int n) {
+  const std::optional<train_arrangement> kept = filtered(p, a);
+  if (l.fits) {
+    EXPECT_TRUE(kept) << n;
+  }
+  if (kept) {
+    EXPECT_TRUE(place_train(p, *kept).fits) << n;
+  }
+  return kept;
+}
+
 // The room of `a` as placed; nothing when it has no place.
 std::optional<double> placed_room(const lathe_profile& p, const train_arrangement& a) {
   const train_layout l = place_train(p, a);
@@ -893,15 +908,9 @@ TEST(TrainLayout, AgreesWithThePlainFitterOnRandomLathes) {
     // The search's filter, which finds the room without placing, agrees:
     // it keeps this order or a better one when this fits, and a 1-pair
     // train only when it fits.
-    const std::optional<train_arrangement> kept = filtered(p, a);
-    if (l.fits) {
-      EXPECT_TRUE(kept) << n;
-    }
+    const std::optional<train_arrangement> kept = expect_filter_agrees(p, a, l, n);
     if (k == 1 && !a.stud2_idler) {
       EXPECT_EQ(kept.has_value(), l.fits) << n;
-    }
-    if (kept) {
-      EXPECT_TRUE(place_train(p, *kept).fits) << n;
     }
   }
   // The random lathes give both verdicts often enough to mean something.
@@ -998,13 +1007,7 @@ TEST(TrainLayout, TwoStudsAgreeWithThePlainSweepAmongObstacles) {
     EXPECT_GE(l.room_mm, *plain - 0.01) << n;
     EXPECT_LE(l.room_mm, *plain + 0.1) << n;
     // The filter tries every order: it keeps this one or a better one.
-    const std::optional<train_arrangement> kept = filtered(p, a);
-    if (l.fits) {
-      EXPECT_TRUE(kept) << n;
-    }
-    if (kept) {
-      EXPECT_TRUE(place_train(p, *kept).fits) << n;
-    }
+    expect_filter_agrees(p, a, l, n);
   }
   EXPECT_GT(fits, 15);
   EXPECT_GT(compared, 60);
@@ -1048,13 +1051,7 @@ TEST(TrainLayout, PostsInOneSlotStandOnOneLineThroughTheLeadscrew) {
     lathe_profile free = p;
     free.posts_one_slot = 0;
     if (!l.fits && place_train(free, a).fits) ++free_fits_only;
-    const std::optional<train_arrangement> kept = filtered(p, a);
-    if (l.fits) {
-      EXPECT_TRUE(kept) << n;
-    }
-    if (kept) {
-      EXPECT_TRUE(place_train(p, *kept).fits) << n;
-    }
+    expect_filter_agrees(p, a, l, n);
   }
   EXPECT_GT(compared, 100);
   EXPECT_GT(fits, 20);
