@@ -59,9 +59,9 @@ TEST(Compound, ItsGearsGoTogetherOnAStudOrNotAtAll) {
   for (const auto& c : cases) {
     SCOPED_TRACE(train_text(c.drivers, c.driven));
     EXPECT_EQ(compounds_whole(parts, teeth, c.drivers, c.driven), c.whole);
-    if (c.whole) {
-      EXPECT_EQ(arrangement_text(compound_order(parts, teeth, c.drivers, c.driven)), c.written);
-    }
+    // Where no order keeps the part whole, the train as it is.
+    EXPECT_EQ(arrangement_text(compound_order(parts, teeth, c.drivers, c.driven)),
+              c.whole ? c.written : train_text(c.drivers, c.driven));
   }
   // A loose 127 beside the part may go alone.
   EXPECT_TRUE(compounds_whole(parts, {30, 60, 120, 127, 127}, {30}, {127}));

@@ -137,6 +137,9 @@ train_filter ranked_fit_filter(const lathe_profile& p, const std::vector<int>& t
 std::optional<train_layout> compound_layout(const lathe_profile& p, const job& j,
                                             const std::vector<int>& drivers,
                                             const std::vector<int>& driven) {
+  // A part used apart (meshing itself, its gears on one side) goes on in
+  // no order: its two gears are fixed together.
+  if (!compounds_whole(j.compounds, j.teeth, drivers, driven)) return std::nullopt;
   train_layout l = place_train(p, compound_order(j.compounds, j.teeth, drivers, driven));
   if (!l.fits) return std::nullopt;
   return l;

@@ -155,6 +155,10 @@ train_arrangement compound_order(const std::vector<compound_part>& parts,
     if (beyond_loose(parts, teeth, drivers, driven, p.first) == 0) continue;
     // The part's driven gear ends pair 0, its driving gear starts pair 1.
     const bool first_driven = count(driven, p.first) > 0 && count(drivers, p.second) > 0;
+    const bool second_driven = count(driven, p.second) > 0 && count(drivers, p.first) > 0;
+    // A part that cannot stand on a stud here (meshing itself, or both its
+    // gears on one side) leaves the train as it is.
+    if ((!first_driven && !second_driven) || drivers.size() < 2) continue;
     const int in = first_driven ? p.first : p.second, out = first_driven ? p.second : p.first;
     std::vector<int> d = drivers, n = driven;
     n.erase(std::find(n.begin(), n.end(), in));

@@ -72,7 +72,7 @@ train_filter compound_filter(const std::vector<compound_part>& parts, const std:
 /// The train `drivers` over `driven` in an order that stands each compound
 /// part on one stud, its driven gear the driven of one pair and its driving
 /// gear the driver of the next ("30:127-120:60"); the sides as they are
-/// where it uses none.
+/// where it uses none, or where no order keeps a part it uses whole.
 train_arrangement compound_order(const std::vector<compound_part>& parts,
                                  const std::vector<int>& teeth, const std::vector<int>& drivers,
                                  const std::vector<int>& driven);
